@@ -1,0 +1,104 @@
+#include "AudioFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtDebug>
+
+namespace Corvane::Tests {
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        qWarning().noquote() << program << "did not start:" << process.errorString();
+        return false;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning().noquote() << program << arguments.join(' ') << "failed:" << process.readAll();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString AudioFixtures::makeWav(const QString& dir, int sampleRate, int channels, double seconds)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("noise-%1-%2ch-%3s.wav")
+                                                .arg(sampleRate)
+                                                .arg(channels)
+                                                .arg(seconds));
+    if (QFile::exists(path))
+        return path;
+    const QStringList arguments{QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
+                                QString::number(sampleRate), QStringLiteral("-c"), QString::number(channels),
+                                QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+                                QString::number(seconds), QStringLiteral("pinknoise"), QStringLiteral("vol"),
+                                QStringLiteral("0.5")};
+    return run(QStringLiteral("sox"), arguments) ? path : QString();
+}
+
+QString AudioFixtures::makeMp3(const QString& dir, const Mp3Spec& spec)
+{
+    const QString wav = makeWav(dir, spec.sampleRate, spec.channels, spec.seconds);
+    if (wav.isEmpty())
+        return {};
+    const QString path = QDir(dir).filePath(QStringLiteral("%1-%2-%3ch%4.mp3")
+                                                .arg(spec.vbr ? QStringLiteral("vbr")
+                                                              : QString::number(spec.bitRateKbps) + 'k')
+                                                .arg(spec.sampleRate)
+                                                .arg(spec.channels)
+                                                .arg(spec.id3v2 ? QStringLiteral("-id3") : QString()));
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--resample"),
+                          QString::number(spec.sampleRate / 1000.0), QStringLiteral("-m"),
+                          spec.channels == 1 ? QStringLiteral("m") : QStringLiteral("j")};
+    if (spec.vbr)
+        arguments << QStringLiteral("-V") << QStringLiteral("4");
+    else
+        arguments << QStringLiteral("--cbr") << QStringLiteral("-b") << QString::number(spec.bitRateKbps);
+    if (spec.id3v2) {
+        arguments << QStringLiteral("--id3v2-only") << QStringLiteral("--tt") << QStringLiteral("Fixture Song")
+                  << QStringLiteral("--ta") << QStringLiteral("Fixture Artist");
+    }
+    arguments << wav << path;
+    return run(QStringLiteral("lame"), arguments) ? path : QString();
+}
+
+QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)
+{
+    const QString wav = makeWav(dir, spec.sampleRate, spec.channels, spec.seconds);
+    if (wav.isEmpty())
+        return {};
+    const QString path = QDir(dir).filePath(
+        QStringLiteral("%1-%2-%3ch.aac").arg(spec.bitRate).arg(spec.sampleRate).arg(spec.channels));
+    const QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                                QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                QStringLiteral("-b:a"), QString::number(spec.bitRate), QStringLiteral("-f"),
+                                QStringLiteral("adts"), path};
+    return run(QStringLiteral("ffmpeg"), arguments) ? path : QString();
+}
+
+QByteArray AudioFixtures::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "cannot read" << path << file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+int AudioFixtures::adtsHeaderBitRate(int sampleRate)
+{
+    return int(qint64(7) * 8 * sampleRate / 1024);
+}
+
+} // namespace Corvane::Tests

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Corvane::Tests {
+
+struct Mp3Spec {
+    int bitRateKbps = 128; // ignored when vbr is set
+    int sampleRate = 44100;
+    int channels = 2;
+    bool vbr = false;
+    bool id3v2 = false; // a title/artist tag in front of the audio
+    double seconds = 5.0;
+};
+
+struct AacSpec {
+    int bitRate = 64000;
+    int sampleRate = 44100;
+    int channels = 2;
+    double seconds = 5.0;
+};
+
+// Real audio files made with sox, lame and ffmpeg. Each returns the file's path inside dir, or an
+// empty string after printing the tool's complaint.
+class AudioFixtures {
+public:
+    // Repeatable pink noise, so that encoders have something to spend their bits on.
+    static QString makeWav(const QString& dir, int sampleRate, int channels, double seconds);
+    static QString makeMp3(const QString& dir, const Mp3Spec& spec);
+    static QString makeAdts(const QString& dir, const AacSpec& spec);
+
+    static QByteArray readFile(const QString& path);
+
+    // Bits per second that the 7-byte ADTS header of every 1024-sample frame adds to the
+    // encoder's own rate.
+    static int adtsHeaderBitRate(int sampleRate);
+};
+
+} // namespace Corvane::Tests
