@@ -36,17 +36,17 @@ const char* const IcecastHeader = "HTTP/1.0 200 OK\r\n"
                                   "icy-metaint:16000\r\n"
                                   "\r\n";
 
-const char* const ShoutcastHeader = "ICY 200 OK\r\n"
-                                    "icy-notice1:<BR>This stream requires <a href=\"http://www.winamp.com\">Winamp</a><BR>\r\n"
-                                    "icy-notice2:SHOUTcast DNAS/posix(linux x64) v2.6.0.750<BR>\r\n"
-                                    "icy-name:Jazz: 24/7\r\n"
-                                    "icy-genre:Jazz, Smooth\r\n"
-                                    "icy-url:http://radio.example.invalid:8000/\r\n"
-                                    "content-type:audio/aacp\r\n"
-                                    "icy-pub:1\r\n"
-                                    "icy-metaint:8192\r\n"
-                                    "icy-br:64\r\n"
-                                    "\r\n";
+const char* const IcyHeader = "ICY 200 OK\r\n"
+                              "icy-notice1:<BR>This stream requires <a href=\"http://player.example.invalid\">a player</a><BR>\r\n"
+                              "icy-notice2:Stream server/posix(linux x64) v2.6<BR>\r\n"
+                              "icy-name:Jazz: 24/7\r\n"
+                              "icy-genre:Jazz, Smooth\r\n"
+                              "icy-url:http://radio.example.invalid:8000/\r\n"
+                              "content-type:audio/aacp\r\n"
+                              "icy-pub:1\r\n"
+                              "icy-metaint:8192\r\n"
+                              "icy-br:64\r\n"
+                              "\r\n";
 
 } // namespace
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("genre");
 
         QTest::newRow("icecast2") << IcecastHeader << 16000u << 128000u << "audio/mpeg" << "Radio The Hits" << "Jazz";
-        QTest::newRow("shoutcast") << ShoutcastHeader << 8192u << 64000u << "audio/aacp" << "Jazz 247" << "Jazz, Smooth";
+        QTest::newRow("icy status line") << IcyHeader << 8192u << 64000u << "audio/aacp" << "Jazz 247" << "Jazz, Smooth";
         QTest::newRow("no fields") << "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n"
                                    << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
         QTest::newRow("names inside other names")
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("header");
         QTest::addColumn<bool>("ok");
 
-        QTest::newRow("icy") << ShoutcastHeader << true;
+        QTest::newRow("icy") << IcyHeader << true;
         QTest::newRow("http") << IcecastHeader << true;
         QTest::newRow("lower case") << "HTTP/1.1 200 ok\r\n\r\n" << false;
         QTest::newRow("not found") << "HTTP/1.0 404 Not Found\r\nicy-name: 200 OK FM\r\n\r\n" << false;
