@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace Corvane::Tests {
+
+// An icecast2 server on 127.0.0.1 and a free port, fed by ezstream from a looped MP3
+// file; both run as child processes with their configuration in a temporary folder.
+// Without an intake file the server makes a 10-second tone (sox + lame, CBR at the
+// stream's bit rate, 44.1 kHz stereo).
+class IcecastServer {
+public:
+    struct Options {
+        QString mount = QStringLiteral("/m.mp3");
+        QString streamName = QStringLiteral("Corvane Test Radio");
+        QString genre = QStringLiteral("Test");
+        int bitrateKbps = 128;
+        QString intakeFile;
+    };
+
+    explicit IcecastServer(Options options);
+    IcecastServer();
+    ~IcecastServer();
+    IcecastServer(const IcecastServer&) = delete;
+    IcecastServer& operator=(const IcecastServer&) = delete;
+
+    // True when icecast2, ezstream, sox and lame are all installed.
+    static bool toolsPresent();
+
+    // Starts both peers and waits until the mount answers with audio.
+    bool start(QString* error);
+    void stop();
+
+    quint16 port() const { return m_port; }
+    QString mount() const { return m_options.mount; }
+    QUrl streamUrl() const;
+
+    // Sets the stream title through the admin interface.
+    bool setTitle(const QString& song, QString* error);
+
+    // The answer header (up to and including the empty line) of an ICY request for the mount.
+    QByteArray readAnswerHeader(QString* error) const;
+    // The first metadata block that a new listener of the mount receives holding
+    // `containing` (Latin-1, as the server sends titles), without its length byte and
+    // with its NUL padding; an empty array when none comes within 20 seconds.
+    QByteArray readMetadataBlock(const QByteArray& containing, QString* error) const;
+
+private:
+    bool makeIntake(QString* error);
+    bool writeConfigs(QString* error);
+    bool waitUntilLive(QString* error);
+    QString peerOutput() const;
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+    QString m_sourcePassword;
+    QString m_adminPassword;
+    QString m_intake;
+    std::unique_ptr<QProcess> m_icecast;
+    std::unique_ptr<QProcess> m_ezstream;
+};
+
+} // namespace Corvane::Tests
