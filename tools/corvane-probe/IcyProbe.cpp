@@ -75,7 +75,7 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int timeoutMs)
         if (body.size() < 1 + length)
             break;
         if (length > 0)
-            capture.lastMetadata = QString::fromUtf8(body.mid(1, length)).remove(QChar(0));
+            capture.lastMetadata = QString::fromLatin1(body.mid(1, length)).remove(QChar(0));
         body.remove(0, 1 + length);
         untilMetadata = metaint;
     }
