@@ -21,8 +21,12 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
+    // An empty handler is not stored (it would make every raise throw); its token is 0,
+    // which remove() never finds.
     Token add(Handler handler)
     {
+        if (!handler)
+            return 0;
         std::lock_guard lock(m_writers);
         const Token token = ++m_lastToken;
         auto next = std::make_shared<List>(*m_handlers.load());
