@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/ThreadResumer.h"
+#include "platform/core/DiagnosticLog.h"
 
 #include <QCoroTask>
 
@@ -78,7 +79,8 @@ private:
         } catch (...) {
             m_error = std::current_exception();
         }
-        m_resumer.post([awaiting] { awaiting.resume(); });
+        if (!m_resumer.post([awaiting] { awaiting.resume(); }))
+            diagnosticLog(QStringLiteral("The thread awaiting background work is gone; its coroutine stays suspended"));
     }
 
     using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
