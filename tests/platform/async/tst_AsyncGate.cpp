@@ -1,12 +1,16 @@
 #include "platform/async/AsyncGate.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
+#include "platform/async/RunOnUi.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace Corvane::Platform;
@@ -70,7 +74,9 @@ private Q_SLOTS:
         constexpr int rounds = 50;
         AsyncGate gate;
         Room room;
+        constexpr int total = poolWaiters + uiWaiters;
         std::atomic<int> finished = 0;
+        QEventLoop loop;
         auto work = [&]() -> QCoro::Task<> {
             for (int round = 0; round < rounds; ++round) {
                 auto guard = co_await gate.lock();
@@ -80,15 +86,18 @@ private Q_SLOTS:
                     co_await runOnPool([] {});
                 room.leave();
             }
-            ++finished;
+            if (++finished == total)
+                runOnUi([&loop] { loop.quit(); });
         };
         for (int n = 0; n < poolWaiters; ++n)
             QThreadPool::globalInstance()->start([&] { fireAndForget(work, QStringLiteral("pool waiter")); });
         for (int n = 0; n < uiWaiters; ++n)
             fireAndForget(work, QStringLiteral("ui waiter"));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), poolWaiters + uiWaiters, 20000);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(finished.load(), total);
         QCOMPARE(room.overlaps.load(), 0);
-        QCOMPARE(room.unguarded, (long long)(poolWaiters + uiWaiters) * rounds);
+        QCOMPARE(room.unguarded, (long long)total * rounds);
     }
 
     void waiterResumesOnItsOwnLoopThread()
@@ -117,6 +126,40 @@ private Q_SLOTS:
         QCOMPARE(resumedOn.load(), &loopThread);
         loopThread.quit();
         loopThread.wait();
+    }
+
+    void wakeUpOnAThreadWithoutLoopWaitsForTheStartingCall()
+    {
+        // A child woken while its parent has not yet awaited it must not run on before the
+        // parent is registered: the wake-up waits until fireAndForget has returned.
+        AsyncGate gate;
+        auto held = QCoro::waitFor(gate.lock());
+        std::thread::id starter;
+        std::atomic<bool> childRanEarly = true;
+        std::thread::id childResumedOn;
+        std::atomic<bool> done = false;
+        bool childResumed = false;
+        auto child = [&]() -> QCoro::Task<> {
+            auto guard = co_await gate.lock();
+            childResumed = true;
+            childResumedOn = std::this_thread::get_id();
+        };
+        std::thread worker([&] {
+            starter = std::this_thread::get_id();
+            fireAndForget(
+                [&]() -> QCoro::Task<> {
+                    auto pending = child();
+                    std::thread([&] { held.release(); }).join();
+                    childRanEarly = childResumed;
+                    co_await pending;
+                    done = true;
+                },
+                QStringLiteral("parent"));
+        });
+        worker.join();
+        QVERIFY(done.load());
+        QVERIFY(!childRanEarly.load());
+        QVERIFY(childResumedOn == starter);
     }
 
     void guardReleasesOnceAndMoves()
