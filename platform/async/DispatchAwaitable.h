@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/async/IsTask.h"
 #include "platform/async/ThreadResumer.h"
 #include "platform/core/DiagnosticLog.h"
-
-#include <QCoroTask>
 
 #include <coroutine>
 #include <exception>
@@ -14,13 +13,6 @@
 #include <utility>
 
 namespace Corvane::Platform {
-
-namespace DispatchDetail {
-template <typename T>
-inline constexpr bool isTask = false;
-template <typename T>
-inline constexpr bool isTask<QCoro::Task<T>> = true;
-} // namespace DispatchDetail
 
 // GCC 12 destroys a lambda temporary with non-trivial captures wrongly when it is an argument
 // inside a co_await expression (double destruction, use after free). Callables handed to an
@@ -40,7 +32,7 @@ class DispatchAwaitable {
 public:
     using Result = std::invoke_result_t<Fn&>;
     using Dispatch = bool (*)(std::function<void()> job);
-    static_assert(!DispatchDetail::isTask<Result>,
+    static_assert(!isTask<Result>,
         "plain functions only: a coroutine would go on on whatever thread woke it; use fireAndForget");
 
     DispatchAwaitable(Fn fn, Dispatch dispatch, const char* refusal)

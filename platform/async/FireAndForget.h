@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/IsTask.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -35,11 +37,6 @@ QCoro::Task<> watchCall(Fn fn, QString what)
         logFailure(what, std::current_exception());
     }
 }
-
-template <typename T>
-inline constexpr bool isTask = false;
-template <typename T>
-inline constexpr bool isTask<QCoro::Task<T>> = true;
 } // namespace FireAndForgetDetail
 
 // Lets a coroutine run on with nobody awaiting it. Whatever exception it ends with is written
@@ -56,7 +53,7 @@ void fireAndForget(QCoro::Task<T> task, const QString& what)
 // as above; fn is kept alive until the coroutine ends, and an exception thrown by fn itself is
 // logged the same way.
 template <typename Fn>
-    requires std::invocable<Fn&> && FireAndForgetDetail::isTask<std::invoke_result_t<Fn&>>
+    requires std::invocable<Fn&> && isTask<std::invoke_result_t<Fn&>>
 void fireAndForget(Fn fn, const QString& what)
 {
     FireAndForgetDetail::runInScope([&] { FireAndForgetDetail::watchCall(std::move(fn), what); });
