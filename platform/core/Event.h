@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,20 +20,24 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
+    // An empty handler is not stored (it would make every raise throw); its token is 0,
+    // which remove() never finds.
     Token add(Handler handler)
     {
+        if (!handler)
+            return 0;
         std::lock_guard lock(m_writers);
         const Token token = ++m_lastToken;
-        auto next = std::make_shared<List>(*m_handlers.load());
+        auto next = std::make_shared<List>(*snapshot());
         next->push_back({token, std::move(handler)});
-        m_handlers.store(std::move(next));
+        publish(std::move(next));
         return token;
     }
 
     bool remove(Token token)
     {
         std::lock_guard lock(m_writers);
-        auto current = m_handlers.load();
+        const auto current = snapshot();
         auto next = std::make_shared<List>();
         next->reserve(current->size());
         for (const auto& entry : *current) {
@@ -43,22 +46,22 @@ public:
         }
         const bool removed = next->size() != current->size();
         if (removed)
-            m_handlers.store(std::move(next));
+            publish(std::move(next));
         return removed;
     }
 
     void clear()
     {
         std::lock_guard lock(m_writers);
-        m_handlers.store(std::make_shared<List>());
+        publish(std::make_shared<List>());
     }
 
-    bool hasHandlers() const { return !m_handlers.load()->empty(); }
+    bool hasHandlers() const { return !snapshot()->empty(); }
 
     void raise(Args... args) const
     {
-        const auto snapshot = m_handlers.load();
-        for (const auto& entry : *snapshot)
+        const auto handlers = snapshot();
+        for (const auto& entry : *handlers)
             entry.handler(args...);
     }
 
@@ -69,9 +72,28 @@ private:
     };
     using List = std::vector<Entry>;
 
+    // The swap itself is guarded by a mutex held for a pointer copy only: libstdc++ 12's
+    // std::atomic<std::shared_ptr> unlocks its load with a relaxed store, which lets a reader
+    // pair a new list pointer with the old reference count on weakly ordered CPUs.
+    std::shared_ptr<const List> snapshot() const
+    {
+        std::lock_guard lock(m_swap);
+        return m_handlers;
+    }
+
+    void publish(std::shared_ptr<const List> next)
+    {
+        {
+            std::lock_guard lock(m_swap);
+            m_handlers.swap(next);
+        }
+        // The old list (and what its handlers hold) is released outside the lock.
+    }
+
     std::mutex m_writers;
     Token m_lastToken = 0;
-    std::atomic<std::shared_ptr<const List>> m_handlers{std::make_shared<const List>()};
+    mutable std::mutex m_swap;
+    std::shared_ptr<const List> m_handlers = std::make_shared<const List>();
 };
 
 } // namespace Corvane::Platform

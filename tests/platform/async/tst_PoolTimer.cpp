@@ -1,0 +1,84 @@
+#include "platform/async/PoolTimer.h"
+
+#include "DiagnosticCapture.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+using namespace Corvane::Platform;
+using namespace std::chrono_literals;
+
+class TestPoolTimer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ticksOnThePoolWithoutOverlapAndStopWaitsForTheTick()
+    {
+        PoolTimer timer;
+        std::atomic<int> ticks = 0;
+        std::atomic<int> inside = 0;
+        std::atomic<int> overlaps = 0;
+        std::atomic<int> onUiThread = 0;
+        QThread* ui = QThread::currentThread();
+        timer.start(5ms, [&] {
+            if (++inside != 1)
+                ++overlaps;
+            if (QThread::currentThread() == ui)
+                ++onUiThread;
+            std::this_thread::sleep_for(20ms); // longer than the period
+            ++ticks;
+            --inside;
+        });
+        QVERIFY(timer.isActive());
+        QTRY_VERIFY(ticks.load() >= 3);
+        timer.stop();
+        QVERIFY(!timer.isActive());
+        QCOMPARE(inside.load(), 0);
+        const int atStop = ticks.load();
+        QTest::qWait(50);
+        QCOMPARE(ticks.load(), atStop);
+        QCOMPARE(overlaps.load(), 0);
+        QCOMPARE(onUiThread.load(), 0);
+    }
+
+    void restartAndStopFromInsideATick()
+    {
+        PoolTimer timer;
+        std::atomic<int> firstRun = 0;
+        std::atomic<int> secondRun = 0;
+        timer.start(5ms, [&] {
+            if (++firstRun == 2)
+                timer.start(5ms, [&] {
+                    if (++secondRun == 2)
+                        timer.stop();
+                });
+        });
+        QTRY_COMPARE(secondRun.load(), 2);
+        QTRY_VERIFY(!timer.isActive());
+        QTest::qWait(30);
+        QCOMPARE(firstRun.load(), 2);
+        QCOMPARE(secondRun.load(), 2);
+    }
+
+    void throwingTickIsLoggedAndTicksGoOn()
+    {
+        DiagnosticCapture log;
+        PoolTimer timer;
+        std::atomic<int> ticks = 0;
+        timer.start(5ms, [&] {
+            ++ticks;
+            throw std::runtime_error("tick broke");
+        });
+        QTRY_VERIFY(ticks.load() >= 2);
+        timer.stop();
+        QVERIFY(log.lines().size() >= 2);
+        QVERIFY(log.lines().first().contains(QStringLiteral("tick broke")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPoolTimer)
+#include "tst_PoolTimer.moc"
