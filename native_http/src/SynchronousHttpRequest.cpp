@@ -19,6 +19,7 @@ using Runtime::HString;
 namespace {
 
 using ResponsePtr = ComPtr<HttpResponseClass>;
+using ResponseSlot = SynchronousHttpRequest::ResponseSlot;
 
 void refuseLineBreaks(const std::u16string& value)
 {
@@ -53,35 +54,43 @@ void closeWithoutWaiting(pplx::task<void> closing)
     });
 }
 
-ResponsePtr answerWithBody(pplx::task<web::http::http_response> finished)
+// The response of a finished answer step, shared with the task that carries it.
+ResponseSlot filled(web::http::status_code status, const std::u16string* body)
 {
     auto result = ResponsePtr::adopt(new HttpResponseClass());
+    result->setResponseStatus(statusText(status).get());
+    if (body)
+        result->setResponseBody(HString(*body).get());
+    return std::make_shared<ResponsePtr>(std::move(result));
+}
+
+// Waits for the body by continuation, not by blocking: a blocked pool thread is one fewer for
+// the socket work, and enough parallel calls would stall every pool thread on its own body.
+pplx::task<ResponseSlot> answerWithBody(pplx::task<web::http::http_response> finished)
+{
     web::http::http_response response;
     try {
         response = finished.get();
     } catch (const std::exception&) {
         // No answer at all: an empty status tells the caller so.
-        return ResponsePtr::adopt(new HttpResponseClass());
+        return pplx::task_from_result(std::make_shared<ResponsePtr>(ResponsePtr::adopt(new HttpResponseClass())));
     }
 
     concurrency::streams::container_buffer<std::vector<uint8_t>> buffer;
     auto body = response.body();
-    body.read_to_end(buffer).get();
-
-    result->setResponseStatus(statusText(response.status_code()).get());
-    result->setResponseBody(HString(Utf8BodyDecoder::decode(buffer.collection())).get());
-
-    closeWithoutWaiting(buffer.close());
-    closeWithoutWaiting(body.close());
-    return result;
+    return body.read_to_end(buffer).then([response, buffer, body](pplx::task<size_t> read) mutable {
+        read.get();
+        const std::u16string text = Utf8BodyDecoder::decode(buffer.collection());
+        ResponseSlot slot = filled(response.status_code(), &text);
+        closeWithoutWaiting(buffer.close());
+        closeWithoutWaiting(body.close());
+        return slot;
+    });
 }
 
-ResponsePtr answerWithoutBody(pplx::task<web::http::http_response> finished)
+ResponseSlot answerWithoutBody(pplx::task<web::http::http_response> finished)
 {
-    auto result = ResponsePtr::adopt(new HttpResponseClass());
-    const web::http::http_response response = finished.get();
-    result->setResponseStatus(statusText(response.status_code()).get());
-    return result;
+    return filled(finished.get().status_code(), nullptr);
 }
 
 }
@@ -97,10 +106,12 @@ SynchronousHttpRequest::SynchronousHttpRequest(Method method, std::u16string url
 
 ResponsePtr SynchronousHttpRequest::send() const
 {
-    return pplx::create_task([request = *this] { return request.start(); }).get();
+    const ResponseSlot slot = pplx::create_task([request = *this] { return request.start(); }).get();
+    // Copies of the slot may outlive the call inside the task machinery; the reference does not.
+    return std::move(*slot);
 }
 
-pplx::task<ResponsePtr> SynchronousHttpRequest::start() const
+pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start() const
 {
     web::uri address;
     try {
@@ -120,8 +131,15 @@ pplx::task<ResponsePtr> SynchronousHttpRequest::start() const
     request.headers().add("X-QRT-Timestamp", toUtf8(headers_.timestamp));
     request.headers().add("X-QRT-UID", toUtf8(headers_.uid));
     request.headers().add(web::http::header_names::authorization, toUtf8(headers_.authorization));
-    if (method_ == Method::Post)
-        request.set_body(data_);
+    if (method_ == Method::Post) {
+        // The text setter of the library reads a char buffer through an unsigned char stream;
+        // bytes go in as bytes instead, with the content type that setter would give.
+        const std::string utf8 = toUtf8(data_);
+        std::vector<uint8_t> bytes(utf8.begin(), utf8.end());
+        const auto length = bytes.size();
+        request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), length,
+                         "text/plain; charset=utf-8");
+    }
     return client.request(request).then(answerWithBody);
 }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/ComPtr.h"
 
+#include <memory>
 #include <string>
 
 namespace pplx {
@@ -32,8 +33,11 @@ public:
     // Blocks until the answer is read; throws what ended the request.
     Runtime::ComPtr<HttpResponseClass> send() const;
 
+    // Carries the response through the tasks; the caller takes the reference out of it.
+    using ResponseSlot = std::shared_ptr<Runtime::ComPtr<HttpResponseClass>>;
+
 private:
-    pplx::task<Runtime::ComPtr<HttpResponseClass>> start() const;
+    pplx::task<ResponseSlot> start() const;
 
     Method method_;
     std::u16string url_;
