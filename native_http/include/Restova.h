@@ -34,10 +34,8 @@ typedef int32_t HRESULT;
 
 #define S_OK ((HRESULT)0)
 #define S_FALSE ((HRESULT)1)
-#define E_NOTIMPL ((HRESULT)0x80004001)
 #define E_NOINTERFACE ((HRESULT)0x80004002)
 #define E_POINTER ((HRESULT)0x80004003)
-#define E_ABORT ((HRESULT)0x80004004)
 #define E_FAIL ((HRESULT)0x80004005)
 #define E_UNEXPECTED ((HRESULT)0x8000FFFF)
 #define E_BOUNDS ((HRESULT)0x8000000B)
@@ -133,9 +131,12 @@ RESTOVA_INTERFACE(__IHttpResponseClassPublicNonVirtuals,
                   HRESULT (*SetResponseStatus)(__IHttpResponseClassPublicNonVirtuals* This, HSTRING intStatus);)
 
 /*
- * Default interface of "Restova.CasablancaClass". The calls block until the answer is there.
+ * Default interface of "Restova.CasablancaClass". The calls block until the answer is there;
+ * status is the HTTP status code as decimal text, body the answer body (before its first NUL
+ * byte, read as UTF-8) and always empty for HEAD.
  * GET and POST to an unreachable host succeed with an empty status and body; HEAD fails.
- * Header values holding CR or LF are refused with E_INVALIDARG before anything is sent.
+ * E_INVALIDARG: an address the HTTP stack rejects, or a header value holding CR or LF; nothing
+ * is sent then. E_FAIL: HEAD got no answer, or the body broke off. A failed call gives no object.
  */
 RESTOVA_INTERFACE(__ICasablancaClassPublicNonVirtuals,
                   RESTOVA_IINSPECTABLE_METHODS(__ICasablancaClassPublicNonVirtuals)

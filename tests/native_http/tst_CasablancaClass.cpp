@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -218,6 +219,10 @@ private Q_SLOTS:
         QCOMPARE(request.header("X-QRT-Timestamp"), timestamp.toUtf8());
         QCOMPARE(request.header("X-QRT-UID"), uid.toUtf8());
         QCOMPARE(request.header("Authorization"), authorization.toUtf8());
+        const auto hosts = std::count_if(request.headers.begin(), request.headers.end(), [](const auto& header) {
+            return header.first.compare("Host", Qt::CaseInsensitive) == 0;
+        });
+        QCOMPARE(hosts, 1);
     }
 
     void postSendsDataAsUtf8Text_data()
@@ -293,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(posted.body, QString());
 
         const Answer headed = caller_->head(url);
-        QVERIFY(FAILED(headed.hr));
+        QCOMPARE(headed.hr, E_FAIL);
         QVERIFY(!headed.hasObject);
     }
 
@@ -303,7 +308,7 @@ private Q_SLOTS:
 
         const Answer answer = caller_->get(text(server_->url("/episode")));
 
-        QVERIFY(FAILED(answer.hr));
+        QCOMPARE(answer.hr, E_FAIL);
         QVERIFY(!answer.hasObject);
     }
 
@@ -363,6 +368,20 @@ private Q_SLOTS:
         if (field == 0)
             answers.append(caller_->head(url, value));
         for (const Answer& answer : answers) {
+            QCOMPARE(answer.hr, E_INVALIDARG);
+            QVERIFY(!answer.hasObject);
+        }
+        QCOMPARE(server_->connections(), 0);
+    }
+
+    void textsTheLibraryCannotEncodeAreRefused()
+    {
+        const QString lone = QStringLiteral("a") + QChar(0xD800);
+        HeaderValues values;
+        values.uid = lone;
+        const QString url = text(server_->url("/x"));
+
+        for (const Answer& answer : {caller_->post(url, lone), caller_->get(url, values), caller_->head(url, lone)}) {
             QCOMPARE(answer.hr, E_INVALIDARG);
             QVERIFY(!answer.hasObject);
         }
