@@ -1,0 +1,146 @@
+#include "SynchronousHttpRequest.h"
+
+#include "Utf8BodyDecoder.h"
+
+#include "runtime/HresultError.h"
+
+#include <cpprest/containerstream.h>
+#include <cpprest/http_client.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace Restova {
+
+using Runtime::ComPtr;
+using Runtime::HresultError;
+using Runtime::HString;
+
+namespace {
+
+using ResponsePtr = ComPtr<HttpResponseClass>;
+using ResponseSlot = SynchronousHttpRequest::ResponseSlot;
+
+void refuseLineBreaks(const std::u16string& value)
+{
+    // A line break would end the header and let the value inject headers of its own.
+    if (value.find_first_of(u"\r\n") != std::u16string::npos)
+        throw HresultError(E_INVALIDARG, "line break in a header value");
+}
+
+std::string toUtf8(const std::u16string& text)
+{
+    try {
+        return utility::conversions::utf16_to_utf8(text);
+    } catch (const std::range_error&) {
+        throw HresultError(E_INVALIDARG, "text is not valid UTF-16");
+    }
+}
+
+HString statusText(web::http::status_code code)
+{
+    const std::string digits = std::to_string(code);
+    return HString(std::u16string(digits.begin(), digits.end()));
+}
+
+void closeWithoutWaiting(pplx::task<void> closing)
+{
+    // An unobserved failure of a pplx task ends the process, so it is observed here.
+    closing.then([](pplx::task<void> closed) {
+        try {
+            closed.get();
+        } catch (...) {
+        }
+    });
+}
+
+// The response of a finished answer step, shared with the task that carries it.
+ResponseSlot filled(web::http::status_code status, const std::u16string* body)
+{
+    auto result = ResponsePtr::adopt(new HttpResponseClass());
+    result->setResponseStatus(statusText(status).get());
+    if (body)
+        result->setResponseBody(HString(*body).get());
+    return std::make_shared<ResponsePtr>(std::move(result));
+}
+
+// Waits for the body by continuation, not by blocking: a blocked pool thread is one fewer for
+// the socket work, and enough parallel calls would stall every pool thread on its own body.
+pplx::task<ResponseSlot> answerWithBody(pplx::task<web::http::http_response> finished)
+{
+    web::http::http_response response;
+    try {
+        response = finished.get();
+    } catch (const std::exception&) {
+        // No answer at all: an empty status tells the caller so.
+        return pplx::task_from_result(std::make_shared<ResponsePtr>(ResponsePtr::adopt(new HttpResponseClass())));
+    }
+
+    concurrency::streams::container_buffer<std::vector<uint8_t>> buffer;
+    auto body = response.body();
+    return body.read_to_end(buffer).then([response, buffer, body](pplx::task<size_t> read) mutable {
+        read.get();
+        const std::u16string text = Utf8BodyDecoder::decode(buffer.collection());
+        ResponseSlot slot = filled(response.status_code(), &text);
+        closeWithoutWaiting(buffer.close());
+        closeWithoutWaiting(body.close());
+        return slot;
+    });
+}
+
+ResponseSlot answerWithoutBody(pplx::task<web::http::http_response> finished)
+{
+    return filled(finished.get().status_code(), nullptr);
+}
+
+}
+
+SynchronousHttpRequest::SynchronousHttpRequest(Method method, std::u16string url, Headers headers, std::u16string data)
+    : method_(method), url_(std::move(url)), headers_(std::move(headers)), data_(std::move(data))
+{
+    refuseLineBreaks(headers_.host);
+    refuseLineBreaks(headers_.timestamp);
+    refuseLineBreaks(headers_.uid);
+    refuseLineBreaks(headers_.authorization);
+}
+
+ResponsePtr SynchronousHttpRequest::send() const
+{
+    const ResponseSlot slot = pplx::create_task([request = *this] { return request.start(); }).get();
+    // Copies of the slot may outlive the call inside the task machinery; the reference does not.
+    return std::move(*slot);
+}
+
+pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start() const
+{
+    web::uri address;
+    try {
+        address = web::uri(toUtf8(url_));
+    } catch (const web::uri_exception&) {
+        throw HresultError(E_INVALIDARG, "malformed request address");
+    }
+    web::http::client::http_client client(address);
+
+    web::http::http_request request(method_ == Method::Get    ? web::http::methods::GET
+                                    : method_ == Method::Post ? web::http::methods::POST
+                                                              : web::http::methods::HEAD);
+    request.headers().add(web::http::header_names::host, toUtf8(headers_.host));
+    if (method_ == Method::Head)
+        return client.request(request).then(answerWithoutBody);
+
+    request.headers().add("X-QRT-Timestamp", toUtf8(headers_.timestamp));
+    request.headers().add("X-QRT-UID", toUtf8(headers_.uid));
+    request.headers().add(web::http::header_names::authorization, toUtf8(headers_.authorization));
+    if (method_ == Method::Post) {
+        // The text setter of the library reads a char buffer through an unsigned char stream;
+        // bytes go in as bytes instead, with the content type that setter would give.
+        const std::string utf8 = toUtf8(data_);
+        std::vector<uint8_t> bytes(utf8.begin(), utf8.end());
+        const auto length = bytes.size();
+        request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), length,
+                         "text/plain; charset=utf-8");
+    }
+    return client.request(request).then(answerWithBody);
+}
+
+}

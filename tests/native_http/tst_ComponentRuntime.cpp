@@ -1,0 +1,333 @@
+#include "RestovaClient.h"
+
+#include <QtTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+Q_DECLARE_METATYPE(IID)
+
+namespace {
+
+template <typename T>
+QString runtimeClassName(T* object)
+{
+    OwnedString name;
+    if (FAILED(object->lpVtbl->GetRuntimeClassName(object, name.put())))
+        return QStringLiteral("<failed>");
+    return name.toQString();
+}
+
+template <typename T>
+QList<QByteArray> iidsOf(T* object)
+{
+    uint32_t count = 0;
+    IID* iids = nullptr;
+    QList<QByteArray> result;
+    if (FAILED(object->lpVtbl->GetIids(object, &count, &iids)))
+        return result;
+    for (uint32_t i = 0; i < count; ++i)
+        result.append(QByteArray(reinterpret_cast<const char*>(&iids[i]), sizeof(IID)));
+    std::free(iids);
+    return result;
+}
+
+QByteArray bytesOf(const IID& iid) { return QByteArray(reinterpret_cast<const char*>(&iid), sizeof(IID)); }
+
+Ref<__IHttpResponseClassPublicNonVirtuals> newResponse()
+{
+    return activate<__IHttpResponseClassPublicNonVirtuals>(RESTOVA_HTTP_RESPONSE_CLASS_NAME,
+                                                           IID___IHttpResponseClassPublicNonVirtuals);
+}
+
+QString bodyOf(__IHttpResponseClassPublicNonVirtuals* response)
+{
+    OwnedString body;
+    response->lpVtbl->GetResponseBody(response, body.put());
+    return body.toQString();
+}
+
+}
+
+class tst_ComponentRuntime : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(RestovaClient::instance().isLoaded(), qPrintable(RestovaClient::instance().loadError()));
+    }
+
+    // Every test ends with nothing of the component alive.
+    void cleanup() { QCOMPARE(RestovaClient::instance().canUnloadNow(), S_OK); }
+
+    void stringsAreCountedAndShared()
+    {
+        auto& client = RestovaClient::instance();
+        HSTRING empty = reinterpret_cast<HSTRING>(1);
+        QCOMPARE(client.createString(u"abc", 0, &empty), S_OK);
+        QVERIFY(empty == nullptr);
+        uint32_t length = 7;
+        QCOMPARE(QString::fromUtf16(client.rawBuffer(nullptr, &length)), QString());
+        QCOMPARE(length, 0u);
+        QCOMPARE(client.createString(nullptr, 3, &empty), E_POINTER);
+
+        OwnedString text(u"Grüße");
+        QCOMPARE(client.stringLength(text.get()), 5u);
+        QCOMPARE(text.toQString(), QStringLiteral("Grüße"));
+        QCOMPARE(client.rawBuffer(text.get(), nullptr)[5], u'\0');
+        QCOMPARE(client.canUnloadNow(), S_FALSE);
+
+        OwnedString copy;
+        QCOMPARE(client.duplicateString(text.get(), copy.put()), S_OK);
+        QVERIFY(copy.get() == text.get());
+        text = OwnedString();
+        QCOMPARE(copy.toQString(), QStringLiteral("Grüße"));
+        QCOMPARE(client.deleteString(nullptr), S_OK);
+    }
+
+    void factoriesServeTheirClasses_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("factoryName");
+        QTest::addColumn<IID>("defaultIid");
+        QTest::newRow("casablanca") << QStringLiteral("Restova.CasablancaClass")
+                                    << QStringLiteral("Restova.__CasablancaClassActivationFactory")
+                                    << IID___ICasablancaClassPublicNonVirtuals;
+        QTest::newRow("response") << QStringLiteral("Restova.HttpResponseClass")
+                                  << QStringLiteral("Restova.__HttpResponseClassActivationFactory")
+                                  << IID___IHttpResponseClassPublicNonVirtuals;
+    }
+
+    void factoriesServeTheirClasses()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, factoryName);
+        QFETCH(IID, defaultIid);
+
+        HRESULT hr = E_FAIL;
+        Ref<IActivationFactory> factory = factoryFor(reinterpret_cast<const char16_t*>(className.utf16()), &hr);
+        QCOMPARE(hr, S_OK);
+        QVERIFY(factory);
+        QCOMPARE(RestovaClient::instance().canUnloadNow(), S_FALSE);
+        QCOMPARE(runtimeClassName(factory.get()), factoryName);
+        QCOMPARE(iidsOf(factory.get()), QList<QByteArray>{bytesOf(IID_IActivationFactory)});
+        TrustLevel trust = FullTrust;
+        QCOMPARE(factory.get()->lpVtbl->GetTrustLevel(factory.get(), &trust), S_OK);
+        QCOMPARE(trust, BaseTrust);
+
+        Ref<IInspectable> object;
+        QCOMPARE(factory.get()->lpVtbl->ActivateInstance(factory.get(), object.put()), S_OK);
+        QVERIFY(object);
+        factory.reset();
+        QCOMPARE(runtimeClassName(object.get()), className);
+        QCOMPARE(iidsOf(object.get()), (QList<QByteArray>{bytesOf(defaultIid), bytesOf(IID_IWeakReferenceSource)}));
+        trust = FullTrust;
+        QCOMPARE(object.get()->lpVtbl->GetTrustLevel(object.get(), &trust), S_OK);
+        QCOMPARE(trust, BaseTrust);
+
+        // One identity whichever interface it is reached through.
+        Ref<IUnknown> identity = object.query<IUnknown>(IID_IUnknown);
+        Ref<IAgileObject> agile = object.query<IAgileObject>(IID_IAgileObject);
+        QVERIFY(agile);
+        QVERIFY(agile.query<IUnknown>(IID_IUnknown).get() == identity.get());
+        Ref<IInspectable> byDefault = agile.query<IInspectable>(defaultIid);
+        QVERIFY(byDefault.get() == object.get());
+    }
+
+    void unknownClassNamesGiveNoFactory_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("other case") << QStringLiteral("restova.casablancaclass");
+        QTest::newRow("without namespace") << QStringLiteral("CasablancaClass");
+        QTest::newRow("longer") << QStringLiteral("Restova.CasablancaClass2");
+        QTest::newRow("prefix") << QStringLiteral("Restova.Casablanca");
+        QTest::newRow("factory name") << QStringLiteral("Restova.__HttpResponseClassActivationFactory");
+    }
+
+    void unknownClassNamesGiveNoFactory()
+    {
+        QFETCH(QString, className);
+        const OwnedString name(className);
+        IActivationFactory* factory = reinterpret_cast<IActivationFactory*>(1);
+        QCOMPARE(RestovaClient::instance().getActivationFactory(name.get(), &factory), CLASS_E_CLASSNOTAVAILABLE);
+        QVERIFY(factory == nullptr);
+    }
+
+    void queryInterface_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("onFactory");
+        QTest::addColumn<IID>("iid");
+        QTest::addColumn<HRESULT>("expected");
+        const IID unknownIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+        for (const QString& name : {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
+            const QByteArray tag = name.mid(8).toLatin1();
+            QTest::addRow("%s agile", tag.data()) << name << false << IID_IAgileObject << S_OK;
+            QTest::addRow("%s weak source", tag.data()) << name << false << IID_IWeakReferenceSource << S_OK;
+            QTest::addRow("%s marshal", tag.data()) << name << false << IID_IMarshal << S_OK;
+            QTest::addRow("%s factory iface", tag.data()) << name << false << IID_IActivationFactory << E_NOINTERFACE;
+            QTest::addRow("%s unknown", tag.data()) << name << false << unknownIid << E_NOINTERFACE;
+            QTest::addRow("%s factory agile", tag.data()) << name << true << IID_IAgileObject << S_OK;
+            QTest::addRow("%s factory marshal", tag.data()) << name << true << IID_IMarshal << S_OK;
+            QTest::addRow("%s factory weak source", tag.data()) << name << true << IID_IWeakReferenceSource
+                                                                << E_NOINTERFACE;
+            QTest::addRow("%s factory unknown", tag.data()) << name << true << unknownIid << E_NOINTERFACE;
+        }
+        QTest::newRow("casablanca other default")
+            << QStringLiteral("Restova.CasablancaClass") << false << IID___IHttpResponseClassPublicNonVirtuals
+            << E_NOINTERFACE;
+    }
+
+    void queryInterface()
+    {
+        QFETCH(QString, className);
+        QFETCH(bool, onFactory);
+        QFETCH(IID, iid);
+        QFETCH(HRESULT, expected);
+
+        Ref<IActivationFactory> factory = factoryFor(reinterpret_cast<const char16_t*>(className.utf16()));
+        QVERIFY(factory);
+        Ref<IInspectable> object;
+        if (onFactory)
+            object = factory.query<IInspectable>(IID_IInspectable);
+        else
+            QCOMPARE(factory.get()->lpVtbl->ActivateInstance(factory.get(), object.put()), S_OK);
+
+        void* found = reinterpret_cast<void*>(1);
+        QCOMPARE(object.get()->lpVtbl->QueryInterface(object.get(), &iid, &found), expected);
+        if (FAILED(expected)) {
+            QVERIFY(found == nullptr);
+        } else {
+            QVERIFY(found != nullptr);
+            static_cast<IUnknown*>(found)->lpVtbl->Release(static_cast<IUnknown*>(found));
+        }
+    }
+
+    void marshalerHandsObjectToAnotherThread()
+    {
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        QVERIFY(response);
+        Ref<IMarshal> marshaler = response.query<IMarshal>(IID_IMarshal);
+        QVERIFY(marshaler);
+        // The marshaler answers for its object.
+        QVERIFY(marshaler.query<IUnknown>(IID_IUnknown).get() == response.query<IUnknown>(IID_IUnknown).get());
+
+        uintptr_t token = 0;
+        QCOMPARE(marshaler.get()->lpVtbl->MarshalInterface(marshaler.get(), &IID___IHttpResponseClassPublicNonVirtuals,
+                                                           reinterpret_cast<IUnknown*>(response.get()), &token),
+                 S_OK);
+        HRESULT unmarshaled = E_FAIL;
+        std::thread([&] {
+            Ref<__IHttpResponseClassPublicNonVirtuals> there;
+            unmarshaled = marshaler.get()->lpVtbl->UnmarshalInterface(
+                marshaler.get(), token, &IID___IHttpResponseClassPublicNonVirtuals, there.putVoid());
+            const OwnedString body(u"from another thread");
+            there.get()->lpVtbl->SetResponseBody(there.get(), body.get());
+        }).join();
+        QCOMPARE(unmarshaled, S_OK);
+        QCOMPARE(bodyOf(response.get()), QStringLiteral("from another thread"));
+    }
+
+    void weakReferenceResolvesOnlyWhileObjectLives()
+    {
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        QVERIFY(response);
+        Ref<IWeakReference> weak;
+        {
+            Ref<IWeakReferenceSource> source = response.query<IWeakReferenceSource>(IID_IWeakReferenceSource);
+            QVERIFY(source);
+            QCOMPARE(source.get()->lpVtbl->GetWeakReference(source.get(), weak.put()), S_OK);
+        }
+        QVERIFY(weak);
+
+        Ref<IInspectable> resolved;
+        QCOMPARE(weak.get()->lpVtbl->Resolve(weak.get(), &IID___IHttpResponseClassPublicNonVirtuals, resolved.put()),
+                 S_OK);
+        QVERIFY(resolved.get() == reinterpret_cast<IInspectable*>(response.get()));
+        QCOMPARE(weak.get()->lpVtbl->Resolve(weak.get(), &IID_IActivationFactory, resolved.put()), E_NOINTERFACE);
+        QVERIFY(!resolved);
+
+        response.reset();
+        QCOMPARE(RestovaClient::instance().canUnloadNow(), S_FALSE);
+        QCOMPARE(weak.get()->lpVtbl->Resolve(weak.get(), &IID_IInspectable, resolved.put()), S_OK);
+        QVERIFY(!resolved);
+    }
+
+    void weakReferenceRacesWithLastRelease()
+    {
+        for (int round = 0; round < 200; ++round) {
+            Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+            Ref<IWeakReference> weak;
+            Ref<IWeakReferenceSource> source = response.query<IWeakReferenceSource>(IID_IWeakReferenceSource);
+            source.get()->lpVtbl->GetWeakReference(source.get(), weak.put());
+            source.reset();
+            std::thread resolver([&] {
+                for (int i = 0; i < 50; ++i) {
+                    Ref<IInspectable> resolved;
+                    weak.get()->lpVtbl->Resolve(weak.get(), &IID_IInspectable, resolved.put());
+                }
+            });
+            response.reset();
+            resolver.join();
+        }
+    }
+
+    void freshResponseHoldsEmptyStrings()
+    {
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        QVERIFY(response);
+        OwnedString body(u"x");
+        OwnedString status(u"x");
+        QCOMPARE(response.get()->lpVtbl->GetResponseBody(response.get(), body.put()), S_OK);
+        QCOMPARE(response.get()->lpVtbl->GetResponseStatus(response.get(), status.put()), S_OK);
+        QVERIFY(body.get() == nullptr);
+        QVERIFY(status.get() == nullptr);
+    }
+
+    void settersKeepAndShareTheString()
+    {
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        auto* vtbl = response.get()->lpVtbl;
+        {
+            OwnedString status(u"200");
+            QCOMPARE(vtbl->SetResponseStatus(response.get(), status.get()), S_OK);
+            OwnedString held;
+            QCOMPARE(vtbl->GetResponseStatus(response.get(), held.put()), S_OK);
+            QVERIFY(held.get() == status.get());
+            QCOMPARE(vtbl->SetResponseStatus(response.get(), status.get()), S_OK);
+            QCOMPARE(vtbl->GetResponseStatus(response.get(), held.put()), S_OK);
+            QVERIFY(held.get() == status.get());
+        }
+        // The caller's string is gone; the object's reference keeps the text.
+        OwnedString status;
+        vtbl->GetResponseStatus(response.get(), status.put());
+        QCOMPARE(status.toQString(), QStringLiteral("200"));
+
+        QCOMPARE(vtbl->SetResponseStatus(response.get(), nullptr), S_OK);
+        QCOMPARE(vtbl->GetResponseStatus(response.get(), status.put()), S_OK);
+        QCOMPARE(status.toQString(), QString());
+
+        const OwnedString body(u"{\"a\":1}");
+        QCOMPARE(vtbl->SetResponseBody(response.get(), body.get()), S_OK);
+        QCOMPARE(bodyOf(response.get()), QStringLiteral("{\"a\":1}"));
+        const OwnedString other(u"second");
+        QCOMPARE(vtbl->SetResponseBody(response.get(), other.get()), S_OK);
+        QCOMPARE(bodyOf(response.get()), QStringLiteral("second"));
+    }
+
+    void nullOutPointersAreRefused()
+    {
+        Ref<IActivationFactory> factory = factoryFor(RESTOVA_HTTP_RESPONSE_CLASS_NAME);
+        QCOMPARE(factory.get()->lpVtbl->ActivateInstance(factory.get(), nullptr), E_POINTER);
+        QCOMPARE(RestovaClient::instance().getActivationFactory(nullptr, nullptr), E_POINTER);
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        QCOMPARE(response.get()->lpVtbl->GetResponseBody(response.get(), nullptr), E_POINTER);
+        QCOMPARE(response.get()->lpVtbl->QueryInterface(response.get(), &IID_IUnknown, nullptr), E_POINTER);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ComponentRuntime)
+#include "tst_ComponentRuntime.moc"
