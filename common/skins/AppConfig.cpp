@@ -47,10 +47,8 @@ int AppConfig::getInteger(keys key) const
     return value;
 }
 
-bool AppConfig::getBoolean(keys key) const
-{
-    const QString text = getString(key);
-    return !(text == u"false" || text == u"0");
-}
+bool AppConfig::getBoolean(keys key) const { return IsTrueText(getString(key)); }
+
+bool AppConfig::IsTrueText(const QString& text) { return !(text == u"false" || text == u"0"); }
 
 } // namespace Corvane::Common

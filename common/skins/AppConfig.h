@@ -17,6 +17,8 @@ public:
     int getInteger(keys key) const;
     // False only for exactly "false" or "0".
     bool getBoolean(keys key) const;
+    // The rule of getBoolean for a text.
+    static bool IsTrueText(const QString& text);
 
 private:
     AppConfig() = default;

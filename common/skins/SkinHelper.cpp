@@ -24,13 +24,18 @@ void SkinHelper::LoadSkins()
     if (skinList)
         return;
     auto list = std::make_shared<const SkinList>(ReadFromDefaultFile(QStringLiteral("ms-appx:///Skins.json")));
-    for (const auto& skin : *list) {
-        if (skin && skin->isDefault) {
-            defaultSkin = skin;
-            break;
-        }
-    }
+    if (auto marked = FirstDefault(*list))
+        defaultSkin = std::move(marked);
     skinList = std::move(list);
+}
+
+std::shared_ptr<Skin> SkinHelper::FirstDefault(const SkinList& list)
+{
+    for (const auto& skin : list) {
+        if (skin && skin->isDefault)
+            return skin;
+    }
+    return nullptr;
 }
 
 SkinHelper::SkinList SkinHelper::ReadFromDefaultFile(const QString& fileName)

@@ -30,6 +30,8 @@ public:
     // The entries of a JSON array of skins, in order; reading stops at the first
     // element that is not a valid skin and keeps those before it.
     static SkinList ParseSkinList(const QByteArray& text);
+    // The first entry marked default, or null.
+    static std::shared_ptr<Common::Skins::Skin> FirstDefault(const SkinList& list);
 
 private:
     static void LoadSkins();

@@ -14,6 +14,8 @@ QString useTemporaryHome()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
+    // Secrets must not reach the real user's Secret Service either.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("XDG_MUSIC_DIR");
     qunsetenv("XDG_VIDEOS_DIR");
     QStandardPaths::setTestModeEnabled(true);

@@ -5,7 +5,8 @@
 namespace Corvane::Testing {
 
 // Points HOME and the XDG folders at a fresh temporary folder and switches
-// QStandardPaths to test mode, so a test never touches the real user's files.
+// QStandardPaths to test mode, and cuts the session bus, so a test never touches
+// the real user's files or secrets.
 // Call it before QCoreApplication exists, e.g. from a static initializer:
 //   static const QString home = Corvane::Testing::useTemporaryHome();
 // Returns the temporary home; it is removed when the process ends.
