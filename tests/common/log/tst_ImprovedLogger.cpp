@@ -199,6 +199,36 @@ private Q_SLOTS:
         QCOMPARE(count, kThreads * kEach);
     }
 
+    void aFloodDropsTheOldestAndSaysHowMany()
+    {
+        LocalSettings::SetUseAdvancedLog(QStringLiteral("true"));
+        QVERIFY(ImprovedLogger::Instance().OpenLog(true, QStringLiteral("log"), false));
+        constexpr int kTotal = 100000;
+        for (int i = 0; i < kTotal; ++i)
+            ImprovedLogger::Instance().AddToLog(ImprovedLogMessage(QStringLiteral("e%1").arg(i), QString()));
+        const QString log = QString::fromUtf8(currentLog());
+        const QRegularExpression line(
+            QStringLiteral("\\]: (?:e(\\d+)|ImprovedLogger: (\\d+) older entries were dropped[^\r]*)\r\n"));
+        int written = 0;
+        int dropped = 0;
+        int last = -1;
+        for (auto it = line.globalMatch(log); it.hasNext();) {
+            const auto match = it.next();
+            if (match.captured(1).isEmpty()) {
+                dropped += match.captured(2).toInt();
+                continue;
+            }
+            const int index = match.captured(1).toInt();
+            QVERIFY(index > last);
+            last = index;
+            ++written;
+        }
+        // Every entry is either in the file or counted as dropped, and the newest made it.
+        QCOMPARE(written + dropped, kTotal);
+        QCOMPARE(last, kTotal - 1);
+        QVERIFY(written >= ImprovedLogger::kQueueLimit);
+    }
+
     void loggingGoesOnAfterAFailedWrite()
     {
         QVERIFY(ImprovedLogger::Instance().OpenLog(true, QStringLiteral("log"), false));
