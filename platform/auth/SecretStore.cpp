@@ -67,7 +67,9 @@ QString SecretStore::read(const QString& key)
     if (m_memory.contains(key) || !isPersistent() || m_known.contains(key))
         return m_memory.value(key);
     const Outcome outcome = runJob(Operation::Read, key, QString());
-    m_known.insert(key, true);
+    // A backend that failed to answer (locked, timed out) is asked again next time.
+    if (outcome.ok || outcome.missing)
+        m_known.insert(key, true);
     if (outcome.ok)
         m_memory.insert(key, outcome.secret);
     return m_memory.value(key);
@@ -120,6 +122,7 @@ SecretStore::Outcome SecretStore::runJob(Operation operation, const QString& key
         QObject::connect(job, &QKeychain::Job::finished, [operation, promise](QKeychain::Job* done) {
             Outcome outcome;
             outcome.ok = done->error() == QKeychain::NoError;
+            outcome.missing = done->error() == QKeychain::EntryNotFound;
             if (outcome.ok && operation == Operation::Read)
                 outcome.secret = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
             promise->set_value(outcome);

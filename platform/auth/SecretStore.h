@@ -36,6 +36,7 @@ private:
     enum class Operation { Read, Write, Delete };
     struct Outcome {
         bool ok = false;
+        bool missing = false; // the backend answered: no such secret
         QString secret;
     };
     Outcome runJob(Operation operation, const QString& key, const QString& secret);
