@@ -29,6 +29,37 @@ bool secretServiceRuns()
     return bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
 }
 
+// QtKeychain runs its jobs one after another from a queue object that lives in the
+// thread of the first job; it stalls once that thread is gone. So every job of the
+// process runs in this one thread, which lives as long as the process.
+class KeychainThread {
+public:
+    static QObject* context()
+    {
+        static KeychainThread instance;
+        return instance.m_context;
+    }
+
+    ~KeychainThread()
+    {
+        QMetaObject::invokeMethod(m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    KeychainThread()
+    {
+        m_thread.setObjectName(QStringLiteral("secret-store"));
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    QThread m_thread;
+    QObject* m_context = nullptr;
+};
+
 } // namespace
 
 SecretStore& SecretStore::instance()
@@ -39,27 +70,12 @@ SecretStore& SecretStore::instance()
 
 SecretStore::SecretStore(bool probeBackend)
 {
-    if (!probeBackend || !secretServiceRuns())
-        return;
-    // QtKeychain runs its jobs one after another from one queue object, which must
-    // live in a thread that keeps running: ours.
-    m_thread = std::make_unique<QThread>();
-    m_thread->setObjectName(QStringLiteral("secret-store"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread.get());
-    QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread->start();
+    m_persistent = probeBackend && secretServiceRuns();
 }
 
-SecretStore::~SecretStore()
-{
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
-    }
-}
+SecretStore::~SecretStore() = default;
 
-bool SecretStore::isPersistent() const { return m_thread != nullptr; }
+bool SecretStore::isPersistent() const { return m_persistent; }
 
 QString SecretStore::read(const QString& key)
 {
@@ -101,7 +117,7 @@ SecretStore::Outcome SecretStore::runJob(Operation operation, const QString& key
 {
     auto promise = std::make_shared<std::promise<Outcome>>();
     auto future = promise->get_future();
-    QMetaObject::invokeMethod(m_context, [operation, key, secret, promise] {
+    QMetaObject::invokeMethod(KeychainThread::context(), [operation, key, secret, promise] {
         QKeychain::Job* job = nullptr;
         switch (operation) {
         case Operation::Read:

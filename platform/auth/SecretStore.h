@@ -3,11 +3,7 @@
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <mutex>
-
-class QObject;
-class QThread;
 
 namespace Corvane::Platform {
 
@@ -44,8 +40,7 @@ private:
     std::mutex m_mutex;
     QHash<QString, QString> m_memory;
     QHash<QString, bool> m_known; // keys already looked up in the backend
-    std::unique_ptr<QThread> m_thread;
-    QObject* m_context = nullptr; // lives in m_thread
+    bool m_persistent = false;
 };
 
 } // namespace Corvane::Platform
