@@ -1,4 +1,6 @@
+#include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
+#include "platform/storage/SettingsContainer.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include <csignal>
-
 
 using Corvane::Platform::SecretStore;
 
@@ -72,6 +73,20 @@ private Q_SLOTS:
         }
         SecretStore afterRemoval(true);
         QVERIFY(afterRemoval.read(QStringLiteral("UserPassword")).isNull());
+    }
+
+    void signedInPasswordGoesToTheSecretService()
+    {
+        using Corvane::Common::LocalSettings;
+        LocalSettings::SetUserName(QStringLiteral("listener42"));
+        LocalSettings::SetUserPassword(QStringLiteral("password-after-sign-in"));
+        QVERIFY(SecretStore::instance().isPersistent());
+        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")), QStringLiteral("password-after-sign-in"));
+        QFile settings(Corvane::Platform::SettingsContainer::local().filePath());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("password-after-sign-in"));
+        LocalSettings::SetUserPassword(QString());
+        QVERIFY(SecretStore(true).read(QStringLiteral("UserPassword")).isNull());
     }
 
 private:
