@@ -183,12 +183,6 @@ void ImprovedLogger::closeFileLocked()
 bool ImprovedLogger::IsLogOpened() const { return isLogOpened; }
 bool ImprovedLogger::IsAdvancedLog() const { return isAdvancedLog; }
 
-QString ImprovedLogger::LogFilePath() const
-{
-    std::lock_guard lock(m_fileMutex);
-    return logFile ? logFile->fileName() : QString();
-}
-
 QByteArray ImprovedLogger::FormatEntry(const ImprovedLogMessage& log, bool advanced)
 {
     // 24-hour clock: a 12-hour time without a marker cannot be read back.

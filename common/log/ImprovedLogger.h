@@ -42,8 +42,6 @@ public:
 
     bool IsLogOpened() const;
     bool IsAdvancedLog() const;
-    // The file being written, or a null text.
-    QString LogFilePath() const;
 
     // The entry as it goes into the file.
     static QByteArray FormatEntry(const ImprovedLogMessage& log, bool advanced);
@@ -60,13 +58,13 @@ private:
     std::atomic<bool> isLogOpened{false};
     std::atomic<bool> isAdvancedLog{false};
 
-    mutable std::mutex m_queueMutex;
+    std::mutex m_queueMutex;
     std::condition_variable m_idle;
     std::deque<ImprovedLogMessage> logBuffer;
     qsizetype m_dropped = 0;
     bool logInWork = false;
 
-    mutable std::mutex m_fileMutex;
+    std::mutex m_fileMutex;
     std::unique_ptr<QFile> logFile;
 };
 
