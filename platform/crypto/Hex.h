@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Corvane::Platform {
+
+class Hex {
+public:
+    // Two lower-case digits per byte.
+    static QString encode(const QByteArray& bytes);
+    // Pairs of digits (either case), nothing else; an odd length or a stray character gives nothing.
+    static std::optional<QByteArray> decode(const QString& text);
+};
+
+} // namespace Corvane::Platform

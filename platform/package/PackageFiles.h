@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace Corvane::Platform {
+
+// Files shipped inside the app ("ms-appx:///X"), compiled in as Qt resources ("qrc:/X").
+class PackageFiles {
+public:
+    // Registers the packaged resources; safe to call more than once and from any thread.
+    // Every entry point that reads packaged files (the app, each test) calls it first.
+    static void initialize();
+
+    // ":/X" for "ms-appx:///X"; a null text for anything that is not a package address
+    // or that climbs out of the package with "..".
+    static QString resourcePath(const QString& packageUri);
+    // "qrc:/X" for "ms-appx:///X"; an empty URL like resourcePath.
+    static QUrl resourceUrl(const QString& packageUri);
+    static bool exists(const QString& packageUri);
+    // The whole file, or nothing when it is not in the package.
+    static std::optional<QByteArray> read(const QString& packageUri);
+};
+
+} // namespace Corvane::Platform

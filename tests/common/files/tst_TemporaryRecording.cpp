@@ -1,0 +1,115 @@
+#include "common/files/FolderWorker.h"
+#include "common/files/TemporaryRecording.h"
+#include "platform/storage/AppFolders.h"
+#include "platform/storage/SettingsContainer.h"
+#include "support/TemporaryHome.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using Corvane::Common::FolderWorker;
+using Corvane::Common::TemporaryRecording;
+using Corvane::Platform::AppFolders;
+
+static const QString g_home = Corvane::Testing::useTemporaryHome();
+
+namespace {
+
+const QString kGuid = QStringLiteral("3f2b8c1e-9d4a-4e7b-8a6c-1b2d3e4f5a6b");
+const QString kRing = QStringLiteral("~aWRsaW5n-") + kGuid;
+
+// Files left by an earlier run: written before this process started.
+void leftFromEarlierRun(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+QByteArray id3Start() { return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0') + "\xFF\xFB\x90\x64"; }
+QByteArray adtsStart() { return QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7) + QByteArray(32, '\x21'); }
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+} // namespace
+
+class TestTemporaryRecording : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Corvane::Platform::SettingsContainer::local().clear();
+        QDir(AppFolders::musicLibrary()).removeRecursively();
+        FolderWorker::CheckForFolderExisting();
+    }
+
+    void namesAreToldApart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("ring") << kRing << true << false;
+        QTest::newRow("continuous") << "~aWRsaW5n-Radio One_21_12_2026_17-32-00" << false << true;
+        QTest::newRow("marker inside") << "Song ~aWRsaW5n-" + kGuid << false << false;
+        QTest::newRow("marker in capitals") << "~AWRSAW5N-" + kGuid << false << false;
+        QTest::newRow("excerpt") << "~bXAz-" + kGuid << false << false;
+        QTest::newRow("song") << "Artist-Title.mp3" << false << false;
+        QTest::newRow("prefix alone") << "~aWRsaW5n-" << false << false;
+    }
+    void namesAreToldApart()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ring);
+        QFETCH(bool, recording);
+        QCOMPARE(TemporaryRecording::isRingFile(name), ring);
+        QCOMPARE(TemporaryRecording::isUnfinishedRecording(name), recording);
+    }
+
+    void ringFilesGoAndInterruptedRecordingsKeepTheirAudio()
+    {
+        const FolderWorker worker;
+        const QString songs = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString streams = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
+        leftFromEarlierRun(songs + u'/' + kRing, QByteArray(4096, '\x55'));
+        leftFromEarlierRun(songs + QStringLiteral("/Artist-Title.mp3"), "song");
+        leftFromEarlierRun(songs + QStringLiteral("/~bXAz-") + kGuid, "excerpt");
+        leftFromEarlierRun(songs + QStringLiteral("/Live ~aWRsaW5n-") + kGuid + QStringLiteral(".mp3"), "kept");
+        leftFromEarlierRun(songs + QStringLiteral("/~AWRSAW5N-") + kGuid, "kept");
+        const QByteArray mp3 = id3Start() + QByteArray(2000, '\x11');
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Radio One_21_12_2026_17-32-00"), mp3);
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Jazz AAC_21_12_2026_18-00-00"), adtsStart());
+        leftFromEarlierRun(streams + QStringLiteral("/Radio Two_20_12_2026_10-00-00.mp3"), "earlier");
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Radio Two_20_12_2026_10-00-00"), mp3);
+
+        QVERIFY(worker.CleanTemporaryFiles());
+
+        QCOMPARE(filesIn(songs),
+            (QStringList{QStringLiteral("Artist-Title.mp3"), QStringLiteral("Live ~aWRsaW5n-") + kGuid + ".mp3",
+                QStringLiteral("~AWRSAW5N-") + kGuid, QStringLiteral("~bXAz-") + kGuid}));
+        QCOMPARE(filesIn(streams),
+            (QStringList{QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"), QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
+                QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"), QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3")}));
+        QFile recovered(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"));
+        QVERIFY(recovered.open(QIODevice::ReadOnly));
+        QCOMPARE(recovered.readAll(), mp3);
+    }
+
+    void filesOfThisRunAreLeftAlone()
+    {
+        const QString songs
+            = FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        QFile ring(songs + u'/' + kRing);
+        QVERIFY(ring.open(QIODevice::WriteOnly));
+        ring.write("ring of the running recorder");
+        ring.close();
+        QVERIFY(FolderWorker().CleanTemporaryFiles());
+        QVERIFY(QFile::exists(songs + u'/' + kRing));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTemporaryRecording)
+#include "tst_TemporaryRecording.moc"

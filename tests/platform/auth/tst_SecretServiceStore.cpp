@@ -1,0 +1,98 @@
+#include "common/settings/LocalSettings.h"
+#include "platform/auth/SecretStore.h"
+#include "platform/storage/SettingsContainer.h"
+#include "support/TemporaryHome.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+using Corvane::Platform::SecretStore;
+
+static const QString g_home = Corvane::Testing::useTemporaryHome();
+
+// The secret store against a real Secret Service: a private session bus with an
+// unlocked keyring daemon, both children of this test.
+class TestSecretServiceStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (keyring.isEmpty() || busDaemon.isEmpty())
+            QSKIP("no Secret Service daemon installed");
+        const QString runtime = g_home + QStringLiteral("/run");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+        m_bus.start(busDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted());
+        QVERIFY(m_bus.waitForReadyRead(10000));
+        const QByteArray address = m_bus.readLine().trimmed();
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        m_keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        m_keyring.start(keyring, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                                     QStringLiteral("--components=secrets")});
+        QVERIFY(m_keyring.waitForStarted());
+        m_keyring.write("keyring-of-the-test");
+        m_keyring.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(SecretStore(true).isPersistent(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        // The Secret Service client ends its process with SIGTERM when its bus goes
+        // away, as it does at the end of a desktop session; here the bus ends first.
+        std::signal(SIGTERM, SIG_IGN);
+        for (QProcess* process : {&m_keyring, &m_bus}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    void secretsOutliveTheStore()
+    {
+        {
+            SecretStore store(true);
+            QVERIFY(store.isPersistent());
+            store.store(QStringLiteral("UserPassword"), QStringLiteral("s3cret-of-the-user"));
+        }
+        {
+            SecretStore nextRun(true);
+            QCOMPARE(nextRun.read(QStringLiteral("UserPassword")), QStringLiteral("s3cret-of-the-user"));
+            nextRun.store(QStringLiteral("UserPassword"), QString());
+        }
+        SecretStore afterRemoval(true);
+        QVERIFY(afterRemoval.read(QStringLiteral("UserPassword")).isNull());
+    }
+
+    void signedInPasswordGoesToTheSecretService()
+    {
+        using Corvane::Common::LocalSettings;
+        LocalSettings::SetUserName(QStringLiteral("listener42"));
+        LocalSettings::SetUserPassword(QStringLiteral("password-after-sign-in"));
+        QVERIFY(SecretStore::instance().isPersistent());
+        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")), QStringLiteral("password-after-sign-in"));
+        QFile settings(Corvane::Platform::SettingsContainer::local().filePath());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("password-after-sign-in"));
+        LocalSettings::SetUserPassword(QString());
+        QVERIFY(SecretStore(true).read(QStringLiteral("UserPassword")).isNull());
+    }
+
+private:
+    QProcess m_bus;
+    QProcess m_keyring;
+};
+
+QTEST_GUILESS_MAIN(TestSecretServiceStore)
+#include "tst_SecretServiceStore.moc"

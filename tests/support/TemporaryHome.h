@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace Corvane::Testing {
+
+// Points HOME and the XDG folders at a fresh temporary folder and switches
+// QStandardPaths to test mode, and cuts the session bus, so a test never touches
+// the real user's files or secrets.
+// Call it before QCoreApplication exists, e.g. from a static initializer:
+//   static const QString home = Corvane::Testing::useTemporaryHome();
+// Returns the temporary home; it is removed when the process ends.
+QString useTemporaryHome();
+
+} // namespace Corvane::Testing
