@@ -224,8 +224,10 @@ HttpReply HttpClient::send(const HttpRequest& request) const
 QCoro::Task<HttpReply> HttpClient::sendAsync(HttpRequest request) const
 {
     // The pool task holds its own copy of the client and the request.
-    HttpClient client(m_settings);
-    co_return co_await detail::callOnPool([client, request = std::move(request)] { return client.send(request); });
+    QFuture<HttpReply> reply = detail::startOnPool([client = HttpClient(m_settings), request = std::move(request)] {
+        return client.send(request);
+    });
+    co_return co_await reply;
 }
 
 } // namespace Corvane::Platform

@@ -5,7 +5,6 @@
 #include <QThreadPool>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <memory>
@@ -13,10 +12,12 @@
 
 namespace Corvane::Platform::detail {
 
-// Runs a blocking function on the global thread pool and resumes the awaiting
-// coroutine on its own thread. An exception of the function is rethrown there.
+// Runs a blocking function on the global thread pool. Awaiting the future in a
+// coroutine resumes it on the coroutine's own thread; an exception of the function is
+// rethrown there. A plain function, not a coroutine, so that the function object is
+// never a coroutine parameter.
 template <typename F>
-auto callOnPool(F function) -> QCoro::Task<std::invoke_result_t<F>>
+QFuture<std::invoke_result_t<F>> startOnPool(F function)
 {
     using R = std::invoke_result_t<F>;
     auto promise = std::make_shared<QPromise<R>>();
@@ -34,7 +35,7 @@ auto callOnPool(F function) -> QCoro::Task<std::invoke_result_t<F>>
         }
         promise->finish();
     });
-    co_return co_await future;
+    return future;
 }
 
 } // namespace Corvane::Platform::detail
