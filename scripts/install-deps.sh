@@ -18,7 +18,7 @@ PACKAGES=(
   libcpprest-dev libssl-dev
   # tests and benchmarks
   libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
-  python3 python3-mutagen openssl
+  python3 python3-mutagen openssl dbus-daemon
 )
 
 missing=()
