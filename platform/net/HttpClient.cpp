@@ -104,14 +104,18 @@ QByteArray HttpReply::header(const QByteArray& name) const
     return value;
 }
 
+// libcurl (and OpenSSL under it) is set up by the thread that makes the first client,
+// normally the main thread, whose state OpenSSL frees at exit.
 HttpClient::HttpClient()
     : m_settings(defaultSettings())
 {
+    initCurlOnce();
 }
 
 HttpClient::HttpClient(HttpClientSettings settings)
     : m_settings(std::move(settings))
 {
+    initCurlOnce();
 }
 
 HttpClientSettings HttpClient::defaultSettings()
@@ -135,7 +139,6 @@ HttpReply HttpClient::send(const HttpRequest& request) const
         return reply;
     }
 
-    initCurlOnce();
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         reply.error = QStringLiteral("Could not create a transfer");
