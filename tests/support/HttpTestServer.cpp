@@ -1,7 +1,11 @@
 #include "HttpTestServer.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -120,16 +124,36 @@ HttpTestServer::~HttpTestServer()
 
 bool HttpTestServer::start()
 {
+    return listen(new QTcpServer);
+}
+
+bool HttpTestServer::startTls(const QString& certificateFile, const QString& keyFile)
+{
+    QFile certificate(certificateFile);
+    QFile key(keyFile);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificate, QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto* server = new QSslServer;
+    server->setSslConfiguration(configuration);
+    m_tls = true;
+    return listen(server);
+}
+
+bool HttpTestServer::listen(QTcpServer* server)
+{
     m_thread.start();
     bool listening = false;
-    auto* server = new QTcpServer;
     server->moveToThread(&m_thread);
     QMetaObject::invokeMethod(
         server,
         [this, server, &listening] {
             listening = server->listen(QHostAddress::LocalHost, 0);
             m_port = server->serverPort();
-            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+            QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this, server] {
                 while (QTcpSocket* socket = server->nextPendingConnection())
                     new HttpTestConnection(*this, socket);
             });
@@ -141,7 +165,7 @@ bool HttpTestServer::start()
 
 QString HttpTestServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_tls ? "https" : "http").arg(m_port).arg(path);
 }
 
 void HttpTestServer::setRoute(const QString& target, const HttpTestRoute& route)

@@ -45,8 +45,10 @@ public:
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
     bool start();
+    // The same over TLS with the given certificate and key (PEM files).
+    bool startTls(const QString& certificateFile, const QString& keyFile);
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>" + path.
+    // "http://127.0.0.1:<port>" + path ("https://" once started with TLS).
     QString url(const QString& path) const;
 
     // Routes match the request target exactly (path and query).
@@ -57,12 +59,14 @@ public:
 
 private:
     friend class HttpTestConnection;
+    bool listen(QTcpServer* server);
     HttpTestRoute routeFor(const QByteArray& target) const;
     void record(const HttpTestRequest& request);
 
     QThread m_thread;
     QTcpServer* m_server = nullptr;
     quint16 m_port = 0;
+    bool m_tls = false;
     mutable QMutex m_mutex;
     QHash<QByteArray, HttpTestRoute> m_routes;
     QList<HttpTestRequest> m_requests;

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "support/HttpTestServer.h"
+#include "support/TestCertificate.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 using namespace Corvane::Platform;
 using Corvane::Tests::HttpTestRoute;
 using Corvane::Tests::HttpTestServer;
+using Corvane::Tests::TestCertificate;
 
 class TestHttpClient : public QObject {
     Q_OBJECT
@@ -125,6 +127,8 @@ private Q_SLOTS:
         m_server.setRedirect("/to-file", QUrl::fromLocalFile(secret.fileName()).toString());
         const HttpReply reply = quickClient().send(get(m_server.url("/to-file")));
         QVERIFY(!reply.completed());
+        QCOMPARE(reply.status, 302);
+        QVERIFY2(reply.error.contains(QLatin1String("file")), qPrintable(reply.error));
         QVERIFY(!reply.body.contains("do not read me"));
 
         const HttpReply direct = quickClient().send(get(QUrl::fromLocalFile(secret.fileName()).toString()));
@@ -152,6 +156,39 @@ private Q_SLOTS:
         request.sink = nullptr;
         request.progress = [](qint64, qint64) { return false; };
         QVERIFY(!quickClient().send(request).completed());
+    }
+
+    void tlsIsAlwaysVerified_data()
+    {
+        QTest::addColumn<QString>("subjectAltName");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("unknown issuer") << "IP:127.0.0.1" << false << false;
+        QTest::newRow("trusted, matching address") << "IP:127.0.0.1" << true << true;
+        QTest::newRow("trusted, other host name") << "DNS:other.invalid" << true << false;
+    }
+
+    void tlsIsAlwaysVerified()
+    {
+        QFETCH(QString, subjectAltName);
+        QFETCH(bool, trusted);
+        QFETCH(bool, success);
+        QTemporaryDir dir;
+        TestCertificate certificate;
+        QVERIFY(certificate.make(dir.path(), subjectAltName));
+        HttpTestServer server;
+        QVERIFY(server.startTls(certificate.certificateFile, certificate.keyFile));
+        HttpTestRoute ok;
+        ok.body = "secret";
+        server.setRoute("/ok", ok);
+
+        HttpClientSettings settings;
+        settings.totalTimeoutMs = 5000;
+        if (trusted)
+            settings.caFile = certificate.certificateFile;
+        const HttpReply reply = HttpClient(settings).send(get(server.url("/ok")));
+        QCOMPARE(reply.isSuccess(), success);
+        QCOMPARE(reply.body.isEmpty(), !success);
     }
 
     void asyncSendResumesOnCallerThread()
