@@ -32,7 +32,7 @@ bool writeReplacing(const QString& folderPath, const QString& fileName, const QB
 QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl)
 {
     const QString fileName = LocalFileName(imageName);
-    const QUrl url(imageUrl, QUrl::StrictMode);
+    const QUrl url(imageUrl);
     if (fileName.isEmpty() || localFolder.isEmpty() || !url.isValid() || url.isRelative())
         co_return false;
 

@@ -109,7 +109,7 @@ QCoro::Task<Id3Values> ID3Helper::BuildTag(const ID3Items& id3Items) const
 
 QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL) const
 {
-    const QUrl url(coverURL, QUrl::StrictMode);
+    const QUrl url(coverURL);
     if (coverURL.isEmpty() || !url.isValid() || url.isRelative())
         co_return QByteArray();
     Platform::HttpRequest request;

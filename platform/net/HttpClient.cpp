@@ -162,7 +162,8 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(m_settings.maxRedirects));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.cap));
+    if (request.method != HttpMethod::Head) // a HEAD answer announces a length it never sends
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.cap));
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())

@@ -75,10 +75,12 @@ private Q_SLOTS:
         post.body = R"({"a":1})";
         QVERIFY(quickClient().send(post).isSuccess());
 
-        HttpRequest head = get(m_server.url("/ok"));
+        // The announced length of a HEAD answer is no body to cap.
+        HttpRequest head = get(m_server.url("/big"));
         head.method = HttpMethod::Head;
-        const HttpReply headReply = quickClient().send(head);
-        QVERIFY(headReply.isSuccess());
+        const HttpReply headReply = quickClient(1000).send(head);
+        QVERIFY2(headReply.isSuccess(), qPrintable(headReply.error));
+        QCOMPARE(headReply.header("Content-Length"), QByteArray("4096"));
         QVERIFY(headReply.body.isEmpty());
 
         const auto requests = m_server.requests();
