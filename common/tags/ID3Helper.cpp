@@ -4,6 +4,7 @@
 #include "platform/net/PoolCall.h"
 #include "platform/tags/Id3File.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace Corvane::Common::TagsHelper {
@@ -49,8 +50,10 @@ QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTag
         co_return false;
     const Id3Values values = co_await BuildTag(*id3Items);
     QFuture<bool> written = Platform::detail::startOnPool([fileWithData, fileWithTags, values] {
-        return Id3File::rewrite(fileWithData, fileWithTags, &values).isEmpty()
-            && Id3File::rewrite(fileWithData, fileWithData, nullptr).isEmpty();
+        if (!Id3File::rewrite(fileWithData, fileWithTags, &values).isEmpty())
+            return false;
+        const bool sameFile = QFileInfo(fileWithData).canonicalFilePath() == QFileInfo(fileWithTags).canonicalFilePath();
+        return sameFile || Id3File::rewrite(fileWithData, fileWithData, nullptr).isEmpty();
     });
     co_return co_await written;
 }
@@ -81,7 +84,7 @@ std::optional<ID3Items> ID3Helper::ItemsFromFile(const QString& file)
     return items;
 }
 
-QCoro::Task<Id3Values> ID3Helper::BuildTag(const ID3Items& id3Items) const
+QCoro::Task<Id3Values> ID3Helper::BuildTag(ID3Items id3Items)
 {
     Id3Values values;
     values.title = id3Items.Title;
@@ -107,7 +110,7 @@ QCoro::Task<Id3Values> ID3Helper::BuildTag(const ID3Items& id3Items) const
     co_return values;
 }
 
-QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL) const
+QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL)
 {
     const QUrl url(coverURL);
     if (coverURL.isEmpty() || !url.isValid() || url.isRelative())

@@ -25,7 +25,7 @@ public:
     // Replaces every tag of the file with the items' tag. Nothing for items gives false.
     QCoro::Task<bool> WriteTags(QString file, std::optional<ID3Items> id3Items) const;
     // fileWithTags becomes the items' tag followed by the audio of fileWithData, which
-    // loses its own tags.
+    // loses its own tags (the same file twice is tagged in place).
     QCoro::Task<bool> WriteTags(QString fileWithData, QString fileWithTags, std::optional<ID3Items> id3Items) const;
     // Nothing for a file without tags; all texts null for a file with an ID3v1 tag only.
     QCoro::Task<std::optional<ID3Items>> ReadTags(QString file) const;
@@ -35,9 +35,9 @@ public:
 
 private:
     // The tag's values; the cover fetched before any file is touched.
-    QCoro::Task<Platform::Id3Values> BuildTag(const ID3Items& id3Items) const;
+    static QCoro::Task<Platform::Id3Values> BuildTag(ID3Items id3Items);
     // The picture bytes, only from a success answer that starts like a JPEG or PNG image.
-    QCoro::Task<QByteArray> GetBytesFromCoverUrl(QString coverURL) const;
+    static QCoro::Task<QByteArray> GetBytesFromCoverUrl(QString coverURL);
     static QString GetMimeTypeByExtension(const QString& coverURL);
     static std::optional<ID3Items> ItemsFromFile(const QString& file);
 };

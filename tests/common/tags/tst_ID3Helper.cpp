@@ -215,6 +215,10 @@ private Q_SLOTS:
         QVERIFY(read);
         QCOMPARE(*read, values);
         QCOMPARE(Id3Dump::read(tagged)["pictures"].toArray().size(), 1);
+
+        const QString same = freshCopy();
+        QVERIFY(QCoro::waitFor(ID3Helper().WriteTags(same, same, values)));
+        QCOMPARE(QCoro::waitFor(ID3Helper().ReadTags(same)), std::optional<ID3Items>(values));
     }
 
     void refusedWritesLeaveTheFileAlone()
