@@ -53,14 +53,14 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         HttpClientSettings quick;
         quick.connectTimeoutMs = 2000;
-        quick.totalTimeoutMs = 1000;
+        quick.totalTimeoutMs = 2000;
         HttpClient::setDefaultSettings(quick);
         HttpTestRoute route;
         route.body = OldLogo;
         m_server.setRoute("/old.png", route);
         route.body = NewLogo;
         m_server.setRoute("/new.png", route);
-        route.delayMs = 3000;
+        route.delayMs = 6000;
         m_server.setRoute("/slow.png", route);
         m_server.setRedirect("/away.png", "file:///etc/hostname");
     }

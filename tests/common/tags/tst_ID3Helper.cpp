@@ -80,7 +80,7 @@ private Q_SLOTS:
 
         HttpClientSettings quick;
         quick.connectTimeoutMs = 2000;
-        quick.totalTimeoutMs = 1000;
+        quick.totalTimeoutMs = 2000;
         HttpClient::setDefaultSettings(quick);
 
         auto serve = [this](const QString& path, int status, const QByteArray& body, int delayMs = 0) {
@@ -97,7 +97,7 @@ private Q_SLOTS:
         serve("/COVER.JPG", 200, Jpeg);
         serve("/missing.jpg", 404, "<html><body>Not found</body></html>");
         serve("/page.jpg", 200, "<html><body>an error page</body></html>");
-        serve("/slow.jpg", 200, Jpeg, 3000);
+        serve("/slow.jpg", 200, Jpeg, 6000);
         m_server.setRedirect("/elsewhere.jpg", "file:///etc/hostname");
     }
 

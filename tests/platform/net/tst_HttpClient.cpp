@@ -21,7 +21,7 @@ class TestHttpClient : public QObject {
     {
         HttpClientSettings settings;
         settings.connectTimeoutMs = 2000;
-        settings.totalTimeoutMs = 1000;
+        settings.totalTimeoutMs = 2000;
         settings.maxBodyBytes = maxBody;
         return HttpClient(settings);
     }
@@ -43,7 +43,7 @@ private Q_SLOTS:
         m_server.setRoute("/ok", ok);
         m_server.setRoute("/ok?a=1", ok);
         HttpTestRoute slow = ok;
-        slow.delayMs = 3000;
+        slow.delayMs = 6000;
         m_server.setRoute("/slow", slow);
         HttpTestRoute big;
         big.body = QByteArray(4096, 'x');
