@@ -1,0 +1,82 @@
+#include "common/images/ImageHelper.h"
+
+#include "platform/net/HttpClient.h"
+#include "platform/net/PoolCall.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace Corvane::Common {
+
+namespace {
+
+constexpr qsizetype MaxFileNameBytes = 255;
+
+bool writeReplacing(const QString& folderPath, const QString& fileName, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(folderPath))
+        return false;
+    QSaveFile file(QDir(folderPath).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl)
+{
+    const QString fileName = LocalFileName(imageName);
+    const QUrl url(imageUrl);
+    if (fileName.isEmpty() || localFolder.isEmpty() || !url.isValid() || url.isRelative())
+        co_return false;
+
+    Platform::HttpRequest request;
+    request.url = url;
+    request.maxBodyBytes = MaxImageBytes;
+    const Platform::HttpClient client;
+    const Platform::HttpReply reply = co_await client.sendAsync(std::move(request));
+    if (!reply.isSuccess())
+        co_return false;
+
+    const QString folderPath = QDir(localFolder).filePath(FolderName);
+    QFuture<bool> written = Platform::detail::startOnPool(
+        [folderPath, fileName, body = reply.body] { return writeReplacing(folderPath, fileName, body); });
+    co_return co_await written;
+}
+
+QString ImageHelper::LocalFileName(const QString& imageName)
+{
+    QByteArray encoded = QUrl::toPercentEncoding(imageName);
+    // "." and ".." are the only names of unreserved characters that do not name a file.
+    if (encoded == "." || encoded == "..")
+        encoded.replace(".", "%2E");
+    if (encoded.isEmpty() || encoded.size() > MaxFileNameBytes)
+        return QString();
+    return QString::fromLatin1(encoded);
+}
+
+QString ImageHelper::GetUrlExtension(const QString& url)
+{
+    if (url.isNull())
+        return QString();
+    for (const QChar c : url) {
+        if (c.unicode() < 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'|')
+            return QStringLiteral("");
+    }
+    for (qsizetype i = url.size() - 1; i >= 0; --i) {
+        const QChar c = url[i];
+        if (c == u'.')
+            return i == url.size() - 1 ? QStringLiteral("") : url.mid(i);
+        if (c == u'/' || c == u'\\' || c == u':')
+            break;
+    }
+    return QStringLiteral("");
+}
+
+} // namespace Corvane::Common

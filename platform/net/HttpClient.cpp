@@ -1,0 +1,237 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/PoolCall.h"
+
+#include <QIODevice>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace Corvane::Platform {
+
+namespace {
+
+std::mutex g_defaultsMutex;
+HttpClientSettings g_defaults;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// State of one running transfer, seen by the libcurl callbacks.
+struct Transfer {
+    const HttpRequest& request;
+    HttpReply& reply;
+    qint64 cap = 0;
+    qint64 received = 0;
+    bool capExceeded = false;
+    bool sinkFailed = false;
+    bool cancelled = false;
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new answer (after a redirect or a 100 Continue): forget the headers of the last one.
+        transfer->reply.headers.clear();
+        return length;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        transfer->reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    if (transfer->received + qint64(length) > transfer->cap) {
+        transfer->capExceeded = true;
+        return 0;
+    }
+    transfer->received += qint64(length);
+    if (transfer->request.sink) {
+        if (transfer->request.sink->write(data, qint64(length)) != qint64(length)) {
+            transfer->sinkFailed = true;
+            return 0;
+        }
+    } else {
+        transfer->reply.body.append(data, qsizetype(length));
+    }
+    return length;
+}
+
+int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    if (!transfer->request.progress(qint64(downloaded), qint64(downloadTotal))) {
+        transfer->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+QString curlErrorText(CURLcode code, const char* detail)
+{
+    const QString text = QString::fromUtf8(detail);
+    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+}
+
+} // namespace
+
+QByteArray HttpReply::header(const QByteArray& name) const
+{
+    QByteArray value;
+    for (const auto& [key, headerValue] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            value = headerValue;
+    }
+    return value;
+}
+
+// libcurl (and OpenSSL under it) is set up by the thread that makes the first client,
+// normally the main thread, whose state OpenSSL frees at exit.
+HttpClient::HttpClient()
+    : m_settings(defaultSettings())
+{
+    initCurlOnce();
+}
+
+HttpClient::HttpClient(HttpClientSettings settings)
+    : m_settings(std::move(settings))
+{
+    initCurlOnce();
+}
+
+HttpClientSettings HttpClient::defaultSettings()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    return g_defaults;
+}
+
+void HttpClient::setDefaultSettings(const HttpClientSettings& settings)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    g_defaults = settings;
+}
+
+HttpReply HttpClient::send(const HttpRequest& request) const
+{
+    HttpReply reply;
+    const QString scheme = request.url.scheme().toLower();
+    if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        reply.error = QStringLiteral("Refused address: only http and https are allowed");
+        return reply;
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        reply.error = QStringLiteral("Could not create a transfer");
+        return reply;
+    }
+    CURL* handle = easy.get();
+
+    Transfer transfer{request, reply};
+    transfer.cap = request.maxBodyBytes.value_or(m_settings.maxBodyBytes);
+
+    const QByteArray url = request.url.toEncoded();
+    const QByteArray caFile = m_settings.caFile.toLocal8Bit();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(m_settings.maxRedirects));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
+    if (request.method != HttpMethod::Head) // a HEAD answer announces a length it never sends
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.cap));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    if (request.progress) {
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
+
+    switch (request.method) {
+    case HttpMethod::Get:
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        break;
+    case HttpMethod::Head:
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+        break;
+    case HttpMethod::Post:
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.constData());
+        break;
+    }
+
+    std::unique_ptr<curl_slist, ListDeleter> headerList;
+    for (const auto& [name, value] : request.headers) {
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        curl_slist* extended = curl_slist_append(headerList.get(), line.constData());
+        if (!extended) {
+            reply.error = QStringLiteral("Could not build the request headers");
+            return reply;
+        }
+        headerList.release();
+        headerList.reset(extended);
+    }
+    if (headerList)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headerList.get());
+
+    const CURLcode code = curl_easy_perform(handle);
+
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = int(status);
+
+    if (code != CURLE_OK) {
+        if (transfer.capExceeded || code == CURLE_FILESIZE_EXCEEDED)
+            reply.error = QStringLiteral("Answer larger than %1 bytes").arg(transfer.cap);
+        else if (transfer.sinkFailed)
+            reply.error = QStringLiteral("Could not write the answer: %1").arg(request.sink->errorString());
+        else if (transfer.cancelled)
+            reply.error = QStringLiteral("Transfer cancelled");
+        else
+            reply.error = curlErrorText(code, errorBuffer);
+    }
+    return reply;
+}
+
+QCoro::Task<HttpReply> HttpClient::sendAsync(HttpRequest request) const
+{
+    // The pool task holds its own copy of the client and the request.
+    QFuture<HttpReply> reply = detail::startOnPool([client = HttpClient(m_settings), request = std::move(request)] {
+        return client.send(request);
+    });
+    co_return co_await reply;
+}
+
+} // namespace Corvane::Platform

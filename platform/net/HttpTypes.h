@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+namespace Corvane::Platform {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+enum class HttpMethod { Get, Post, Head };
+
+// One request. Headers go out as given; the body is sent for POST only.
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    // Largest answer body accepted; the transfer is aborted beyond it. Unset: the client's cap.
+    std::optional<qint64> maxBodyBytes;
+    // When set, the answer body is written here (from the transfer's thread) instead of
+    // into the reply; the device must be open for writing.
+    QIODevice* sink = nullptr;
+    // Called during the transfer with the body bytes received so far and the expected
+    // total (0 when unknown); returning false aborts the transfer.
+    std::function<bool(qint64 received, qint64 total)> progress;
+};
+
+struct HttpReply {
+    // Status of the last answer; 0 when no answer came.
+    int status = 0;
+    // Header lines of the last answer, in arrival order, names as sent.
+    HttpHeaders headers;
+    QByteArray body;
+    // Empty when the transfer completed; otherwise why it did not.
+    QString error;
+
+    bool completed() const { return error.isEmpty(); }
+    bool isSuccess() const { return completed() && status >= 200 && status < 300; }
+    // Value of the last header with this name (case-insensitive); null when absent.
+    QByteArray header(const QByteArray& name) const;
+};
+
+struct HttpClientSettings {
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 60000;
+    qint64 maxBodyBytes = 32 * 1024 * 1024;
+    int maxRedirects = 5;
+    // CA bundle that replaces the system store (tests); empty: the system store.
+    QString caFile;
+};
+
+} // namespace Corvane::Platform

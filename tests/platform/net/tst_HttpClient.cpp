@@ -1,0 +1,226 @@
+#include "platform/net/HttpClient.h"
+#include "support/HttpTestServer.h"
+#include "support/TestCertificate.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Corvane::Platform;
+using Corvane::Tests::HttpTestRoute;
+using Corvane::Tests::HttpTestServer;
+using Corvane::Tests::TestCertificate;
+
+class TestHttpClient : public QObject {
+    Q_OBJECT
+
+    HttpTestServer m_server;
+
+    static HttpClient quickClient(qint64 maxBody = 1024 * 1024)
+    {
+        HttpClientSettings settings;
+        settings.connectTimeoutMs = 2000;
+        settings.totalTimeoutMs = 2000;
+        settings.maxBodyBytes = maxBody;
+        return HttpClient(settings);
+    }
+
+    static HttpRequest get(const QString& url)
+    {
+        HttpRequest request;
+        request.url = QUrl(url);
+        return request;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        HttpTestRoute ok;
+        ok.headers = {{"Content-Type", "image/png"}, {"X-Extra", "one"}};
+        ok.body = "payload";
+        m_server.setRoute("/ok", ok);
+        m_server.setRoute("/ok?a=1", ok);
+        HttpTestRoute slow = ok;
+        slow.delayMs = 6000;
+        m_server.setRoute("/slow", slow);
+        HttpTestRoute big;
+        big.body = QByteArray(4096, 'x');
+        m_server.setRoute("/big", big);
+        big.sendContentLength = false;
+        m_server.setRoute("/big-unsized", big);
+        m_server.setRedirect("/hop", m_server.url("/ok"));
+        for (int i = 1; i <= 6; ++i)
+            m_server.setRedirect(QStringLiteral("/chain%1").arg(i), m_server.url(QStringLiteral("/chain%1").arg(i + 1)));
+        m_server.setRoute("/chain7", ok);
+    }
+
+    void getReturnsStatusHeadersAndBody()
+    {
+        const HttpReply reply = quickClient().send(get(m_server.url("/ok?a=1")));
+        QVERIFY2(reply.isSuccess(), qPrintable(reply.error));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body, QByteArray("payload"));
+        QCOMPARE(reply.header("content-type"), QByteArray("image/png"));
+        QCOMPARE(reply.header("x-extra"), QByteArray("one"));
+        QVERIFY(reply.header("X-Missing").isNull());
+    }
+
+    void postAndHeadSendWhatTheyShould()
+    {
+        HttpRequest post = get(m_server.url("/ok"));
+        post.method = HttpMethod::Post;
+        post.headers = {{"X-QRT-UID", "abc"}, {"Content-Type", "application/json"}};
+        post.body = R"({"a":1})";
+        QVERIFY(quickClient().send(post).isSuccess());
+
+        // The announced length of a HEAD answer is no body to cap.
+        HttpRequest head = get(m_server.url("/big"));
+        head.method = HttpMethod::Head;
+        const HttpReply headReply = quickClient(1000).send(head);
+        QVERIFY2(headReply.isSuccess(), qPrintable(headReply.error));
+        QCOMPARE(headReply.header("Content-Length"), QByteArray("4096"));
+        QVERIFY(headReply.body.isEmpty());
+
+        const auto requests = m_server.requests();
+        const auto postSeen = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.method == "POST"; });
+        QVERIFY(postSeen != requests.end());
+        QCOMPARE(postSeen->header("X-QRT-UID"), QByteArray("abc"));
+        QCOMPARE(postSeen->body, QByteArray(R"({"a":1})"));
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r.method == "HEAD"; }));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("404 html page") << "/nothing" << 404 << true;
+        QTest::newRow("slower than the time-out") << "/slow" << 0 << false;
+        QTest::newRow("body over the cap, sized") << "/big" << 200 << false;
+        QTest::newRow("body over the cap, unsized") << "/big-unsized" << 200 << false;
+        QTest::newRow("six redirects") << "/chain1" << 302 << false;
+    }
+
+    void failures()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(bool, completed);
+        const HttpReply reply = quickClient(1000).send(get(m_server.url(path)));
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.completed(), completed);
+        QVERIFY(!reply.isSuccess());
+        if (!completed)
+            QVERIFY(reply.body.size() <= 1000);
+    }
+
+    void redirectsAreFollowedOnlyToHttp()
+    {
+        QCOMPARE(quickClient().send(get(m_server.url("/hop"))).body, QByteArray("payload"));
+        QCOMPARE(quickClient().send(get(m_server.url("/chain2"))).body, QByteArray("payload"));
+
+        QTemporaryDir dir;
+        QFile secret(dir.filePath("secret.txt"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("do not read me");
+        secret.close();
+        m_server.setRedirect("/to-file", QUrl::fromLocalFile(secret.fileName()).toString());
+        const HttpReply reply = quickClient().send(get(m_server.url("/to-file")));
+        QVERIFY(!reply.completed());
+        QCOMPARE(reply.status, 302);
+        QVERIFY2(reply.error.contains(QLatin1String("file")), qPrintable(reply.error));
+        QVERIFY(!reply.body.contains("do not read me"));
+
+        const HttpReply direct = quickClient().send(get(QUrl::fromLocalFile(secret.fileName()).toString()));
+        QVERIFY(!direct.completed());
+        QVERIFY(direct.body.isEmpty());
+    }
+
+    void sinkReceivesBodyAndProgressCanCancel()
+    {
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        HttpRequest request = get(m_server.url("/big"));
+        request.sink = &sink;
+        qint64 lastSeen = 0;
+        request.progress = [&lastSeen](qint64 received, qint64) {
+            lastSeen = received;
+            return true;
+        };
+        const HttpReply reply = quickClient().send(request);
+        QVERIFY(reply.isSuccess());
+        QVERIFY(reply.body.isEmpty());
+        QCOMPARE(sink.data(), QByteArray(4096, 'x'));
+        QCOMPARE(lastSeen, qint64(4096));
+
+        request.sink = nullptr;
+        request.progress = [](qint64, qint64) { return false; };
+        QVERIFY(!quickClient().send(request).completed());
+    }
+
+    void tlsIsAlwaysVerified_data()
+    {
+        QTest::addColumn<QString>("subjectAltName");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("unknown issuer") << "IP:127.0.0.1" << false << false;
+        QTest::newRow("trusted, matching address") << "IP:127.0.0.1" << true << true;
+        QTest::newRow("trusted, other host name") << "DNS:other.invalid" << true << false;
+    }
+
+    void tlsIsAlwaysVerified()
+    {
+        QFETCH(QString, subjectAltName);
+        QFETCH(bool, trusted);
+        QFETCH(bool, success);
+        QTemporaryDir dir;
+        TestCertificate certificate;
+        QVERIFY(certificate.make(dir.path(), subjectAltName));
+        HttpTestServer server;
+        QVERIFY(server.startTls(certificate.certificateFile, certificate.keyFile));
+        HttpTestRoute ok;
+        ok.body = "secret";
+        server.setRoute("/ok", ok);
+
+        HttpClientSettings settings;
+        settings.totalTimeoutMs = 5000;
+        if (trusted)
+            settings.caFile = certificate.certificateFile;
+        const HttpReply reply = HttpClient(settings).send(get(server.url("/ok")));
+        QCOMPARE(reply.isSuccess(), success);
+        QCOMPARE(reply.body.isEmpty(), !success);
+    }
+
+    void asyncSendResumesOnCallerThread()
+    {
+        QThread* const caller = QThread::currentThread();
+        QThread* resumedOn = nullptr;
+        auto task = [&]() -> QCoro::Task<HttpReply> {
+            HttpReply reply = co_await quickClient().sendAsync(get(m_server.url("/ok")));
+            resumedOn = QThread::currentThread();
+            co_return reply;
+        };
+        const HttpReply reply = QCoro::waitFor(task());
+        QCOMPARE(reply.body, QByteArray("payload"));
+        QCOMPARE(resumedOn, caller);
+    }
+
+    void parallelSendsFromPoolThreads()
+    {
+        auto all = [&]() -> QCoro::Task<int> {
+            std::vector<QCoro::Task<HttpReply>> running;
+            for (int i = 0; i < 8; ++i)
+                running.push_back(quickClient().sendAsync(get(m_server.url("/ok"))));
+            int good = 0;
+            for (auto& t : running)
+                good += (co_await t).isSuccess() ? 1 : 0;
+            co_return good;
+        };
+        QCOMPARE(QCoro::waitFor(all()), 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_HttpClient.moc"
