@@ -1,7 +1,7 @@
 #include "common/images/ImageHelper.h"
 
 #include "platform/net/HttpClient.h"
-#include "platform/net/PoolCall.h"
+#include "platform/async/RunOnPool.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -45,9 +45,8 @@ QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QS
         co_return false;
 
     const QString folderPath = QDir(localFolder).filePath(FolderName);
-    QFuture<bool> written = Platform::detail::startOnPool(
-        [folderPath, fileName, body = reply.body] { return writeReplacing(folderPath, fileName, body); });
-    co_return co_await written;
+    auto job = [folderPath, fileName, body = reply.body] { return writeReplacing(folderPath, fileName, body); };
+    co_return co_await Platform::runOnPool(job);
 }
 
 QString ImageHelper::LocalFileName(const QString& imageName)

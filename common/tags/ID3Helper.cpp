@@ -1,7 +1,7 @@
 #include "common/tags/ID3Helper.h"
 
 #include "platform/net/HttpClient.h"
-#include "platform/net/PoolCall.h"
+#include "platform/async/RunOnPool.h"
 #include "platform/tags/Id3File.h"
 
 #include <QFileInfo>
@@ -39,9 +39,8 @@ QCoro::Task<bool> ID3Helper::WriteTags(QString file, std::optional<ID3Items> id3
     if (!id3Items)
         co_return false;
     const Id3Values values = co_await BuildTag(*id3Items);
-    QFuture<bool> written =
-        Platform::detail::startOnPool([file, values] { return Id3File::rewrite(file, file, &values).isEmpty(); });
-    co_return co_await written;
+    auto job = [file, values] { return Id3File::rewrite(file, file, &values).isEmpty(); };
+    co_return co_await Platform::runOnPool(job);
 }
 
 QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTags, std::optional<ID3Items> id3Items) const
@@ -49,21 +48,21 @@ QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTag
     if (!id3Items)
         co_return false;
     const Id3Values values = co_await BuildTag(*id3Items);
-    QFuture<bool> written = Platform::detail::startOnPool([fileWithData, fileWithTags, values] {
+    auto job = [fileWithData, fileWithTags, values] {
         if (!Id3File::rewrite(fileWithData, fileWithTags, &values).isEmpty())
             return false;
         const bool sameFile = QFileInfo(fileWithData).canonicalFilePath() == QFileInfo(fileWithTags).canonicalFilePath();
         return sameFile || Id3File::rewrite(fileWithData, fileWithData, nullptr).isEmpty();
-    });
-    co_return co_await written;
+    };
+    co_return co_await Platform::runOnPool(job);
 }
 
 QCoro::Task<std::optional<ID3Items>> ID3Helper::ReadTags(QString file) const
 {
     if (file.isEmpty())
         co_return std::nullopt;
-    QFuture<std::optional<ID3Items>> read = Platform::detail::startOnPool([file] { return ItemsFromFile(file); });
-    co_return co_await read;
+    auto job = [file] { return ItemsFromFile(file); };
+    co_return co_await Platform::runOnPool(job);
 }
 
 std::optional<ID3Items> ID3Helper::ItemsFromFile(const QString& file)

@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
 
-#include "platform/net/PoolCall.h"
+#include "platform/async/RunOnPool.h"
 
 #include <QIODevice>
 
@@ -228,10 +228,8 @@ HttpReply HttpClient::send(const HttpRequest& request) const
 QCoro::Task<HttpReply> HttpClient::sendAsync(HttpRequest request) const
 {
     // The pool task holds its own copy of the client and the request.
-    QFuture<HttpReply> reply = detail::startOnPool([client = HttpClient(m_settings), request = std::move(request)] {
-        return client.send(request);
-    });
-    co_return co_await reply;
+    auto job = [client = HttpClient(m_settings), request = std::move(request)] { return client.send(request); };
+    co_return co_await runOnPool(job);
 }
 
 } // namespace Corvane::Platform
