@@ -89,8 +89,11 @@ public:
     bool tooDeep() const { return m_tooDeep; }
     const char* tooDeepAt() const { return m_tooDeepAt; }
 
-    bool Null() { return put(Token::Type::Null); }
-    bool Bool(bool value) { return put(value ? Token::Type::True : Token::Type::False); }
+    bool Null() { return put(Token::Type::Null, m_stream.src_ - 4); }
+    bool Bool(bool value)
+    {
+        return value ? put(Token::Type::True, m_stream.src_ - 4) : put(Token::Type::False, m_stream.src_ - 5);
+    }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Number, text, length); }
     bool String(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::String, text, length); }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Key, text, length); }
@@ -100,9 +103,10 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(Token::Type::EndArray); }
 
 private:
-    bool put(Token::Type type, const char* data = nullptr, quint32 size = 0)
+    // Keys and values say where their text lies, the others where they stand.
+    bool put(Token::Type type, const char* data, quint32 size = 0)
     {
-        m_tokens.push_back(Token{data ? data : m_stream.src_, size, type});
+        m_tokens.push_back(Token{data, size, type});
         return true;
     }
 
@@ -114,14 +118,14 @@ private:
             return false;
         }
         m_open.push_back(m_tokens.size());
-        return put(type);
+        return put(type, m_stream.src_);
     }
 
     bool close(Token::Type type)
     {
         m_tokens[m_open.back()].size = quint32(m_tokens.size());
         m_open.pop_back();
-        return put(type);
+        return put(type, m_stream.src_ - 1);
     }
 
     std::vector<Token>& m_tokens;
