@@ -164,7 +164,7 @@ TokenTape::TokenTape(QByteArrayView json, const ReadOptions& options)
 
 TokenTape::~TokenTape()
 {
-    constexpr size_t KeptTokens = 1 << 20;
+    constexpr size_t KeptTokens = 1 << 18; // 4 MiB
     constexpr qsizetype KeptBytes = 4 << 20;
     if (m_tokens.capacity() <= KeptTokens)
         spareTokens().swap(m_tokens);
