@@ -74,8 +74,10 @@ public:
     Contract&& extends() &&
     {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+        std::vector<MemberPtr> inherited;
         for (const auto& member : B::contract().members())
-            m_members.push_back(std::make_shared<InheritedMember<T, B>>(*member));
+            inherited.push_back(std::make_shared<InheritedMember<T, B>>(*member));
+        m_members.insert(m_members.begin(), inherited.begin(), inherited.end());
         return std::move(*this);
     }
 
