@@ -1,0 +1,41 @@
+#pragma once
+
+#include "types/json/Error.h"
+#include "types/json/TokenTape.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace Corvane::Types::Json {
+
+// The reading position on a token tape, with what a failure needs to say where it
+// happened. The tape is well formed, so structure never has to be checked here.
+class Cursor {
+public:
+    explicit Cursor(const TokenTape& tape);
+
+    const Token& next() { return m_tokens[m_index++]; }
+
+    // Skips the rest of the value whose first token was just taken.
+    void skipValue(const Token& first);
+
+    // The member being read, for error reports; the names are the contracts' own.
+    void setMember(std::string_view name) { m_member = name; }
+
+    QString text(const Token& token) const;
+
+    [[noreturn]] void fail(ErrorCode code, const Token& at, const QString& detail = {}) const;
+
+private:
+    const TokenTape& m_tape;
+    const Token* m_tokens;
+    size_t m_index = 0;
+    std::string_view m_member;
+};
+
+// UTF-8 to UTF-16, keeping a surrogate unit that arrives in its generalized UTF-8
+// form (the reader's way of passing on a lone surrogate escape).
+QString decodeText(std::string_view utf8);
+
+} // namespace Corvane::Types::Json

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "types/json/ReadOptions.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace Corvane::Types::Json {
+
+struct Token {
+    enum class Type : quint8 { StartObject, EndObject, StartArray, EndArray, Key, String, Number, True, False, Null };
+
+    // Keys, strings and numbers: their unescaped UTF-8 text, which lives in the tape's
+    // buffer. Other tokens: where they stand in the buffer.
+    const char* data;
+    // Keys, strings and numbers: the text's length. StartObject and StartArray: the
+    // index of the matching end token, so a whole value can be skipped in one step.
+    quint32 size;
+    Type type;
+
+    std::string_view text() const { return {data, size}; }
+};
+
+// The whole JSON text as a flat list of tokens, made by RapidJSON's iterative SAX
+// reader in place over a private copy of the text. A tape exists only for well-formed
+// text within the limits; otherwise construction throws a Failure.
+class TokenTape {
+public:
+    TokenTape(QByteArrayView json, const ReadOptions& options);
+
+    const std::vector<Token>& tokens() const { return m_tokens; }
+    qint64 offsetOf(const Token& token) const;
+
+private:
+    QByteArray m_buffer;
+    std::vector<Token> m_tokens;
+};
+
+} // namespace Corvane::Types::Json
