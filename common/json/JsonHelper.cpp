@@ -44,8 +44,10 @@ std::optional<QHash<QString, QString>> JsonHelper::GetDictionaryFromJson(const Q
         failTypes(ErrorCode::WrongKind, QStringLiteral("no members"));
 
     QHash<QString, QString> dictionary;
-    for (auto it = types->MemberBegin(); it != types->MemberEnd(); ++it) {
-        const rapidjson::Value& value = it->value;
+    const auto members = types->MemberBegin();
+    for (rapidjson::SizeType i = 0; i < types->MemberCount(); ++i) {
+        const rapidjson::Value& name = members[i].name;
+        const rapidjson::Value& value = members[i].value;
         if (value.IsObject() || value.IsArray())
             failTypes(ErrorCode::WrongKind, QStringLiteral("a member value is an object or an array"));
         // A text's value without its quotes, any other value as its literal.
@@ -53,7 +55,7 @@ std::optional<QHash<QString, QString>> JsonHelper::GetDictionaryFromJson(const Q
                                              : JsonObject::stringify(value);
         if (dictionary.contains(key))
             failTypes(ErrorCode::DuplicateMember, QStringLiteral("two members have the value %1").arg(key));
-        dictionary.insert(key, Types::Json::decodeText({it->name.GetString(), it->name.GetStringLength()}));
+        dictionary.insert(key, Types::Json::decodeText({name.GetString(), name.GetStringLength()}));
     }
     return dictionary;
 }

@@ -19,73 +19,70 @@ namespace {
 
 // Whole numbers that fit stay exact; anything else becomes a double. A number beyond
 // the range of a double is refused.
-bool putNumber(Document& document, std::string_view literal)
+bool setNumber(Value& value, std::string_view literal)
 {
     const char* const begin = literal.data();
     const char* const end = begin + literal.size();
     qint64 whole = 0;
-    if (const auto [at, ec] = std::from_chars(begin, end, whole); ec == std::errc() && at == end)
-        return document.Int64(whole);
+    if (const auto [at, ec] = std::from_chars(begin, end, whole); ec == std::errc() && at == end) {
+        value.SetInt64(whole);
+        return true;
+    }
     quint64 large = 0;
-    if (const auto [at, ec] = std::from_chars(begin, end, large); ec == std::errc() && at == end)
-        return document.Uint64(large);
+    if (const auto [at, ec] = std::from_chars(begin, end, large); ec == std::errc() && at == end) {
+        value.SetUint64(large);
+        return true;
+    }
     double real = 0;
-    if (const auto [at, ec] = std::from_chars(begin, end, real); ec == std::errc() && at == end)
-        return document.Double(real);
+    if (const auto [at, ec] = std::from_chars(begin, end, real); ec == std::errc() && at == end) {
+        value.SetDouble(real);
+        return true;
+    }
     return false;
 }
 
-// Feeds the tokens of a tape to the document's SAX side, counting members and
-// elements for the closing events. The tape is well formed and within the depth limit.
-class TapeReplay {
-public:
-    explicit TapeReplay(const std::vector<Token>& tokens) : m_tokens(tokens) {}
-
-    bool operator()(Document& document) const
-    {
-        struct Open {
-            bool array;
-            SizeType count;
-        };
-        std::vector<Open> open;
-        for (const Token& token : m_tokens) {
-            const bool closing = token.type == Token::Type::EndObject || token.type == Token::Type::EndArray;
-            if (!open.empty() && (token.type == Token::Type::Key || (open.back().array && !closing)))
-                ++open.back().count;
-            bool ok = true;
-            switch (token.type) {
-            case Token::Type::StartObject:
-                ok = document.StartObject();
-                open.push_back({false, 0});
-                break;
-            case Token::Type::StartArray:
-                ok = document.StartArray();
-                open.push_back({true, 0});
-                break;
-            case Token::Type::EndObject:
-                ok = document.EndObject(open.back().count);
-                open.pop_back();
-                break;
-            case Token::Type::EndArray:
-                ok = document.EndArray(open.back().count);
-                open.pop_back();
-                break;
-            case Token::Type::Key: ok = document.Key(token.data, token.size, true); break;
-            case Token::Type::String: ok = document.String(token.data, token.size, true); break;
-            case Token::Type::Number: ok = putNumber(document, token.text()); break;
-            case Token::Type::True: ok = document.Bool(true); break;
-            case Token::Type::False: ok = document.Bool(false); break;
-            case Token::Type::Null: ok = document.Null(); break;
-            }
-            if (!ok)
+// The tape's tokens as a DOM, built with an explicit stack of the open containers
+// (not the document's own SAX stack). The tape is well formed and within the depth
+// limit. A value's place stays put while it is open: its parent only grows after it
+// is closed.
+bool build(Document& document, const std::vector<Token>& tokens)
+{
+    auto& allocator = document.GetAllocator();
+    std::vector<Value*> open;
+    Value key;
+    for (const Token& token : tokens) {
+        Value value;
+        switch (token.type) {
+        case Token::Type::StartObject: value.SetObject(); break;
+        case Token::Type::StartArray: value.SetArray(); break;
+        case Token::Type::EndObject:
+        case Token::Type::EndArray: open.pop_back(); continue;
+        case Token::Type::Key: key.SetString(token.data, token.size, allocator); continue;
+        case Token::Type::String: value.SetString(token.data, token.size, allocator); break;
+        case Token::Type::Number:
+            if (!setNumber(value, token.text()))
                 return false;
+            break;
+        case Token::Type::True: value.SetBool(true); break;
+        case Token::Type::False: value.SetBool(false); break;
+        case Token::Type::Null: break;
         }
-        return true;
+        Value* placed = nullptr;
+        if (open.empty()) {
+            placed = &static_cast<Value&>(document);
+            placed->Swap(value);
+        } else if (Value& parent = *open.back(); parent.IsArray()) {
+            parent.PushBack(value, allocator);
+            placed = &parent[parent.Size() - 1];
+        } else {
+            parent.AddMember(key, value, allocator);
+            placed = &parent.MemberBegin()[parent.MemberCount() - 1].value;
+        }
+        if (token.type == Token::Type::StartObject || token.type == Token::Type::StartArray)
+            open.push_back(placed);
     }
-
-private:
-    const std::vector<Token>& m_tokens;
-};
+    return true;
+}
 
 bool isNamed(const Value& key, const QByteArray& name)
 {
@@ -194,13 +191,11 @@ std::optional<JsonObject> JsonObject::tryParse(QStringView text)
         const Types::Json::TokenTape tape(utf8, Types::Json::ReadOptions{});
         if (tape.tokens().front().type != Token::Type::StartObject)
             return std::nullopt;
-        TapeReplay replay(tape.tokens());
-        document->Populate(replay);
+        if (!build(*document, tape.tokens()))
+            return std::nullopt;
     } catch (const Types::Json::Failure&) {
         return std::nullopt;
     }
-    if (!document->IsObject())
-        return std::nullopt;
     return JsonObject(std::move(document));
 }
 
@@ -208,9 +203,10 @@ const Value* JsonObject::find(QStringView name) const
 {
     const QByteArray utf8 = name.toUtf8();
     const Value* found = nullptr;
-    for (auto it = m_document->MemberBegin(); it != m_document->MemberEnd(); ++it) {
-        if (isNamed(it->name, utf8))
-            found = &it->value;
+    const auto members = m_document->MemberBegin();
+    for (SizeType i = 0; i < m_document->MemberCount(); ++i) {
+        if (isNamed(members[i].name, utf8))
+            found = &members[i].value;
     }
     return found;
 }
@@ -218,11 +214,12 @@ const Value* JsonObject::find(QStringView name) const
 void JsonObject::remove(QStringView name)
 {
     const QByteArray utf8 = name.toUtf8();
-    for (auto it = m_document->MemberBegin(); it != m_document->MemberEnd();) {
-        if (isNamed(it->name, utf8))
-            it = m_document->EraseMember(it);
+    // Erasing keeps the order of the rest (RemoveMember would move the last member up).
+    for (SizeType i = 0; i < m_document->MemberCount();) {
+        if (isNamed(m_document->MemberBegin()[i].name, utf8))
+            m_document->EraseMember(m_document->MemberBegin() + i);
         else
-            ++it;
+            ++i;
     }
 }
 
