@@ -1,0 +1,192 @@
+#include "common/json/JsonConversionError.h"
+#include "common/json/JsonHelper.h"
+
+#include <QLocale>
+#include <QTest>
+
+using Corvane::Common::JsonConversionError;
+using Corvane::Common::JsonHelper;
+using Corvane::Common::JsonObject;
+using Corvane::Types::Json::ErrorCode;
+
+namespace {
+
+QString nested(int depth)
+{
+    return QStringLiteral("{\"data\":") + QString(depth, u'[') + QString(depth, u']') + u'}';
+}
+
+// "k=v" pairs in key order, or "none" for no dictionary.
+QString flatten(const std::optional<QHash<QString, QString>>& dictionary)
+{
+    if (!dictionary)
+        return QStringLiteral("none");
+    QStringList pairs;
+    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it)
+        pairs << it.key() + u'=' + it.value();
+    pairs.sort();
+    return pairs.join(u';');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ErrorCode)
+
+class JsonHelperTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void getPartFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("object, compact, in text order")
+            << QStringLiteral(" { \"data\" : { \"z\" : 1 ,\n \"a\" : [ true , null, { } ] } } ") << QStringLiteral("data")
+            << QStringLiteral("{\"z\":1,\"a\":[true,null,{}]}");
+        QTest::newRow("text keeps quotes, contract escapes")
+            << QStringLiteral("{\"data\":\"a/b\\u2028\\\"\\u00e9\\n\"}") << QStringLiteral("data")
+            << QStringLiteral("\"a\\/b\\u2028\\\"\u00e9\\n\"");
+        QTest::newRow("lone surrogate kept") << QStringLiteral("{\"data\":\"\\ud800x\"}") << QStringLiteral("data")
+                                             << QStringLiteral("\"\\ud800x\"");
+        QTest::newRow("whole number") << QStringLiteral("{\"data\":12}") << QStringLiteral("data") << QStringLiteral("12");
+        QTest::newRow("64-bit stays exact") << QStringLiteral("{\"data\":9007199254740993}") << QStringLiteral("data")
+                                            << QStringLiteral("9007199254740993");
+        QTest::newRow("fraction") << QStringLiteral("{\"data\":-12.50}") << QStringLiteral("data")
+                                  << QStringLiteral("-12.5");
+        QTest::newRow("exponent") << QStringLiteral("{\"data\":1E2}") << QStringLiteral("data") << QStringLiteral("100");
+        QTest::newRow("false") << QStringLiteral("{\"data\":false}") << QStringLiteral("data") << QStringLiteral("false");
+        QTest::newRow("repeated name: last") << QStringLiteral("{\"data\":1,\"data\":2}") << QStringLiteral("data")
+                                             << QStringLiteral("2");
+        QTest::newRow("name is case-sensitive") << QStringLiteral("{\"Data\":1}") << QStringLiteral("data") << QString();
+        QTest::newRow("missing") << QStringLiteral("{\"x\":1}") << QStringLiteral("data") << QString();
+        QTest::newRow("array text") << QStringLiteral("[{\"data\":1}]") << QStringLiteral("data") << QString();
+        QTest::newRow("{ ... ]") << QStringLiteral("{\"data\":1]") << QStringLiteral("data") << QString();
+        QTest::newRow("malformed") << QStringLiteral("{\"data\":}") << QStringLiteral("data") << QString();
+        QTest::newRow("empty text") << QStringLiteral("") << QStringLiteral("data") << QString();
+        QTest::newRow("within depth limit") << nested(500) << QStringLiteral("data")
+                                            << QString(500, u'[') + QString(500, u']');
+        QTest::newRow("beyond depth limit") << nested(600) << QStringLiteral("data") << QString();
+        QTest::newRow("number beyond double") << QStringLiteral("{\"data\":1e400}") << QStringLiteral("data")
+                                              << QString();
+    }
+
+    void getPartFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, part);
+        QFETCH(QString, expected);
+        const QString got = JsonHelper::GetPartFromJson(json, part);
+        QVERIFY(!got.isNull());
+        QCOMPARE(got, expected);
+    }
+
+    void getNamedNumberValueFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QStringLiteral("{\"n\":12}") << 0 << QStringLiteral("12");
+        QTest::newRow("whole as fraction") << QStringLiteral("{\"n\":12.0}") << 0 << QStringLiteral("12");
+        QTest::newRow("fraction, point") << QStringLiteral("{\"n\":12.5}") << 0 << QStringLiteral("12.5");
+        QTest::newRow("negative") << QStringLiteral("{\"n\":-0.25}") << 0 << QStringLiteral("-0.25");
+        QTest::newRow("missing gives the default") << QStringLiteral("{\"m\":1}") << 7 << QStringLiteral("7");
+        QTest::newRow("text") << QStringLiteral("{\"n\":\"12\"}") << 7 << QString();
+        QTest::newRow("null") << QStringLiteral("{\"n\":null}") << 7 << QString();
+    }
+
+    // Callers parse the text back; a decimal comma of the user's locale would break them.
+    void getNamedNumberValueFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, number);
+        QFETCH(QString, expected);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto object = JsonObject::tryParse(json);
+        QVERIFY(object);
+        const QString got = JsonHelper::GetNamedNumberValueFromJson(*object, QStringLiteral("n"), number);
+        QLocale::setDefault(previous);
+        QVERIFY(!got.isNull());
+        QCOMPARE(got, expected);
+    }
+
+    void deletePartFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("removed, order kept") << QStringLiteral("{\"c\":1, \"Status\":{\"a\":[]}, \"b\":\"/\", \"a\":0}")
+                                             << QStringLiteral("Status")
+                                             << QStringLiteral("{\"c\":1,\"b\":\"\\/\",\"a\":0}");
+        QTest::newRow("every repeat removed") << QStringLiteral("{\"s\":1,\"t\":2,\"s\":3}") << QStringLiteral("s")
+                                              << QStringLiteral("{\"t\":2}");
+        QTest::newRow("only as a value") << QStringLiteral("{\"a\":\"Status\"}") << QStringLiteral("Status")
+                                         << QStringLiteral("{\"a\":\"Status\"}");
+        QTest::newRow("nested member stays") << QStringLiteral("{\"a\":{\"Status\":1}}") << QStringLiteral("Status")
+                                             << QStringLiteral("{\"a\":{\"Status\":1}}");
+        QTest::newRow("name nowhere in the text") << QStringLiteral("{\"a\":1}") << QStringLiteral("Status")
+                                                  << QString();
+        QTest::newRow("array text") << QStringLiteral("[\"Status\"]") << QStringLiteral("Status") << QString();
+        QTest::newRow("malformed") << QStringLiteral("{\"Status\":") << QStringLiteral("Status") << QString();
+    }
+
+    void deletePartFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, part);
+        QFETCH(QString, expected);
+        const QString got = JsonHelper::DeletePartFromJson(json, part);
+        QVERIFY(!got.isNull());
+        QCOMPARE(got, expected);
+    }
+
+    void getDictionaryFromJson_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("value to name") << QStringLiteral("{\"x\":1,\"TYPES\":{\"a\":\"b\",\"c\":\"d\"}}")
+                                       << QStringLiteral("b=a;d=c");
+        QTest::newRow("separators inside names and values")
+            << QStringLiteral("{\"TYPES\":{\"a:b\":\"{c,d}\",\"e\\\"\":\"f\"}}") << QStringLiteral("f=e\";{c,d}=a:b");
+        QTest::newRow("number value") << QStringLiteral("{\"TYPES\":{\"a\":1}}") << QStringLiteral("1=a");
+        QTest::newRow("no TYPES") << QStringLiteral("{\"types\":{\"a\":\"b\"}}") << QStringLiteral("none");
+        QTest::newRow("array text") << QStringLiteral("[{\"TYPES\":{\"a\":\"b\"}}]") << QStringLiteral("none");
+        QTest::newRow("malformed") << QStringLiteral("{\"TYPES\":{\"a\":\"b\"}") << QStringLiteral("none");
+    }
+
+    void getDictionaryFromJson()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        QCOMPARE(flatten(JsonHelper::GetDictionaryFromJson(json)), expected);
+    }
+
+    void getDictionaryFromJsonErrorsReachTheCaller_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<ErrorCode>("code");
+        QTest::newRow("empty TYPES") << QStringLiteral("{\"TYPES\":{}}") << ErrorCode::WrongKind;
+        QTest::newRow("TYPES a text") << QStringLiteral("{\"TYPES\":\"a:b\"}") << ErrorCode::WrongKind;
+        QTest::newRow("TYPES null") << QStringLiteral("{\"TYPES\":null}") << ErrorCode::WrongKind;
+        QTest::newRow("object value") << QStringLiteral("{\"TYPES\":{\"a\":{\"b\":\"c\"}}}") << ErrorCode::WrongKind;
+        QTest::newRow("shared value") << QStringLiteral("{\"TYPES\":{\"a\":\"x\",\"b\":\"x\"}}")
+                                      << ErrorCode::DuplicateMember;
+    }
+
+    void getDictionaryFromJsonErrorsReachTheCaller()
+    {
+        QFETCH(QString, json);
+        QFETCH(ErrorCode, code);
+        try {
+            JsonHelper::GetDictionaryFromJson(json);
+            QFAIL("no error");
+        } catch (const JsonConversionError& error) {
+            QCOMPARE(error.error().code(), code);
+            QCOMPARE(error.error().member(), QStringLiteral("TYPES"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonHelperTest)
+#include "tst_JsonHelper.moc"
