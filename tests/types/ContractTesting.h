@@ -1,0 +1,78 @@
+#pragma once
+
+#include "types/json/Serializer.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace Corvane::Tests {
+
+// Local time is UTC for the whole test, so that written dates carry "+0000".
+inline void useUtcAsLocalTime()
+{
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+// What a table row of a contract test does with one contract, type-erased.
+struct ContractCase {
+    // A default-constructed record, written.
+    QByteArray (*writeFresh)();
+    // The text read and written back; a failure gives its message.
+    QByteArray (*rewrite)(const QByteArray& json);
+};
+
+inline QByteArray failureText(const Types::Json::Error& error)
+{
+    return "failed: " + error.message().toUtf8();
+}
+
+template <typename T>
+ContractCase contractCase()
+{
+    return {
+        []() -> QByteArray {
+            const T record;
+            auto written = Types::Json::serialize(record);
+            return written ? written.value() : failureText(written.error());
+        },
+        [](const QByteArray& json) -> QByteArray {
+            auto read = Types::Json::deserialize<T>(QByteArrayView(json));
+            if (!read)
+                return failureText(read.error());
+            auto written = Types::Json::serialize(read.value());
+            return written ? written.value() : failureText(written.error());
+        },
+    };
+}
+
+// The same JSON object with its top-level members in reverse order (nested values
+// unchanged).
+inline QByteArray withMembersReversed(const QByteArray& jsonObject)
+{
+    rapidjson::Document source;
+    source.Parse(jsonObject.constData(), size_t(jsonObject.size()));
+    if (source.HasParseError() || !source.IsObject())
+        return {};
+    rapidjson::Document reversed(rapidjson::kObjectType);
+    for (auto member = source.MemberEnd(); member != source.MemberBegin();) {
+        --member;
+        rapidjson::Value name(member->name, reversed.GetAllocator());
+        rapidjson::Value value(member->value, reversed.GetAllocator());
+        reversed.AddMember(name, value, reversed.GetAllocator());
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    reversed.Accept(writer);
+    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+} // namespace Corvane::Tests
