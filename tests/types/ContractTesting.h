@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "types/json/Serializer.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -74,5 +76,32 @@ inline QByteArray withMembersReversed(const QByteArray& jsonObject)
     reversed.Accept(writer);
     return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
 }
+
+// The record read from the text, or null when the read failed.
+template <typename T>
+std::shared_ptr<T> read(QByteArrayView json)
+{
+    auto result = Types::Json::deserialize<T>(json);
+    return result ? result.value() : nullptr;
+}
+
+template <typename T>
+bool readFails(QByteArrayView json)
+{
+    return !Types::Json::deserialize<T>(json).ok();
+}
+
+// The property names one event raises, in order.
+class NoticeLog {
+public:
+    explicit NoticeLog(Platform::Event<QString>& event)
+    {
+        event.add([this](const QString& name) { m_names << name; });
+    }
+    const QStringList& names() const { return m_names; }
+
+private:
+    QStringList m_names;
+};
 
 } // namespace Corvane::Tests
