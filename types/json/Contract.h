@@ -104,11 +104,11 @@ public:
     {
         const size_t count = m_members.size();
         for (size_t i = from; i < count; ++i) {
-            if (m_members[i]->name() == memberName)
+            if (sameName(m_members[i]->name(), memberName))
                 return int(i);
         }
         for (size_t i = 0; i < from && i < count; ++i) {
-            if (m_members[i]->name() == memberName)
+            if (sameName(m_members[i]->name(), memberName))
                 return int(i);
         }
         return -1;
@@ -167,6 +167,18 @@ public:
     static MemberPtr textList(std::string_view n, G get, S set) { return make<Kinds::TextList>(n, get, set); }
 
 private:
+    // Names are short: a plain loop beats a call to memcmp.
+    static bool sameName(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+
     template <typename F>
     using FieldValue = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
 

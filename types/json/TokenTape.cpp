@@ -2,6 +2,13 @@
 
 #include "types/json/Error.h"
 
+// SIMD scanning of strings and white space. It loads aligned 16-byte blocks, so the
+// buffer keeps 16 bytes of room after the text. No other file parses in place, so the
+// SIMD variants of the in-place functions exist only here.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -89,8 +96,11 @@ public:
     bool tooDeep() const { return m_tooDeep; }
     const char* tooDeepAt() const { return m_tooDeepAt; }
 
-    bool Null() { return put(Token::Type::Null); }
-    bool Bool(bool value) { return put(value ? Token::Type::True : Token::Type::False); }
+    bool Null() { return put(Token::Type::Null, m_stream.src_ - 4); }
+    bool Bool(bool value)
+    {
+        return value ? put(Token::Type::True, m_stream.src_ - 4) : put(Token::Type::False, m_stream.src_ - 5);
+    }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Number, text, length); }
     bool String(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::String, text, length); }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Key, text, length); }
@@ -100,9 +110,10 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(Token::Type::EndArray); }
 
 private:
-    bool put(Token::Type type, const char* data = nullptr, quint32 size = 0)
+    // Keys and values say where their text lies, the others where they stand.
+    bool put(Token::Type type, const char* data, quint32 size = 0)
     {
-        m_tokens.push_back(Token{data ? data : m_stream.src_, size, type});
+        m_tokens.push_back(Token{data, size, type});
         return true;
     }
 
@@ -114,14 +125,14 @@ private:
             return false;
         }
         m_open.push_back(m_tokens.size());
-        return put(type);
+        return put(type, m_stream.src_);
     }
 
     bool close(Token::Type type)
     {
         m_tokens[m_open.back()].size = quint32(m_tokens.size());
         m_open.pop_back();
-        return put(type);
+        return put(type, m_stream.src_ - 1);
     }
 
     std::vector<Token>& m_tokens;
@@ -139,8 +150,34 @@ TokenTape::TokenTape(QByteArrayView json, const ReadOptions& options)
     if (json.size() > options.maxInputBytes)
         throw Failure{Error(ErrorCode::InputTooLarge, options.maxInputBytes, {},
                             QStringLiteral("%1 bytes").arg(json.size()))};
-    m_buffer = withLoneSurrogatesEncoded(json);
-    m_tokens.reserve(size_t(m_buffer.size() / 8 + 16));
+    // Reuse this thread's buffers of the last read: large allocations per document cost
+    // more than the parse of a small one.
+    m_tokens.swap(spareTokens());
+    m_tokens.clear();
+    m_buffer.swap(spareBuffer());
+    // Only text with a lone surrogate escape pays for the rewrite.
+    if (!parse(json, options))
+        parse(withLoneSurrogatesEncoded(json), options);
+    if (m_error)
+        throw Failure{*m_error};
+}
+
+TokenTape::~TokenTape()
+{
+    constexpr size_t KeptTokens = 1 << 20;
+    constexpr qsizetype KeptBytes = 4 << 20;
+    if (m_tokens.capacity() <= KeptTokens)
+        spareTokens().swap(m_tokens);
+    if (m_buffer.capacity() <= KeptBytes)
+        spareBuffer().swap(m_buffer);
+}
+
+bool TokenTape::parse(QByteArrayView json, const ReadOptions& options)
+{
+    m_tokens.clear();
+    m_buffer.reserve(json.size() + 16);
+    m_buffer.resize(json.size());
+    std::memcpy(m_buffer.data(), json.data(), size_t(json.size()));
 
     // The in-place stream stops at a NUL byte; one inside the text is malformed JSON.
     rapidjson::InsituStringStream stream(m_buffer.data());
@@ -149,12 +186,30 @@ TokenTape::TokenTape(QByteArrayView json, const ReadOptions& options)
     constexpr unsigned flags =
         rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, handler);
-    if (handler.tooDeep())
-        throw Failure{Error(ErrorCode::TooDeep, handler.tooDeepAt() - m_buffer.constData(), {},
-                            QStringLiteral("more than %1 levels").arg(options.maxDepth))};
-    if (result.IsError())
-        throw Failure{Error(ErrorCode::Syntax, qint64(result.Offset()), {},
-                            QString::fromLatin1(rapidjson::GetParseError_En(result.Code())))};
+    if (handler.tooDeep()) {
+        m_error = Error(ErrorCode::TooDeep, handler.tooDeepAt() - m_buffer.constData(), {},
+                        QStringLiteral("more than %1 levels").arg(options.maxDepth));
+        return true;
+    }
+    if (result.IsError()) {
+        m_error = Error(ErrorCode::Syntax, qint64(result.Offset()), {},
+                        QString::fromLatin1(rapidjson::GetParseError_En(result.Code())));
+        return result.Code() != rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
+    }
+    m_error.reset();
+    return true;
+}
+
+std::vector<Token>& TokenTape::spareTokens()
+{
+    static thread_local std::vector<Token> spare;
+    return spare;
+}
+
+QByteArray& TokenTape::spareBuffer()
+{
+    static thread_local QByteArray spare;
+    return spare;
 }
 
 qint64 TokenTape::offsetOf(const Token& token) const

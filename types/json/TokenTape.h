@@ -1,10 +1,12 @@
 #pragma once
 
+#include "types/json/Error.h"
 #include "types/json/ReadOptions.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
 #include <vector>
 
 namespace Corvane::Types::Json {
@@ -29,13 +31,22 @@ struct Token {
 class TokenTape {
 public:
     TokenTape(QByteArrayView json, const ReadOptions& options);
+    ~TokenTape();
+    TokenTape(const TokenTape&) = delete;
+    TokenTape& operator=(const TokenTape&) = delete;
 
     const std::vector<Token>& tokens() const { return m_tokens; }
     qint64 offsetOf(const Token& token) const;
 
 private:
+    // False when the text failed only for a lone surrogate escape.
+    bool parse(QByteArrayView json, const ReadOptions& options);
+    static std::vector<Token>& spareTokens();
+    static QByteArray& spareBuffer();
+
     QByteArray m_buffer;
     std::vector<Token> m_tokens;
+    std::optional<Error> m_error;
 };
 
 } // namespace Corvane::Types::Json

@@ -24,14 +24,14 @@ constexpr auto AsciiEscapes = [] {
     } table;
     for (int c = 0; c < 0x20; ++c)
         table.of[c] = 'u';
-    table.of['\b'] = 'b';
-    table.of['\t'] = 't';
-    table.of['\n'] = 'n';
-    table.of['\f'] = 'f';
-    table.of['\r'] = 'r';
-    table.of['"'] = '"';
-    table.of['\\'] = '\\';
-    table.of['/'] = '/';
+    table.of[int('\b')] = 'b';
+    table.of[int('\t')] = 't';
+    table.of[int('\n')] = 'n';
+    table.of[int('\f')] = 'f';
+    table.of[int('\r')] = 'r';
+    table.of[int('"')] = '"';
+    table.of[int('\\')] = '\\';
+    table.of[int('/')] = '/';
     return table;
 }();
 
