@@ -1,16 +1,13 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "tests/types/JsonMembers.h"
 #include "types/json/Serializer.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -54,27 +51,6 @@ ContractCase contractCase()
             return written ? written.value() : failureText(written.error());
         },
     };
-}
-
-// The same JSON object with its top-level members in reverse order (nested values
-// unchanged).
-inline QByteArray withMembersReversed(const QByteArray& jsonObject)
-{
-    rapidjson::Document source;
-    source.Parse(jsonObject.constData(), size_t(jsonObject.size()));
-    if (source.HasParseError() || !source.IsObject())
-        return {};
-    rapidjson::Document reversed(rapidjson::kObjectType);
-    for (auto member = source.MemberEnd(); member != source.MemberBegin();) {
-        --member;
-        rapidjson::Value name(member->name, reversed.GetAllocator());
-        rapidjson::Value value(member->value, reversed.GetAllocator());
-        reversed.AddMember(name, value, reversed.GetAllocator());
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    reversed.Accept(writer);
-    return QByteArray(buffer.GetString(), qsizetype(buffer.GetSize()));
 }
 
 // The record read from the text, or null when the read failed.

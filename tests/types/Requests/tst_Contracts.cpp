@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         const ContractCase& c = contracts().value(contract);
         QCOMPARE(c.rewrite(json), json);
-        QCOMPARE(c.rewrite(Tests::withMembersReversed(json)), json);
+        QCOMPARE(c.rewrite(Tests::reversedMembers(json)), json);
     }
 };
 
