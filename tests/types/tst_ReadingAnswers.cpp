@@ -80,6 +80,9 @@ private Q_SLOTS:
         row("dialogs: unknown keys", "DialogInfo", R"({"Extra":{"a":[1,{"b":2}]},"AppAdInfo":null})", R"({"AppAdInfo":null,)");
         row("mirrors: bit rate as text", "StreamMirrors", R"({"bitrate":"128"})", R"("bitrate":128,)");
         row("mirrors: null bit rate", "StreamMirrors", R"({"bitrate":null})", "");
+        row("mirrors: empty list", "StreamMirrors", R"({"mirrors":[]})", R"("mirrors":[],)");
+        row("mirrors: absent list", "StreamMirrors", R"({"name":"X"})", R"("mirrors":null,"name":"X",)");
+        row("mirrors: in order", "StreamMirrors", R"({"mirrors":["m1","m2"]})", R"("mirrors":["m1","m2"],)");
         row("mirrors: Name skipped", "StreamMirrors", R"({"Name":"X"})", R"("name":null,)");
         row("geo: flag off", "GeoDataModel", R"({"isGeoDataReal":false,"country_code":"DE"})",
             R"("country_code":"DE",)");
@@ -135,6 +138,18 @@ private Q_SLOTS:
         QCOMPARE(Types::Json::serializeList(History{std::make_shared<DownloadingItem>()}).value(),
                  QByteArray(R"([{"DownloadGuid":null,"EpisodeCover":null,"EpisodeDownloadingName":null,"EpisodeMediaType":null,)"
                             R"("EpisodeOriginName":null,"EpisodePubDate":null,"EpisodeUid":null,"EpisodeUrl":null,"PodcastOriginName":null}])"));
+    }
+
+    // One track held in two places is no cycle: it is written in full wherever it occurs.
+    void sharedTrackWrittenInFull()
+    {
+        Base::BroadcastRadioStreamInfo info;
+        info.XmppInfo = std::make_shared<Base::BroadcastCurrentPlaying>();
+        info.XmppInfo->title = QStringLiteral("t");
+        info.RadiostationInfo = std::make_shared<Radio::BroadcastRadioListItem>();
+        info.RadiostationInfo->currentlyPlaying = info.XmppInfo;
+        const QByteArray json = Types::Json::serialize(info).value();
+        QCOMPARE(json.count(R"("Title":"t")"), 3);
     }
 
     void geoAnswerKeepsOrder()
