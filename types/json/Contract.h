@@ -3,39 +3,41 @@
 // How a record travels as JSON: one member table per record drives reading, writing
 // and the wire order.
 //
-//   // Header: the record declares its contract.
+//   // Header: plain properties are public fields; notifying ones are getter + setter.
 //   class SessionDataModel : public Requests::ErrorResponseModel {
 //   public:
 //       static const Json::Contract<SessionDataModel>& contract();
-//       bool isSessionReal = true;                    // plain property: a public field
-//       std::shared_ptr<FacebookData> facebook;       // nested record, null allowed
+//       bool isSessionReal = true;
+//       std::shared_ptr<FacebookData> facebook = std::make_shared<FacebookData>();
 //   };
 //
-//   // Source: the table, built once.
+//   // Source: the table, built once on first use.
 //   const Json::Contract<SessionDataModel>& SessionDataModel::contract()
 //   {
-//       using C = Json::Contract<SessionDataModel>;
+//       using T = SessionDataModel;
+//       using C = Json::Contract<T>;
 //       static const C contract = C("SessionDataModel", "Corvane.Types.Session")
-//           .extends<Requests::ErrorResponseModel>()      // base members come first
+//           .extends<Requests::ErrorResponseModel>()        // the base's members come first
 //           .members({
-//               C::nested<FacebookData>("facebook", &SessionDataModel::facebook),
-//               C::boolean("isSessionReal", &SessionDataModel::isSessionReal),
-//               C::text("Title", &T::Title, &T::setTitle), // notifying property: getter, setter
+//               C::nested<FacebookData>("facebook", &T::facebook),
+//               C::boolean("isSessionReal", &T::isSessionReal),
+//               // a notifying twin: C::text("Title", &T::Title, &T::setTitle)
 //           });
 //       return contract;
 //   }
 //
-// - Kinds: text, int32, int64, boolean, enumeration, date, nested<R>, list<R> (a
-//   std::optional<QList<std::shared_ptr<R>>>: nullopt is null, distinct from []),
-//   textList (std::optional<QStringList>). Each takes a field pointer or a getter and
-//   a setter; a setter that raises PropertyChanged does so while the record is read.
-// - Order within the table does not matter: each level is sorted by name (ordinal).
+// - Kinds: text, int32, int64, boolean, enumeration (any enum; its underlying range is
+//   checked), date (QDateTime), nested<R>, list<R> (std::optional<QList<std::shared_ptr<R>>>:
+//   nullopt is null, distinct from []), textList (std::optional<QStringList>). Each takes a
+//   field pointer or a getter and a setter; a notifying setter runs while reading.
+// - Order inside .members() does not matter: each level is sorted by name (ordinal).
 // - A mirrored pair ("IsFavorite" over the field isFavorite) is two members over one
-//   value; both are written, and reading keeps the later one in the text.
-// - A base record lists the records derived from it with .kinds<A, B>() (in its source
-//   file, to keep headers acyclic); only those may be held where the base is declared
-//   and only their names are accepted in a "__type" hint. Such a base is polymorphic.
-// - Entry points: serialize, deserialize, deserializeList (types/json/Serializer.h).
+//   value: both are written, and reading keeps the later one in the text.
+// - A base lists the records derived from it with .kinds<A, B>() in its source file; only
+//   those may stand where the base is declared (written with a "__type" hint) and only
+//   their hints are read. Such a base needs a virtual destructor.
+// - Entry points (types/json/Serializer.h): serialize, serializeList, serializeToString,
+//   deserialize<T>, deserializeList<T>; failures come back as a typed Error.
 
 #include "types/json/ContractIdentity.h"
 #include "types/json/Member.h"
@@ -72,8 +74,10 @@ public:
     Contract&& extends() &&
     {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+        std::vector<MemberPtr> inherited;
         for (const auto& member : B::contract().members())
-            m_members.push_back(std::make_shared<InheritedMember<T, B>>(*member));
+            inherited.push_back(std::make_shared<InheritedMember<T, B>>(*member));
+        m_members.insert(m_members.begin(), inherited.begin(), inherited.end());
         return std::move(*this);
     }
 

@@ -12,6 +12,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Corvane::Types::Json {
@@ -147,8 +148,10 @@ private:
 
 TokenTape::TokenTape(QByteArrayView json, const ReadOptions& options)
 {
-    if (json.size() > options.maxInputBytes)
-        throw Failure{Error(ErrorCode::InputTooLarge, options.maxInputBytes, {},
+    // Token lengths and links are 32-bit.
+    constexpr qsizetype Largest = 1 << 30;
+    if (json.size() > options.maxInputBytes || json.size() > Largest)
+        throw Failure{Error(ErrorCode::InputTooLarge, std::min(options.maxInputBytes, Largest), {},
                             QStringLiteral("%1 bytes").arg(json.size()))};
     // Reuse this thread's buffers of the last read: large allocations per document cost
     // more than the parse of a small one.
@@ -164,7 +167,7 @@ TokenTape::TokenTape(QByteArrayView json, const ReadOptions& options)
 
 TokenTape::~TokenTape()
 {
-    constexpr size_t KeptTokens = 1 << 20;
+    constexpr size_t KeptTokens = 1 << 18; // 4 MiB
     constexpr qsizetype KeptBytes = 4 << 20;
     if (m_tokens.capacity() <= KeptTokens)
         spareTokens().swap(m_tokens);

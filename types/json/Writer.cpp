@@ -67,7 +67,6 @@ void Writer::text(const QString& value)
         return;
     }
     separate();
-    m_out.reserve(m_out.size() + value.size() + 2);
     m_out.append('"');
     for (const QChar qc : value) {
         const char16_t unit = qc.unicode();
