@@ -32,9 +32,9 @@ public:
     QString navigationURL;
     QString customStyle;
     QString text;
-    Common::BroadcastType BroadcastGroupType = Common::BroadcastType{};
-    Common::HeaderGroupType headerGroupType = Common::HeaderGroupType{};
-    Common::ItemPositionInArray itemPositionInArray = Common::ItemPositionInArray{};
+    Common::BroadcastType BroadcastGroupType = Common::BroadcastType::UNKNOWN;
+    Common::HeaderGroupType headerGroupType = Common::HeaderGroupType::HEADER_WITHOUT_LINE;
+    Common::ItemPositionInArray itemPositionInArray = Common::ItemPositionInArray::UNSET;
 };
 
 } // namespace Corvane::Types::Base

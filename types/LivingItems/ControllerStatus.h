@@ -59,8 +59,8 @@ private:
     QString controllerId = QStringLiteral("");
     QString additionalId = QStringLiteral("");
     qint32 revision = 0;
-    Common::ControllerType controllerType = Common::ControllerType{};
-    Common::MediaType mediaType = Common::MediaType{};
+    Common::ControllerType controllerType = Common::ControllerType::UNKNOWN;
+    Common::MediaType mediaType = Common::MediaType::UNKNOWN;
     // 0 is no named state: the lowest one, NONE, is 100.
     Common::ControllerState controllerStateIndex = Common::ControllerState{};
     QString controllerStateText = QStringLiteral("");

@@ -13,8 +13,8 @@ namespace Corvane::Types::Requests {
 // The parameters of one common browse request, filled per user action.
 class CommonParameters {
 public:
-    Common::RequestType RequestType = Common::RequestType{};
-    Common::BroadcastType BroadcastType = Common::BroadcastType{};
+    Common::RequestType RequestType = Common::RequestType::UNKNOWN;
+    Common::BroadcastType BroadcastType = Common::BroadcastType::UNKNOWN;
     QString Resource;
     Common::HttpRequestSpace RequestSpace = Common::HttpRequestSpace::REGULAR;
     QString NavigationUrl;
