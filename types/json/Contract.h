@@ -234,9 +234,9 @@ void readMembers(const Contract<T>& contract, T& record, Cursor& in, const Token
         }
         const Member<T>& member = *members[size_t(index)];
         in.setMember(member.name());
-        if (seen.test(size_t(index)))
+        if (seen[size_t(index)])
             in.fail(ErrorCode::DuplicateMember, *token);
-        seen.set(size_t(index));
+        seen[size_t(index)] = true;
         member.read(record, in);
         expected = size_t(index) + 1;
     }

@@ -14,18 +14,6 @@ void Cursor::skipValue(const Token& first)
         m_index = size_t(first.size) + 1;
 }
 
-qsizetype Cursor::elementCount(const Token& startArray) const
-{
-    qsizetype count = 0;
-    const size_t end = startArray.size;
-    for (size_t i = size_t(&startArray - m_tokens) + 1; i < end; ++count) {
-        const Token& element = m_tokens[i];
-        const bool nested = element.type == Token::Type::StartObject || element.type == Token::Type::StartArray;
-        i = nested ? size_t(element.size) + 1 : i + 1;
-    }
-    return count;
-}
-
 QString Cursor::text(const Token& token) const
 {
     switch (token.type) {

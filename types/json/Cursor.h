@@ -20,9 +20,6 @@ public:
     // Skips the rest of the value whose first token was just taken.
     void skipValue(const Token& first);
 
-    // How many values the array that starts with this token holds.
-    qsizetype elementCount(const Token& startArray) const;
-
     // The member being read, for error reports; the names are the contracts' own.
     void setMember(std::string_view name) { m_member = name; }
 

@@ -104,7 +104,6 @@ struct RecordList {
         if (token.type != Token::Type::StartArray)
             in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected an array"));
         QList<std::shared_ptr<R>> list;
-        list.reserve(in.elementCount(token));
         while (true) {
             const Token& element = in.next();
             if (element.type == Token::Type::EndArray)
