@@ -1,10 +1,7 @@
 #include "common/skins/SkinHelper.h"
 
+#include "common/json/ObjectConverter.h"
 #include "platform/package/PackageFiles.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <exception>
 
@@ -46,24 +43,12 @@ SkinHelper::SkinList SkinHelper::ReadFromDefaultFile(const QString& fileName)
 
 SkinHelper::SkinList SkinHelper::ParseSkinList(const QByteArray& text)
 {
-    SkinList result;
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseNumbersAsStringsFlag>(text.constData(), static_cast<size_t>(text.size()));
-    if (document.HasParseError() || !document.IsArray())
-        return result;
     try {
-        for (const auto& element : document.GetArray()) {
-            if (!element.IsObject())
-                break;
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            element.Accept(writer);
-            result.append(Skin::fromJson(QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()))));
-        }
+        return Common::ObjectConverter::DeserializeList<Skin>(QString::fromUtf8(text));
     } catch (const std::exception&) {
-        // The entries read so far stay.
+        // A broken entry leaves the app without skins; callers accept null skins.
+        return SkinList();
     }
-    return result;
 }
 
 std::shared_ptr<Skin> SkinHelper::GetSkin(const QString& appThemeStyle)

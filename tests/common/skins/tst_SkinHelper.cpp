@@ -69,12 +69,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("defaultKey");
-        QTest::newRow("third broken")
+        QTest::newRow("read in order")
+            << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":"D"}])")
+            << QStringList{"A", "B", "D"} << "B";
+        QTest::newRow("a broken entry empties the list")
             << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":{}},{"key":"D"}])")
-            << QStringList{"A", "B"} << "B";
-        QTest::newRow("duplicate member stops")
-            << QByteArray(R"([{"key":"A"},{"key":"B","key":"C"}])") << QStringList{"A"} << QString();
-        QTest::newRow("null boolean stops")
+            << QStringList{} << QString();
+        QTest::newRow("duplicate member")
+            << QByteArray(R"([{"key":"A"},{"key":"B","key":"C"}])") << QStringList{} << QString();
+        QTest::newRow("null boolean")
             << QByteArray(R"([{"key":"A","isDefault":null}])") << QStringList{} << QString();
         QTest::newRow("two defaults, first wins")
             << QByteArray(R"([{"key":"A","isDefault":"1"},{"key":"B","isDefault":true}])") << QStringList{"A", "B"}
