@@ -4,23 +4,7 @@ namespace Corvane::Types::Podcast::Podcast {
 
 const Json::Contract<BroadcastPodcastListView>& BroadcastPodcastListView::contract()
 {
-    using T = BroadcastPodcastListView;
-    using C = Json::Contract<T>;
-    static const C contract = C("BroadcastPodcastListView", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastListView>()
-        .members({
-            C::text("activeFavList", &T::activeFavList),
-            C::int32("allStationsCount", &T::allStationsCount),
-            C::list<Types::Base::BroadcastBreadcrumb>("breadcrumbs", &T::breadcrumbs),
-            C::int32("filteredStationsCount", &T::filteredStationsCount),
-            C::list<Types::Base::BroadcastGroup>("groups", &T::groups),
-            C::boolean("isDeleteFavListEnabled", &T::isDeleteFavListEnabled),
-            C::text("massrippingNavigationURL", &T::massrippingNavigationURL),
-            C::text("massrippingTitle", &T::massrippingTitle),
-            C::text("query", &T::query),
-            C::text("recordingStationsNavigationURL", &T::recordingStationsNavigationURL),
-            C::boolean("suitableForMassripping", &T::suitableForMassripping),
-        });
+    static const Json::Contract<BroadcastPodcastListView> contract = pageContract("BroadcastPodcastListView", "Corvane.Types.Podcast.Podcast");
     return contract;
 }
 

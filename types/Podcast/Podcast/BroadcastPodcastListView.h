@@ -1,33 +1,13 @@
 #pragma once
 
-#include "types/Base/BroadcastBreadcrumb.h"
-#include "types/Base/BroadcastGroup.h"
-#include "types/Base/BroadcastListView.h"
-
-#include <QList>
-#include <QString>
-
-#include <memory>
-#include <optional>
+#include "types/Base/BroadcastListPage.h"
 
 namespace Corvane::Types::Podcast::Podcast {
 
 // A podcast browse list page.
-class BroadcastPodcastListView : public Types::Base::BroadcastListView {
+class BroadcastPodcastListView : public Types::Base::BroadcastListPage<BroadcastPodcastListView> {
 public:
     static const Json::Contract<BroadcastPodcastListView>& contract();
-
-    std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>> breadcrumbs;
-    std::optional<QList<std::shared_ptr<Types::Base::BroadcastGroup>>> groups;
-    QString massrippingTitle;
-    QString massrippingNavigationURL;
-    QString recordingStationsNavigationURL;
-    qint32 allStationsCount = 0;
-    qint32 filteredStationsCount = 0;
-    bool isDeleteFavListEnabled = false;
-    QString activeFavList;
-    QString query;
-    bool suitableForMassripping = false;
 };
 
 } // namespace Corvane::Types::Podcast::Podcast
