@@ -13,7 +13,7 @@
 
 namespace Corvane::Types::Base {
 
-// The members that the radio, podcast and episode list pages add to a list view.
+// The members that the favourites, radio, podcast and episode list pages add to a list view.
 // Not a contract level of its own: each page's contract puts these members right
 // after those of BroadcastListView.
 template <typename Page>
