@@ -26,6 +26,10 @@
 #include "types/Radio/BroadcastRadioListView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "types/Radio/BroadcastRadioSingleStationEntityData.h"
+#include "types/Requests/ErrorResponseModel.h"
+#include "types/Session/CaptchaDataModel.h"
+#include "types/Session/FacebookUpdateModel.h"
+#include "types/Session/SessionDataModel.h"
 #include "types/Xmpp/XmppRefreshEvent.h"
 #include "types/Xmpp/XmppReplaceItemEvent.h"
 #include "types/Xmpp/XmppTrackBeginEvent.h"
@@ -95,6 +99,9 @@ const KindCase kindCases[] = {
     {"realignment", travelsAsKind<Xmpp::XmppBaseEvent, Xmpp::XmppTrackRealignmentEvent>},
     {"replace", travelsAsKind<Xmpp::XmppBaseEvent, Xmpp::XmppReplaceItemEvent>},
     {"refresh", travelsAsKind<Xmpp::XmppBaseEvent, Xmpp::XmppRefreshEvent>},
+    {"session answer", travelsAsKind<Types::Requests::ErrorResponseModel, Types::Session::SessionDataModel>},
+    {"captcha answer", travelsAsKind<Types::Requests::ErrorResponseModel, Types::Session::CaptchaDataModel>},
+    {"facebook answer", travelsAsKind<Types::Requests::ErrorResponseModel, Types::Session::FacebookUpdateModel>},
 };
 
 } // namespace
