@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/async/RunOnPool.h"
+#include "platform/storage/AppFolders.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -47,6 +48,11 @@ QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QS
     const QString folderPath = QDir(localFolder).filePath(FolderName);
     auto job = [folderPath, fileName, body = reply.body] { return writeReplacing(folderPath, fileName, body); };
     co_return co_await Platform::runOnPool(job);
+}
+
+QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString imageName, QString imageUrl)
+{
+    return SaveUrlImageToLocalFolder(Platform::AppFolders::localFolder(), std::move(imageName), std::move(imageUrl));
 }
 
 QString ImageHelper::LocalFileName(const QString& imageName)

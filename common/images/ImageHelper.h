@@ -17,6 +17,8 @@ public:
     // <localFolder>/TilesLogotypes (through a temporary file). A failed download keeps
     // the file that was there.
     static QCoro::Task<bool> SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl);
+    // The same in the app's own local folder.
+    static QCoro::Task<bool> SaveUrlImageToLocalFolder(QString imageName, QString imageUrl);
 
     // The name under which an image name is kept: percent-encoded so that any text
     // (a server id included) names one file directly inside the folder. Empty when no

@@ -199,6 +199,26 @@ std::optional<JsonObject> JsonObject::tryParse(QStringView text)
     return JsonObject(std::move(document));
 }
 
+std::optional<QStringList> JsonObject::arrayElements(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    Document document;
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        const Types::Json::TokenTape tape(utf8, Types::Json::ReadOptions{});
+        if (tape.tokens().front().type != Token::Type::StartArray || !build(document, tape.tokens()))
+            return std::nullopt;
+    } catch (const Types::Json::Failure&) {
+        return std::nullopt;
+    }
+    QStringList elements;
+    elements.reserve(document.Size());
+    for (SizeType i = 0; i < document.Size(); ++i)
+        elements.append(QString::fromUtf8(compactJson(document[i])));
+    return elements;
+}
+
 const Value* JsonObject::find(QStringView name) const
 {
     const QByteArray utf8 = name.toUtf8();

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -19,6 +20,9 @@ public:
     // The object of text; none for malformed JSON, text beyond the reader's limits and
     // any value other than an object.
     static std::optional<JsonObject> tryParse(QStringView text);
+    // The elements of a JSON array text, each as compact JSON; none when the text is
+    // not an array (or not readable within the limits).
+    static std::optional<QStringList> arrayElements(QStringView text);
 
     // The value of the member, the last one when a name repeats; null when missing.
     const rapidjson::Value* find(QStringView name) const;

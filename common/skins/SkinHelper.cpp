@@ -1,9 +1,9 @@
 #include "common/skins/SkinHelper.h"
 
+#include "common/json/JsonObject.h"
 #include "common/json/ObjectConverter.h"
 #include "platform/package/PackageFiles.h"
 
-#include <exception>
 
 namespace Corvane::Shared {
 
@@ -43,12 +43,20 @@ SkinHelper::SkinList SkinHelper::ReadFromDefaultFile(const QString& fileName)
 
 SkinHelper::SkinList SkinHelper::ParseSkinList(const QByteArray& text)
 {
-    try {
-        return Common::ObjectConverter::DeserializeList<Skin>(QString::fromUtf8(text));
-    } catch (const std::exception&) {
-        // A broken entry leaves the app without skins; callers accept null skins.
-        return SkinList();
+    SkinList result;
+    const auto elements = Common::JsonObject::arrayElements(QString::fromUtf8(text));
+    if (!elements)
+        return result;
+    // Reading ends at the first entry that is no skin; the ones before it stay.
+    for (const QString& element : *elements) {
+        if (!element.startsWith(QLatin1Char('{')))
+            break;
+        auto skin = Common::ObjectConverter::Deserialize<Skin>(element);
+        if (!skin)
+            break;
+        result.append(std::move(skin));
     }
+    return result;
 }
 
 std::shared_ptr<Skin> SkinHelper::GetSkin(const QString& appThemeStyle)

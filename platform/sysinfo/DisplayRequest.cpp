@@ -4,10 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
-
-#include <memory>
 
 namespace Corvane::Platform {
 
@@ -18,16 +16,17 @@ const QString Service = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString Path = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString Interface = QStringLiteral("org.freedesktop.ScreenSaver");
 
-std::unique_ptr<QDBusInterface> screenSaver()
+// A plain method call: an interface object would introspect the service first, a
+// blocking call without our time-out.
+QDBusMessage callScreenSaver(const QString& method, const QVariantList& arguments)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        diagnosticLog(QStringLiteral("Display request: no session bus, the screen saver is not told"));
-        return nullptr;
-    }
-    auto iface = std::make_unique<QDBusInterface>(Service, Path, Interface, bus);
-    iface->setTimeout(CallTimeoutMs);
-    return iface;
+    if (!bus.isConnected())
+        return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+            QStringLiteral("no session bus, the screen saver is not told"));
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, method);
+    call.setArguments(arguments);
+    return bus.call(call, QDBus::Block, CallTimeoutMs);
 }
 
 } // namespace
@@ -46,10 +45,8 @@ bool DisplayRequest::requestActive()
 {
     if (m_cookie)
         return true;
-    const auto iface = screenSaver();
-    if (!iface)
-        return false;
-    const QDBusReply<uint> reply = iface->call(QStringLiteral("Inhibit"), QCoreApplication::applicationName(), m_reason);
+    const QDBusReply<uint> reply =
+        callScreenSaver(QStringLiteral("Inhibit"), {QCoreApplication::applicationName(), m_reason});
     if (!reply.isValid()) {
         diagnosticLog(QStringLiteral("Display request: screen saver inhibit failed"), reply.error().message());
         return false;
@@ -62,10 +59,7 @@ bool DisplayRequest::requestRelease()
 {
     if (!m_cookie)
         return false;
-    const auto iface = screenSaver();
-    if (!iface)
-        return false;
-    const QDBusReply<void> reply = iface->call(QStringLiteral("UnInhibit"), *m_cookie);
+    const QDBusReply<void> reply = callScreenSaver(QStringLiteral("UnInhibit"), {*m_cookie});
     if (!reply.isValid()) {
         diagnosticLog(QStringLiteral("Display request: screen saver uninhibit failed"), reply.error().message());
         return false;

@@ -72,12 +72,14 @@ private Q_SLOTS:
         QTest::newRow("read in order")
             << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":"D"}])")
             << QStringList{"A", "B", "D"} << "B";
-        QTest::newRow("a broken entry empties the list")
+        QTest::newRow("third broken")
             << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":{}},{"key":"D"}])")
-            << QStringList{} << QString();
-        QTest::newRow("duplicate member")
-            << QByteArray(R"([{"key":"A"},{"key":"B","key":"C"}])") << QStringList{} << QString();
-        QTest::newRow("null boolean")
+            << QStringList{"A", "B"} << "B";
+        QTest::newRow("duplicate member stops")
+            << QByteArray(R"([{"key":"A"},{"key":"B","key":"C"}])") << QStringList{"A"} << QString();
+        QTest::newRow("no object stops")
+            << QByteArray(R"([{"key":"A"},7,{"key":"C"}])") << QStringList{"A"} << QString();
+        QTest::newRow("null boolean stops")
             << QByteArray(R"([{"key":"A","isDefault":null}])") << QStringList{} << QString();
         QTest::newRow("two defaults, first wins")
             << QByteArray(R"([{"key":"A","isDefault":"1"},{"key":"B","isDefault":true}])") << QStringList{"A", "B"}
