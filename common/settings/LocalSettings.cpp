@@ -10,6 +10,7 @@
 
 #include <QUuid>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace Corvane::Common {
@@ -29,6 +30,10 @@ const QString kDiscoveryServer = QStringLiteral("DiscoveryServer");
 const QString kPartnerId = QStringLiteral("PartnerId");
 const QString kAppThemeStyle = QStringLiteral("AppThemeStyle");
 const QString kDeviceFamily = QStringLiteral("DeviceFamily");
+
+// Orders the password's read, derive and store against its setter; the keyring calls
+// must not run under the settings lock, which every defaulting getter takes.
+std::mutex g_passwordMutex;
 
 QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -65,31 +70,36 @@ void LocalSettings::SetUserName(const QString& value) { setText(kUserName, value
 QString LocalSettings::UserPassword()
 {
     auto& secrets = Platform::SecretStore::instance();
-    return container().exclusive([&] {
-        const QString stored = secrets.read(kUserPassword);
-        if (!stored.isEmpty())
-            return stored;
-        QString derived;
-        try {
-            derived = CryptografyWorker().GenerateAnonymousPasswordFromUsername(UserName(), QStringLiteral("SHA1"));
-        } catch (const std::invalid_argument&) {
-            Platform::diagnosticLog(QStringLiteral(
-                "LocalSettings: no password is kept for the stored user name and none can be derived from it"));
-            return QString(QLatin1String(""));
-        }
-        secrets.store(kUserPassword, derived);
-        return derived;
-    });
+    // Not under the settings lock: keyring calls may block for seconds.
+    std::lock_guard lock(g_passwordMutex);
+    const auto lookup = secrets.read(kUserPassword);
+    if (!lookup.answered) {
+        // Deriving now could overwrite the real password once the keyring answers again.
+        Platform::diagnosticLog(QStringLiteral("LocalSettings: the secret store did not answer; no password this time"));
+        return QString(QLatin1String(""));
+    }
+    if (!lookup.secret.isEmpty())
+        return lookup.secret;
+    QString derived;
+    try {
+        derived = CryptografyWorker().GenerateAnonymousPasswordFromUsername(UserName(), QStringLiteral("SHA1"));
+    } catch (const std::invalid_argument&) {
+        Platform::diagnosticLog(QStringLiteral(
+            "LocalSettings: no password is kept for the stored user name and none can be derived from it"));
+        return QString(QLatin1String(""));
+    }
+    secrets.store(kUserPassword, derived);
+    return derived;
 }
 
 void LocalSettings::SetUserPassword(const QString& value)
 {
-    auto& secrets = Platform::SecretStore::instance();
-    container().exclusive([&] {
-        secrets.store(kUserPassword, value);
-        // Never in the settings file, also not from an older version of the app.
-        container().remove(kUserPassword);
-    });
+    {
+        std::lock_guard lock(g_passwordMutex);
+        Platform::SecretStore::instance().store(kUserPassword, value);
+    }
+    // Never in the settings file, also not from an older version of the app.
+    container().remove(kUserPassword);
 }
 
 bool LocalSettings::IsSignedin()
@@ -103,7 +113,10 @@ bool LocalSettings::IsSignedin()
     });
 }
 
-void LocalSettings::SetIsSignedin(bool value) { container().setValue(kIsSignedin, value); }
+void LocalSettings::SetIsSignedin(bool value)
+{
+    container().exclusive([&] { container().setValue(kIsSignedin, value); });
+}
 
 QString LocalSettings::SecurityKey()
 {

@@ -77,18 +77,18 @@ SecretStore::~SecretStore() = default;
 
 bool SecretStore::isPersistent() const { return m_persistent; }
 
-QString SecretStore::read(const QString& key)
+SecretStore::Lookup SecretStore::read(const QString& key)
 {
     std::lock_guard lock(m_mutex);
     if (m_memory.contains(key) || !isPersistent() || m_known.contains(key))
-        return m_memory.value(key);
+        return {true, m_memory.value(key)};
     const Outcome outcome = runJob(Operation::Read, key, QString());
-    // A backend that failed to answer (locked, timed out) is asked again next time.
-    if (outcome.ok || outcome.missing)
-        m_known.insert(key, true);
+    if (!outcome.ok && !outcome.missing)
+        return {false, QString()};
+    m_known.insert(key, true);
     if (outcome.ok)
         m_memory.insert(key, outcome.secret);
-    return m_memory.value(key);
+    return {true, m_memory.value(key)};
 }
 
 void SecretStore::store(const QString& key, const QString& secret)

@@ -22,8 +22,13 @@ public:
 
     // True when secrets survive the process.
     bool isPersistent() const;
-    // The secret, or a null text when none is stored.
-    QString read(const QString& key);
+    // What a read found. A backend that failed to answer (locked, timed out) tells
+    // nothing about the secret: answered is false and it is asked again next time.
+    struct Lookup {
+        bool answered = true;
+        QString secret; // null when none is stored
+    };
+    Lookup read(const QString& key);
     // Stores the secret; a null text removes it.
     void store(const QString& key, const QString& secret);
     void remove(const QString& key);

@@ -68,11 +68,11 @@ private Q_SLOTS:
         }
         {
             SecretStore nextRun(true);
-            QCOMPARE(nextRun.read(QStringLiteral("UserPassword")), QStringLiteral("s3cret-of-the-user"));
+            QCOMPARE(nextRun.read(QStringLiteral("UserPassword")).secret, QStringLiteral("s3cret-of-the-user"));
             nextRun.store(QStringLiteral("UserPassword"), QString());
         }
         SecretStore afterRemoval(true);
-        QVERIFY(afterRemoval.read(QStringLiteral("UserPassword")).isNull());
+        QVERIFY(afterRemoval.read(QStringLiteral("UserPassword")).secret.isNull());
     }
 
     void signedInPasswordGoesToTheSecretService()
@@ -81,12 +81,12 @@ private Q_SLOTS:
         LocalSettings::SetUserName(QStringLiteral("listener42"));
         LocalSettings::SetUserPassword(QStringLiteral("password-after-sign-in"));
         QVERIFY(SecretStore::instance().isPersistent());
-        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")), QStringLiteral("password-after-sign-in"));
+        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")).secret, QStringLiteral("password-after-sign-in"));
         QFile settings(Corvane::Platform::SettingsContainer::local().filePath());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("password-after-sign-in"));
         LocalSettings::SetUserPassword(QString());
-        QVERIFY(SecretStore(true).read(QStringLiteral("UserPassword")).isNull());
+        QVERIFY(SecretStore(true).read(QStringLiteral("UserPassword")).secret.isNull());
     }
 
 private:

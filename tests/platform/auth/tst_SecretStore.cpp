@@ -14,16 +14,17 @@ private Q_SLOTS:
     {
         QVERIFY(!SecretStore::instance().isPersistent());
         SecretStore store(false);
-        QVERIFY(store.read(QStringLiteral("UserPassword")).isNull());
+        QVERIFY(store.read(QStringLiteral("UserPassword")).answered);
+        QVERIFY(store.read(QStringLiteral("UserPassword")).secret.isNull());
         store.store(QStringLiteral("UserPassword"), QStringLiteral("s3cret"));
-        QCOMPARE(store.read(QStringLiteral("UserPassword")), QStringLiteral("s3cret"));
+        QCOMPARE(store.read(QStringLiteral("UserPassword")).secret, QStringLiteral("s3cret"));
         store.store(QStringLiteral("UserPassword"), QStringLiteral(""));
-        QCOMPARE(store.read(QStringLiteral("UserPassword")), QStringLiteral(""));
+        QCOMPARE(store.read(QStringLiteral("UserPassword")).secret, QStringLiteral(""));
         store.store(QStringLiteral("UserPassword"), QString());
-        QVERIFY(store.read(QStringLiteral("UserPassword")).isNull());
+        QVERIFY(store.read(QStringLiteral("UserPassword")).secret.isNull());
         store.store(QStringLiteral("UserPassword"), QStringLiteral("again"));
         store.remove(QStringLiteral("UserPassword"));
-        QVERIFY(store.read(QStringLiteral("UserPassword")).isNull());
+        QVERIFY(store.read(QStringLiteral("UserPassword")).secret.isNull());
     }
 };
 
