@@ -6,7 +6,12 @@ Platform::SettingsContainer& container() { return Platform::SettingsContainer::l
 
 QString text(const QString& key) { return container().text(key); }
 
-void setText(const QString& key, const QString& value) { container().setText(key, value); }
+// Under the sequence lock, so that it cannot land between a defaulting getter's
+// read and write and be overwritten by the default.
+void setText(const QString& key, const QString& value)
+{
+    container().exclusive([&] { container().setText(key, value); });
+}
 
 QString textOrCreate(const QString& key, const std::function<QString()>& makeDefault)
 {
