@@ -29,6 +29,11 @@ void createPrivateFile(const QString& path)
     QFile::setPermissions(path, kOwnerOnly);
 }
 
+// Every locked step opens the file through its own QSettings in the calling thread.
+// A shared one would post its update events to the thread that made it and flush
+// there, outside our lock; a pool thread never runs them at all.
+QSettings opened(const QString& path) { return QSettings(path, QSettings::IniFormat); }
+
 } // namespace
 
 SettingsContainer& SettingsContainer::local()
@@ -41,7 +46,6 @@ SettingsContainer::SettingsContainer(const QString& filePath)
     : m_path(filePath)
 {
     createPrivateFile(m_path);
-    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
 }
 
 SettingsContainer::~SettingsContainer() = default;
@@ -51,19 +55,19 @@ QString SettingsContainer::filePath() const { return m_path; }
 bool SettingsContainer::contains(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->contains(key);
+    return opened(m_path).contains(key);
 }
 
 QStringList SettingsContainer::keys() const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->allKeys();
+    return opened(m_path).allKeys();
 }
 
 QVariant SettingsContainer::value(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->value(key);
+    return opened(m_path).value(key);
 }
 
 QString SettingsContainer::text(const QString& key) const
@@ -85,8 +89,9 @@ void SettingsContainer::setValue(const QString& key, const QVariant& value)
         return;
     }
     std::lock_guard lock(m_mutex);
-    m_settings->setValue(key, value);
-    persistLocked();
+    QSettings settings = opened(m_path);
+    settings.setValue(key, value);
+    persistLocked(settings);
 }
 
 void SettingsContainer::setText(const QString& key, const QString& value)
@@ -97,17 +102,19 @@ void SettingsContainer::setText(const QString& key, const QString& value)
 void SettingsContainer::remove(const QString& key)
 {
     std::lock_guard lock(m_mutex);
-    m_settings->remove(key);
-    persistLocked();
+    QSettings settings = opened(m_path);
+    settings.remove(key);
+    persistLocked(settings);
 }
 
 QVariant SettingsContainer::take(const QString& key)
 {
     std::lock_guard lock(m_mutex);
-    const QVariant stored = m_settings->value(key);
+    QSettings settings = opened(m_path);
+    const QVariant stored = settings.value(key);
     if (stored.isValid()) {
-        m_settings->remove(key);
-        persistLocked();
+        settings.remove(key);
+        persistLocked(settings);
     }
     return stored;
 }
@@ -115,14 +122,15 @@ QVariant SettingsContainer::take(const QString& key)
 void SettingsContainer::clear()
 {
     std::lock_guard lock(m_mutex);
-    m_settings->clear();
-    persistLocked();
+    QSettings settings = opened(m_path);
+    settings.clear();
+    persistLocked(settings);
 }
 
-void SettingsContainer::persistLocked()
+void SettingsContainer::persistLocked(QSettings& settings)
 {
     createPrivateFile(m_path);
-    m_settings->sync();
+    settings.sync();
     QFile::setPermissions(m_path, kOwnerOnly);
 }
 

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <memory>
 #include <mutex>
 
 class QSettings;
@@ -49,11 +48,10 @@ public:
     }
 
 private:
-    void persistLocked();
+    void persistLocked(QSettings& settings);
 
     mutable std::recursive_mutex m_sequence;
     mutable std::mutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
     QString m_path;
 };
 
