@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <mutex>
 
 namespace Corvane::Common {
 
@@ -42,8 +43,13 @@ const Location kPodcasts{&ApplicationSettings::LocationPodcasts, &ApplicationSet
     &ApplicationSettings::LocationPodcastsToken, &ApplicationSettings::SetLocationPodcastsToken,
     &AppFolders::videosLibrary, FolderWorker::PODCAST_INDIVIDUAL_FOLDER};
 
+// One step for every store, so that overlapping ones cannot both replace the same
+// old token and leave one new token behind that nothing refers to.
+std::mutex g_storeMutex;
+
 void store(const Location& location, const QString& folder)
 {
+    std::lock_guard lock(g_storeMutex);
     const QString superseded = location.token();
     const QString token = FutureAccessList::instance().add(folder);
     location.setPath(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
@@ -79,10 +85,14 @@ bool check(const Location& location)
 // opened instead. Null when that fails too.
 QString open(const Location& location)
 {
-    if (const auto folder = FutureAccessList::instance().folder(location.token()))
-        return *folder;
-    reset(location);
-    return FutureAccessList::instance().folder(location.token()).value_or(QString());
+    try {
+        if (const auto folder = FutureAccessList::instance().folder(location.token()))
+            return *folder;
+        reset(location);
+        return FutureAccessList::instance().folder(location.token()).value_or(QString());
+    } catch (const std::exception&) {
+        return QString();
+    }
 }
 
 QString libraryFolder(QString (*library)(), QLatin1String name)

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <barrier>
+#include <thread>
+#include <vector>
+
 using Corvane::Common::ApplicationSettings;
 using Corvane::Common::FolderWorker;
 using Corvane::Platform::AppFolders;
@@ -110,6 +114,30 @@ private Q_SLOTS:
         QVERIFY(first != second);
         QCOMPARE(FutureAccessList::instance().tokens(), QStringList{second});
         QCOMPARE(FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual")), picked);
+    }
+
+    void overlappingStoresLeaveOneToken()
+    {
+        const QString picked = g_home + QStringLiteral("/picked");
+        QVERIFY(QDir().mkpath(picked));
+        constexpr int kThreads = 6;
+        for (int round = 0; round < 5; ++round) {
+            std::barrier start(kThreads);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < kThreads; ++i) {
+                threads.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    if (i % 2)
+                        FolderWorker::SetTrackFolder(picked);
+                    else
+                        FolderWorker::ResetTrackFolder();
+                });
+            }
+            for (auto& thread : threads)
+                thread.join();
+            QCOMPARE(FutureAccessList::instance().tokens(),
+                QStringList{ApplicationSettings::LocationRecordedTracksToken()});
+        }
     }
 
     void wordsThatNameNoFolder_data()
