@@ -1,5 +1,6 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
+#include "platform/core/DiagnosticLog.h"
 #include "platform/storage/SettingsContainer.h"
 #include "support/TemporaryHome.h"
 
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <signal.h>
 
 using Corvane::Platform::SecretStore;
 
@@ -57,6 +60,31 @@ private Q_SLOTS:
                 process->waitForFinished();
             }
         }
+    }
+
+    // First in this process: the app's store has not looked the password up yet.
+    void unansweredKeyringKeepsThePassword()
+    {
+        using Corvane::Common::LocalSettings;
+        const QString key = QStringLiteral("UserPassword");
+        SecretStore(true).store(key, QStringLiteral("password-after-sign-in"));
+        // An anonymous account, whose password could be derived from its name.
+        LocalSettings::SetUserName(QString());
+        const QString name = LocalSettings::UserName();
+        QStringList lines;
+        Corvane::Platform::setDiagnosticSink([&](const QString& shortText, const QString&) { lines.append(shortText); });
+
+        // A keyring that does not answer: the read times out.
+        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGSTOP), 0);
+        const QString password = LocalSettings::UserPassword();
+        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGCONT), 0);
+        Corvane::Platform::setDiagnosticSink(nullptr);
+
+        QCOMPARE(password, QStringLiteral(""));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(!lines.front().contains(name));
+        QCOMPARE(SecretStore(true).read(key).secret, QStringLiteral("password-after-sign-in"));
+        QCOMPARE(LocalSettings::UserPassword(), QStringLiteral("password-after-sign-in"));
     }
 
     void secretsOutliveTheStore()
