@@ -9,7 +9,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <signal.h>
 
@@ -74,11 +77,22 @@ private Q_SLOTS:
         QStringList lines;
         Corvane::Platform::setDiagnosticSink([&](const QString& shortText, const QString&) { lines.append(shortText); });
 
-        // A keyring that does not answer: the read times out.
+        // A keyring that does not answer: the read times out. Meanwhile other settings
+        // stay readable from other threads.
         QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGSTOP), 0);
+        std::atomic_bool otherSettingRead = false;
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            LocalSettings::CorvaneAPIVersion();
+            otherSettingRead = true;
+        });
         const QString password = LocalSettings::UserPassword();
+        const bool readMeanwhile = otherSettingRead;
+        other.join();
         QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGCONT), 0);
         Corvane::Platform::setDiagnosticSink(nullptr);
+
+        QVERIFY(readMeanwhile);
 
         QCOMPARE(password, QStringLiteral(""));
         QCOMPARE(lines.size(), 1);
