@@ -13,21 +13,6 @@ using Platform::Base64;
 using Platform::Hex;
 using Platform::Hmac;
 
-namespace {
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 QString CryptografyWorker::CryptToHmacSHA1(const QString& inputText, const QString& inputKey) const
 {
@@ -70,7 +55,7 @@ QByteArray CryptografyWorker::UnhexLify(const QString& str)
         const QString pair = str.mid(i, 2).trimmed();
         int value = 0;
         for (const QChar c : pair) {
-            const int digit = hexDigit(c);
+            const int digit = Hex::digitValue(c);
             if (digit < 0)
                 throw std::invalid_argument("not a hex digit pair");
             value = value * 16 + digit;

@@ -2,10 +2,10 @@
 
 namespace Corvane::Platform {
 
-namespace {
 
-int digitValue(char16_t c)
+int Hex::digitValue(QChar digit)
 {
+    const char16_t c = digit.unicode();
     if (c >= u'0' && c <= u'9')
         return c - u'0';
     if (c >= u'a' && c <= u'f')
@@ -14,8 +14,6 @@ int digitValue(char16_t c)
         return c - u'A' + 10;
     return -1;
 }
-
-} // namespace
 
 QString Hex::encode(const QByteArray& bytes)
 {
@@ -28,8 +26,8 @@ std::optional<QByteArray> Hex::decode(const QString& text)
         return std::nullopt;
     QByteArray result(text.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); i += 2) {
-        const int high = digitValue(text.at(i).unicode());
-        const int low = digitValue(text.at(i + 1).unicode());
+        const int high = digitValue(text.at(i));
+        const int low = digitValue(text.at(i + 1));
         if (high < 0 || low < 0)
             return std::nullopt;
         result[i / 2] = static_cast<char>(high * 16 + low);
