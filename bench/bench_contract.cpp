@@ -1,5 +1,10 @@
 // Reading a 1 MB radio list page through the contract engine, against RapidJSON's bare
-// SAX parse of the same text in the same run. ratio_to_sax = SAX time / engine time.
+// SAX parse of the same text in the same run, with the engine's own parse flags
+// (iterative, numbers as text; not in place, which would write into the text).
+// ratio_to_sax = SAX time / engine time, each the fastest pass of the run: the machine
+// is shared, and the best time is the one least disturbed by other work (the ratio of
+// the mean times is given as well). A second SAX
+// pass per round (say, the recursive parse) is left out: it disturbs the first.
 #include "types/Base/BroadcastBreadcrumb.h"
 #include "types/Base/BroadcastCurrentPlaying.h"
 #include "types/Base/BroadcastGroup.h"
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -149,7 +155,7 @@ double saxSeconds(const QByteArray& text)
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text.constData());
     rapidjson::BaseReaderHandler<> handler;
-    const auto result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    const auto result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
     benchmark::DoNotOptimize(result);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -168,15 +174,23 @@ double engineSeconds(const QByteArray& text)
 void BM_ContractRead(benchmark::State& state)
 {
     const QByteArray& text = pageText();
-    double sax = 0;
-    double engine = 0;
+    double sax = 1e9;
+    double engine = 1e9;
+    double engineTotal = 0;
+    double saxTotal = 0;
     for (auto _ : state) {
-        sax += saxSeconds(text);
-        engine += engineSeconds(text);
+        const double engineNow = engineSeconds(text);
+        engine = std::min(engine, engineNow);
+        engineTotal += engineNow;
+        const double saxNow = saxSeconds(text);
+        sax = std::min(sax, saxNow);
+        saxTotal += saxNow;
     }
     state.counters["ratio_to_sax"] = sax / engine;
-    state.counters["engine_MB_per_s"] = double(text.size()) * double(state.iterations()) / engine / 1e6;
-    state.counters["sax_MB_per_s"] = double(text.size()) * double(state.iterations()) / sax / 1e6;
+    state.counters["ratio_to_sax_mean"] = saxTotal / engineTotal;
+    state.counters["engine_MB_per_s"] = double(text.size()) / engine / 1e6;
+    state.counters["engine_mean_MB_per_s"] = double(text.size()) * double(state.iterations()) / engineTotal / 1e6;
+    state.counters["sax_MB_per_s"] = double(text.size()) / sax / 1e6;
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_ContractRead)->Unit(benchmark::kMillisecond);

@@ -29,10 +29,32 @@ void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
                         detail)};
 }
 
+namespace {
+
+bool isAscii(const char* p, size_t size)
+{
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    quint64 seen = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        seen |= word;
+    }
+    for (; i < size; ++i)
+        seen |= quint8(p[i]);
+    return (seen & HighBits) == 0;
+}
+
+} // namespace
+
 QString decodeText(std::string_view utf8)
 {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
+    // Most texts are ASCII: widening them skips the UTF-8 decoder and the surrogate scan.
+    if (isAscii(p, utf8.size()))
+        return QString::fromLatin1(p, qsizetype(utf8.size()));
     if (!std::memchr(p, '\xED', utf8.size()))
         return QString::fromUtf8(p, qsizetype(utf8.size()));
 
