@@ -14,6 +14,18 @@ void Cursor::skipValue(const Token& first)
         m_index = size_t(first.size) + 1;
 }
 
+qsizetype Cursor::elementCount(const Token& start) const
+{
+    qsizetype count = 0;
+    for (size_t i = m_index; i < size_t(start.size);) {
+        const Token& element = m_tokens[i];
+        const bool nests = element.type == Token::Type::StartObject || element.type == Token::Type::StartArray;
+        i = nests ? size_t(element.size) + 1 : i + 1;
+        ++count;
+    }
+    return count;
+}
+
 QString Cursor::text(const Token& token) const
 {
     switch (token.type) {
