@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
@@ -78,6 +79,7 @@ public:
         for (const auto& member : B::contract().members())
             inherited.push_back(std::make_shared<InheritedMember<T, B>>(*member));
         m_members.insert(m_members.begin(), inherited.begin(), inherited.end());
+        indexNames();
         return std::move(*this);
     }
 
@@ -96,6 +98,7 @@ public:
         m_members.insert(m_members.end(), level.begin(), level.end());
         if (m_members.size() > MaxMembers)
             qFatal("JSON contract %s has more than %zu members", name().data(), MaxMembers);
+        indexNames();
         return std::move(*this);
     }
 
@@ -106,13 +109,14 @@ public:
     // text in wire order finds each member at the first comparison; -1 for none.
     int find(std::string_view memberName, size_t from) const
     {
-        const size_t count = m_members.size();
+        const NameKey probe(memberName);
+        const size_t count = m_keys.size();
         for (size_t i = from; i < count; ++i) {
-            if (sameName(m_members[i]->name(), memberName))
+            if (m_keys[i].matches(probe))
                 return int(i);
         }
         for (size_t i = 0; i < from && i < count; ++i) {
-            if (sameName(m_members[i]->name(), memberName))
+            if (m_keys[i].matches(probe))
                 return int(i);
         }
         return -1;
@@ -171,16 +175,48 @@ public:
     static MemberPtr textList(std::string_view n, G get, S set) { return make<Kinds::TextList>(n, get, set); }
 
 private:
-    // Names are short: a plain loop beats a call to memcmp.
-    static bool sameName(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i])
+    // A member name with its length and first eight bytes at hand: most names differ in
+    // length or there, and an equal name is confirmed a word at a time.
+    struct NameKey {
+        explicit NameKey(std::string_view name) : data(name.data()), size(name.size()), head(word(name.data(), std::min<size_t>(name.size(), 8))) {}
+
+        bool matches(const NameKey& other) const
+        {
+            if (size != other.size || head != other.head)
                 return false;
+            if (size <= 8)
+                return true;
+            size_t i = 8;
+            for (; i + 8 <= size; i += 8) {
+                if (word(data + i, 8) != word(other.data + i, 8))
+                    return false;
+            }
+            return i == size || word(data + size - 8, 8) == word(other.data + size - 8, 8);
         }
-        return true;
+
+        static quint64 word(const char* p, size_t n)
+        {
+            quint64 value = 0;
+            if (n == 8) {
+                std::memcpy(&value, p, 8);
+                return value;
+            }
+            for (size_t k = 0; k < n; ++k)
+                value |= quint64(quint8(p[k])) << (8 * k);
+            return value;
+        }
+
+        const char* data;
+        size_t size;
+        quint64 head;
+    };
+
+    void indexNames()
+    {
+        m_keys.clear();
+        m_keys.reserve(m_members.size());
+        for (const auto& member : m_members)
+            m_keys.emplace_back(member->name());
     }
 
     template <typename F>
@@ -213,6 +249,8 @@ private:
     static KnownKind kindOf();
 
     std::vector<MemberPtr> m_members;
+    // Parallel to m_members; each key points into its member's name.
+    std::vector<NameKey> m_keys;
     std::vector<KnownKind> m_kinds;
 };
 

@@ -14,6 +14,18 @@ void Cursor::skipValue(const Token& first)
         m_index = size_t(first.size) + 1;
 }
 
+qsizetype Cursor::elementCount(const Token& start) const
+{
+    qsizetype count = 0;
+    for (size_t i = m_index; i < size_t(start.size);) {
+        const Token& element = m_tokens[i];
+        const bool nests = element.type == Token::Type::StartObject || element.type == Token::Type::StartArray;
+        i = nests ? size_t(element.size) + 1 : i + 1;
+        ++count;
+    }
+    return count;
+}
+
 QString Cursor::text(const Token& token) const
 {
     switch (token.type) {
@@ -29,10 +41,32 @@ void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
                         detail)};
 }
 
+namespace {
+
+bool isAscii(const char* p, size_t size)
+{
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    quint64 seen = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        seen |= word;
+    }
+    for (; i < size; ++i)
+        seen |= quint8(p[i]);
+    return (seen & HighBits) == 0;
+}
+
+} // namespace
+
 QString decodeText(std::string_view utf8)
 {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
+    // Most texts are ASCII: widening them skips the UTF-8 decoder and the surrogate scan.
+    if (isAscii(p, utf8.size()))
+        return QString::fromLatin1(p, qsizetype(utf8.size()));
     if (!std::memchr(p, '\xED', utf8.size()))
         return QString::fromUtf8(p, qsizetype(utf8.size()));
 

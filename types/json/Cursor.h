@@ -20,6 +20,10 @@ public:
     // Skips the rest of the value whose first token was just taken.
     void skipValue(const Token& first);
 
+    // The number of elements of the array whose start token was just taken, without
+    // moving: lists are allocated once at their full size.
+    qsizetype elementCount(const Token& start) const;
+
     // The member being read, for error reports; the names are the contracts' own.
     void setMember(std::string_view name) { m_member = name; }
 

@@ -32,7 +32,27 @@ std::string_view trimmed(std::string_view text)
 std::optional<qint64> ScalarCodec::parseInteger(std::string_view text, qint64 min, qint64 max, ErrorCode& why)
 {
     why = ErrorCode::BadNumber;
-    if (!text.empty() && text.size() <= 18) {
+    if (text.size() <= 9) {
+        // Up to nine digits, optionally negative: no overflow, no library call.
+        const bool negative = !text.empty() && text.front() == '-';
+        size_t i = negative ? 1 : 0;
+        qint64 value = 0;
+        bool plain = i < text.size();
+        for (; plain && i < text.size(); ++i) {
+            const unsigned digit = unsigned(quint8(text[i])) - unsigned('0');
+            plain = digit <= 9;
+            if (plain)
+                value = value * 10 + qint64(digit);
+        }
+        if (plain) {
+            if (negative)
+                value = -value;
+            if (value >= min && value <= max)
+                return value;
+            why = ErrorCode::OutOfRange;
+            return std::nullopt;
+        }
+    } else if (text.size() <= 18) {
         // Plain decimal digits, by far the most common form.
         qint64 value = 0;
         const auto plain = std::from_chars(text.data(), text.data() + text.size(), value);

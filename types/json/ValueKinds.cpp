@@ -77,6 +77,8 @@ TextList::Value TextList::read(Cursor& in)
     if (token.type != Token::Type::StartArray)
         in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected an array"));
     QStringList list;
+    if (const qsizetype count = in.elementCount(token))
+        list.reserve(count);
     while (true) {
         const Token& element = in.next();
         if (element.type == Token::Type::EndArray)

@@ -104,6 +104,8 @@ struct RecordList {
         if (token.type != Token::Type::StartArray)
             in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected an array"));
         QList<std::shared_ptr<R>> list;
+        if (const qsizetype count = in.elementCount(token))
+            list.reserve(count);
         while (true) {
             const Token& element = in.next();
             if (element.type == Token::Type::EndArray)

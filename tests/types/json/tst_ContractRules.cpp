@@ -40,6 +40,27 @@ public:
     qint32 m = 0;
 };
 
+// Names alike in length and in their first eight bytes.
+class LongNames {
+public:
+    static const Contract<LongNames>& contract()
+    {
+        using C = Contract<LongNames>;
+        static const C contract = C("LongNames", "Corvane.Tests.Probe")
+                                      .members({
+                                          C::int32("abcdefgh", &LongNames::eight),
+                                          C::int32("abcdefghi", &LongNames::nine),
+                                          C::int32("abcdefghij0123456", &LongNames::first),
+                                          C::int32("abcdefghij0123457", &LongNames::second),
+                                      });
+        return contract;
+    }
+    qint32 eight = 0;
+    qint32 nine = 0;
+    qint32 first = 0;
+    qint32 second = 0;
+};
+
 QByteArray written(const auto& record)
 {
     const auto out = serialize(record);
@@ -134,6 +155,30 @@ private Q_SLOTS:
         }
         QVERIFY(read.ok());
         QCOMPARE(read.value()->i, i);
+    }
+
+    void longNamesMatchWhole_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("each name") << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})")
+                                   << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
+        QTest::newRow("last byte differs") << QByteArray(R"({"abcdefghij0123458":5,"abcdefgX":6,"abcdefghX":7})")
+                                           << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
+        QTest::newRow("middle byte differs") << QByteArray(R"({"abcdefghiX0123456":5,"abcdefghij012345":6})")
+                                             << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
+        QTest::newRow("reverse order") << QByteArray(R"({"abcdefghij0123457":4,"abcdefghij0123456":3,"abcdefghi":2})")
+                                       << QByteArray(R"({"abcdefgh":0,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
+    }
+
+    void longNamesMatchWhole()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, expected);
+        const auto read = deserialize<LongNames>(json);
+        QVERIFY(read.ok());
+        QCOMPARE(written(read.value()), expected);
     }
 
     void typeHintsOnWriting()

@@ -38,6 +38,14 @@ private Q_SLOTS:
         row("int32 70e-1", "i", "70e-1", ok, "7");
         row("int32 spaced text", "i", "\" +7 \"", ok, "7");
         row("int32 minimum", "i", "-2147483648", ok, "-2147483648");
+        row("int32 negative", "i", "-7", ok, "-7");
+        row("int32 nine digits negative", "i", "-999999999", ok, "-999999999");
+        row("int32 ten digits", "i", "1000000000", ok, "1000000000");
+        row("int32 text with leading zeros", "i", "\"007\"", ok, "7");
+        row("int32 text minus zero", "i", "\"-0\"", ok, "0");
+        row("int32 text lone minus", "i", "\"-\"", int(ErrorCode::BadNumber), "");
+        row("int32 text digit and letter", "i", "\"7x\"", int(ErrorCode::BadNumber), "");
+        row("int32 text high byte", "i", "\"7\u00e9\"", int(ErrorCode::BadNumber), "");
         row("int32 7.5", "i", "7.5", int(ErrorCode::BadNumber), "");
         row("int32 2^31", "i", "2147483648", int(ErrorCode::OutOfRange), "");
         row("int32 2^31 as 2.147483648e9", "i", "2.147483648e9", int(ErrorCode::OutOfRange), "");
