@@ -28,7 +28,8 @@ public:
             return 0;
         std::lock_guard lock(m_writers);
         const Token token = ++m_lastToken;
-        auto next = std::make_shared<List>(*snapshot());
+        const auto current = snapshot();
+        auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
         next->push_back({token, std::move(handler)});
         publish(std::move(next));
         return token;
@@ -38,6 +39,8 @@ public:
     {
         std::lock_guard lock(m_writers);
         const auto current = snapshot();
+        if (!current)
+            return false;
         auto next = std::make_shared<List>();
         next->reserve(current->size());
         for (const auto& entry : *current) {
@@ -53,14 +56,20 @@ public:
     void clear()
     {
         std::lock_guard lock(m_writers);
-        publish(std::make_shared<List>());
+        publish(nullptr);
     }
 
-    bool hasHandlers() const { return !snapshot()->empty(); }
+    bool hasHandlers() const
+    {
+        const auto handlers = snapshot();
+        return handlers && !handlers->empty();
+    }
 
     void raise(Args... args) const
     {
         const auto handlers = snapshot();
+        if (!handlers)
+            return;
         for (const auto& entry : *handlers)
             entry.handler(args...);
     }
@@ -93,7 +102,9 @@ private:
     std::mutex m_writers;
     Token m_lastToken = 0;
     mutable std::mutex m_swap;
-    std::shared_ptr<const List> m_handlers = std::make_shared<const List>();
+    // Null until the first handler: most records never get one, and a fresh event
+    // then costs no allocation.
+    std::shared_ptr<const List> m_handlers;
 };
 
 } // namespace Corvane::Platform
