@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtDebug>
 
@@ -69,6 +70,14 @@ QString AudioFixtures::makeMp3(const QString& dir, const Mp3Spec& spec)
     }
     arguments << wav << path;
     return run(QStringLiteral("lame"), arguments) ? path : QString();
+}
+
+bool AudioFixtures::makeMp3At(const QString& path, double seconds, const QStringList& lameArguments)
+{
+    const QString wav = makeWav(QFileInfo(path).absolutePath(), 44100, 2, seconds);
+    return !wav.isEmpty()
+        && run(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + lameArguments + QStringList{wav, path})
+        && QFileInfo(path).size() > 0;
 }
 
 QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Corvane::Tests {
 
@@ -29,6 +30,9 @@ public:
     static QString makeWav(const QString& dir, int sampleRate, int channels, double seconds);
     static QString makeMp3(const QString& dir, const Mp3Spec& spec);
     static QString makeAdts(const QString& dir, const AacSpec& spec);
+    // Encodes `seconds` of 44.1 kHz stereo noise into path with lame's defaults and the
+    // extra arguments given (tags such as "--tt", "Old", "--add-id3v2"); false when a tool failed.
+    static bool makeMp3At(const QString& path, double seconds = 1.0, const QStringList& lameArguments = {});
 
     static QByteArray readFile(const QString& path);
 

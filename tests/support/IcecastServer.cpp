@@ -1,5 +1,7 @@
 #include "IcecastServer.h"
 
+#include "AudioFixtures.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -34,18 +36,6 @@ quint16 freeLoopbackPort()
 }
 
 QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
-
-bool runTool(const QString& program, const QStringList& arguments, QString* error)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        fail(error, program + " failed: " + QString::fromLocal8Bit(process.readAll()));
-        return false;
-    }
-    return true;
-}
 
 bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions, QString* error)
 {
@@ -174,17 +164,11 @@ bool IcecastServer::makeIntake(QString* error)
         m_intake = m_options.intakeFile;
         return true;
     }
-    const QString wav = m_dir.filePath(QStringLiteral("tone.wav"));
-    m_intake = m_dir.filePath(QStringLiteral("tone.mp3"));
-    return runTool(QStringLiteral("sox"),
-                   {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
-                    QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
-                    QStringLiteral("10"), QStringLiteral("sine"), QStringLiteral("440")},
-                   error)
-        && runTool(QStringLiteral("lame"),
-                   {QStringLiteral("--quiet"), QStringLiteral("--cbr"), QStringLiteral("-b"),
-                    QString::number(m_options.bitrateKbps), wav, m_intake},
-                   error);
+    m_intake = m_dir.filePath(QStringLiteral("intake.mp3"));
+    if (AudioFixtures::makeMp3At(m_intake, 10, {QStringLiteral("--cbr"), QStringLiteral("-b"), QString::number(m_options.bitrateKbps)}))
+        return true;
+    fail(error, QStringLiteral("cannot make the intake MP3"));
+    return false;
 }
 
 bool IcecastServer::writeConfigs(QString* error)

@@ -1,8 +1,8 @@
 #include "common/tags/ID3Helper.h"
 #include "platform/net/HttpClient.h"
+#include "support/AudioFixtures.h"
 #include "support/HttpTestServer.h"
 #include "support/Id3Dump.h"
-#include "support/Mp3Fixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -17,7 +17,7 @@ using Corvane::Platform::HttpClientSettings;
 using Corvane::Tests::HttpTestRoute;
 using Corvane::Tests::HttpTestServer;
 using Corvane::Tests::Id3Dump;
-using Corvane::Tests::Mp3Fixture;
+using Corvane::Tests::AudioFixtures;
 
 namespace {
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QVERIFY(m_server.start());
         m_plain = m_dir.filePath("plain.mp3");
-        QVERIFY(Mp3Fixture::make(m_plain));
+        QVERIFY(AudioFixtures::makeMp3At(m_plain));
 
         HttpClientSettings quick;
         quick.connectTimeoutMs = 2000;
@@ -183,13 +183,13 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(ID3Helper().ReadTags(m_dir.filePath("absent.mp3"))));
 
         const QString v1 = m_dir.filePath("v1.mp3");
-        QVERIFY(Mp3Fixture::make(v1, 1.0, {"--tt", "Only v1", "--id3v1-only"}));
+        QVERIFY(AudioFixtures::makeMp3At(v1, 1.0, {"--tt", "Only v1", "--id3v1-only"}));
         const auto v1Items = QCoro::waitFor(ID3Helper().ReadTags(v1));
         QVERIFY(v1Items);
         QCOMPARE(*v1Items, ID3Items());
 
         const QString oneComment = m_dir.filePath("one-comment.mp3");
-        QVERIFY(Mp3Fixture::make(oneComment, 1.0,
+        QVERIFY(AudioFixtures::makeMp3At(oneComment, 1.0,
                                  {"--tt", "T", "--ta", "A", "--tl", "L", "--tc", "From elsewhere", "--id3v2-only"}));
         const auto read = QCoro::waitFor(ID3Helper().ReadTags(oneComment));
         QVERIFY(read);
@@ -203,7 +203,7 @@ private Q_SLOTS:
     void twoFileWriter()
     {
         const QString lameTagged = m_dir.filePath("download-source.mp3");
-        QVERIFY(Mp3Fixture::make(lameTagged, 1.0, {"--tt", "Old", "--add-id3v2"}));
+        QVERIFY(AudioFixtures::makeMp3At(lameTagged, 1.0, {"--tt", "Old", "--add-id3v2"}));
         const QString data = freshCopy(lameTagged);
         const QString tagged = m_dir.filePath("aWQzdGFnZ2luZw==episode.mp3");
         const ID3Items values = items("/cover.png");

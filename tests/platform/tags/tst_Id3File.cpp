@@ -1,6 +1,6 @@
 #include "platform/tags/Id3File.h"
+#include "support/AudioFixtures.h"
 #include "support/Id3Dump.h"
-#include "support/Mp3Fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +14,7 @@
 
 using namespace Corvane::Platform;
 using Corvane::Tests::Id3Dump;
-using Corvane::Tests::Mp3Fixture;
+using Corvane::Tests::AudioFixtures;
 
 namespace {
 
@@ -50,8 +50,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_plain = m_dir.filePath("plain.mp3");
         m_tagged = m_dir.filePath("tagged.mp3");
-        QVERIFY(Mp3Fixture::make(m_plain));
-        QVERIFY(Mp3Fixture::make(m_tagged, 1.0, {"--tt", "Old title", "--tc", "old comment", "--add-id3v2"}));
+        QVERIFY(AudioFixtures::makeMp3At(m_plain));
+        QVERIFY(AudioFixtures::makeMp3At(m_tagged, 1.0, {"--tt", "Old title", "--tc", "old comment", "--add-id3v2"}));
         const QJsonObject before = Id3Dump::read(m_tagged);
         QVERIFY(before["present"].toBool());
         QVERIFY(before["id3v1"].toBool());
