@@ -3,13 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <mutex>
-
-static void registerCorvaneResources()
-{
-    Q_INIT_RESOURCE(corvane);
-}
-
 namespace Corvane::Platform {
 
 namespace {
@@ -29,12 +22,6 @@ QString relativePart(const QString& packageUri)
 
 } // namespace
 
-void PackageFiles::initialize()
-{
-    static std::once_flag once;
-    std::call_once(once, registerCorvaneResources);
-}
-
 QString PackageFiles::resourcePath(const QString& packageUri)
 {
     const QString relative = relativePart(packageUri);
@@ -49,14 +36,12 @@ QUrl PackageFiles::resourceUrl(const QString& packageUri)
 
 bool PackageFiles::exists(const QString& packageUri)
 {
-    initialize();
     const QString path = resourcePath(packageUri);
     return !path.isNull() && QFile::exists(path);
 }
 
 std::optional<QByteArray> PackageFiles::read(const QString& packageUri)
 {
-    initialize();
     const QString path = resourcePath(packageUri);
     if (path.isNull())
         return std::nullopt;

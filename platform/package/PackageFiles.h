@@ -11,10 +11,7 @@ namespace Corvane::Platform {
 // Files shipped inside the app ("ms-appx:///X"), compiled in as Qt resources ("qrc:/X").
 class PackageFiles {
 public:
-    // Registers the packaged resources; safe to call more than once and from any thread.
-    // Every entry point that reads packaged files (the app, each test) calls it first.
-    static void initialize();
-
+    // The files are there in every program that links the resources target.
     // ":/X" for "ms-appx:///X"; a null text for anything that is not a package address
     // or that climbs out of the package with "..".
     static QString resourcePath(const QString& packageUri);

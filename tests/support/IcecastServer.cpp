@@ -1,6 +1,6 @@
-#include "IcecastServer.h"
+#include "tests/support/IcecastServer.h"
 
-#include "AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Id3Dump.h"
+#include "tests/support/Id3Dump.h"
 
 #include <QJsonDocument>
 #include <QProcess>

@@ -32,7 +32,6 @@ QByteArray opensslHmac(const QString& digest, const QByteArray& key, const QByte
 class TestCryptografyWorker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Corvane::Platform::PackageFiles::initialize(); }
 
     void authorizationValueMatchesOpenssl()
     {

@@ -1,6 +1,6 @@
 #include "common/device/DisplayStateController.h"
-#include "support/FakeScreenSaver.h"
-#include "support/SessionBus.h"
+#include "tests/support/FakeScreenSaver.h"
+#include "tests/support/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
 #include "common/settings/ApplicationSettings.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>

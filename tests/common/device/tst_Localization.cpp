@@ -8,7 +8,6 @@ using Corvane::Common::Localization;
 class TestLocalization : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Corvane::Platform::PackageFiles::initialize(); }
 
     void stringsByKey()
     {

@@ -3,7 +3,7 @@
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/FutureAccessList.h"
 #include "platform/storage/SettingsContainer.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>

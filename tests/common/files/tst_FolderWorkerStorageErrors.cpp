@@ -1,5 +1,5 @@
 #include "common/files/FolderWorker.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "common/files/TemporaryRecording.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/SettingsContainer.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "common/images/ImageHelper.h"
 #include "platform/net/HttpClient.h"
-#include "support/HttpTestServer.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/storage/AppFolders.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>

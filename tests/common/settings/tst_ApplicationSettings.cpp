@@ -1,7 +1,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/AutoLocalSettings.h"
 #include "platform/storage/SettingsContainer.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QTest>
 

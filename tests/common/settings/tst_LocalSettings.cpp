@@ -4,7 +4,7 @@
 #include "platform/core/DiagnosticLog.h"
 #include "platform/package/PackageFiles.h"
 #include "platform/storage/SettingsContainer.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -26,7 +26,6 @@ static const QString g_home = Corvane::Testing::useTemporaryHome();
 class TestLocalSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Corvane::Platform::PackageFiles::initialize(); }
     void init() { SettingsContainer::local().clear(); }
 
     void uidIsCreatedOnceAndRecreatedAfterEmpty()

@@ -1,5 +1,5 @@
 #include "common/settings/SettingsAccess.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "common/shoutcast/AacFrameDecoder.h"
 
-#include "support/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "common/shoutcast/IcyAnalyzer.h"
-#include "support/IcecastServer.h"
+#include "tests/support/IcecastServer.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "common/shoutcast/Mp3ByteDecoder.h"
 
-#include "support/AudioFixtures.h"
+#include "tests/support/AudioFixtures.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -10,7 +10,6 @@ using Corvane::Common::AppConfig;
 class TestAppConfig : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Corvane::Platform::PackageFiles::initialize(); }
 
     void packagedValues()
     {

@@ -16,7 +16,6 @@ Q_DECLARE_METATYPE(ApplicationTheme)
 class TestSkinHelper : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { Corvane::Platform::PackageFiles::initialize(); }
 
     void racingFirstCallersShareOneList()
     {

@@ -1,8 +1,8 @@
 #include "common/tags/ID3Helper.h"
 #include "platform/net/HttpClient.h"
-#include "support/AudioFixtures.h"
-#include "support/HttpTestServer.h"
-#include "support/Id3Dump.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/Id3Dump.h"
 
 #include <QCryptographicHash>
 #include <QFile>

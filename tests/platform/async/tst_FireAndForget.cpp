@@ -1,7 +1,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 
-#include "DiagnosticCapture.h"
+#include "tests/support/DiagnosticCapture.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "platform/async/PoolTimer.h"
 
-#include "DiagnosticCapture.h"
+#include "tests/support/DiagnosticCapture.h"
 
 #include <QTest>
 #include <QThread>

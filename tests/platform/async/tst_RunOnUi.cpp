@@ -1,7 +1,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnUi.h"
 
-#include "DiagnosticCapture.h"
+#include "tests/support/DiagnosticCapture.h"
 
 #include <QHash>
 #include <QTest>

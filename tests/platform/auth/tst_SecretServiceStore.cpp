@@ -2,7 +2,7 @@
 #include "platform/auth/SecretStore.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/storage/SettingsContainer.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QProcess>

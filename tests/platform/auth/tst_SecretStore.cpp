@@ -1,5 +1,5 @@
 #include "platform/auth/SecretStore.h"
-#include "support/TemporaryHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QTest>
 

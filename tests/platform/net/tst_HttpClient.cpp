@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
-#include "support/HttpTestServer.h"
-#include "support/TestCertificate.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificate.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -12,7 +12,6 @@ using Corvane::Platform::ResourceMap;
 class TestPackageFiles : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { PackageFiles::initialize(); }
 
     void addresses_data()
     {

@@ -1,6 +1,6 @@
 #include "platform/tags/Id3File.h"
-#include "support/AudioFixtures.h"
-#include "support/Id3Dump.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/Id3Dump.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/Base/BroadcastBaseItem.h"
 #include "types/Base/BroadcastBreadcrumb.h"

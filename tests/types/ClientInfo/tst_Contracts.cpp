@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/ClientInfo/AppAdDialogInfo.h"
 #include "types/ClientInfo/ClientDeviceInfo.h"

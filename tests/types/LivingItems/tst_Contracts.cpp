@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/LivingItems/ControllerStatus.h"
 #include "types/LivingItems/DownloadingItem.h"

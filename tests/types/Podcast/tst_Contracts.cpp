@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/Podcast/BroadcastEpisodeDownload.h"
 #include "types/Podcast/Episode/BroadcastEpisodeListView.h"

@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/Session/CaptchaDataModel.h"
 #include "types/Session/FacebookUpdateModel.h"

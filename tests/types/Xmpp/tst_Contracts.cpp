@@ -1,4 +1,4 @@
-#include "tests/support/ContractTableTest.h"
+#include "tests/helpers/ContractTableTest.h"
 
 #include "types/Xmpp/XmppBaseEvent.h"
 #include "types/Xmpp/XmppEndBeginBase.h"

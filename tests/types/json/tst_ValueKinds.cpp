@@ -1,4 +1,4 @@
-#include "ProbeRecords.h"
+#include "tests/types/json/ProbeRecords.h"
 
 #include <QtTest>
 
