@@ -21,7 +21,7 @@ using Corvane::Common::DeviceFamily;
 using Corvane::Common::LocalSettings;
 using Corvane::Platform::SettingsContainer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestLocalSettings : public QObject {
     Q_OBJECT

@@ -18,7 +18,7 @@
 
 using Corvane::Platform::SecretStore;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 // The secret store against a real Secret Service: a private session bus with an
 // unlocked keyring daemon, both children of this test.
