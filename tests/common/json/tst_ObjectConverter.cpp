@@ -31,7 +31,7 @@ std::shared_ptr<XmppPosition> position(qint32 type, qint64 bytecount)
 
 Q_DECLARE_METATYPE(ErrorCode)
 
-class ObjectConverterTest : public QObject {
+class TestObjectConverter : public QObject {
     Q_OBJECT
 
     QStringList m_log;
@@ -180,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ObjectConverterTest)
+QTEST_GUILESS_MAIN(TestObjectConverter)
 #include "tst_ObjectConverter.moc"

@@ -13,12 +13,12 @@
 #include "types/Base/BroadcastSingleViewData.h"
 #include "types/Dashboard/BroadcastDashboardListView.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Base records, list and single pages.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -64,5 +64,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

@@ -15,12 +15,12 @@
 #include "types/ClientInfo/Etail.h"
 #include "types/ClientInfo/FooterDialogInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Client information and dialog descriptions.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -72,5 +72,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

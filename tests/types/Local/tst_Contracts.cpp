@@ -3,12 +3,12 @@
 #include "types/Local/BroadcastLocalFile.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Local file records.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -24,5 +24,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

@@ -15,12 +15,12 @@
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Podcast and episode records.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -72,5 +72,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

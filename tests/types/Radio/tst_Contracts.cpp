@@ -9,12 +9,12 @@
 #include "types/Radio/BroadcastRadioSingleStationEntityData.h"
 #include "types/Radio/BroadcastRadioStream.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Radio records.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -48,5 +48,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

@@ -2,12 +2,12 @@
 
 #include "types/Requests/StreamMirrors.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Request answers.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -20,5 +20,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

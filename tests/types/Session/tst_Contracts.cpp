@@ -4,12 +4,12 @@
 #include "types/Session/FacebookUpdateModel.h"
 #include "types/Session/GeoDataModel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Session and account answers.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -28,5 +28,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"

@@ -9,12 +9,12 @@
 #include "types/Xmpp/XmppTrackRealignmentEvent.h"
 #include "types/Xmpp/XmppTrackTags.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 
 // Pushed events.
-class tst_Contracts : public Tests::ContractTableTest {
+class TestContracts : public Tests::ContractTableTest {
     Q_OBJECT
 
     QList<Tests::ContractRow> rows() const override
@@ -48,5 +48,5 @@ class tst_Contracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Contracts)
+QTEST_GUILESS_MAIN(TestContracts)
 #include "tst_Contracts.moc"
