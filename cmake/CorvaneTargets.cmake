@@ -5,6 +5,11 @@ if(CORVANE_WERROR)
   target_compile_options(corvane_flags INTERFACE -Werror)
 endif()
 target_compile_definitions(corvane_flags INTERFACE QT_NO_KEYWORDS)
+# In a unity source every .cpp is an included file, and GCC 12 then takes a lambda held in a
+# coroutine frame for a type without linkage (-Wsubobject-linkage): a false alarm there.
+if(CORVANE_UNITY)
+  target_compile_options(corvane_flags INTERFACE -Wno-subobject-linkage)
+endif()
 
 if(CORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
