@@ -5,9 +5,9 @@ if(CORVANE_WERROR)
   target_compile_options(corvane_flags INTERFACE -Werror)
 endif()
 target_compile_definitions(corvane_flags INTERFACE QT_NO_KEYWORDS)
-# In a unity source every .cpp is an included file, and GCC 12 then takes a lambda held in a
-# coroutine frame for a type without linkage (-Wsubobject-linkage): a false alarm there.
-if(CORVANE_UNITY)
+if(CORVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Inside a unity file every source counts as a header to GCC, which then warns about a
+  # coroutine frame holding a lambda from that source's anonymous namespace.
   target_compile_options(corvane_flags INTERFACE -Wno-subobject-linkage)
 endif()
 
