@@ -57,7 +57,9 @@ public:
     {
         initializeStrophe();
         std::lock_guard lock(m_ctxMutex);
-        m_ctx = xmpp_ctx_new(nullptr, nullptr);
+        // The library's own log on standard error, for looking into a failing login.
+        const bool debug = qEnvironmentVariableIsSet("CORVANE_XMPP_DEBUG");
+        m_ctx = xmpp_ctx_new(nullptr, debug ? xmpp_get_default_logger(XMPP_LEVEL_DEBUG) : nullptr);
         m_conn = m_ctx ? xmpp_conn_new(m_ctx) : nullptr;
         if (!m_conn)
             throw std::runtime_error("the XMPP library could not make a connection");

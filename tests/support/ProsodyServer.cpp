@@ -84,14 +84,16 @@ bool ProsodyServer::writeConfig(QString* error)
         "s2s_ports = { }\n"
         "http_ports = { }\n"
         "https_ports = { }\n"
-        "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; \"posix\" }\n"
+        "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; \"posix\"%6 }\n"
         "c2s_require_encryption = false\n"
         "allow_unencrypted_plain_auth = %5\n"
         "authentication = \"internal_plain\"\n"
         "log = { { levels = { min = \"warn\" }, to = \"console\" } }\n")
         .arg(geteuid() == 0 ? QStringLiteral("true") : QStringLiteral("false"),
              luaText(m_dir.filePath(QStringLiteral("prosody.pid"))), luaText(data), QString::number(m_port),
-             m_options.allowUnencryptedPlainAuth ? QStringLiteral("true") : QStringLiteral("false"));
+             m_options.allowUnencryptedPlainAuth ? QStringLiteral("true") : QStringLiteral("false"),
+             // STARTTLS is a module of its own.
+             m_options.certificateFile.isEmpty() ? QString() : QStringLiteral("; \"tls\""));
     if (!m_options.certificateFile.isEmpty())
         config += QStringLiteral("ssl = { certificate = %1; key = %2; }\n")
                       .arg(luaText(m_options.certificateFile), luaText(m_options.keyFile));
