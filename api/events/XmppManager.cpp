@@ -138,9 +138,15 @@ void XmppManager::ConnectToXMPPServer(const QString& jid, const QString& passwor
             host = parts[1];
             xmppClient = client;
         }
-        // Before the request: a failure reported at once must leave it false.
-        m_isConnected = true;
-        client->connect();
+        // Before the request: a failure reported at once must leave it false. A client
+        // that cannot even start leaves the flag as it was.
+        const bool wasConnected = m_isConnected.exchange(true);
+        try {
+            client->connect();
+        } catch (...) {
+            m_isConnected = wasConnected;
+            throw;
+        }
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with success..."));
     } catch (...) {
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error..."));

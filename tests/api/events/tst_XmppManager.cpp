@@ -242,6 +242,20 @@ private Q_SLOTS:
         }
     }
 
+    void aThrowingSubscriberEndsTheMessage()
+    {
+        const LogWatch log;
+        const qsizetype before = m_deliveries->lines().size();
+        const auto token = m_manager->OnMessageReplaceReceived.add(
+            [](const XmppManager::ReplaceEvents&) { throw std::runtime_error("subscriber broke"); });
+        send(Domain, body(4, replaceEvent(QStringLiteral("t")) + u',' + endEvent(QStringLiteral("late"))));
+        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(ParseFailed + QStringLiteral("std::runtime_error: subscriber broke")),
+                                 10000);
+        m_manager->OnMessageReplaceReceived.remove(token);
+        // Replace subscribers before it were served; the stream step never ran.
+        QCOMPARE(m_deliveries->lines().mid(before), QStringList{QStringLiteral("replace:t")});
+    }
+
     void onlyTheSessionDomainMayPush_data()
     {
         QTest::addColumn<QString>("senderHost");
