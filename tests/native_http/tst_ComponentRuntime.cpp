@@ -8,6 +8,8 @@
 
 Q_DECLARE_METATYPE(IID)
 
+using namespace Corvane::Tests;
+
 namespace {
 
 template <typename T>
@@ -50,7 +52,7 @@ QString bodyOf(__IHttpResponseClassPublicNonVirtuals* response)
 
 }
 
-class tst_ComponentRuntime : public QObject {
+class TestComponentRuntime : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -329,5 +331,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ComponentRuntime)
+QTEST_GUILESS_MAIN(TestComponentRuntime)
 #include "tst_ComponentRuntime.moc"
