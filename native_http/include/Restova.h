@@ -10,6 +10,7 @@
  * Strings handed out by the component belong to the caller, who ends them with
  * RestovaDeleteString. Live strings and live objects both keep DllCanUnloadNow at S_FALSE.
  * Arrays from GetIids are allocated with malloc; the caller frees them with free().
+ * dlclose leaves the library loaded (-z nodelete).
  */
 #ifndef RESTOVA_H
 #define RESTOVA_H
