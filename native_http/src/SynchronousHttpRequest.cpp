@@ -28,6 +28,28 @@ void refuseLineBreaks(const std::u16string& value)
         throw HresultError(E_INVALIDARG, "line break in a header value");
 }
 
+// The library keeps a port above 65535 and connects to it modulo 65536, and it takes an explicit
+// port 0 for the scheme's default port; either way the request would go elsewhere.
+bool portInRange(const web::uri& address, const std::string& text)
+{
+    const int port = address.port();
+    if (port > 65535)
+        return false;
+    if (port > 0)
+        return true;
+    // No port, an empty one (both mean the default) or one made of zeros; the parsed address
+    // no longer tells them apart.
+    const size_t start = text.find("://");
+    if (start == std::string::npos)
+        return true;
+    std::string authority = text.substr(start + 3, text.find_first_of("/?#", start + 3) - (start + 3));
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    const size_t hostEnd = authority.starts_with('[') ? authority.find(']') : 0;
+    const size_t colon = authority.find(':', hostEnd == std::string::npos ? 0 : hostEnd);
+    return colon == std::string::npos || colon + 1 == authority.size();
+}
+
 std::string toUtf8(const std::u16string& text)
 {
     try {
@@ -113,12 +135,15 @@ ResponsePtr SynchronousHttpRequest::send() const
 
 pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start() const
 {
+    const std::string url = toUtf8(url_);
     web::uri address;
     try {
-        address = web::uri(toUtf8(url_));
+        address = web::uri(url);
     } catch (const web::uri_exception&) {
         throw HresultError(E_INVALIDARG, "malformed request address");
     }
+    if (!portInRange(address, url))
+        throw HresultError(E_INVALIDARG, "port outside 1 to 65535");
     web::http::client::http_client client(address);
 
     web::http::http_request request(method_ == Method::Get    ? web::http::methods::GET

@@ -391,6 +391,48 @@ private Q_SLOTS:
         QCOMPARE(server_->connections(), 0);
     }
 
+    // A port past 65535 wraps round to port - 65536 in the connection, so these addresses would
+    // reach the test server if they were sent.
+    void portsOutsideTheRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("authority");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one wrap") << QStringLiteral("127.0.0.1:{port+65536}") << true;
+        QTest::newRow("two wraps") << QStringLiteral("127.0.0.1:{port+131072}") << true;
+        QTest::newRow("beyond 32 bits") << QStringLiteral("127.0.0.1:{port+4294967296}") << true;
+        QTest::newRow("65536") << QStringLiteral("127.0.0.1:65536") << true;
+        QTest::newRow("zero") << QStringLiteral("127.0.0.1:0") << true;
+        QTest::newRow("zeros") << QStringLiteral("127.0.0.1:00000") << true;
+        QTest::newRow("zero with user") << QStringLiteral("user:pw@127.0.0.1:0") << true;
+        QTest::newRow("leading zeros") << QStringLiteral("127.0.0.1:000{port}") << false;
+        QTest::newRow("with user") << QStringLiteral("user:pw@127.0.0.1:{port}") << false;
+    }
+
+    void portsOutsideTheRangeAreRefused()
+    {
+        QFETCH(QString, authority);
+        QFETCH(bool, refused);
+        const qint64 port = server_->port();
+        authority.replace(QStringLiteral("{port+65536}"), QString::number(port + 65536))
+            .replace(QStringLiteral("{port+131072}"), QString::number(port + 131072))
+            .replace(QStringLiteral("{port+4294967296}"), QString::number(port + 4294967296LL))
+            .replace(QStringLiteral("{port}"), QString::number(port));
+        server_->setRoute("/stations", answering(200, "reached"));
+        const QString url = QStringLiteral("http://%1/stations").arg(authority);
+
+        if (!refused) {
+            const Answer answer = caller_->get(url);
+            QCOMPARE(answer.hr, S_OK);
+            QCOMPARE(answer.body, QStringLiteral("reached"));
+            return;
+        }
+        for (const Answer& answer : {caller_->get(url), caller_->post(url, QStringLiteral("d")), caller_->head(url)}) {
+            QCOMPARE(answer.hr, E_INVALIDARG);
+            QVERIFY(!answer.hasObject);
+        }
+        QCOMPARE(server_->connections(), 0);
+    }
+
     void textsTheLibraryCannotEncodeAreRefused()
     {
         const QString lone = QStringLiteral("a") + QChar(0xD800);
