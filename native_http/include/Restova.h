@@ -136,8 +136,8 @@ RESTOVA_INTERFACE(__IHttpResponseClassPublicNonVirtuals,
  * status is the HTTP status code as decimal text, body the answer body (before its first NUL
  * byte, read as UTF-8) and always empty for HEAD.
  * GET and POST to an unreachable host succeed with an empty status and body; HEAD fails.
- * E_INVALIDARG: an address the HTTP stack rejects or with a port outside 1-65535, or a header
- * value holding CR or LF; nothing is sent then. E_FAIL: HEAD got no answer, or the body broke off. A failed call gives no object.
+ * E_INVALIDARG: an address the HTTP stack rejects, holding a NUL or with a port outside 1-65535,
+ * or a header value holding CR, LF or NUL; nothing is sent then. E_FAIL: HEAD got no answer, or the body broke off. A failed call gives no object.
  */
 RESTOVA_INTERFACE(__ICasablancaClassPublicNonVirtuals,
                   RESTOVA_IINSPECTABLE_METHODS(__ICasablancaClassPublicNonVirtuals)

@@ -21,11 +21,13 @@ namespace {
 using ResponsePtr = ComPtr<HttpResponseClass>;
 using ResponseSlot = SynchronousHttpRequest::ResponseSlot;
 
-void refuseLineBreaks(const std::u16string& value)
+void checkHeaderValue(const std::u16string& value)
 {
-    // A line break would end the header and let the value inject headers of its own.
-    if (value.find_first_of(u"\r\n") != std::u16string::npos)
-        throw HresultError(E_INVALIDARG, "line break in a header value");
+    // A line break would end the header and let the value inject headers of its own; a NUL
+    // would go out as it is and cut the value short for many a server.
+    constexpr std::u16string_view forbidden(u"\r\n\0", 3);
+    if (value.find_first_of(forbidden) != std::u16string::npos)
+        throw HresultError(E_INVALIDARG, "line break or NUL in a header value");
 }
 
 // The library keeps a port above 65535 and connects to it modulo 65536, and it takes an explicit
@@ -120,10 +122,10 @@ ResponseSlot answerWithoutBody(pplx::task<web::http::http_response> finished)
 SynchronousHttpRequest::SynchronousHttpRequest(Method method, std::u16string url, Headers headers, std::u16string data)
     : method_(method), url_(std::move(url)), headers_(std::move(headers)), data_(std::move(data))
 {
-    refuseLineBreaks(headers_.host);
-    refuseLineBreaks(headers_.timestamp);
-    refuseLineBreaks(headers_.uid);
-    refuseLineBreaks(headers_.authorization);
+    checkHeaderValue(headers_.host);
+    checkHeaderValue(headers_.timestamp);
+    checkHeaderValue(headers_.uid);
+    checkHeaderValue(headers_.authorization);
 }
 
 ResponsePtr SynchronousHttpRequest::send() const
@@ -136,6 +138,9 @@ ResponsePtr SynchronousHttpRequest::send() const
 pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start() const
 {
     const std::string url = toUtf8(url_);
+    // The address parser stops at a NUL and would send the request to the part before it.
+    if (url.find('\0') != std::string::npos)
+        throw HresultError(E_INVALIDARG, "NUL in the request address");
     web::uri address;
     try {
         address = web::uri(url);

@@ -340,6 +340,7 @@ private Q_SLOTS:
         QTest::newRow("space") << QStringLiteral("http://127.0.0.1:%1/sta tions");
         QTest::newRow("line break") << QStringLiteral("http://127.0.0.1:%1/a\r\nX-Injected: 1");
         QTest::newRow("lone surrogate") << QStringLiteral("http://127.0.0.1:%1/") + QChar(0xD800);
+        QTest::newRow("nul") << QStringLiteral("http://127.0.0.1:%1/a") + QChar(0) + QStringLiteral("/b");
     }
 
     void malformedAddressFailsBeforeSending()
@@ -368,6 +369,8 @@ private Q_SLOTS:
             QTest::addRow("%s CR LF", name.data()) << field << QStringLiteral("a\r\nX-Injected: 1");
             QTest::addRow("%s LF", name.data()) << field << QStringLiteral("a\nX-Injected: 1");
             QTest::addRow("%s CR", name.data()) << field << QStringLiteral("a\r");
+            QTest::addRow("%s NUL", name.data()) << field << QStringLiteral("a") + QChar(0) + QStringLiteral("X-Injected: 1");
+            QTest::addRow("%s NUL at the end", name.data()) << field << QStringLiteral("a") + QChar(0);
         }
     }
 
