@@ -10,7 +10,8 @@
  * Strings handed out by the component belong to the caller, who ends them with
  * RestovaDeleteString. Live strings and live objects both keep DllCanUnloadNow at S_FALSE.
  * Arrays from GetIids are allocated with malloc; the caller frees them with free().
- * dlclose leaves the library loaded (-z nodelete).
+ * QueryInterface also answers the platform's well-known identifiers of the interfaces below
+ * (not of the two default interfaces). dlclose leaves the library loaded (-z nodelete).
  */
 #ifndef RESTOVA_H
 #define RESTOVA_H
