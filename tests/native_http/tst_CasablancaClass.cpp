@@ -369,7 +369,8 @@ private Q_SLOTS:
             QTest::addRow("%s CR LF", name.data()) << field << QStringLiteral("a\r\nX-Injected: 1");
             QTest::addRow("%s LF", name.data()) << field << QStringLiteral("a\nX-Injected: 1");
             QTest::addRow("%s CR", name.data()) << field << QStringLiteral("a\r");
-            QTest::addRow("%s NUL", name.data()) << field << QStringLiteral("a") + QChar(0) + QStringLiteral("X-Injected: 1");
+            QTest::addRow("%s NUL", name.data())
+                << field << QStringLiteral("a") + QChar(0) + QStringLiteral("X-Injected: 1");
             QTest::addRow("%s NUL at the end", name.data()) << field << QStringLiteral("a") + QChar(0);
         }
     }

@@ -255,7 +255,8 @@ private Q_SLOTS:
         for (const QString& name : {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
             const QByteArray tag = name.mid(8).toLatin1();
             for (const Row& row : rows) {
-                QTest::addRow("%s %s", tag.data(), row.name) << name << false << row.wellKnown << row.own << row.onObject;
+                QTest::addRow("%s %s", tag.data(), row.name)
+                    << name << false << row.wellKnown << row.own << row.onObject;
                 QTest::addRow("%s factory %s", tag.data(), row.name)
                     << name << true << row.wellKnown << row.own << row.onFactory;
             }

@@ -170,7 +170,8 @@ QByteArray HttpTestRequest::path() const
 
 bool HttpTestRequest::hasHeader(const QByteArray& name) const
 {
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) { return sameName(header.first, name); });
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& header) { return sameName(header.first, name); });
 }
 
 QByteArray HttpTestRequest::header(const QByteArray& name) const

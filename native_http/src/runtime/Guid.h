@@ -11,7 +11,15 @@ inline bool operator==(const GUID& a, const GUID& b) noexcept
 
 namespace Restova::Runtime {
 
-enum class PlatformInterface { Unknown, Inspectable, ActivationFactory, AgileObject, Marshal, WeakReference, WeakReferenceSource };
+enum class PlatformInterface {
+    Unknown,
+    Inspectable,
+    ActivationFactory,
+    AgileObject,
+    Marshal,
+    WeakReference,
+    WeakReferenceSource,
+};
 
 // A platform interface answers to the identifier of Restova.h and to the well-known one that
 // runtime clients ask with.
