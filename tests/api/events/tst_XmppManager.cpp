@@ -20,7 +20,7 @@ using Corvane::Common::Logs::ImprovedLogger;
 using Corvane::Tests::ProsodyServer;
 using Corvane::Tests::XmppSender;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
