@@ -277,18 +277,10 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     return reply;
 }
 
-// The pool task holds its own copy of the client and the request. A named type, not a lambda:
-// GCC rejects a coroutine frame holding a type without linkage when this file is part of a
-// unity batch.
-struct HttpSendJob {
-    HttpClient client;
-    HttpRequest request;
-    HttpReply operator()() const { return client.send(request); }
-};
-
 QCoro::Task<HttpReply> HttpClient::sendAsync(HttpRequest request) const
 {
-    HttpSendJob job{HttpClient(m_settings), std::move(request)};
+    // The pool task holds its own copy of the client and the request.
+    auto job = [client = HttpClient(m_settings), request = std::move(request)] { return client.send(request); };
     co_return co_await runOnPool(job);
 }
 
