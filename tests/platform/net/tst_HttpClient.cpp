@@ -217,7 +217,9 @@ private Q_SLOTS:
 
         request.sink = nullptr;
         request.progress = [](qint64, qint64) { return false; };
-        QVERIFY(!quickClient().send(request).completed());
+        const HttpReply stopped = quickClient().send(request);
+        QVERIFY(!stopped.completed());
+        QCOMPARE(stopped.errorKind, HttpErrorKind::Cancelled);
     }
 
     void tlsIsAlwaysVerified_data()
