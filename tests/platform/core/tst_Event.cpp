@@ -215,6 +215,31 @@ private Q_SLOTS:
         event.reset(); // releases the handler that owns the last subscription
     }
 
+    void handlerWhoseCapturesRemoveByTokenIsReleasedUnlocked()
+    {
+        // An object that takes its own handler off in its destructor, owned by another handler:
+        // dropping that handler must not re-enter the event's locks.
+        struct Watcher {
+            Event<>& event;
+            Event<>::Token token = 0;
+            ~Watcher() { event.remove(token); }
+        };
+        Event<> event;
+        auto watcher = std::make_shared<Watcher>(Watcher{event});
+        watcher->token = event.add([] {});
+        const auto owner = event.add([watcher] {});
+        watcher.reset();
+        QVERIFY(event.remove(owner));
+        QVERIFY(!event.hasHandlers());
+
+        auto again = std::make_shared<Watcher>(Watcher{event});
+        again->token = event.add([] {});
+        event.add([again] {});
+        again.reset();
+        event.clear();
+        QVERIFY(!event.hasHandlers());
+    }
+
     void handlerResetsItsOwnSubscriptionDuringRaise()
     {
         Event<> event;
