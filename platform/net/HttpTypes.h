@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/Cancellation.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -17,6 +19,19 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 enum class HttpMethod { Get, Post, Head };
 
+// Why a request did not give a 2xx answer; callers branch on this, the error text is for logs.
+enum class HttpErrorKind {
+    None,          // a 2xx answer came
+    TimedOut,      // the connect or total time-out ran out
+    ConnectFailed, // the host did not resolve or refused the connection
+    TlsFailed,     // the TLS handshake or the peer's verification failed
+    TooLarge,      // the answer body went past the cap
+    Cancelled,     // the request's token was cancelled or its progress callback said stop
+    RefusedScheme, // not http or https, also as a redirect target
+    HttpStatus,    // an answer came, with a status outside 2xx (the error text stays empty)
+    Other,
+};
+
 // One request. Headers go out as given; the body is sent for POST only.
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
@@ -31,6 +46,9 @@ struct HttpRequest {
     // Called during the transfer with the body bytes received so far and the expected
     // total (0 when unknown); returning false aborts the transfer.
     std::function<bool(qint64 received, qint64 total)> progress;
+    // Cancelling aborts the transfer within about a second (at once when it already was);
+    // the reply then has kind Cancelled.
+    CancellationToken cancellation;
 };
 
 struct HttpReply {
@@ -41,6 +59,7 @@ struct HttpReply {
     QByteArray body;
     // Empty when the transfer completed; otherwise why it did not.
     QString error;
+    HttpErrorKind errorKind = HttpErrorKind::None;
 
     bool completed() const { return error.isEmpty(); }
     bool isSuccess() const { return completed() && status >= 200 && status < 300; }
