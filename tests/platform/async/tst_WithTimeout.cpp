@@ -18,6 +18,7 @@
 
 using namespace Corvane::Platform;
 using namespace std::chrono_literals;
+using Corvane::Tests::DiagnosticCapture;
 
 namespace {
 
