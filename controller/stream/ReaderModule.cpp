@@ -50,7 +50,16 @@ class ReaderModule::RoundAwaiter {
 public:
     explicit RoundAwaiter(ReaderModule& reader) : m_reader(reader) {}
 
-    bool await_ready() const noexcept { return false; }
+    // A round completed by consumers that took their blocks inside the pump's own delivery
+    // goes on in the same job: the loop iterates, the stack stays as it is.
+    bool await_ready() const
+    {
+        std::lock_guard lock(m_reader.roundMutex);
+        if (!m_reader.roundReady || m_reader.pumpStopped)
+            return false;
+        m_reader.roundReady = false;
+        return true;
+    }
 
     void await_suspend(std::coroutine_handle<> handle)
     {
