@@ -319,6 +319,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.tags().size(), metadata.size());
         // Recursion would need far more than this for 100,000 blocks.
         QVERIFY2(consumers.deepestStack() < 256 * 1024, qPrintable(QString::number(consumers.deepestStack())));
+        QVERIFY(!consumers.deliveredInsideAHandler());
     }
 
     void mapsTheStreamType_data()
