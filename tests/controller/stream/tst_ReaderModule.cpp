@@ -1,9 +1,12 @@
 #include "controller/stream/ReaderModule.h"
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/controller/stream/StreamConsumers.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/ScriptedStreamServer.h"
 
 #include <QCoroTask>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -16,6 +19,7 @@ using Corvane::Common::ReaderState;
 using Corvane::Controller::Stream::ReaderModule;
 using Corvane::Controller::Stream::StreamFailure;
 using Corvane::Platform::AsyncGate;
+using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::RecordingReports;
 using Corvane::Tests::ScriptedStreamServer;
 using Corvane::Tests::StreamConsumers;
@@ -345,6 +349,69 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         QCOMPARE(fixture.reader->StreamType(), type);
         QCOMPARE(fixture.reader->StreamFileExtensionType(), extension);
+    }
+
+    void readsSoundParametersFromTheFirstBlock_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("displayType");
+        QTest::addColumn<MediaStreamType>("type");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bitRate");
+
+        QTest::newRow("MP3 128 kbit/s stereo") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 44100 << 2 << 128000;
+        QTest::newRow("MP3 mono 32 kHz") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 32000 << 1 << 64000;
+        QTest::newRow("AAC+") << "ffmpeg" << QByteArray("audio/aacp") << "AAC" << MediaStreamType::AACP << 44100 << 2 << 0;
+        QTest::newRow("AAC") << "ffmpeg" << QByteArray("audio/aac") << "AAC" << MediaStreamType::AAC << 44100 << 2 << 0;
+    }
+
+    void readsSoundParametersFromTheFirstBlock()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, displayType);
+        QFETCH(MediaStreamType, type);
+        QFETCH(int, sampleRate);
+        QFETCH(int, channels);
+        QFETCH(int, bitRate);
+        const bool aac = encoder == QLatin1String("ffmpeg");
+        if (QStandardPaths::findExecutable(aac ? QStringLiteral("ffmpeg") : QStringLiteral("lame")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("the encoder or sox is not installed");
+        QTemporaryDir dir;
+        QString file;
+        if (aac) {
+            file = AudioFixtures::makeAdts(dir.path(), {64000, sampleRate, channels, 4.0});
+        } else {
+            Corvane::Tests::Mp3Spec spec;
+            spec.bitRateKbps = bitRate / 1000;
+            spec.sampleRate = sampleRate;
+            spec.channels = channels;
+            spec.seconds = 4.0;
+            file = AudioFixtures::makeMp3(dir.path(), spec);
+        }
+        QVERIFY(!file.isEmpty());
+        const QByteArray audio = AudioFixtures::readFile(file).left(16000 * 3);
+        Fixture fixture(splitScript(answerHeader("16000", contentType) + wire(audio, 16000), {}), displayType);
+        QVERIFY(fixture.start());
+        QCOMPARE(fixture.reader->StreamType(), type);
+        QCOMPARE(fixture.reader->StreamFileExtensionType(), aac ? QStringLiteral(".aac") : QStringLiteral(".mp3"));
+        QCOMPARE(fixture.reader->Id3SampleRate(), sampleRate);
+        QCOMPARE(fixture.reader->Id3ChannelCount(), channels);
+        if (bitRate > 0)
+            QCOMPARE(fixture.reader->Id3BitRate(), bitRate);
+        else
+            QVERIFY(fixture.reader->Id3BitRate() > 40000 && fixture.reader->Id3BitRate() < 90000);
+        QCOMPARE(fixture.reader->PlayerChannel()->BitRate(), fixture.reader->Id3BitRate());
+    }
+
+    void anAacStreamWithoutFramesDoesNotStart()
+    {
+        Fixture fixture(splitScript(answerHeader("256", "audio/aac") + wire(audioBytes(1024), 256), {}), QStringLiteral("AAC"));
+        QVERIFY(!fixture.start());
+        QCOMPARE(fixture.reader->Status(), ReaderState::NOTSTARTED);
     }
 
     void byteCountsRestartAfterASessionSwitch()
