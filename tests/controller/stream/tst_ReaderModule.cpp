@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedStreamServer.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,13 +84,13 @@ struct Fixture {
     std::shared_ptr<ReaderModule> reader;
 
     explicit Fixture(const Server::Script& script, const QString& displayType = QStringLiteral("MP3"),
-        std::chrono::milliseconds readTimeout = 5000ms)
+        std::chrono::milliseconds readTimeout = 5000ms, std::chrono::milliseconds headerTimeout = 2000ms)
     {
         server.setScript(script);
         server.start();
         reports->setMirrors({server.url()});
         ReaderModule::Options options;
-        options.connector = {2000ms, 2000ms};
+        options.connector = {2000ms, headerTimeout};
         options.readTimeout = readTimeout;
         reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"), QStringLiteral("stream-7"),
             displayType, std::make_shared<AsyncGate>(), reports, options);
@@ -430,6 +431,25 @@ private Q_SLOTS:
         // Blocks 1 to 3 were read after the switch; the title applies from block 4 on.
         QCOMPARE(fixture.tags().at(0).arguments.at(6), QStringLiteral("192"));
         QCOMPARE(fixture.tags().at(0).arguments.at(1), QStringLiteral("session-2"));
+    }
+
+    void aStopWhileConnectingCutsTheStartShort()
+    {
+        Fixture fixture({Server::awaitRequest(), Server::send("ICY 200 OK\r\n"), Server::hold()}, QStringLiteral("MP3"), 5000ms,
+            30000ms);
+        QElapsedTimer clock;
+        clock.start();
+        auto starting = fixture.reader->StartConnectionToTheStation();
+        QTRY_COMPARE(fixture.server.requests().size(), 1);
+        QCOMPARE(fixture.reader->Status(), ReaderState::STARTING);
+        QCoro::waitFor(fixture.reader->StopConnectionToTheStation());
+        QVERIFY(!QCoro::waitFor(std::move(starting)));
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(fixture.reader->Status(), ReaderState::STOPPED);
+        QVERIFY(fixture.reader->Terminated());
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionFailed")), 0);
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionSucceeded")), 0);
+        QTRY_COMPARE(fixture.reports->count(QStringLiteral("ConnectionEnded")), 1);
     }
 
     void stopOfAReaderThatNeverConnectedReportsTheEnd()
