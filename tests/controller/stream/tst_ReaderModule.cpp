@@ -58,7 +58,7 @@ QByteArray wire(const QByteArray& audio, int metaint, const QMap<int, QByteArray
     return bytes;
 }
 
-// The script that sends bytes split at the given offsets, each piece in a read of its own.
+// The script that sends bytes split at the given offsets, each chunk in a read of its own.
 Server::Script splitScript(const QByteArray& bytes, QList<qsizetype> splits, Server::Step end = Server::hold())
 {
     Server::Script script{Server::awaitRequest()};
