@@ -1,0 +1,509 @@
+#include "controller/stream/ReaderModule.h"
+
+#include "common/device/TimeUtils.h"
+#include "common/shoutcast/AacFrameDecoder.h"
+#include "common/shoutcast/IcyAnalyzer.h"
+#include "common/shoutcast/Mp3ByteDecoder.h"
+#include "controller/stream/IcyAnswerHeader.h"
+#include "controller/stream/IcyText.h"
+#include "controller/stream/PoolResume.h"
+#include "platform/async/FireAndForget.h"
+#include "platform/async/RunOnPool.h"
+#include "platform/core/DiagnosticLog.h"
+#include "platform/net/TcpStream.h"
+
+#include <cstring>
+
+namespace Corvane::Controller::Stream {
+
+using Common::MediaStreamType;
+using Common::ReaderState;
+using Platform::TcpStream;
+
+namespace {
+
+StreamFailure lossOf(TcpStream::Error error)
+{
+    switch (error) {
+    case TcpStream::Error::Closed:
+        return StreamFailure::StreamEnded;
+    case TcpStream::Error::Reset:
+        return StreamFailure::StreamReset;
+    case TcpStream::Error::TimedOut:
+        return StreamFailure::StreamSilent;
+    case TcpStream::Error::Cancelled:
+        return StreamFailure::Terminated;
+    default:
+        return StreamFailure::StreamFailed;
+    }
+}
+
+QString base64Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+// Suspends the pump until the next emptied round (or a stop), then continues it on the pool.
+class ReaderModule::RoundAwaiter {
+public:
+    explicit RoundAwaiter(ReaderModule& reader) : m_reader(reader) {}
+
+    // A round completed by consumers that took their blocks inside the pump's own delivery
+    // goes on in the same job: the loop iterates, the stack stays as it is.
+    bool await_ready() const
+    {
+        std::lock_guard lock(m_reader.roundMutex);
+        if (!m_reader.roundReady || m_reader.pumpStopped)
+            return false;
+        m_reader.roundReady = false;
+        return true;
+    }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        {
+            std::lock_guard lock(m_reader.roundMutex);
+            if (!m_reader.roundReady && !m_reader.pumpStopped) {
+                m_reader.pumpWaiting = handle;
+                return;
+            }
+            m_reader.roundReady = false;
+        }
+        PoolResume::post(handle);
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    ReaderModule& m_reader;
+};
+
+std::shared_ptr<ReaderModule> ReaderModule::create(QString sessionId, QString corvaneServer, QString streamId,
+    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+    std::shared_ptr<IStreamReports> streamRequests, Options options)
+{
+    return std::make_shared<ReaderModule>(Token(), std::move(sessionId), std::move(corvaneServer), std::move(streamId),
+        std::move(streamDisplayType), std::move(semaphoreSlimObject), std::move(streamRequests), options);
+}
+
+std::shared_ptr<ReaderModule> ReaderModule::create(QString sessionId, QString corvaneServer, QString streamId,
+    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+    std::shared_ptr<IStreamReports> streamRequests)
+{
+    return create(std::move(sessionId), std::move(corvaneServer), std::move(streamId), std::move(streamDisplayType),
+        std::move(semaphoreSlimObject), std::move(streamRequests), Options());
+}
+
+ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QString streamId,
+    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+    std::shared_ptr<IStreamReports> streamRequests, Options options)
+    : semaphoreSlimObject(std::move(semaphoreSlimObject))
+    , streamRequests(std::move(streamRequests))
+    , options(options)
+    , connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
+          options.connector))
+    , sessionId(std::move(sessionId))
+    , corvaneServer(std::move(corvaneServer))
+    , streamId(std::move(streamId))
+    , streamDisplayType(std::move(streamDisplayType))
+    , characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
+{
+}
+
+ReaderModule::~ReaderModule()
+{
+    if (playerChannel)
+        RemoveEventHandlers(*playerChannel);
+    if (recorderChannel)
+        RemoveEventHandlers(*recorderChannel);
+}
+
+void ReaderModule::SetNewSession(QString newSessionId, QString newCorvaneServer)
+{
+    sessionId = std::move(newSessionId);
+    corvaneServer = std::move(newCorvaneServer);
+}
+
+QString ReaderModule::CurrentTitle() const
+{
+    std::lock_guard lock(titleMutex);
+    return currentTitle;
+}
+
+QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
+{
+    auto guard = co_await connectionSemaphoreSlimObject.lock();
+    const std::shared_ptr<ReaderModule> self = shared_from_this();
+    try {
+        status = ReaderState::STARTING;
+        failure = StreamFailure::None;
+        connectionResults = co_await connectorModule->Connect();
+        if (terminated) {
+            status = ReaderState::TERMINATED;
+            failure = StreamFailure::Terminated;
+            co_return false;
+        }
+        if (connectorModule->Status() != Common::ConnectorState::CONNECTED || !connectionResults
+            || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
+            status = ReaderState::NOTSTARTED;
+            failure = connectorModule->LastFailure() == StreamFailure::None ? StreamFailure::StreamFailed
+                                                                             : connectorModule->LastFailure();
+            co_return false;
+        }
+        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
+            QStringLiteral(""), connectionResults->at(2));
+        GetStreamIcyParameters(*connectionResults);
+        if (icyMetaint < IcyAnswerHeader::MinMetaint || icyMetaint > IcyAnswerHeader::MaxMetaint) {
+            status = ReaderState::NOTSTARTED;
+            failure = StreamFailure::MetaintInvalid;
+            co_return false;
+        }
+        dataBytes = QByteArray(qsizetype(icyMetaint), '\0');
+        const std::shared_ptr<TcpStream> stream = connectorModule->StreamReader();
+        if (!stream) {
+            status = ReaderState::NOTSTARTED;
+            failure = StreamFailure::StreamFailed;
+            co_return false;
+        }
+        const auto firstBlock = [self, stream] { return self->GetStreamSoundParameters(*stream); };
+        if (!co_await Platform::runOnPool(firstBlock)) {
+            status = ReaderState::NOTSTARTED;
+            if (failure == StreamFailure::None)
+                failure = lossOf(stream->error());
+            co_return false;
+        }
+        playerChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 1, false);
+        recorderChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 2, false);
+        AddEventHandlers(*playerChannel);
+        AddEventHandlers(*recorderChannel);
+        {
+            std::lock_guard lock(roundMutex);
+            firstChannelFired = secondChannelFired = roundReady = pumpStopped = false;
+        }
+        endReported = false;
+        status = ReaderState::STARTED;
+        Platform::fireAndForget(Pump(self), QStringLiteral("Stream pump of ") + streamId);
+        co_return true;
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Stream start failed"), QStringLiteral("stream ") + streamId);
+    }
+    status = ReaderState::NOTSTARTED;
+    if (failure == StreamFailure::None)
+        failure = StreamFailure::StreamFailed;
+    co_return false;
+}
+
+void ReaderModule::GetStreamIcyParameters(const QStringList& result)
+{
+    const QString& header = result.at(2);
+    const IcyAnswerHeader answer(header.toUtf8());
+    const IcyAnswerHeader::Metaint metaint = answer.metaint();
+    icyMetaint = metaint.state == IcyAnswerHeader::MetaintState::Valid ? metaint.value : 0;
+    icyStationName = result.at(3);
+    icyMirrorUrl = result.at(1);
+    const Common::IcyAnalyzer::IcyAnalyzer icy;
+    icyStreamType = icy.GetIcyStreamType(header);
+    if (streamDisplayType.isEmpty() || icyStreamType.isEmpty()) {
+        streamDisplayType = QStringLiteral("");
+        icyStreamType = QStringLiteral("");
+        streamType = MediaStreamType::UNKNOWN;
+    } else if (icyStreamType == QLatin1String("audio/mpeg") && streamDisplayType == QLatin1String("MP3")) {
+        streamType = MediaStreamType::MP3;
+        streamFileExtensionType = QStringLiteral(".mp3");
+    } else if (icyStreamType == QLatin1String("audio/aac") && streamDisplayType == QLatin1String("AAC")) {
+        streamType = MediaStreamType::AAC;
+        streamFileExtensionType = QStringLiteral(".aac");
+    } else if (icyStreamType == QLatin1String("audio/aacp") && streamDisplayType == QLatin1String("AAC")) {
+        streamType = MediaStreamType::AACP;
+        streamFileExtensionType = QStringLiteral(".aac");
+    } else {
+        streamType = MediaStreamType::UNKNOWN;
+        streamFileExtensionType = QStringLiteral("");
+    }
+    icyBitRate = icy.GetIcyBitrate(header);
+}
+
+bool ReaderModule::GetStreamSoundParameters(TcpStream& stream)
+{
+    // The first block only serves these parameters: it is counted but reaches no channel.
+    if (!stream.readExactly(dataBytes.data(), dataBytes.size(), options.readTimeout))
+        return false;
+    readBytesFromStream += icyMetaint;
+    if (streamType == MediaStreamType::MP3) {
+        Common::ShoutCast::Mp3ByteDecoder decoder;
+        decoder.AddFilePiece(dataBytes, dataBytes.size());
+        id3BitRate = decoder.AvgBitrate() * 1000;
+        id3SampleRate = decoder.SampleRate();
+        id3ChannelCount = decoder.IsStereo() ? 2 : 1;
+    } else if (streamType == MediaStreamType::AAC || streamType == MediaStreamType::AACP) {
+        const auto frame = Common::ShoutCast::AacFrameDecoder().AddFilePiece(dataBytes);
+        if (!frame) {
+            failure = StreamFailure::StreamFailed;
+            return false;
+        }
+        id3BitRate = frame->BitRate();
+        id3SampleRate = frame->SamplingRate();
+        id3ChannelCount = frame->NumberOfChannels();
+    } else {
+        streamType = MediaStreamType::UNKNOWN;
+    }
+    return CheckForNewTag(stream);
+}
+
+bool ReaderModule::CheckForNewTag(TcpStream& stream)
+{
+    char length = 0;
+    if (!stream.readExactly(&length, 1, options.readTimeout))
+        return false;
+    icyByte = quint8(length);
+    icyByteValue = icyByte;
+    if (icyByteValue == 0)
+        return true;
+    icyTagSize = icyByteValue * ICY_BLOCK_SIZE;
+    QByteArray tagBytes(qsizetype(icyTagSize), '\0');
+    if (!stream.readExactly(tagBytes.data(), tagBytes.size(), options.readTimeout))
+        return false;
+    DecodeTag(tagBytes);
+    newTagCame = true;
+    return true;
+}
+
+void ReaderModule::DecodeTag(const QByteArray& tagBytes)
+{
+    QString title;
+    try {
+        // Latin-1 keeps every byte as one character, so the title's own bytes come back out
+        // unchanged and can then be read in the encoding they are in.
+        const QString raw = Common::IcyAnalyzer::IcyAnalyzer().GetIcyTegChangeName(QString::fromLatin1(tagBytes));
+        title = IcyText::decode(raw.toLatin1());
+    } catch (...) {
+        title = QStringLiteral("");
+    }
+    base64Tag = base64Of(title.toUtf8());
+    std::lock_guard lock(titleMutex);
+    currentTitle = title;
+}
+
+void ReaderModule::NotifyChannels()
+{
+    if (status != ReaderState::STARTED)
+        return;
+    for (const std::shared_ptr<DataChannel>& channel : {playerChannel, recorderChannel}) {
+        if (!channel || !channel->InUse())
+            continue;
+        try {
+            channel->SetBytesToChannel(dataBytes, true);
+        } catch (...) {
+            // A consumer that fails with its block has done with it; the other still gets its own.
+            Platform::diagnosticLog(QStringLiteral("Stream channel %1 failed with a block").arg(channel->ChannelNumber()));
+            DataChannel_OnChannelIsCleared(channel->ChannelNumber());
+        }
+    }
+}
+
+void ReaderModule::DataChannel_OnChannelIsCleared(int number)
+{
+    std::coroutine_handle<> resume;
+    {
+        std::lock_guard lock(roundMutex);
+        const bool playerInUse = playerChannel && playerChannel->InUse();
+        const bool recorderInUse = recorderChannel && recorderChannel->InUse();
+        if (number == 1) {
+            firstChannelFired = true;
+            if (recorderInUse && !secondChannelFired)
+                return;
+        } else {
+            secondChannelFired = true;
+            if (playerInUse && !firstChannelFired)
+                return;
+        }
+        firstChannelFired = secondChannelFired = false;
+        // With no consumer left nothing is read until one starts again.
+        if (!playerInUse && !recorderInUse)
+            return;
+        if (pumpWaiting)
+            std::swap(resume, pumpWaiting);
+        else
+            roundReady = true;
+    }
+    // Never inside the consumer's call (and its channel lock): the pump goes on in its own job.
+    if (resume)
+        PoolResume::post(resume);
+}
+
+void ReaderModule::AddEventHandlers(DataChannel& channel)
+{
+    const std::weak_ptr<ReaderModule> weak = weak_from_this();
+    const auto handler = [weak](int number) {
+        if (const auto reader = weak.lock())
+            reader->DataChannel_OnChannelIsCleared(number);
+    };
+    // A consumer that leaves counts as having emptied its channel.
+    const auto cleared = channel.OnChannelIsCleared.add(handler);
+    const auto stopped = channel.OnChannelIsStopped.add(handler);
+    if (channel.ChannelNumber() == 1) {
+        playerClearedToken = cleared;
+        playerStoppedToken = stopped;
+    } else {
+        recorderClearedToken = cleared;
+        recorderStoppedToken = stopped;
+    }
+}
+
+void ReaderModule::RemoveEventHandlers(DataChannel& channel)
+{
+    if (channel.ChannelNumber() == 1) {
+        channel.OnChannelIsCleared.remove(playerClearedToken);
+        channel.OnChannelIsStopped.remove(playerStoppedToken);
+    } else {
+        channel.OnChannelIsCleared.remove(recorderClearedToken);
+        channel.OnChannelIsStopped.remove(recorderStoppedToken);
+    }
+}
+
+ReaderModule::RoundAwaiter ReaderModule::NextRound()
+{
+    return RoundAwaiter(*this);
+}
+
+void ReaderModule::StopPump()
+{
+    std::coroutine_handle<> resume;
+    {
+        std::lock_guard lock(roundMutex);
+        pumpStopped = true;
+        std::swap(resume, pumpWaiting);
+    }
+    if (resume)
+        PoolResume::post(resume);
+}
+
+QCoro::Task<> ReaderModule::Pump([[maybe_unused]] std::shared_ptr<ReaderModule> self)
+{
+    for (;;) {
+        co_await NextRound();
+        {
+            std::lock_guard lock(roundMutex);
+            if (pumpStopped)
+                break;
+        }
+        if (!co_await ReadNextDataPack())
+            break;
+    }
+}
+
+QCoro::Task<bool> ReaderModule::ReadNextDataPack()
+{
+    auto guard = co_await semaphoreSlimObject->lock();
+    co_await PoolResume::ensure();
+    if (status != ReaderState::STARTED)
+        co_return status == ReaderState::STARTING;
+    const std::shared_ptr<TcpStream> stream = connectorModule->StreamReader();
+    if (!stream) {
+        co_return false;
+    }
+    if (!stream->readExactly(dataBytes.data(), dataBytes.size(), options.readTimeout)) {
+        StreamLost(lossOf(stream->error()));
+        co_return false;
+    }
+    if (newTagCame) {
+        std::memcpy(characteristicBytes.data(), dataBytes.constData(), CHARACTERISTIC_SEQUENCE_LENGTH);
+        newTagCame = false;
+        try {
+            co_await streamRequests->TagsChanged(corvaneServer, sessionId, streamId, base64Tag,
+                base64Of(characteristicBytes), QStringLiteral("0"), QString::number(readBytesFromStream.load()),
+                Common::TimeUtils::getCurrentZuluTime());
+        } catch (...) {
+            // The server's answer paces the stream but is not needed: the block goes on.
+            Platform::diagnosticLog(QStringLiteral("TagsChanged failed"), QStringLiteral("stream ") + streamId);
+        }
+        co_await PoolResume::ensure();
+    }
+    readBytesFromStream += icyMetaint;
+    if (!CheckForNewTag(*stream)) {
+        StreamLost(lossOf(stream->error()));
+        co_return false;
+    }
+    NotifyChannels();
+    co_return true;
+}
+
+void ReaderModule::StreamLost(StreamFailure why)
+{
+    // A stop closes the connection under a running read: that is no loss.
+    if (why == StreamFailure::Terminated || status != ReaderState::STARTED)
+        return;
+    status = ReaderState::NOTSTARTED;
+    failure = why;
+    Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why), QStringLiteral("stream ") + streamId);
+    ReportConnectionEnded();
+    try {
+        OnStreamLost.raise(why);
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("A stream-lost handler failed"), QStringLiteral("stream ") + streamId);
+    }
+}
+
+void ReaderModule::ReportConnectionEnded()
+{
+    if (endReported.exchange(true))
+        return;
+    auto reports = streamRequests;
+    auto report = [reports, server = corvaneServer, session = sessionId, id = streamId, url = icyMirrorUrl]() -> QCoro::Task<> {
+        co_await reports->ConnectionEnded(server, session, id, url, QStringLiteral(""));
+    };
+    Platform::fireAndForget(std::move(report), QStringLiteral("ConnectionEnded"));
+}
+
+QCoro::Task<> ReaderModule::SimulateConnectionToTheStation()
+{
+    auto guard = co_await semaphoreSlimObject->lock();
+    try {
+        status = ReaderState::STARTING;
+        if (terminated)
+            co_return;
+        if (!connectionResults || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
+            status = ReaderState::NOTSTARTED;
+            co_return;
+        }
+        newTagCame = false;
+        readBytesFromStream = 0;
+        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
+            QStringLiteral(""), connectionResults->at(2));
+        status = ReaderState::STARTED;
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Stream session switch failed"), QStringLiteral("stream ") + streamId);
+    }
+}
+
+QCoro::Task<> ReaderModule::StopConnectionToTheStation()
+{
+    if (status == ReaderState::STARTING) {
+        terminated = true;
+        // Cuts a running connect or first read short; the start then ends on its own.
+        co_await connectorModule->Disconnect();
+    }
+    co_await Destroy();
+}
+
+QCoro::Task<> ReaderModule::Destroy()
+{
+    auto guard = co_await connectionSemaphoreSlimObject.lock();
+    try {
+        status = ReaderState::STOPPING;
+        co_await connectorModule->Disconnect();
+        if (playerChannel && recorderChannel) {
+            RemoveEventHandlers(*playerChannel);
+            RemoveEventHandlers(*recorderChannel);
+        }
+        StopPump();
+        ReportConnectionEnded();
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Stream stop failed"), QStringLiteral("stream ") + streamId);
+    }
+    status = ReaderState::STOPPED;
+}
+
+} // namespace Corvane::Controller::Stream

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "common/ComponentStates.h"
+#include "common/ItemKinds.h"
+#include "controller/DataChannel.h"
+#include "controller/stream/ConnectorModule.h"
+#include "controller/stream/IStreamReports.h"
+#include "controller/stream/StreamFailure.h"
+#include "platform/async/AsyncGate.h"
+#include "platform/core/Event.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace Corvane::Platform {
+class TcpStream;
+}
+
+namespace Corvane::Controller::Stream {
+
+// Reads one ICY radio stream for one stream controller: connects through its connector, reports
+// the connection, works out the stream's type and sound parameters from the answer header and
+// the first block, then hands block after block to the player channel (1) and the recorder
+// channel (2) and reports every title that arrives in the metadata.
+//
+// The stream is pumped by one coroutine per reader that runs on pool threads: it reads the
+// next block once every channel in use has been emptied (or its consumer has left), so neither
+// the stack nor the consumers' locks grow with the number of blocks. A stream that ends, is
+// reset or stays silent for the read time-out ends the reader as NOTSTARTED, is reported as
+// ended and raises OnStreamLost.
+//
+// Threading: made with create() and held by shared_ptr (the pump keeps it alive while it runs).
+// Start, stop and the session switch from any thread; channels are fed from pool threads.
+class ReaderModule : public std::enable_shared_from_this<ReaderModule> {
+    struct Token {};
+
+public:
+    static constexpr int ICY_BLOCK_SIZE = 16;
+    static constexpr int CHARACTERISTIC_SEQUENCE_LENGTH = 64;
+
+    struct Options {
+        ConnectorModule::Timeouts connector;
+        // A stream that sends no byte for this long is dead.
+        std::chrono::milliseconds readTimeout{15000};
+    };
+
+    static std::shared_ptr<ReaderModule> create(QString sessionId, QString corvaneServer, QString streamId,
+        QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+        std::shared_ptr<IStreamReports> streamRequests, Options options);
+    static std::shared_ptr<ReaderModule> create(QString sessionId, QString corvaneServer, QString streamId,
+        QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+        std::shared_ptr<IStreamReports> streamRequests);
+    ReaderModule(Token, QString sessionId, QString corvaneServer, QString streamId, QString streamDisplayType,
+        std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject, std::shared_ptr<IStreamReports> streamRequests,
+        Options options);
+    ~ReaderModule();
+    ReaderModule(const ReaderModule&) = delete;
+    ReaderModule& operator=(const ReaderModule&) = delete;
+
+    // Raised once, on a pool thread, when a started stream ends by itself.
+    Platform::Event<StreamFailure> OnStreamLost;
+
+    QCoro::Task<bool> StartConnectionToTheStation();
+    QCoro::Task<> SimulateConnectionToTheStation();
+    QCoro::Task<> StopConnectionToTheStation();
+    void SetNewSession(QString sessionId, QString corvaneServer);
+
+    Common::ReaderState Status() const { return status; }
+    // Why the start failed or the stream was lost; None while all is well.
+    StreamFailure Failure() const { return failure; }
+    std::shared_ptr<DataChannel> PlayerChannel() const { return playerChannel; }
+    std::shared_ptr<DataChannel> RecorderChannel() const { return recorderChannel; }
+    quint32 IcyMetaint() const { return icyMetaint; }
+    quint32 IcyBitRate() const { return icyBitRate; }
+    const QString& IcyStationName() const { return icyStationName; }
+    const QString& IcyMirrorUrl() const { return icyMirrorUrl; }
+    Common::MediaStreamType StreamType() const { return streamType; }
+    const QString& StreamFileExtensionType() const { return streamFileExtensionType; }
+    int Id3BitRate() const { return id3BitRate; }
+    int Id3SampleRate() const { return id3SampleRate; }
+    int Id3ChannelCount() const { return id3ChannelCount; }
+    bool Terminated() const { return terminated; }
+    void setTerminated(bool value) { terminated = value; }
+    // Audio bytes read since the connection or the last session switch.
+    quint64 ReadBytesFromStream() const { return readBytesFromStream; }
+    // The last title as text.
+    QString CurrentTitle() const;
+
+private:
+    class RoundAwaiter;
+
+    void GetStreamIcyParameters(const QStringList& result);
+    bool GetStreamSoundParameters(Platform::TcpStream& stream);
+    bool CheckForNewTag(Platform::TcpStream& stream);
+    void DecodeTag(const QByteArray& tagBytes);
+    void NotifyChannels();
+    void DataChannel_OnChannelIsCleared(int number);
+    void AddEventHandlers(DataChannel& channel);
+    void RemoveEventHandlers(DataChannel& channel);
+    QCoro::Task<> Destroy();
+
+    // self keeps the reader alive while the pump runs.
+    QCoro::Task<> Pump(std::shared_ptr<ReaderModule> self);
+    // One block: false when the stream is gone and pumping ends.
+    QCoro::Task<bool> ReadNextDataPack();
+    RoundAwaiter NextRound();
+    void StopPump();
+    void StreamLost(StreamFailure why);
+    void ReportConnectionEnded();
+
+    Platform::AsyncGate connectionSemaphoreSlimObject;
+    const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
+    const std::shared_ptr<IStreamReports> streamRequests;
+    const Options options;
+    std::shared_ptr<DataChannel> playerChannel;
+    std::shared_ptr<DataChannel> recorderChannel;
+    std::unique_ptr<ConnectorModule> connectorModule;
+    QString sessionId;
+    QString corvaneServer;
+    const QString streamId;
+    QString streamDisplayType;
+    Common::MediaStreamType streamType = Common::MediaStreamType::UNKNOWN;
+    QString streamFileExtensionType = QStringLiteral("");
+    QString icyStationName = QStringLiteral("");
+    QString icyMirrorUrl = QStringLiteral("");
+    QString icyStreamType = QStringLiteral("");
+    quint32 icyBitRate = 0;
+    quint32 icyMetaint = 0;
+    std::optional<QStringList> connectionResults;
+    QByteArray dataBytes;
+    QByteArray characteristicBytes;
+    int id3SampleRate = 0;
+    int id3BitRate = 0;
+    int id3ChannelCount = 0;
+    std::atomic<quint64> readBytesFromStream{0};
+    quint8 icyByte = 0;
+    quint32 icyByteValue = 0;
+    quint32 icyTagSize = 0;
+    QString base64Tag;
+    bool newTagCame = false;
+    std::atomic<bool> terminated{false};
+    std::atomic<Common::ReaderState> status{Common::ReaderState::NONE};
+    std::atomic<StreamFailure> failure{StreamFailure::None};
+    std::atomic<bool> endReported{false};
+
+    mutable std::mutex titleMutex;
+    QString currentTitle;
+
+    // The emptied round: marks, a round that completed while no step waited, and the pump
+    // waiting for the next one.
+    std::mutex roundMutex;
+    bool firstChannelFired = false;
+    bool secondChannelFired = false;
+    bool roundReady = false;
+    bool pumpStopped = false;
+    std::coroutine_handle<> pumpWaiting;
+    unsigned long long playerClearedToken = 0;
+    unsigned long long playerStoppedToken = 0;
+    unsigned long long recorderClearedToken = 0;
+    unsigned long long recorderStoppedToken = 0;
+};
+
+} // namespace Corvane::Controller::Stream
