@@ -21,6 +21,7 @@ QByteArray reasonFor(int status)
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -29,7 +30,8 @@ QByteArray reasonFor(int status)
 
 } // namespace
 
-// One connection: reads one request, answers it, closes.
+// One connection: reads a request and answers it; closes afterwards unless the route
+// keeps the connection alive, then reads the next one.
 class HttpTestConnection : public QObject {
 public:
     HttpTestConnection(HttpTestServer& owner, QTcpSocket* socket)
@@ -44,12 +46,16 @@ public:
 private:
     void onReadyRead()
     {
-        if (m_answered)
-            return;
         m_buffer += m_socket->readAll();
+        while (!m_busy && takeRequest()) {
+        }
+    }
+
+    bool takeRequest()
+    {
         const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
-            return;
+            return false;
         HttpTestRequest request;
         const QList<QByteArray> lines = m_buffer.left(headerEnd).split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
@@ -64,15 +70,23 @@ private:
         const qsizetype length = request.header("Content-Length").toLongLong();
         const QByteArray body = m_buffer.mid(headerEnd + 4);
         if (body.size() < length)
-            return;
+            return false;
         request.body = body.left(length);
-        m_answered = true;
+        m_buffer = body.mid(length);
+        m_busy = true;
         m_owner.record(request);
 
-        const HttpTestRoute route = m_owner.routeFor(request.target);
+        const HttpTestRoute route = m_owner.routeFor(request);
+        if (route.closeWithoutAnswer) {
+            m_socket->abort();
+            return false;
+        }
+        if (route.neverAnswer)
+            return false;
         const bool head = request.method == "HEAD";
         QPointer<QTcpSocket> socket = m_socket;
-        auto answer = [socket, route, head] {
+        QPointer<HttpTestConnection> self = this;
+        auto answer = [socket, self, route, head] {
             if (!socket)
                 return;
             QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonFor(route.status) + "\r\n";
@@ -80,22 +94,34 @@ private:
                 out += name + ": " + value + "\r\n";
             if (route.sendContentLength)
                 out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
-            out += "Connection: close\r\n\r\n";
+            out += route.keepAlive && route.sendContentLength ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+            if (route.stallAfterBodyBytes >= 0) {
+                socket->write(out + route.body.left(route.stallAfterBodyBytes));
+                return;
+            }
             if (!head)
                 out += route.body;
             socket->write(out);
-            socket->disconnectFromHost();
+            if (!route.keepAlive || !route.sendContentLength) {
+                socket->disconnectFromHost();
+                return;
+            }
+            if (self) {
+                self->m_busy = false;
+                self->onReadyRead();
+            }
         };
         if (route.delayMs > 0)
             QTimer::singleShot(route.delayMs, m_socket, answer);
         else
             answer();
+        return true;
     }
 
     HttpTestServer& m_owner;
     QTcpSocket* m_socket;
     QByteArray m_buffer;
-    bool m_answered = false;
+    bool m_busy = false;
 };
 
 QByteArray HttpTestRequest::header(const QByteArray& name) const
@@ -188,10 +214,23 @@ QList<HttpTestRequest> HttpTestServer::requests() const
     return m_requests;
 }
 
-HttpTestRoute HttpTestServer::routeFor(const QByteArray& target) const
+void HttpTestServer::setHandler(HttpTestHandler handler)
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = m_routes.constFind(target);
+    m_handler = std::move(handler);
+}
+
+HttpTestRoute HttpTestServer::routeFor(const HttpTestRequest& request) const
+{
+    HttpTestHandler handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        handler = m_handler;
+    }
+    if (handler)
+        return handler(request);
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_routes.constFind(request.target);
     if (found != m_routes.constEnd())
         return *found;
     HttpTestRoute missing;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 class QTcpServer;
@@ -23,6 +24,13 @@ struct HttpTestRoute {
     int delayMs = 0;
     // Without a length the body ends when the connection closes.
     bool sendContentLength = true;
+    // Keep the connection open for the client's next request.
+    bool keepAlive = false;
+    // Faults: close without a word; accept and never answer; send the head and this
+    // many body bytes, then hold the connection open without a further byte.
+    bool closeWithoutAnswer = false;
+    bool neverAnswer = false;
+    qsizetype stallAfterBodyBytes = -1;
 };
 
 // A request as the server saw it.
@@ -34,6 +42,10 @@ struct HttpTestRequest {
 
     QByteArray header(const QByteArray& name) const;
 };
+
+struct HttpTestRequest;
+// Answers every request in place of the routes; runs on the server's thread.
+using HttpTestHandler = std::function<HttpTestRoute(const HttpTestRequest&)>;
 
 // An HTTP/1.1 server on 127.0.0.1 with a free port, running on its own thread so that
 // blocking clients on the test thread get their answers. Unknown paths answer 404.
@@ -54,13 +66,14 @@ public:
     // Routes match the request target exactly (path and query).
     void setRoute(const QString& target, const HttpTestRoute& route);
     void setRedirect(const QString& target, const QString& location, int status = 302);
+    void setHandler(HttpTestHandler handler);
 
     QList<HttpTestRequest> requests() const;
 
 private:
     friend class HttpTestConnection;
     bool listen(QTcpServer* server);
-    HttpTestRoute routeFor(const QByteArray& target) const;
+    HttpTestRoute routeFor(const HttpTestRequest& request) const;
     void record(const HttpTestRequest& request);
 
     QThread m_thread;
@@ -69,6 +82,7 @@ private:
     bool m_tls = false;
     mutable QMutex m_mutex;
     QHash<QByteArray, HttpTestRoute> m_routes;
+    HttpTestHandler m_handler;
     QList<HttpTestRequest> m_requests;
 };
 
