@@ -374,6 +374,24 @@ private Q_SLOTS:
         }
     }
 
+    void retryTellsOnlyWhenOnline_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("online") << true << "T" << false;
+        QTest::newRow("offline") << false << "" << true;
+    }
+
+    void retryTellsOnlyWhenOnline()
+    {
+        QFETCH(bool, online);
+        m_online = online;
+        Connector::RetryInternetConnectionActive();
+        QTEST(m_internetEvents, "events");
+        QTEST(Connector::IsRegularRequestsFreezed(), "frozen");
+    }
+
     void answerTextFollowsTheDeclaredCharset()
     {
         HttpTestRoute latin;
