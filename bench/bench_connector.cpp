@@ -40,6 +40,23 @@ QCoro::Task<int> gateRun()
     co_return okay;
 }
 
+// The platform client alone with the same four headers: what the hand-off to the pool and
+// back costs, apart from the gate's own work.
+QCoro::Task<int> clientRun()
+{
+    Platform::HttpRequest request;
+    request.url = QUrl(benchUrl() + QStringLiteral("?_dc=1"));
+    request.headers = {{"Host", g_server->host().toUtf8()}, {"X-QRT-Timestamp", "1511000000"},
+        {"X-QRT-UID", Tests::FakeCatalogueServer::kUserUid}, {"Authorization", "KVB WEB0001:uljhpXKegh+ulA8F7nTg9iDqjfE="}};
+    const Platform::HttpClient client;
+    int okay = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const Platform::HttpReply reply = co_await client.sendAsync(request);
+        okay += reply.status == 200 ? 1 : 0;
+    }
+    co_return okay;
+}
+
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 int curlRun()
@@ -77,22 +94,28 @@ void BM_SignedGetsThroughTheGate(benchmark::State& state)
 {
     double gateSeconds = 0;
     double curlSeconds = 0;
+    double clientSeconds = 0;
     for (auto _ : state) {
         const auto gateStart = SteadyClock::now();
         const int gateOkay = QCoro::waitFor(gateRun());
         const auto gateEnd = SteadyClock::now();
         const int curlOkay = curlRun();
         const auto curlEnd = SteadyClock::now();
-        if (gateOkay != kRequests || curlOkay != kRequests) {
+        const int clientOkay = QCoro::waitFor(clientRun());
+        const auto clientEnd = SteadyClock::now();
+        if (gateOkay != kRequests || curlOkay != kRequests || clientOkay != kRequests) {
             state.SkipWithError("a request failed");
             return;
         }
         gateSeconds = std::chrono::duration<double>(gateEnd - gateStart).count();
         curlSeconds = std::chrono::duration<double>(curlEnd - gateEnd).count();
+        clientSeconds = std::chrono::duration<double>(clientEnd - curlEnd).count();
         state.SetIterationTime(gateSeconds);
     }
     state.counters["gate_ms"] = gateSeconds * 1000;
     state.counters["curl_ms"] = curlSeconds * 1000;
+    state.counters["client_ms"] = clientSeconds * 1000;
+    state.counters["client_ratio_to_curl"] = clientSeconds > 0 ? curlSeconds / clientSeconds : 0;
     // Throughput of the gate as a share of bare libcurl's.
     state.counters["ratio_to_curl"] = gateSeconds > 0 ? curlSeconds / gateSeconds : 0;
 }
