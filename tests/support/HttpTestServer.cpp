@@ -38,6 +38,7 @@ public:
         : QObject(socket)
         , m_owner(owner)
         , m_socket(socket)
+        , m_serial(++owner.m_connections)
     {
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -72,6 +73,7 @@ private:
         if (body.size() < length)
             return false;
         request.body = body.left(length);
+        request.connection = m_serial;
         m_buffer = body.mid(length);
         m_busy = true;
         m_owner.record(request);
@@ -120,6 +122,7 @@ private:
 
     HttpTestServer& m_owner;
     QTcpSocket* m_socket;
+    const int m_serial;
     QByteArray m_buffer;
     bool m_busy = false;
 };

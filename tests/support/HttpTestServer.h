@@ -39,6 +39,8 @@ struct HttpTestRequest {
     QByteArray target;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Which connection of the server carried it, counted from 1.
+    int connection = 0;
 
     QByteArray header(const QByteArray& name) const;
 };
@@ -84,6 +86,7 @@ private:
     QHash<QByteArray, HttpTestRoute> m_routes;
     HttpTestHandler m_handler;
     QList<HttpTestRequest> m_requests;
+    int m_connections = 0;
 };
 
 } // namespace Corvane::Tests

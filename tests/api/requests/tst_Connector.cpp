@@ -392,6 +392,34 @@ private Q_SLOTS:
         QTEST(Connector::IsRegularRequestsFreezed(), "frozen");
     }
 
+    void requestsShareOneConnection()
+    {
+        m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/probe")).IsOkay);
+        const auto seen = m_server.requests();
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[1].request.connection, seen[0].request.connection);
+        QCOMPARE(seen[2].request.connection, seen[0].request.connection);
+    }
+
+    void untrustedCertificateIsNoAnswer()
+    {
+        FakeCatalogueServer stranger; // its own certificate, which the client does not trust
+        QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
+        Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+        const Platform::HttpClientSettings before = settings;
+        settings.resolveOverrides << stranger.resolveOverrides();
+        Platform::HttpClient::setDefaultSettings(settings);
+        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(HttpRequestSpace::REGULAR,
+            HttpRequestType::GET, QStringLiteral("https://") + stranger.host(QStringLiteral("other.test.com"))
+                + QStringLiteral("/3.0/sess/probe"),
+            stranger.host(QStringLiteral("other.test.com")), QString()));
+        Platform::HttpClient::setDefaultSettings(before);
+        QCOMPARE(response.HttpStatus, 0);
+        QVERIFY(stranger.requests().isEmpty());
+    }
+
     void answerTextFollowsTheDeclaredCharset()
     {
         HttpTestRoute latin;
