@@ -50,7 +50,7 @@ QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platf
 {
     Platform::HttpRequest request;
     request.method = method;
-    request.url = QUrl(url, QUrl::StrictMode);
+    request.url = QUrl(url);
     if (!request.url.isValid())
         co_return std::nullopt;
 

@@ -1,4 +1,5 @@
 #include "api/requests/Connector.h"
+#include "platform/async/FireAndForget.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -6,6 +7,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <ctime>
 #include <vector>
@@ -238,6 +242,46 @@ private Q_SLOTS:
                 QVERIFY2(seen[i].arrivedMs - seen[i - 1].arrivedMs >= 35,
                     qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
         }
+    }
+
+    void poolThreadsWaitForTheSameSlot()
+    {
+        HttpTestRoute slow = routeOf(200, QStringLiteral("report.json"), NoFault);
+        slow.delayMs = 40;
+        m_server.answer(QStringLiteral("/3.0/sess/queue"), slow);
+
+        std::atomic<int> finished{0};
+        const QString address = url(QStringLiteral("/3.0/sess/queue"));
+        const QString host = m_server.host();
+        for (int i = 0; i < 4; ++i) {
+            QThreadPool::globalInstance()->start([&finished, address, host] {
+                Platform::fireAndForget(
+                    [&finished, address, host]() -> QCoro::Task<> {
+                        const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET,
+                            address, host, QString());
+                        if (response.IsOkay)
+                            ++finished;
+                    },
+                    QStringLiteral("pool request"));
+            });
+        }
+        QList<int> uiFinished;
+        auto one = [this, &uiFinished](int index) -> QCoro::Task<> {
+            const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET,
+                url(QStringLiteral("/3.0/sess/queue")), m_server.host(), QString());
+            if (response.IsOkay)
+                uiFinished << index;
+        };
+        std::vector<QCoro::Task<>> running;
+        for (int i = 0; i < 4; ++i)
+            running.push_back(one(i));
+        QTRY_VERIFY_WITH_TIMEOUT(finished.load() == 4 && uiFinished.size() == 4, 20000);
+
+        const auto seen = m_server.requests();
+        QCOMPARE(seen.size(), 8);
+        for (int i = 1; i < seen.size(); ++i)
+            QVERIFY2(seen[i].arrivedMs - seen[i - 1].arrivedMs >= 35,
+                qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
     }
 
     void timeOutReleasesTheGate_data()
