@@ -40,10 +40,10 @@ std::optional<QString> AuthorizationHeaders::GetCurrentPath(const QString& serve
         return QStringLiteral("");
     // The server cuts the same way, so a second ".com" (say in a searched address)
     // ends the signed text there.
-    const QStringList pieces = serverPath.split(QStringLiteral(".com"), Qt::SkipEmptyParts);
-    if (pieces.size() < 2)
+    const QStringList segments = serverPath.split(QStringLiteral(".com"), Qt::SkipEmptyParts);
+    if (segments.size() < 2)
         return std::nullopt;
-    return pieces[1];
+    return segments[1];
 }
 
 QString AuthorizationHeaders::Signature(const Common::CryptografyWorker& worker, const QString& path,

@@ -113,13 +113,13 @@ HttpTestRoute FakeCatalogueServer::handle(const HttpTestRequest& request)
     if (!authorization.isNull()) {
         const QString address = QStringLiteral("https://") + QString::fromUtf8(request.header("Host"))
             + QString::fromUtf8(request.target);
-        const QStringList pieces = address.split(QStringLiteral(".com"), Qt::SkipEmptyParts);
-        seen.signedText = pieces.value(1);
+        const QStringList segments = address.split(QStringLiteral(".com"), Qt::SkipEmptyParts);
+        seen.signedText = segments.value(1);
         const QByteArray message = (seen.signedText + QString::fromUtf8(request.header("X-QRT-Timestamp"))
             + QString::fromUtf8(request.header("X-QRT-UID"))).toUtf8();
         const QByteArray digest = QMessageAuthenticationCode::hash(message,
             QByteArray::fromBase64(kSecurityKey), QCryptographicHash::Sha1);
-        seen.signatureValid = pieces.size() >= 2 && authorization == "KVB WEB0001:" + digest.toBase64();
+        seen.signatureValid = segments.size() >= 2 && authorization == "KVB WEB0001:" + digest.toBase64();
     }
 
     QMutexLocker lock(&m_mutex);
