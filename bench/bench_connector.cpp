@@ -14,6 +14,8 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+
 using namespace Corvane;
 using Api::Requests::Connector;
 
@@ -90,19 +92,33 @@ int curlRun()
     return okay;
 }
 
+double threadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_SignedGetsThroughTheGate(benchmark::State& state)
 {
     double gateSeconds = 0;
     double curlSeconds = 0;
     double clientSeconds = 0;
     for (auto _ : state) {
+        const double cpu0 = threadCpuSeconds();
         const auto gateStart = SteadyClock::now();
         const int gateOkay = QCoro::waitFor(gateRun());
         const auto gateEnd = SteadyClock::now();
+        const double cpu1 = threadCpuSeconds();
         const int curlOkay = curlRun();
         const auto curlEnd = SteadyClock::now();
+        const double cpu2 = threadCpuSeconds();
         const int clientOkay = QCoro::waitFor(clientRun());
         const auto clientEnd = SteadyClock::now();
+        const double cpu3 = threadCpuSeconds();
+        // CPU of the awaiting (UI) thread: the gate's own work on top of the hand-offs.
+        state.counters["gate_ui_cpu_ms"] = (cpu1 - cpu0) * 1000;
+        state.counters["client_ui_cpu_ms"] = (cpu3 - cpu2) * 1000;
         if (gateOkay != kRequests || curlOkay != kRequests || clientOkay != kRequests) {
             state.SkipWithError("a request failed");
             return;
