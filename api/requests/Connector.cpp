@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
 
 namespace Corvane::Api::Requests {
@@ -144,9 +145,13 @@ void Connector::HandleGeneralErrors(HttpResponse& response)
 
 QString Connector::AddTimestamp(const QString& url)
 {
-    const QDateTime now = Platform::Clock::current().utcNow();
-    // The local wall-clock reading counted as if it were UTC.
-    const qint64 seconds = now.toSecsSinceEpoch() + now.toLocalTime().offsetFromUtc();
+    const qint64 utc = Platform::Clock::current().utcNow().toSecsSinceEpoch();
+    // The local wall-clock reading counted as if it were UTC. localtime_r, unlike a local
+    // QDateTime, does not read the zone file again for every request.
+    const time_t instant = static_cast<time_t>(utc);
+    tm local{};
+    const qint64 offset = localtime_r(&instant, &local) ? qint64(local.tm_gmtoff) : 0;
+    const qint64 seconds = utc + offset;
     const QString separator = url.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?");
     return url + separator + QStringLiteral("_dc=") + QString::number(seconds);
 }
