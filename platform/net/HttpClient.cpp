@@ -22,6 +22,36 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One share for every transfer of the process: DNS answers, TLS sessions and open
+// connections outlive a request, so the next one to the same host skips the handshakes.
+std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*)
+{
+    g_shareLocks[data].lock();
+}
+
+void unlockShare(CURL*, curl_lock_data data, void*)
+{
+    g_shareLocks[data].unlock();
+}
+
+CURLSH* sharedState()
+{
+    static CURLSH* const share = [] {
+        CURLSH* created = curl_share_init();
+        if (!created)
+            return created;
+        curl_share_setopt(created, CURLSHOPT_LOCKFUNC, &lockShare);
+        curl_share_setopt(created, CURLSHOPT_UNLOCKFUNC, &unlockShare);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        return created;
+    }();
+    return share;
+}
+
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -198,6 +228,8 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    if (CURLSH* share = sharedState())
+        curl_easy_setopt(handle, CURLOPT_SHARE, share);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -235,6 +267,19 @@ HttpReply HttpClient::send(const HttpRequest& request) const
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.constData());
         break;
     }
+
+    std::unique_ptr<curl_slist, ListDeleter> resolveList;
+    for (const QString& entry : m_settings.resolveOverrides) {
+        curl_slist* extended = curl_slist_append(resolveList.get(), entry.toUtf8().constData());
+        if (!extended) {
+            reply.error = QStringLiteral("Could not build the resolve list");
+            return reply;
+        }
+        resolveList.release();
+        resolveList.reset(extended);
+    }
+    if (resolveList)
+        curl_easy_setopt(handle, CURLOPT_RESOLVE, resolveList.get());
 
     std::unique_ptr<curl_slist, ListDeleter> headerList;
     for (const auto& [name, value] : request.headers) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -74,6 +75,9 @@ struct HttpClientSettings {
     int maxRedirects = 5;
     // CA bundle that replaces the system store (tests); empty: the system store.
     QString caFile;
+    // Test-only name pinning, "host:port:address" entries as libcurl's resolve list takes
+    // them (e.g. "api.test.com:4443:127.0.0.1"); empty: the system resolver.
+    QStringList resolveOverrides;
 };
 
 } // namespace Corvane::Platform
