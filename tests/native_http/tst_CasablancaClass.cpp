@@ -2,7 +2,7 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "RestovaClient.h"
 
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane::Tests;
 
