@@ -150,9 +150,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("bitRate");
         QTest::addColumn<int>("sampleRate");
 
-        Mp3Spec spec320;
-        spec320.bitRateKbps = 320;
-        const QByteArray cbr320 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), spec320));
+        Mp3Spec at320;
+        at320.bitRateKbps = 320;
+        const QByteArray cbr320 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), at320));
         QVERIFY(cbr320.size() > 20 * 1045);
         // 320 kbit/s at 44.1 kHz: 1044 bytes, one more with the padding bit.
         qint64 frameTen = 0;
@@ -169,8 +169,8 @@ private Q_SLOTS:
         falseSync[13] = cbr320[frameTen + 3];
         QTest::newRow("false 224k header in a CBR 320 block") << falseSync << 5 << 320000 << 44100;
 
-        Mp3Spec spec128;
-        const QByteArray cbr128 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), spec128));
+        Mp3Spec at128;
+        const QByteArray cbr128 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), at128));
         Mp3ByteDecoder clean;
         clean.AddFilePiece(cbr128, cbr128.size());
         QTest::newRow("noise in front of a CBR 128 stream") << noise(7, 16384) + cbr128 << int(clean.Frames().size())
