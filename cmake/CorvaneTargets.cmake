@@ -5,6 +5,11 @@ if(CORVANE_WERROR)
   target_compile_options(corvane_flags INTERFACE -Werror)
 endif()
 target_compile_definitions(corvane_flags INTERFACE QT_NO_KEYWORDS)
+if(CORVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Inside a unity file every source counts as a header to GCC, which then warns about a
+  # coroutine frame holding a lambda from that source's anonymous namespace.
+  target_compile_options(corvane_flags INTERFACE -Wno-subobject-linkage)
+endif()
 
 if(CORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
