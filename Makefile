@@ -35,18 +35,24 @@ clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)
 
 # make fuzz-smoke — build the fuzz targets with clang (ASan+UBSan) and run each for
-# FUZZ_SECONDS, starting from its seed corpus under fuzz/corpus/
-FUZZ_BUILD   ?= build-fuzz
-FUZZ_SECONDS ?= 30
+# FUZZ_SECONDS, starting from its seed corpus under fuzz/corpus/. With FUZZ_TOTAL_SECONDS the
+# targets share that many seconds instead (at least one each), however many there are.
+FUZZ_BUILD         ?= build-fuzz
+FUZZ_SECONDS       ?= 30
+FUZZ_TOTAL_SECONDS ?=
 
 .PHONY: fuzz-smoke
 fuzz-smoke: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target corvane_fuzz
-	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	@targets=$$(find $(FUZZ_BUILD)/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | sort); \
+	count=$$(echo "$$targets" | wc -w); seconds=$(FUZZ_SECONDS); \
+	if [ -n "$(FUZZ_TOTAL_SECONDS)" ]; then seconds=$$(( $(FUZZ_TOTAL_SECONDS) / count )); \
+	  [ $$seconds -ge 1 ] || seconds=1; fi; \
+	for f in $$targets; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	  echo "== $$name"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -artifact_prefix=$(FUZZ_BUILD)/ \
+	  echo "== $$name ($$seconds s)"; \
+	  $$f -max_total_time=$$seconds -max_len=8192 -artifact_prefix=$(FUZZ_BUILD)/ \
 	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done

@@ -38,10 +38,9 @@ std::optional<AacpFrame> AacFrameDecoder::AddFilePiece(const QByteArray& audioDa
         if (pos + AacpFrame::FrameHeaderSize > audioData.size())
             return std::nullopt;
         if (std::optional<AacpFrame> first = frameAt(audioData, pos)) {
-            const qsizetype next = pos + first->FrameSize();
-            if (next + AacpFrame::FrameHeaderSize > audioData.size())
-                return std::nullopt;
-            const std::optional<AacpFrame> second = frameAt(audioData, next);
+            // A follower past the block's end is no confirmation; a false sync inside the partial
+            // first frame often announces one, so the search goes on behind it.
+            const std::optional<AacpFrame> second = frameAt(audioData, pos + first->FrameSize());
             if (second && sameFormat(*first, *second)) {
                 // The rate of what the stream really carries: every whole frame of this format from here.
                 qint64 bytes = 0;

@@ -42,6 +42,7 @@ void Mp3ByteDecoder::AddFilePiece(const QByteArray& pData, qint64 ulDataLength)
     parcedBuffer = reinterpret_cast<const unsigned char*>(pData.constData());
     bufferSize = ulDataLength;
     idexFrameStart = 0;
+    behindCountedFrame = false;
 
     PreparseStream();
     while (FindNextFrameInBuffer())
@@ -51,6 +52,7 @@ void Mp3ByteDecoder::AddFilePiece(const QByteArray& pData, qint64 ulDataLength)
     parcedBuffer = nullptr;
     idexFrameStart = 0;
     bufferSize = 0;
+    behindCountedFrame = false;
 }
 
 bool Mp3ByteDecoder::IsValidFrame(const unsigned char* header)
@@ -90,6 +92,7 @@ void Mp3ByteDecoder::Reset()
     idexFrameStart = 0;
     mostFrequentFrameType = 0;
     countMismatchingValidFrames = 0;
+    behindCountedFrame = false;
 }
 
 void Mp3ByteDecoder::PreparseStream()
@@ -108,6 +111,46 @@ void Mp3ByteDecoder::PreparseStream()
     }
 }
 
+int Mp3ByteDecoder::FrameLength(const unsigned char* header)
+{
+    const int version = (header[1] >> 3) & 3;
+    const int layer = (header[1] >> 1) & 3;
+    const int bitrateIndex = header[2] >> 4;
+    const int sampleRateIndex = (header[2] >> 2) & 3;
+    const int padding = (header[2] >> 1) & 1;
+    if (version == int(EMpegAudioVersionID::VERSION_BAD) || layer == int(EMp3LayerType::LAYER_BAD))
+        return 0;
+    const int bitrate = BITRATES[version == int(EMpegAudioVersionID::VERSION_1) ? 0 : 1][layer][bitrateIndex];
+    const int sampleRate = SAMPLERATES[version][sampleRateIndex];
+    if (bitrate <= 0 || sampleRate <= 0)
+        return 0;
+
+    const qint64 bps = qint64(bitrate) * 1000;
+    switch (EMp3LayerType(layer)) {
+    case EMp3LayerType::LAYER_1:
+        return int((12 * bps / sampleRate + padding) * 4);
+    case EMp3LayerType::LAYER_2:
+        return int(144 * bps / sampleRate + padding);
+    case EMp3LayerType::LAYER_3:
+        if (version == int(EMpegAudioVersionID::VERSION_1))
+            return int(144 * bps / sampleRate + padding);
+        return int(72 * bps / sampleRate + padding);
+    case EMp3LayerType::LAYER_BAD:
+        break;
+    }
+    return 0;
+}
+
+bool Mp3ByteDecoder::IsConfirmedAt(qint64 position) const
+{
+    const qint64 next = position + FrameLength(parcedBuffer + position);
+    if (next + kHeaderSize > bufferSize)
+        return true;
+    // Free-format and forbidden bit rates still mark a frame of the same stream.
+    const unsigned char* header = parcedBuffer + next;
+    return header[0] == 0xFF && (header[1] & 0xE0) == 0xE0 && GetFrameTypeComboIdx(header) == mostFrequentFrameType;
+}
+
 bool Mp3ByteDecoder::FindNextFrameInBuffer()
 {
     if (idexFrameStart == 0 && bufferSize >= 3 && std::memcmp(parcedBuffer, "ID3", 3) == 0) {
@@ -120,15 +163,26 @@ bool Mp3ByteDecoder::FindNextFrameInBuffer()
     }
 
     const qint64 last = bufferSize - kHeaderSize;
+    // A frame right behind a counted one needs no confirmation of its own.
+    if (behindCountedFrame) {
+        behindCountedFrame = false;
+        if (idexFrameStart <= last && IsValidFrame(parcedBuffer + idexFrameStart)
+            && GetFrameTypeComboIdx(parcedBuffer + idexFrameStart) == mostFrequentFrameType)
+            return true;
+    }
+
     for (qint64 i = nextSyncByte(parcedBuffer, idexFrameStart, last); i >= 0;
          i = nextSyncByte(parcedBuffer, i + 1, last)) {
         if (!IsValidFrame(parcedBuffer + i))
             continue;
-        if (GetFrameTypeComboIdx(parcedBuffer + i) == mostFrequentFrameType) {
+        if (GetFrameTypeComboIdx(parcedBuffer + i) != mostFrequentFrameType) {
+            ++countMismatchingValidFrames;
+            continue;
+        }
+        if (IsConfirmedAt(i)) {
             idexFrameStart = i;
             return true;
         }
-        ++countMismatchingValidFrames;
     }
     idexFrameStart = bufferSize;
     return false;
@@ -136,15 +190,12 @@ bool Mp3ByteDecoder::FindNextFrameInBuffer()
 
 void Mp3ByteDecoder::ParseNextFrame()
 {
-    const unsigned char b1 = parcedBuffer[idexFrameStart + 1];
-    const unsigned char b2 = parcedBuffer[idexFrameStart + 2];
-    const unsigned char b3 = parcedBuffer[idexFrameStart + 3];
-    const int version = (b1 >> 3) & 3;
-    const int layer = (b1 >> 1) & 3;
-    const int bitrateIndex = b2 >> 4;
-    const int sampleRateIndex = (b2 >> 2) & 3;
-    const int padding = (b2 >> 1) & 1;
-    const int channelMode = b3 >> 6;
+    const unsigned char* header = parcedBuffer + idexFrameStart;
+    const int version = (header[1] >> 3) & 3;
+    const int layer = (header[1] >> 1) & 3;
+    const int bitrateIndex = header[2] >> 4;
+    const int sampleRateIndex = (header[2] >> 2) & 3;
+    const int channelMode = header[3] >> 6;
 
     if (channelMode != int(EMp3ChannelMode::CHANNEL_MONO))
         hasStereoFrames = true;
@@ -160,35 +211,20 @@ void Mp3ByteDecoder::ParseNextFrame()
     }
     const int sampleRate = SAMPLERATES[version][sampleRateIndex];
 
-    int length = 0;
+    const int length = FrameLength(header);
     int samples = 0;
-    if (bitrate > 0 && sampleRate > 0) {
-        const qint64 bps = qint64(bitrate) * 1000;
-        switch (EMp3LayerType(layer)) {
-        case EMp3LayerType::LAYER_1:
+    if (length > 0) {
+        if (layer == int(EMp3LayerType::LAYER_1))
             samples = 384;
-            length = int((12 * bps / sampleRate + padding) * 4);
-            break;
-        case EMp3LayerType::LAYER_2:
+        else if (layer == int(EMp3LayerType::LAYER_3) && version != int(EMpegAudioVersionID::VERSION_1))
+            samples = 576;
+        else
             samples = 1152;
-            length = int(144 * bps / sampleRate + padding);
-            break;
-        case EMp3LayerType::LAYER_3:
-            if (version == int(EMpegAudioVersionID::VERSION_1)) {
-                samples = 1152;
-                length = int(144 * bps / sampleRate + padding);
-            } else {
-                samples = 576;
-                length = int(72 * bps / sampleRate + padding);
-            }
-            break;
-        case EMp3LayerType::LAYER_BAD:
-            break;
-        }
     }
 
     framesArray.append(SMp3Frame{version, layer, channelMode, bitrate, sampleRate, length, samples});
     idexFrameStart += length > 0 ? length : kHeaderSize;
+    behindCountedFrame = length > 0;
 }
 
 void Mp3ByteDecoder::ComputeStatistics()

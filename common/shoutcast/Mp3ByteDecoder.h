@@ -47,6 +47,9 @@ public:
     Mp3ByteDecoder();
 
     // Parses the first ulDataLength bytes of pData and adds the frames found to the statistics.
+    // A header counts only when a header of the same format follows at its frame length (or the
+    // piece ends before one could), and so do the frames that follow a counted one back to back:
+    // sync patterns in junk or inside frame data do not count.
     // A null array, a length of 0 or less, or one beyond the array adds nothing.
     void AddFilePiece(const QByteArray& pData, qint64 ulDataLength);
 
@@ -65,6 +68,9 @@ public:
 private:
     static bool IsValidFrame(const unsigned char* header);
     static int GetFrameTypeComboIdx(const unsigned char* header);
+    // Frame length in bytes; 0 when the bit rate or the sample rate has no table value.
+    static int FrameLength(const unsigned char* header);
+    bool IsConfirmedAt(qint64 position) const;
     void Reset();
     void PreparseStream();
     bool FindNextFrameInBuffer();
@@ -81,6 +87,8 @@ private:
     qint64 idexFrameStart = 0;
     int mostFrequentFrameType = 0;
     int countMismatchingValidFrames = 0;
+    // idexFrameStart is right behind a counted frame.
+    bool behindCountedFrame = false;
 };
 
 } // namespace Corvane::Common::ShoutCast

@@ -2,22 +2,48 @@
 
 #include "common/shoutcast/IcyAnalyzer.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
 namespace {
 
-bool waitForData(QTcpSocket& socket, const QElapsedTimer& timer, int timeoutMs)
+enum class Arrival { Data, Closed, Stalled };
+
+Arrival waitForData(QTcpSocket& socket, int stallTimeoutMs)
 {
     if (socket.bytesAvailable() > 0)
-        return true;
-    const int left = timeoutMs - int(timer.elapsed());
-    return left > 0 && socket.waitForReadyRead(left);
+        return Arrival::Data;
+    if (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(stallTimeoutMs))
+        return Arrival::Data;
+    // Bytes that came together with the close are still there to read.
+    if (socket.bytesAvailable() > 0)
+        return Arrival::Data;
+    return socket.state() == QAbstractSocket::ConnectedState && socket.error() == QAbstractSocket::SocketTimeoutError
+        ? Arrival::Stalled
+        : Arrival::Closed;
 }
+
+// Index of the line end that ends the last header line, and the body's start behind the empty
+// line; servers end lines with CR LF or with a bare LF.
+qsizetype findHeaderEnd(const QByteArray& data, qsizetype* bodyStart)
+{
+    for (qsizetype at = data.indexOf('\n'); at >= 0; at = data.indexOf('\n', at + 1)) {
+        if (at + 1 < data.size() && data[at + 1] == '\n') {
+            *bodyStart = at + 2;
+            return at;
+        }
+        if (at + 2 < data.size() && data[at + 1] == '\r' && data[at + 2] == '\n') {
+            *bodyStart = at + 3;
+            return at;
+        }
+    }
+    return -1;
+}
+
+QString seconds(int ms) { return QString::number(ms / 1000.0); }
 
 } // namespace
 
-IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int timeoutMs)
+IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeoutMs)
 {
     IcyCapture capture;
     if (url.scheme() != QLatin1String("http")) {
@@ -26,39 +52,65 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int timeoutMs)
     }
 
     QTcpSocket socket;
-    QElapsedTimer timer;
-    timer.start();
     socket.connectToHost(url.host(), quint16(url.port(80)));
-    if (!socket.waitForConnected(timeoutMs)) {
-        capture.error = socket.errorString();
+    if (!socket.waitForConnected(stallTimeoutMs)) {
+        capture.error = QStringLiteral("cannot connect to %1:%2: %3").arg(url.host()).arg(url.port(80)).arg(socket.errorString());
         return capture;
     }
     const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty() ? QByteArray("/") : url.path(QUrl::FullyEncoded).toUtf8();
     socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toUtf8() + "\r\nIcy-MetaData: 1\r\nUser-Agent: corvane-probe\r\n\r\n");
 
     QByteArray received;
+    qsizetype bodyStart = 0;
     qsizetype headerEnd = -1;
     while (headerEnd < 0) {
-        if (!waitForData(socket, timer, timeoutMs)) {
-            capture.error = QStringLiteral("no complete answer header");
+        switch (waitForData(socket, stallTimeoutMs)) {
+        case Arrival::Data:
+            break;
+        case Arrival::Closed:
+            capture.error = QStringLiteral("the connection closed before the answer header ended");
+            return capture;
+        case Arrival::Stalled:
+            capture.error = QStringLiteral("no complete answer header within %1 s").arg(seconds(stallTimeoutMs));
             return capture;
         }
         received += socket.readAll();
-        headerEnd = received.indexOf("\r\n\r\n");
+        headerEnd = findHeaderEnd(received, &bodyStart);
         if (received.size() > 64 * 1024 && headerEnd < 0) {
             capture.error = QStringLiteral("answer header too long");
             return capture;
         }
     }
-    capture.header = QString::fromUtf8(received.left(headerEnd));
-    QByteArray body = received.mid(headerEnd + 4);
+    QByteArray headerBytes = received.left(headerEnd);
+    if (headerBytes.endsWith('\r'))
+        headerBytes.chop(1);
+    capture.header = QString::fromUtf8(headerBytes);
+    QByteArray body = received.mid(bodyStart);
 
-    const quint32 metaint = Corvane::Common::IcyAnalyzer::IcyAnalyzer().GetIcyMetaint(capture.header);
+    const Corvane::Common::IcyAnalyzer::IcyAnalyzer icy;
+    if (!icy.CheckIcyHeadersOkStatus(capture.header)) {
+        capture.error = QStringLiteral("the server answered \"%1\"").arg(capture.header.section(QLatin1Char('\n'), 0, 0).trimmed());
+        return capture;
+    }
+    capture.headerRead = true;
+
+    const auto shortOf = [&](Arrival arrival, const char* where) {
+        const QString place = QString::fromLatin1(where);
+        const QString count = QStringLiteral("%1 of %2 audio bytes").arg(capture.audio.size()).arg(audioBytes);
+        capture.error = arrival == Arrival::Closed
+            ? QStringLiteral("the connection closed%1 after %2").arg(place, count)
+            : QStringLiteral("the stream sent nothing for %1 s%2 after %3").arg(seconds(stallTimeoutMs), place, count);
+    };
+
+    const quint32 metaint = icy.GetIcyMetaint(capture.header);
     qint64 untilMetadata = metaint;
     while (capture.audio.size() < audioBytes) {
         if (body.isEmpty()) {
-            if (!waitForData(socket, timer, timeoutMs))
+            const Arrival arrival = waitForData(socket, stallTimeoutMs);
+            if (arrival != Arrival::Data) {
+                shortOf(arrival, "");
                 break;
+            }
             body = socket.readAll();
         }
         if (metaint == 0 || untilMetadata > 0) {
@@ -70,10 +122,13 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int timeoutMs)
         }
         // A metadata block: one length byte (x16), then the text.
         const qint64 length = qint64(quint8(body.at(0))) * 16;
-        while (body.size() < 1 + length && waitForData(socket, timer, timeoutMs))
+        Arrival arrival = Arrival::Data;
+        while (body.size() < 1 + length && (arrival = waitForData(socket, stallTimeoutMs)) == Arrival::Data)
             body += socket.readAll();
-        if (body.size() < 1 + length)
+        if (body.size() < 1 + length) {
+            shortOf(arrival, " inside a metadata block,");
             break;
+        }
         if (length > 0)
             capture.lastMetadata = QString::fromLatin1(body.mid(1, length)).remove(QChar(0));
         body.remove(0, 1 + length);

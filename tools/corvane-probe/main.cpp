@@ -7,6 +7,7 @@
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/Mp3ByteDecoder.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -19,6 +20,32 @@ using namespace Corvane::Common;
 namespace {
 
 QTextStream out(stdout);
+
+constexpr qint64 FileAudioBytes = 1024 * 1024;
+
+struct Limits {
+    qint64 streamAudioBytes = 256 * 1024;
+    int stallTimeoutMs = 10000;
+};
+
+// Where the audio starts behind any ID3v2 tags at the file's start; covers can make a tag
+// larger than what is read of the audio.
+qint64 audioStart(QFile& file)
+{
+    qint64 at = 0;
+    for (;;) {
+        if (!file.seek(at))
+            return at;
+        const QByteArray head = file.read(10);
+        const auto byte = [&](int i) { return quint8(head[i]); };
+        if (head.size() < 10 || !head.startsWith("ID3") || byte(3) == 0xFF || byte(4) == 0xFF
+            || ((byte(6) | byte(7) | byte(8) | byte(9)) & 0x80) != 0)
+            return at;
+        const qint64 size = qint64(byte(6)) << 21 | qint64(byte(7)) << 14 | qint64(byte(8)) << 7 | byte(9);
+        const qint64 footer = (byte(5) & 0x10) != 0 ? 10 : 0;
+        at += 10 + size + footer;
+    }
+}
 
 void printIcyFields(const QString& header, const QString& metadata)
 {
@@ -56,16 +83,17 @@ void printDecoders(const QByteArray& audio, bool adts)
     out << "no MPEG audio frames found in " << audio.size() << " bytes\n";
 }
 
-int probe(const QString& target)
+int probe(const QString& target, const Limits& limits)
 {
     const QUrl url(target);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
-        const IcyCapture capture = captureIcyStream(url, 256 * 1024, 10000);
+        const IcyCapture capture = captureIcyStream(url, limits.streamAudioBytes, limits.stallTimeoutMs);
+        if (capture.headerRead)
+            printIcyFields(capture.header, capture.lastMetadata);
         if (!capture.error.isEmpty()) {
             out << "error: " << capture.error << "\n";
             return 1;
         }
-        printIcyFields(capture.header, capture.lastMetadata);
         const QString type = IcyAnalyzer::IcyAnalyzer().GetIcyStreamType(capture.header);
         printDecoders(capture.audio, type.contains(QLatin1String("aac"), Qt::CaseInsensitive));
         return 0;
@@ -75,8 +103,15 @@ int probe(const QString& target)
         out << "error: " << file.errorString() << "\n";
         return 1;
     }
+    const qint64 start = audioStart(file);
+    if (start > 0)
+        out << "ID3v2 tag:    " << start << " bytes, skipped\n";
+    if (!file.seek(start)) {
+        out << "error: " << file.errorString() << "\n";
+        return 1;
+    }
     const QString suffix = target.section(QLatin1Char('.'), -1).toLower();
-    printDecoders(file.read(1024 * 1024), suffix == QLatin1String("aac") || suffix == QLatin1String("adts"));
+    printDecoders(file.read(FileAudioBytes), suffix == QLatin1String("aac") || suffix == QLatin1String("adts"));
     return 0;
 }
 
@@ -85,16 +120,46 @@ int probe(const QString& target)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        out << "usage: corvane-probe <audio file | http://stream-address> ...\n";
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints what the stream analysis reads from stream addresses and audio files."));
+    parser.addHelpOption();
+    const QCommandLineOption bytesOption(QStringLiteral("bytes"), QStringLiteral("Audio bytes to read from a stream (262144)."),
+                                         QStringLiteral("count"));
+    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
+                                           QStringLiteral("Seconds a stream may send nothing before the probe gives up (10)."),
+                                           QStringLiteral("seconds"));
+    parser.addOption(bytesOption);
+    parser.addOption(timeoutOption);
+    parser.addPositionalArgument(QStringLiteral("targets"), QStringLiteral("Audio files and http:// stream addresses."),
+                                 QStringLiteral("<audio file | http://stream-address> ..."));
+    parser.process(app);
+
+    Limits limits;
+    bool ok = true;
+    if (parser.isSet(bytesOption)) {
+        limits.streamAudioBytes = parser.value(bytesOption).toLongLong(&ok);
+        ok = ok && limits.streamAudioBytes > 0;
+    }
+    if (ok && parser.isSet(timeoutOption)) {
+        const double seconds = parser.value(timeoutOption).toDouble(&ok);
+        ok = ok && seconds > 0 && seconds <= 3600;
+        limits.stallTimeoutMs = int(seconds * 1000);
+    }
+    if (!ok) {
+        QTextStream(stderr) << "corvane-probe: --bytes takes a positive count, --timeout a number of seconds\n";
+        return 2;
+    }
+
+    const QStringList targets = parser.positionalArguments();
+    if (targets.isEmpty()) {
+        out << "usage: corvane-probe [--bytes count] [--timeout seconds] <audio file | http://stream-address> ...\n";
         return 0;
     }
     int result = 0;
-    for (const QString& target : args) {
+    for (const QString& target : targets) {
         out << "== " << target << "\n";
         try {
-            result |= probe(target);
+            result |= probe(target, limits);
         } catch (const std::exception& e) {
             out << "error: " << e.what() << "\n";
             result = 1;

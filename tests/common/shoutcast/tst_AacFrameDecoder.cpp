@@ -2,9 +2,11 @@
 
 #include "tests/support/AudioFixtures.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using Corvane::Common::ShoutCast::AacFrameDecoder;
@@ -33,6 +35,25 @@ QByteArray adts(int sampleRateIndex, int channelConfiguration, int length)
 int rateOf(qint64 bytes, int frames, int sampleRate)
 {
     return int(bytes * 8 * sampleRate / (1024 * frames));
+}
+
+// Start offsets of the frames of a clean ADTS file, which chain from its first byte; the last
+// entry is the file's end.
+QList<qsizetype> frameStarts(const QByteArray& file)
+{
+    QList<qsizetype> starts;
+    qsizetype at = 0;
+    while (at + 7 <= file.size()) {
+        starts.append(at);
+        const int length = (quint8(file[at + 3]) & 3) << 11 | quint8(file[at + 4]) << 3 | quint8(file[at + 5]) >> 5;
+        if (length < 7)
+            return {};
+        at += length;
+    }
+    if (at != file.size())
+        return {};
+    starts.append(at);
+    return starts;
 }
 
 } // namespace
@@ -78,6 +99,62 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("bit rate %1, expected %2").arg(frame->BitRate()).arg(expected)));
     }
 
+    // A block cut anywhere out of a stream starts inside a frame, whose payload can hold a false
+    // syncword announcing a length past the block's end; the whole frames behind it still count.
+    void anyBlockWithTwoWholeFramesGivesItsFormat_data()
+    {
+        QTest::addColumn<int>("blockSize");
+        QTest::newRow("1 KiB") << 1024;
+        QTest::newRow("2 KiB") << 2048;
+        QTest::newRow("4 KiB") << 4096;
+        QTest::newRow("16 KiB") << 16384;
+    }
+
+    void anyBlockWithTwoWholeFramesGivesItsFormat()
+    {
+        QFETCH(int, blockSize);
+        AacSpec spec;
+        spec.bitRate = 128000;
+        spec.seconds = 20;
+        const QByteArray file = AudioFixtures::readFile(AudioFixtures::makeAdts(m_dir.path(), spec));
+        const QList<qsizetype> starts = frameStarts(file);
+        QVERIFY(starts.size() > 100);
+
+        QRandomGenerator random(quint32(20261222 + blockSize));
+        int blocks = 0;
+        QStringList failures;
+        while (blocks < 300) {
+            const qsizetype begin = qsizetype(random.bounded(quint32(file.size() - blockSize)));
+            const qsizetype end = begin + blockSize;
+            // The whole frames inside the block.
+            const qsizetype first = std::lower_bound(starts.begin(), starts.end(), begin) - starts.begin();
+            qsizetype last = first;
+            while (last + 1 < starts.size() && starts[last + 1] <= end)
+                ++last;
+            const int whole = int(last - first);
+            if (whole < 2)
+                continue;
+            ++blocks;
+
+            const std::optional<AacpFrame> frame = AacFrameDecoder().AddFilePiece(file.mid(begin, blockSize));
+            const int expectedRate = rateOf(starts[last] - starts[first], whole, 44100);
+            if (!frame)
+                failures << QStringLiteral("%1: no frames").arg(begin);
+            else if (frame->SamplingRate() != 44100 || frame->NumberOfChannels() != 2
+                     || frame->FrameSize() != int(starts[first + 1] - starts[first]) || frame->BitRate() != expectedRate)
+                failures << QStringLiteral("%1: %2 Hz, %3 ch, %4 bytes, %5 bit/s")
+                                .arg(begin)
+                                .arg(frame->SamplingRate())
+                                .arg(frame->NumberOfChannels())
+                                .arg(frame->FrameSize())
+                                .arg(frame->BitRate());
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 blocks: %3")
+                                                    .arg(failures.size())
+                                                    .arg(blocks)
+                                                    .arg(failures.join(QStringLiteral("; ")))));
+    }
+
     void bitRateIsTheAverageOfTheRun()
     {
         // Lengths vary from frame to frame; the rate follows them, not the format's maximum.
@@ -108,6 +185,10 @@ private Q_SLOTS:
         QTest::newRow("unconfirmed header skipped") << adts(k44100, 2, 12) + QByteArray(8, '\0') + pair << 48000
                                                     << 1 << 120;
         QTest::newRow("follower of another format") << adts(k44100, 2, 120) + pair << 48000 << 1 << 120;
+        // A length past the block's end: the pair behind it still confirms.
+        QTest::newRow("follower beyond the block") << adts(k44100, 2, 4000).left(7) + pair << 48000 << 1 << 120;
+        QTest::newRow("past the block behind an unconfirmed header")
+            << adts(k44100, 2, 100).left(50) + adts(k48000, 2, 8000).left(7) + pair << 48000 << 1 << 120;
         QTest::newRow("eight channels") << adts(k44100, 7, 90) + adts(k44100, 7, 90) << 44100 << 8 << 90;
         QTest::newRow("reserved rate index 13") << adts(13, 2, 90) + adts(13, 2, 90) << 0 << 2 << 90;
         QTest::newRow("reserved rate index 14") << adts(14, 2, 90) + adts(14, 2, 90) << 0 << 2 << 90;
@@ -137,9 +218,6 @@ private Q_SLOTS:
         QTest::newRow("sync in the last byte") << QByteArray(20, '\0') + QByteArray(1, char(0xFF));
         QTest::newRow("header cut short") << QByteArray(20, '\0') + adts(k44100, 2, 100).left(6);
         QTest::newRow("one frame only") << adts(k44100, 2, 100);
-        // Even with a confirmed pair behind it: a length past the block ends the search.
-        QTest::newRow("follower beyond the block") << adts(k44100, 2, 4000).left(7) + adts(k44100, 2, 100)
-                                                          + adts(k44100, 2, 100);
         QTest::newRow("channel configuration 0") << adts(k44100, 0, 100) + adts(k44100, 0, 100);
         QTest::newRow("rate index 15") << adts(15, 2, 100) + adts(15, 2, 100);
         QTest::newRow("zero frame length") << adts(k44100, 2, 0) + QByteArray(100, '\0');

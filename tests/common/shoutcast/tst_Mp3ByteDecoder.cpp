@@ -2,12 +2,14 @@
 
 #include "tests/support/AudioFixtures.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 using Corvane::Common::ShoutCast::Mp3ByteDecoder;
 using Corvane::Common::ShoutCast::SMp3Frame;
+using Corvane::Tests::AacSpec;
 using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::Mp3Spec;
 
@@ -41,6 +43,15 @@ QByteArray repeated(const QByteArray& piece, int times)
     for (int i = 0; i < times; ++i)
         out += piece;
     return out;
+}
+
+QByteArray noise(quint32 seed, int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
 }
 
 qint64 totalLength(const QList<SMp3Frame>& frames)
@@ -128,6 +139,75 @@ private Q_SLOTS:
         QCOMPARE(decoder.BitRate(), decoder.AvgBitrate() * 1000);
         QCOMPARE(decoder.SampleRate(), 44100);
         QCOMPARE(totalLength(decoder.Frames()), qint64(file.size()));
+    }
+
+    // Sync patterns that are no frame of the stream: in junk in front of it, inside the payload of a
+    // frame that a block starts in, in data that is no MPEG audio at all.
+    void onlyHeadersThatAFrameFollowsCount_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<int>("frames"); // 0: none found
+        QTest::addColumn<int>("bitRate");
+        QTest::addColumn<int>("sampleRate");
+
+        Mp3Spec at320;
+        at320.bitRateKbps = 320;
+        const QByteArray cbr320 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), at320));
+        QVERIFY(cbr320.size() > 20 * 1045);
+        // 320 kbit/s at 44.1 kHz: 1044 bytes, one more with the padding bit.
+        qint64 frameTen = 0;
+        for (int i = 0; i < 10; ++i)
+            frameTen += 1044 + ((quint8(cbr320[frameTen + 2]) >> 1) & 1);
+        // The block starts 500 bytes before frame ten's end and holds four whole frames and a cut one.
+        const qint64 tenEnd = frameTen + 1044 + ((quint8(cbr320[frameTen + 2]) >> 1) & 1);
+        QVERIFY(quint8(cbr320[frameTen]) == 0xFF && quint8(cbr320[tenEnd]) == 0xFF);
+        QByteArray falseSync = cbr320.mid(tenEnd - 500, 500 + 4 * 1045 + 300);
+        // 224 kbit/s, same version, layer, sample rate and channel mode as the stream.
+        falseSync[10] = char(0xFF);
+        falseSync[11] = cbr320[frameTen + 1];
+        falseSync[12] = char(0xC0 | (quint8(cbr320[frameTen + 2]) & 0x0C));
+        falseSync[13] = cbr320[frameTen + 3];
+        QTest::newRow("false 224k header in a CBR 320 block") << falseSync << 5 << 320000 << 44100;
+
+        Mp3Spec at128;
+        const QByteArray cbr128 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), at128));
+        Mp3ByteDecoder clean;
+        clean.AddFilePiece(cbr128, cbr128.size());
+        QTest::newRow("noise in front of a CBR 128 stream") << noise(7, 16384) + cbr128 << int(clean.Frames().size())
+                                                            << 128000 << 44100;
+
+        QTest::newRow("256 KiB of noise") << noise(1, 256 * 1024) << 0 << 0 << 0;
+        QTest::newRow("256 KiB of other noise") << noise(2, 256 * 1024) << 0 << 0 << 0;
+        for (const int bitRate : {64000, 128000}) {
+            AacSpec aac;
+            aac.bitRate = bitRate;
+            aac.seconds = 16;
+            const QByteArray adts = AudioFixtures::readFile(AudioFixtures::makeAdts(m_dir.path(), aac));
+            QVERIFY(adts.size() > 100000);
+            QTest::addRow("ADTS at %d bit/s", bitRate) << adts << 0 << 0 << 0;
+        }
+    }
+
+    void onlyHeadersThatAFrameFollowsCount()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(int, frames);
+        QFETCH(int, bitRate);
+        QFETCH(int, sampleRate);
+        Mp3ByteDecoder decoder;
+        decoder.AddFilePiece(block, block.size());
+        const auto found = [&] {
+            return QStringLiteral("%1 frames, %2 bit/s%3, %4 Hz")
+                .arg(decoder.Frames().size())
+                .arg(decoder.BitRate())
+                .arg(decoder.IsVBR() ? QStringLiteral(" VBR") : QString())
+                .arg(decoder.SampleRate());
+        };
+        QVERIFY2(decoder.Frames().size() == frames, qPrintable(found()));
+        QCOMPARE(decoder.HasFoundFrames(), frames > 0);
+        QCOMPARE(decoder.BitRate(), bitRate);
+        QCOMPARE(decoder.SampleRate(), sampleRate);
+        QVERIFY(!decoder.IsVBR());
     }
 
     void frameLengthByLayer_data()

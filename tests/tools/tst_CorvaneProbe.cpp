@@ -1,0 +1,291 @@
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/IcecastServer.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Corvane::Tests::AacSpec;
+using Corvane::Tests::AudioFixtures;
+using Corvane::Tests::IcecastServer;
+using Corvane::Tests::Mp3Spec;
+
+namespace {
+
+constexpr int Metaint = 8192;
+
+struct ProbeRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ProbeRun runProbe(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(CORVANE_PROBE_PATH), arguments);
+    ProbeRun run;
+    if (!process.waitForStarted(10000) || !finished.wait(120000)) {
+        run.output = QStringLiteral("the probe did not run to its end: ") + process.errorString();
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.output = QString::fromUtf8(process.readAll());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+// Audio with a metadata block after every Metaint bytes: the title in the first one, empty
+// blocks (no change) after it.
+QByteArray withMetadata(const QByteArray& audio, const QByteArray& title)
+{
+    QByteArray text = "StreamTitle='" + title + "';StreamUrl='';";
+    text.append(QByteArray((16 - text.size() % 16) % 16, '\0'));
+    QByteArray stream;
+    for (qsizetype at = 0; at < audio.size(); at += Metaint) {
+        stream += audio.mid(at, Metaint);
+        if (at + Metaint <= audio.size()) {
+            if (at == 0)
+                stream += char(text.size() / 16) + text;
+            else
+                stream += '\0';
+        }
+    }
+    return stream;
+}
+
+QByteArray answerHeader(const QByteArray& lineEnd)
+{
+    const QList<QByteArray> lines{"ICY 200 OK", "icy-name:Loopback Radio", "icy-genre:Test", "icy-br:128",
+                                  "Content-Type: audio/mpeg", "icy-metaint:" + QByteArray::number(Metaint)};
+    QByteArray header;
+    for (const QByteArray& line : lines)
+        header += line + lineEnd;
+    return header + lineEnd;
+}
+
+// Answers one request with fixed bytes, then closes the connection or keeps it open.
+class ScriptedStreamServer {
+public:
+    ScriptedStreamServer(QByteArray answer, bool keepOpen)
+        : m_answer(std::move(answer))
+        , m_keepOpen(keepOpen)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path); }
+    QByteArray request() const { return m_request; }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        m_request += socket->readAll();
+        if (m_answered || !m_request.contains("\r\n\r\n"))
+            return;
+        m_answered = true;
+        socket->write(m_answer);
+        if (!m_keepOpen)
+            socket->disconnectFromHost(); // after the bytes are out
+    }
+
+    QTcpServer m_server;
+    QByteArray m_answer;
+    bool m_keepOpen;
+    QByteArray m_request;
+    bool m_answered = false;
+};
+
+} // namespace
+
+class TestCorvaneProbe : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_audio;
+
+    QString cbr128()
+    {
+        Mp3Spec spec;
+        spec.seconds = 4;
+        return AudioFixtures::makeMp3(m_dir.path(), spec);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QFile::exists(QStringLiteral(CORVANE_PROBE_PATH)));
+        m_audio = AudioFixtures::readFile(cbr128());
+        QVERIFY(m_audio.size() > 60000);
+    }
+
+    void stream_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("keepOpen");
+        QTest::addColumn<QString>("timeout");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+
+        const QByteArray stream = withMetadata(m_audio, "Artist - Song");
+        const QStringList fields{QStringLiteral("status ok:    yes"), QStringLiteral("icy-metaint:  8192"),
+                                 QStringLiteral("icy-br:       128000 bit/s"),
+                                 QStringLiteral("content type: audio/mpeg"),
+                                 QStringLiteral("icy-name:     Loopback Radio")};
+        const QString figures = QStringLiteral("MPEG audio:   128000 bit/s avg (128-128 kbit/s), 44100 Hz, stereo");
+        const QStringList failed{figures, QStringLiteral("StreamTitle")};
+
+        QTest::newRow("header lines end with CR LF")
+            << answerHeader("\r\n") + stream << true << "5" << 0
+            << fields + QStringList{QStringLiteral("StreamTitle:  Artist - Song"), figures}
+            << QStringList{QStringLiteral("error")};
+        QTest::newRow("header lines end with LF")
+            << answerHeader("\n") + stream << true << "5" << 0
+            << fields + QStringList{QStringLiteral("StreamTitle:  Artist - Song"), figures}
+            << QStringList{QStringLiteral("error")};
+        QTest::newRow("not found")
+            << QByteArray("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html>gone</html>") << false << "5"
+            << 1 << QStringList{QStringLiteral("error: the server answered \"HTTP/1.0 404 Not Found\"")}
+            << QStringList{QStringLiteral("status ok"), figures};
+        QTest::newRow("closed before the header's end")
+            << QByteArray("ICY 200 OK\r\nicy-metaint:8192\r\n") << false << "5" << 1
+            << QStringList{QStringLiteral("error: the connection closed before the answer header ended")}
+            << QStringList{QStringLiteral("status ok"), figures};
+        QTest::newRow("closed in the audio")
+            << answerHeader("\r\n") + stream.left(Metaint + 1 + 48 + 1000) << false << "5" << 1
+            << fields + QStringList{QStringLiteral("error: the connection closed after 9192 of 32768 audio bytes")}
+            << QStringList{figures};
+        QTest::newRow("closed inside a metadata block")
+            << answerHeader("\r\n") + stream.left(Metaint + 1 + 20) << false << "5" << 1
+            << fields
+                   + QStringList{QStringLiteral(
+                       "error: the connection closed inside a metadata block, after 8192 of 32768 audio bytes")}
+            << failed;
+        QTest::newRow("stalled in the audio")
+            << answerHeader("\r\n") + stream.left(5000) << true << "0.5" << 1
+            << fields + QStringList{QStringLiteral("error: the stream sent nothing for 0.5 s after 5000 of 32768 audio bytes")}
+            << failed;
+        QTest::newRow("stalled inside a metadata block")
+            << answerHeader("\r\n") + stream.left(Metaint + 1 + 20) << true << "0.5" << 1
+            << fields
+                   + QStringList{QStringLiteral(
+                       "error: the stream sent nothing for 0.5 s inside a metadata block, after 8192 of 32768 audio bytes")}
+            << failed;
+    }
+
+    void stream()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, keepOpen);
+        QFETCH(QString, timeout);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+
+        ScriptedStreamServer server(answer, keepOpen);
+        QVERIFY(server.listen());
+        const ProbeRun run = runProbe({QStringLiteral("--bytes"), QStringLiteral("32768"), QStringLiteral("--timeout"),
+                                       timeout, server.url(QStringLiteral("/radio.mp3"))});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
+        for (const QString& line : printed)
+            QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+        for (const QString& text : notPrinted)
+            QVERIFY2(!run.output.contains(text), qPrintable(text + QStringLiteral(" printed:\n") + run.output));
+        QVERIFY(server.request().startsWith("GET /radio.mp3 HTTP/1.0\r\n"));
+        QVERIFY(server.request().contains("\r\nIcy-MetaData: 1\r\n"));
+    }
+
+    void file_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+
+        const QString figures = QStringLiteral("MPEG audio:   128000 bit/s avg (128-128 kbit/s), 44100 Hz, stereo");
+        QTest::newRow("MP3") << cbr128() << 0 << QStringList{figures} << QStringList{QStringLiteral("ID3v2"), QStringLiteral("error")};
+
+        // A cover larger than the audio that is read; its bytes are noise, full of sync patterns.
+        const QString cover = m_dir.filePath(QStringLiteral("cover.jpg"));
+        QByteArray picture("\xFF\xD8\xFF\xE0", 4);
+        QRandomGenerator random(1500);
+        while (picture.size() < 1500 * 1000)
+            picture += char(random.bounded(256));
+        QFile coverFile(cover);
+        QVERIFY(coverFile.open(QIODevice::WriteOnly) && coverFile.write(picture) == picture.size());
+        coverFile.close();
+        const QString covered = m_dir.filePath(QStringLiteral("covered.mp3"));
+        QVERIFY(AudioFixtures::makeMp3At(covered, 4,
+                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128"),
+                                          QStringLiteral("--ti"), cover}));
+        const QByteArray head = AudioFixtures::readFile(covered).left(10);
+        QVERIFY(head.startsWith("ID3"));
+        const qint64 tag = 10 + (qint64(head[6]) << 21 | qint64(head[7]) << 14 | qint64(head[8]) << 7 | qint64(head[9]));
+        QVERIFY(tag > 1024 * 1024);
+        QTest::newRow("MP3 behind a 1.5 MB cover")
+            << covered << 0 << QStringList{QStringLiteral("ID3v2 tag:    %1 bytes, skipped").arg(tag), figures}
+            << QStringList{QStringLiteral("error"), QStringLiteral("no MPEG audio frames")};
+
+        AacSpec aac;
+        aac.bitRate = 128000;
+        QTest::newRow("ADTS") << AudioFixtures::makeAdts(m_dir.path(), aac) << 0
+                              << QStringList{QStringLiteral(" bit/s avg, 44100 Hz, 2 channel(s)")}
+                              << QStringList{QStringLiteral("error"), QStringLiteral("no ADTS frames")};
+        QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.mp3")) << 1
+                                 << QStringList{QStringLiteral("error: ")} << QStringList{figures};
+    }
+
+    void file()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+
+        const ProbeRun run = runProbe({path});
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
+        for (const QString& line : printed)
+            QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+        for (const QString& text : notPrinted)
+            QVERIFY2(!run.output.contains(text), qPrintable(text + QStringLiteral(" printed:\n") + run.output));
+    }
+
+    // A real stream server with in-band titles.
+    void icecastStream()
+    {
+        if (!IcecastServer::toolsPresent())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
+        IcecastServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QVERIFY2(server.setTitle(QStringLiteral("Probe Artist - Probe Song"), &error), qPrintable(error));
+
+        const ProbeRun run = runProbe({QStringLiteral("--bytes"), QStringLiteral("40000"), server.streamUrl().toString()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        for (const QString& line :
+             {QStringLiteral("status ok:    yes"), QStringLiteral("icy-metaint:  16000"),
+              QStringLiteral("icy-br:       128000 bit/s"), QStringLiteral("content type: audio/mpeg"),
+              QStringLiteral("icy-name:     Corvane Test Radio"), QStringLiteral("StreamTitle:  Probe Artist - Probe Song"),
+              QStringLiteral("MPEG audio:   128000 bit/s avg (128-128 kbit/s), 44100 Hz, stereo")})
+            QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCorvaneProbe)
+#include "tst_CorvaneProbe.moc"
