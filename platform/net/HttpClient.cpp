@@ -3,9 +3,11 @@
 #include "platform/async/RunOnPool.h"
 
 #include <QIODevice>
+#include <QThreadPool>
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -19,7 +21,16 @@ HttpClientSettings g_defaults;
 void initCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // OpenSSL frees its per-thread state in an exit handler registered by now; pool
+        // threads that ran transfers free theirs when they end, so they must end first
+        // (handlers run in reverse order of registration).
+        std::atexit([] {
+            if (QThreadPool* pool = QThreadPool::globalInstance())
+                pool->waitForDone(5000);
+        });
+    });
 }
 
 // One share for every transfer of the process: DNS answers, TLS sessions and open
