@@ -2,6 +2,7 @@
 #include "api/broadcast/BroadcastRequestParts.h"
 #include "api/broadcast/dashboard/BroadcastDashboardRequests.h"
 #include "api/broadcast/episode/BroadcastEpisodeRequests.h"
+#include "api/broadcast/episode/PodcastRequests.h"
 #include "api/broadcast/podcast/BroadcastPodcastRequests.h"
 #include "api/broadcast/radio/BroadcastRadioRequests.h"
 #include "api/requests/Connector.h"
@@ -211,6 +212,7 @@ private Q_SLOTS:
     {
         Connector::SetFreezeStateForRegularRequests(false);
         m_server.clearRequests();
+        m_server.clearAnswers();
         Common::ApplicationSettings::SetPodcastMediaType(QStringLiteral("audio"));
         Common::ApplicationSettings::SetPodcastPrimaryLanguage(QStringLiteral("de"));
         Common::ApplicationSettings::SetPodcastSecondaryLanguage(QStringLiteral("fr"));
@@ -567,6 +569,22 @@ private Q_SLOTS:
             QStringList{QStringLiteral("&x=1#")});
         QVERIFY(!query.hasQueryItem(QStringLiteral("x")));
         QCOMPARE(query.queryItemValue(QStringLiteral("resource")), QStringLiteral("subpodcast"));
+    }
+
+    // The record reader asks for the same address as the episode to download, and logs.
+    void podcastEpisodeRecord()
+    {
+        m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcastepisode/ep-7/episode"),
+            QStringLiteral("browse-episode-download.json"));
+        const auto episode = Tests::awaitTask(
+            Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(server(), QStringLiteral("sid-7"), QStringLiteral("ep-7")));
+        QVERIFY(episode);
+        QCOMPARE(episode->episodeUID, QStringLiteral("ep-7"));
+        QCOMPARE(onlyTarget(), SessionPath + "/broadcastepisode/ep-7/episode");
+        QVERIFY(Tests::appLog().contains(QStringLiteral("GetPodcastEpisode\r\n{")));
+        m_server.answer(QStringLiteral("/3.0/sid-7/broadcastepisode/ep-7/episode"), HttpTestRoute{});
+        QVERIFY(!Tests::awaitTask(
+            Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(server(), QStringLiteral("sid-7"), QStringLiteral("ep-7"))));
     }
 
     void missingValuesFailUnsent_data()
