@@ -235,6 +235,26 @@ private Q_SLOTS:
         QTEST(answer->TYPE, "type");
     }
 
+    // With two view types listed, the first of them in the table's order decides.
+    void firstListedViewWins_data()
+    {
+        QTest::addColumn<QString>("types");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("dashboard first") << "\"jData.dashboard.StartView\":1,\"jData.broadcast.radio.HomeListView\":2"
+                                         << "BroadcastDashboardListView";
+        QTest::newRow("radio first") << "\"jData.broadcast.radio.HomeListView\":2,\"jData.dashboard.StartView\":1"
+                                     << "BroadcastRadioListView";
+    }
+
+    void firstListedViewWins()
+    {
+        QFETCH(QString, types);
+        const QString text = QStringLiteral("{\"TYPES\":{") + types + QStringLiteral("},\"TYPE\":2,\"data\":[]}");
+        const auto answer = BroadcastFactory().GetBroadcastAnswer(text, Server, false);
+        QVERIFY(answer->BroadcastListViewAnswer);
+        QTEST(classOf(typeid(*answer->BroadcastListViewAnswer)), "payload");
+    }
+
     void tileColours()
     {
         const auto radio = answerOf(QStringLiteral("browse-radio-favorite.json"))->BroadcastListViewAnswer;
