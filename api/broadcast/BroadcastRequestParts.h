@@ -11,7 +11,7 @@
 
 namespace Corvane::Api::Broadcast {
 
-// The pieces every browse request shares: the session prefix, how values enter the URL,
+// The parts every browse request shares: the session prefix, how values enter the URL,
 // the language and tile parts, and the one way out through the connector.
 class BroadcastRequestParts {
 public:

@@ -17,10 +17,10 @@ QString BroadcastUrlChecker::CheckUrl(const QString& url) const
         path.remove(QLatin1String(core));
     if (!path.contains(u'/'))
         return path;
-    QStringList pieces = path.split(u'/');
-    for (QString& piece : pieces)
-        piece = CheckOnRegex(piece);
-    return pieces.join(u'/');
+    QStringList segments = path.split(u'/');
+    for (QString& segment : segments)
+        segment = CheckOnRegex(segment);
+    return segments.join(u'/');
 }
 
 QString BroadcastUrlChecker::CheckOnRegex(const QString& inputPart) const
