@@ -1,0 +1,73 @@
+#pragma once
+
+#include "types/Requests/CommonParameters.h"
+#include "types/Session/DiscoveredServersModel.h"
+#include "types/Session/GeoDataModel.h"
+#include "types/Session/SessionDataModel.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace Corvane::Api::Broadcast {
+
+// The browse commands every page shares. Each operation is one request to the first
+// discovered server and yields the answer's text unchanged; a missing record or an empty
+// server list fails the operation before anything is sent.
+class BroadcastCommonRequests {
+public:
+    using Servers = std::shared_ptr<Types::Session::DiscoveredServersModel>;
+    using Session = std::shared_ptr<Types::Session::SessionDataModel>;
+    using Geo = std::shared_ptr<Types::Session::GeoDataModel>;
+    using Parameters = std::shared_ptr<Types::Requests::CommonParameters>;
+
+    static constexpr const char* BASE_SINGLE_PODCAST_VIEW_PATH = "/broadcast/podcast/browse/HomeView/OnePodcast/";
+    static constexpr const char* BASE_SINGLE_EPISODE_VIEW_PATH
+        = "/broadcast/podcast/browse/HomeView/PodcastEpisodeList/OneEpisode/";
+
+    // The station filter of the radio refresh.
+    const QString stream_grouping = QStringLiteral("1");
+    const QString stream_format = QStringLiteral("mp3,aac");
+    const QString mp3_minq = QStringLiteral("-1");
+    const QString wma_minq = QStringLiteral("-1");
+    const QString aac_minq = QStringLiteral("-1");
+    const QString recordability_min = QStringLiteral("unrestricted");
+    const QString orderby = QStringLiteral("rank");
+    const QString orderdirection = QStringLiteral("desc");
+    const QString perfect_cuts = QStringLiteral("0");
+
+    // A type without a back address (neither radio nor podcast) answers "" unsent.
+    QCoro::Task<QString> NavigateBack(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    // Radio or podcast refresh; any other type answers "" unsent.
+    QCoro::Task<QString> Refresh(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> NavigateNext(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> NavigatePrevious(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> Favor(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> Unfavor(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    // Both write "radio" into the record's Resource first.
+    QCoro::Task<QString> SetListAsFavor(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> SetListAsUnfavor(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> PinToHome(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> UnpinFromHome(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> PinToHomeAllPage(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> UnpinFromHomeAllPage(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    // The only one on the record's lane.
+    QCoro::Task<QString> UpdateState(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> UpdateRecording(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> SpawnView(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> GetRadioView(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> GetEpisodeView(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> GetPodcastView(Servers servers, Session session, Geo geo, Parameters parameters) const;
+
+private:
+    QCoro::Task<QString> RefreshRadio(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    QCoro::Task<QString> RefreshPodcast(Servers servers, Session session, Geo geo, Parameters parameters) const;
+
+    // A GET on the regular lane of prefix + pathAndQuery.
+    static QCoro::Task<QString> Get(const Servers& servers, const Session& session, QString pathAndQuery);
+    static QCoro::Task<QString> Post(const Servers& servers, const Session& session, QString pathAndQuery,
+        QString body);
+};
+
+} // namespace Corvane::Api::Broadcast
