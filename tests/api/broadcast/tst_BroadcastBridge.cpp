@@ -22,7 +22,7 @@ using Common::BroadcastType;
 using Common::RequestType;
 using Tests::FakeCatalogueServer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -41,7 +41,7 @@ using Common::BroadcastType;
 using Common::ItemPositionInArray;
 using Tests::FakeCatalogueServer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -29,7 +29,7 @@ using Common::RequestType;
 using Tests::FakeCatalogueServer;
 using Tests::HttpTestRoute;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
