@@ -1,6 +1,7 @@
 #include "common/device/DeviceInfo.h"
 
 #include "common/CommonConstants.h"
+#include "common/skins/AppConfig.h"
 #include "platform/sysinfo/SystemInfo.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,8 @@ QString DeviceInfo::ApplicationVersion() { return facts().applicationVersion; }
 QString DeviceInfo::DeviceManufacturer() { return facts().manufacturer; }
 
 QString DeviceInfo::DeviceModel() { return facts().model; }
+
+QString DeviceInfo::AppWinAppId() { return AppConfig::Instance().getString(AppConfig::keys::AppWinAppId); }
 
 QString DeviceInfo::VersionText(quint64 v)
 {

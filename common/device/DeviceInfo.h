@@ -22,6 +22,9 @@ public:
     static QString ApplicationVersion();
     static QString DeviceManufacturer();
     static QString DeviceModel();
+    // The app's identifier for web authentication and the client information: the
+    // packaged configuration value "AppWinAppId" (read anew at each call).
+    static QString AppWinAppId();
 
     // "{0}.{1}.{2}.{3}" of the four 16-bit fields of a packed version, highest first.
     static QString VersionText(quint64 packedVersion);

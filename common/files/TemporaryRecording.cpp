@@ -22,9 +22,29 @@ const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
 
 constexpr qint64 kSniffBytes = 64 * 1024;
 
+bool isGuidDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The form the recorder writes: 8-4-4-4-12 hex digits, no braces.
 bool isGuid(const QString& text)
 {
-    return text.size() == 36 && !QUuid::fromString(text).isNull();
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != u'-' : !isGuidDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// A GUID in any other form (braced, say) is no name the recorder gives: neither a ring
+// file nor a recording to finish.
+bool isForeignGuid(const QString& text)
+{
+    return !isGuid(text) && !QUuid::fromString(text).isNull();
 }
 
 // ".aac" when the first frame sync starts an ADTS frame (layer bits 00), else ".mp3":
@@ -62,7 +82,10 @@ bool TemporaryRecording::isRingFile(const QString& fileName)
 
 bool TemporaryRecording::isUnfinishedRecording(const QString& fileName)
 {
-    return fileName.startsWith(prefix()) && fileName.size() > prefix().size() && !isRingFile(fileName);
+    if (!fileName.startsWith(prefix()) || fileName.size() == prefix().size())
+        return false;
+    const QString rest = fileName.mid(prefix().size());
+    return !isGuid(rest) && !isForeignGuid(rest);
 }
 
 QString TemporaryRecording::finalName(const QString& filePath)

@@ -5,8 +5,9 @@
 namespace Corvane::Common {
 
 // The files that the recorder names "~" + the idling marker + "-" + a rest while it
-// writes them: with a GUID as the rest the ring file of a station, with anything
-// else a continuous recording that gets its final name when it is closed.
+// writes them: with a GUID as the rest (always 8-4-4-4-12 hex digits, no braces) the
+// ring file of a station, with anything else but a GUID in another form a continuous
+// recording that gets its final name when it is closed.
 class TemporaryRecording {
 public:
     static QString prefix();

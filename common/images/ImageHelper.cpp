@@ -30,7 +30,8 @@ bool writeReplacing(const QString& folderPath, const QString& fileName, const QB
 
 } // namespace
 
-QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl)
+QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl,
+                                                         Platform::HttpClient httpClient)
 {
     const QString fileName = LocalFileName(imageName);
     const QUrl url(imageUrl);
@@ -40,14 +41,19 @@ QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QS
     Platform::HttpRequest request;
     request.url = url;
     request.maxBodyBytes = MaxImageBytes;
-    const Platform::HttpClient client;
-    const Platform::HttpReply reply = co_await client.sendAsync(std::move(request));
+    const Platform::HttpReply reply = co_await httpClient.sendAsync(std::move(request));
     if (!reply.isSuccess())
         co_return false;
 
     const QString folderPath = QDir(localFolder).filePath(FolderName);
     auto job = [folderPath, fileName, body = reply.body] { return writeReplacing(folderPath, fileName, body); };
     co_return co_await Platform::runOnPool(job);
+}
+
+QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString localFolder, QString imageName, QString imageUrl)
+{
+    return SaveUrlImageToLocalFolder(std::move(localFolder), std::move(imageName), std::move(imageUrl),
+                                     Platform::HttpClient());
 }
 
 QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString imageName, QString imageUrl)
@@ -57,13 +63,25 @@ QCoro::Task<bool> ImageHelper::SaveUrlImageToLocalFolder(QString imageName, QStr
 
 QString ImageHelper::LocalFileName(const QString& imageName)
 {
-    QByteArray encoded = QUrl::toPercentEncoding(imageName);
-    // "." and ".." are the only names of unreserved characters that do not name a file.
-    if (encoded == "." || encoded == "..")
-        encoded.replace(".", "%2E");
-    if (encoded.isEmpty() || encoded.size() > MaxFileNameBytes)
+    QString name;
+    if (imageName == u"." || imageName == u"..") {
+        name = QString(imageName).replace(u'.', QLatin1String("%2E"));
+    } else {
+        name.reserve(imageName.size());
+        for (const QChar c : imageName) {
+            if (c == u'/')
+                name += QLatin1String("%2F");
+            else if (c == u'%')
+                name += QLatin1String("%25");
+            else if (c.isNull())
+                name += QLatin1String("%00");
+            else
+                name += c;
+        }
+    }
+    if (name.isEmpty() || name.toUtf8().size() > MaxFileNameBytes)
         return QString();
-    return QString::fromLatin1(encoded);
+    return name;
 }
 
 QString ImageHelper::GetUrlExtension(const QString& url)

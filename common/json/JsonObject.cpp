@@ -5,6 +5,7 @@
 #include "types/json/Writer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,15 +18,21 @@ using Types::Json::Token;
 
 namespace {
 
-// Whole numbers that fit stay exact; anything else becomes a double. A number beyond
-// the range of a double is refused.
+// A whole number that fits is held as an integer, whatever its literal looks like ("1e3",
+// "12.0"); an integer literal stays exact beyond a double's precision. Negative zero stays
+// a double: as an integer it would lose its sign and read back differently. A number
+// beyond the range of a double is refused.
 bool setNumber(Value& value, std::string_view literal)
 {
     const char* const begin = literal.data();
     const char* const end = begin + literal.size();
+    const bool negative = literal.starts_with('-');
     qint64 whole = 0;
     if (const auto [at, ec] = std::from_chars(begin, end, whole); ec == std::errc() && at == end) {
-        value.SetInt64(whole);
+        if (whole == 0 && negative)
+            value.SetDouble(-0.0);
+        else
+            value.SetInt64(whole);
         return true;
     }
     quint64 large = 0;
@@ -34,11 +41,21 @@ bool setNumber(Value& value, std::string_view literal)
         return true;
     }
     double real = 0;
-    if (const auto [at, ec] = std::from_chars(begin, end, real); ec == std::errc() && at == end) {
+    const auto [at, ec] = std::from_chars(begin, end, real);
+    if (ec != std::errc() || at != end)
+        return false;
+    // 2^63 and 2^64: the first doubles beyond each integer range.
+    constexpr double Int64End = 9223372036854775808.0;
+    constexpr double Uint64End = 18446744073709551616.0;
+    if (real != std::trunc(real) || (real == 0 && std::signbit(real)))
         value.SetDouble(real);
-        return true;
-    }
-    return false;
+    else if (real >= -Int64End && real < Int64End)
+        value.SetInt64(qint64(real));
+    else if (real >= 0 && real < Uint64End)
+        value.SetUint64(quint64(real));
+    else
+        value.SetDouble(real);
+    return true;
 }
 
 // The tape's tokens as a DOM, built with an explicit stack of the open containers

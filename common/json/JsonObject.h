@@ -14,7 +14,9 @@ namespace Corvane::Common {
 // A JSON object in RapidJSON's DOM, its members in text order. The text is taken
 // apart by the contract engine's reader, so the same size and depth limits hold and a
 // lone surrogate escape survives a round trip. Numbers are held as 64-bit integers
-// where they are whole and fit, otherwise as doubles.
+// where they are whole and fit, whatever their literal ("1e3" and "1000.0" are 1000),
+// otherwise as doubles; negative zero stays a double, written "-0". Written numbers
+// read back to the same value and are written the same again.
 class JsonObject {
 public:
     // The object of text; none for malformed JSON, text beyond the reader's limits and

@@ -28,6 +28,8 @@ QString AppConfig::nameOf(keys key)
         return QStringLiteral("HockeyAppId");
     case keys::AllowCuttedRecording:
         return QStringLiteral("AllowCuttedRecording");
+    case keys::AppWinAppId:
+        return QStringLiteral("AppWinAppId");
     }
     return QString();
 }

@@ -7,7 +7,7 @@ namespace Corvane::Common {
 // The packaged configuration map "CorvaneConfig".
 class AppConfig {
 public:
-    enum class keys { HockeyAppId = 0, AllowCuttedRecording = 1 };
+    enum class keys { HockeyAppId = 0, AllowCuttedRecording = 1, AppWinAppId = 2 };
 
     static AppConfig& Instance();
 

@@ -1,6 +1,5 @@
 #include "common/tags/ID3Helper.h"
 
-#include "platform/net/HttpClient.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/tags/Id3File.h"
 
@@ -34,12 +33,18 @@ QString commentOrAbsent(const QStringList& comments, qsizetype index)
 
 } // namespace
 
+ID3Helper::ID3Helper() : ID3Helper(Platform::HttpClient()) {}
+
+ID3Helper::ID3Helper(Platform::HttpClient httpClient) : m_httpClient(std::move(httpClient)) {}
+
 QCoro::Task<bool> ID3Helper::WriteTags(QString file, std::optional<ID3Items> id3Items) const
 {
     if (!id3Items)
         co_return false;
-    const Id3Values values = co_await BuildTag(*id3Items);
-    auto job = [file, values] { return Id3File::rewrite(file, file, &values).isEmpty(); };
+    // The helper may be gone once this is suspended: the frame keeps its own client.
+    Platform::HttpClient httpClient = m_httpClient;
+    Id3Values values = co_await BuildTag(*id3Items, std::move(httpClient));
+    auto job = [file, values = std::move(values)] { return Id3File::rewrite(file, file, &values).isEmpty(); };
     co_return co_await Platform::runOnPool(job);
 }
 
@@ -47,12 +52,15 @@ QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTag
 {
     if (!id3Items)
         co_return false;
-    const Id3Values values = co_await BuildTag(*id3Items);
-    auto job = [fileWithData, fileWithTags, values] {
-        if (!Id3File::rewrite(fileWithData, fileWithTags, &values).isEmpty())
-            return false;
+    Platform::HttpClient httpClient = m_httpClient;
+    Id3Values values = co_await BuildTag(*id3Items, std::move(httpClient));
+    auto job = [fileWithData, fileWithTags, values = std::move(values)] {
         const bool sameFile = QFileInfo(fileWithData).canonicalFilePath() == QFileInfo(fileWithTags).canonicalFilePath();
-        return sameFile || Id3File::rewrite(fileWithData, fileWithData, nullptr).isEmpty();
+        if (sameFile)
+            return Id3File::rewrite(fileWithData, fileWithData, &values).isEmpty();
+        // The data loses its tags where it lies; the tagged file is then its only copy.
+        return Id3File::stripInPlace(fileWithData).isEmpty()
+            && Id3File::rewrite(fileWithData, fileWithTags, &values).isEmpty();
     };
     co_return co_await Platform::runOnPool(job);
 }
@@ -83,7 +91,7 @@ std::optional<ID3Items> ID3Helper::ItemsFromFile(const QString& file)
     return items;
 }
 
-QCoro::Task<Id3Values> ID3Helper::BuildTag(ID3Items id3Items)
+QCoro::Task<Id3Values> ID3Helper::BuildTag(ID3Items id3Items, Platform::HttpClient httpClient)
 {
     Id3Values values;
     values.title = id3Items.Title;
@@ -92,7 +100,7 @@ QCoro::Task<Id3Values> ID3Helper::BuildTag(ID3Items id3Items)
 
     const QString mimeType = GetMimeTypeByExtension(id3Items.CoverURL);
     if (!mimeType.isEmpty()) {
-        const QByteArray cover = co_await GetBytesFromCoverUrl(id3Items.CoverURL);
+        const QByteArray cover = co_await GetBytesFromCoverUrl(id3Items.CoverURL, std::move(httpClient));
         if (!cover.isEmpty())
             values.pictures.append({mimeType.toLatin1(), CoverPictureType, cover});
     }
@@ -109,7 +117,7 @@ QCoro::Task<Id3Values> ID3Helper::BuildTag(ID3Items id3Items)
     co_return values;
 }
 
-QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL)
+QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL, Platform::HttpClient httpClient)
 {
     const QUrl url(coverURL);
     if (coverURL.isEmpty() || !url.isValid() || url.isRelative())
@@ -117,8 +125,7 @@ QCoro::Task<QByteArray> ID3Helper::GetBytesFromCoverUrl(QString coverURL)
     Platform::HttpRequest request;
     request.url = url;
     request.maxBodyBytes = MaxCoverBytes;
-    const Platform::HttpClient client;
-    const Platform::HttpReply reply = co_await client.sendAsync(std::move(request));
+    const Platform::HttpReply reply = co_await httpClient.sendAsync(std::move(request));
     if (!reply.isSuccess() || !looksLikeImage(reply.body))
         co_return QByteArray();
     co_return reply.body;

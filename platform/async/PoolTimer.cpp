@@ -15,10 +15,12 @@ namespace Corvane::Platform {
 // One start() of the timer: a thread that keeps the schedule and hands due ticks to the pool.
 class PoolTimer::Run : public std::enable_shared_from_this<PoolTimer::Run> {
 public:
-    Run(std::chrono::milliseconds period, std::function<void()> callback)
-        : m_period(period), m_callback(std::move(callback))
+    Run(std::chrono::milliseconds period, std::function<void()> callback, CancellationToken token)
+        : m_period(period), m_callback(std::move(callback)), m_token(std::move(token))
     {
     }
+
+    bool cancelled() const { return m_token.stop_requested(); }
 
     void begin()
     {
@@ -48,7 +50,8 @@ private:
         using Clock = std::chrono::steady_clock;
         auto due = Clock::now() + m_period;
         std::unique_lock lock(m_mutex);
-        while (!m_wake.wait_until(lock, due, [this] { return m_stopping; })) {
+        // A cancel wakes the wait, which then reports "not stopping": the token is checked apart.
+        while (!m_wake.wait_until(lock, m_token, due, [this] { return m_stopping; }) && !m_token.stop_requested()) {
             const auto now = Clock::now();
             due += m_period;
             if (due <= now)
@@ -66,7 +69,7 @@ private:
     {
         {
             std::lock_guard lock(m_mutex);
-            if (m_stopping) {
+            if (m_stopping || m_token.stop_requested()) {
                 m_tickBusy = false;
                 m_wake.notify_all();
                 return;
@@ -90,8 +93,9 @@ private:
 
     const std::chrono::milliseconds m_period;
     const std::function<void()> m_callback;
+    const CancellationToken m_token;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable_any m_wake;
     std::thread m_scheduler;
     bool m_stopping = false;
     bool m_tickBusy = false;
@@ -103,11 +107,11 @@ PoolTimer::~PoolTimer()
     stop();
 }
 
-void PoolTimer::start(std::chrono::milliseconds period, std::function<void()> callback)
+void PoolTimer::start(std::chrono::milliseconds period, std::function<void()> callback, CancellationToken token)
 {
     std::shared_ptr<Run> run;
     if (period.count() > 0 && callback)
-        run = std::make_shared<Run>(period, std::move(callback));
+        run = std::make_shared<Run>(period, std::move(callback), std::move(token));
     else
         diagnosticLog(QStringLiteral("Pool timer not started: it needs a positive period and a callback"));
     std::shared_ptr<Run> previous;
@@ -135,7 +139,7 @@ void PoolTimer::stop()
 bool PoolTimer::isActive() const
 {
     std::lock_guard lock(m_mutex);
-    return m_run != nullptr;
+    return m_run && !m_run->cancelled();
 }
 
 } // namespace Corvane::Platform

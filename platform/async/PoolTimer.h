@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/Cancellation.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,7 +16,8 @@ namespace Corvane::Platform {
 //
 // Threading: start() and stop() from any thread, also from inside a tick. stop() returns once
 // no tick runs any more (except the calling tick itself); start() on a running timer stops it
-// first. The destructor stops.
+// first. The destructor stops. Cancelling the token given to start() ends the ticks too: none
+// starts after the cancel (a running one finishes), and isActive() turns false.
 class PoolTimer {
 public:
     PoolTimer() = default;
@@ -22,7 +25,7 @@ public:
     PoolTimer& operator=(const PoolTimer&) = delete;
     ~PoolTimer();
 
-    void start(std::chrono::milliseconds period, std::function<void()> callback);
+    void start(std::chrono::milliseconds period, std::function<void()> callback, CancellationToken token = {});
     void stop();
     bool isActive() const;
 

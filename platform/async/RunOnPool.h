@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/CancellableDispatchAwaitable.h"
 #include "platform/async/DispatchAwaitable.h"
 
 #include <QCoroTask>
@@ -26,6 +27,21 @@ QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnPool(Fn&& fn)
     // Tasks start at once, so fn is copied while the caller's object is still there.
     DispatchAwaitable<std::decay_t<Fn>> job(std::forward<Fn>(fn), &RunOnPoolDetail::startOnPool,
         "the thread pool refused the job");
+    co_return co_await job;
+}
+
+// The same, cancellable: not started when the token is already cancelled, and the awaiting
+// coroutine gets OperationCanceled as soon as the token is cancelled while it waits (resumed
+// as ThreadResumer says for a wake-up from the cancelling thread). fn may still be running
+// then and runs to its end; its result is dropped. fn may take the token
+// (fn(CancellationToken)) to stop early. Because fn can outlive the awaiting coroutine, it must
+// own what it uses (values, shared_ptr) rather than refer to the caller's locals.
+template <typename Fn>
+    requires AwaitSafeCallable<Fn>
+QCoro::Task<CancellableResult<std::decay_t<Fn>>> runOnPool(Fn&& fn, CancellationToken token)
+{
+    CancellableDispatchAwaitable<std::decay_t<Fn>> job(std::forward<Fn>(fn), std::move(token),
+        &RunOnPoolDetail::startOnPool, "the thread pool refused the job");
     co_return co_await job;
 }
 

@@ -26,6 +26,8 @@ public:
     // Hands work to the thread; false when it cannot run there (no application, thread gone),
     // in which case work is dropped.
     bool post(std::function<void()> work) const;
+    // True when work is queued to an event loop rather than run in a scope or by the poster.
+    bool hasEventLoop() const { return m_queued; }
 
 private:
     bool m_queued = false;

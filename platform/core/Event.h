@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/EventSubscription.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,10 +17,36 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
     using Token = unsigned long long;
+    using Subscription = EventSubscription;
 
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event()
+    {
+        // Subscriptions that outlive us find the link cut; one removing right now finishes first.
+        if (m_link) {
+            std::lock_guard lock(m_link->mutex);
+            m_link->event = nullptr;
+        }
+    }
+
+    // Adds handler and returns the handle that removes it again when it dies or is reset.
+    // An empty handler gives an empty subscription.
+    [[nodiscard]] Subscription subscribe(Handler handler)
+    {
+        if (!handler)
+            return {};
+        std::shared_ptr<const List> replaced;
+        std::lock_guard lock(m_writers);
+        if (!m_link) {
+            m_link = std::make_shared<EventSubscription::Link>();
+            m_link->event = this;
+            m_link->remove = &Event::removeForLink;
+        }
+        const Token token = addLocked(std::move(handler), replaced);
+        return Subscription(m_link, token);
+    }
 
     // An empty handler is not stored (it would make every raise throw); its token is 0,
     // which remove() never finds.
@@ -26,37 +54,24 @@ public:
     {
         if (!handler)
             return 0;
+        // Declared before the lock: the replaced list (and what its handlers own) dies unlocked.
+        std::shared_ptr<const List> replaced;
         std::lock_guard lock(m_writers);
-        const Token token = ++m_lastToken;
-        const auto current = snapshot();
-        auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-        next->push_back({token, std::move(handler)});
-        publish(std::move(next));
-        return token;
+        return addLocked(std::move(handler), replaced);
     }
 
     bool remove(Token token)
     {
+        std::shared_ptr<const List> replaced;
         std::lock_guard lock(m_writers);
-        const auto current = snapshot();
-        if (!current)
-            return false;
-        auto next = std::make_shared<List>();
-        next->reserve(current->size());
-        for (const auto& entry : *current) {
-            if (entry.token != token)
-                next->push_back(entry);
-        }
-        const bool removed = next->size() != current->size();
-        if (removed)
-            publish(std::move(next));
-        return removed;
+        return removeLocked(token, replaced);
     }
 
     void clear()
     {
+        std::shared_ptr<const List> replaced;
         std::lock_guard lock(m_writers);
-        publish(nullptr);
+        replaced = publish(nullptr);
     }
 
     bool hasHandlers() const
@@ -90,13 +105,49 @@ private:
         return m_handlers;
     }
 
-    void publish(std::shared_ptr<const List> next)
+    // Returns the old list, for the caller to release once its own locks are let go: a
+    // handler's captures may own subscriptions of this event.
+    [[nodiscard]] std::shared_ptr<const List> publish(std::shared_ptr<const List> next)
     {
-        {
-            std::lock_guard lock(m_swap);
-            m_handlers.swap(next);
+        std::lock_guard lock(m_swap);
+        m_handlers.swap(next);
+        return next;
+    }
+
+    Token addLocked(Handler handler, std::shared_ptr<const List>& replaced)
+    {
+        const Token token = ++m_lastToken;
+        const auto current = snapshot();
+        auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+        next->push_back({token, std::move(handler)});
+        replaced = publish(std::move(next));
+        return token;
+    }
+
+    bool removeLocked(Token token, std::shared_ptr<const List>& replaced)
+    {
+        const auto current = snapshot();
+        if (!current)
+            return false;
+        auto next = std::make_shared<List>();
+        next->reserve(current->size());
+        for (const auto& entry : *current) {
+            if (entry.token != token)
+                next->push_back(entry);
         }
-        // The old list (and what its handlers hold) is released outside the lock.
+        if (next->size() == current->size())
+            return false;
+        replaced = publish(std::move(next));
+        return true;
+    }
+
+    static std::shared_ptr<const void> removeForLink(void* event, Token token)
+    {
+        auto* self = static_cast<Event*>(event);
+        std::shared_ptr<const List> replaced;
+        std::lock_guard lock(self->m_writers);
+        self->removeLocked(token, replaced);
+        return replaced;
     }
 
     std::mutex m_writers;
@@ -105,6 +156,8 @@ private:
     // Null until the first handler: most records never get one, and a fresh event
     // then costs no allocation.
     std::shared_ptr<const List> m_handlers;
+    // Made by the first subscribe(): what subscriptions reach the event through.
+    std::shared_ptr<EventSubscription::Link> m_link;
 };
 
 } // namespace Corvane::Platform

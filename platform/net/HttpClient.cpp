@@ -22,6 +22,36 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One share for every transfer of the process: DNS answers, TLS sessions and open
+// connections outlive a request, so the next one to the same host skips the handshakes.
+std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*)
+{
+    g_shareLocks[data].lock();
+}
+
+void unlockShare(CURL*, curl_lock_data data, void*)
+{
+    g_shareLocks[data].unlock();
+}
+
+CURLSH* sharedState()
+{
+    static CURLSH* const share = [] {
+        CURLSH* created = curl_share_init();
+        if (!created)
+            return created;
+        curl_share_setopt(created, CURLSHOPT_LOCKFUNC, &lockShare);
+        curl_share_setopt(created, CURLSHOPT_UNLOCKFUNC, &unlockShare);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(created, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        return created;
+    }();
+    return share;
+}
+
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
@@ -79,11 +109,48 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t)
 {
     auto* transfer = static_cast<Transfer*>(user);
-    if (!transfer->request.progress(qint64(downloaded), qint64(downloadTotal))) {
+    if (transfer->request.cancellation.stop_requested()) {
+        transfer->cancelled = true;
+        return 1;
+    }
+    if (transfer->request.progress && !transfer->request.progress(qint64(downloaded), qint64(downloadTotal))) {
         transfer->cancelled = true;
         return 1;
     }
     return 0;
+}
+
+HttpErrorKind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpErrorKind::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpErrorKind::ConnectFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        return HttpErrorKind::TlsFailed;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpErrorKind::TooLarge;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return HttpErrorKind::RefusedScheme;
+    default:
+        return HttpErrorKind::Other;
+    }
 }
 
 QString curlErrorText(CURLcode code, const char* detail)
@@ -136,12 +203,19 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         reply.error = QStringLiteral("Refused address: only http and https are allowed");
+        reply.errorKind = HttpErrorKind::RefusedScheme;
+        return reply;
+    }
+    if (request.cancellation.stop_requested()) {
+        reply.error = QStringLiteral("Transfer cancelled");
+        reply.errorKind = HttpErrorKind::Cancelled;
         return reply;
     }
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         reply.error = QStringLiteral("Could not create a transfer");
+        reply.errorKind = HttpErrorKind::Other;
         return reply;
     }
     CURL* handle = easy.get();
@@ -154,6 +228,8 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    if (CURLSH* share = sharedState())
+        curl_easy_setopt(handle, CURLOPT_SHARE, share);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -172,7 +248,7 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    if (request.progress) {
+    if (request.progress || request.cancellation.stop_possible()) {
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -192,12 +268,26 @@ HttpReply HttpClient::send(const HttpRequest& request) const
         break;
     }
 
+    std::unique_ptr<curl_slist, ListDeleter> resolveList;
+    for (const QString& entry : m_settings.resolveOverrides) {
+        curl_slist* extended = curl_slist_append(resolveList.get(), entry.toUtf8().constData());
+        if (!extended) {
+            reply.error = QStringLiteral("Could not build the resolve list");
+            return reply;
+        }
+        resolveList.release();
+        resolveList.reset(extended);
+    }
+    if (resolveList)
+        curl_easy_setopt(handle, CURLOPT_RESOLVE, resolveList.get());
+
     std::unique_ptr<curl_slist, ListDeleter> headerList;
     for (const auto& [name, value] : request.headers) {
         const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
         curl_slist* extended = curl_slist_append(headerList.get(), line.constData());
         if (!extended) {
             reply.error = QStringLiteral("Could not build the request headers");
+            reply.errorKind = HttpErrorKind::Other;
             return reply;
         }
         headerList.release();
@@ -213,14 +303,21 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     reply.status = int(status);
 
     if (code != CURLE_OK) {
-        if (transfer.capExceeded || code == CURLE_FILESIZE_EXCEEDED)
+        if (transfer.capExceeded || code == CURLE_FILESIZE_EXCEEDED) {
             reply.error = QStringLiteral("Answer larger than %1 bytes").arg(transfer.cap);
-        else if (transfer.sinkFailed)
+            reply.errorKind = HttpErrorKind::TooLarge;
+        } else if (transfer.sinkFailed) {
             reply.error = QStringLiteral("Could not write the answer: %1").arg(request.sink->errorString());
-        else if (transfer.cancelled)
+            reply.errorKind = HttpErrorKind::Other;
+        } else if (transfer.cancelled) {
             reply.error = QStringLiteral("Transfer cancelled");
-        else
+            reply.errorKind = HttpErrorKind::Cancelled;
+        } else {
             reply.error = curlErrorText(code, errorBuffer);
+            reply.errorKind = kindOf(code);
+        }
+    } else if (reply.status < 200 || reply.status >= 300) {
+        reply.errorKind = HttpErrorKind::HttpStatus;
     }
     return reply;
 }

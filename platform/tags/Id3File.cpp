@@ -94,7 +94,42 @@ QString copyInto(const QString& source, QFile& target)
     return {};
 }
 
+// Strips the file's tags in place. What stays must be MPEG audio or nothing: a recording
+// is tagged while still empty and filled afterwards.
+QString stripTags(const QByteArray& fileName, const QString& shownName)
+{
+    {
+        TagLib::MPEG::File file(fileName.constData(), false);
+        if (!file.isOpen() || !file.isValid())
+            return QStringLiteral("%1 is not an MP3 file").arg(shownName);
+        const bool tagged = file.hasID3v1Tag() || file.hasID3v2Tag() || file.hasAPETag();
+        if (!tagged && file.length() == 0)
+            return {};
+        if (!tagged && file.firstFrameOffset() < 0)
+            return QStringLiteral("%1 is not an MP3 file").arg(shownName);
+        if (tagged && !file.strip(TagLib::MPEG::File::AllTags))
+            return QStringLiteral("Could not remove the old tags of %1").arg(shownName);
+    }
+    TagLib::MPEG::File stripped(fileName.constData(), false);
+    if (!stripped.isValid() || (stripped.length() > 0 && stripped.firstFrameOffset() < 0))
+        return QStringLiteral("%1 is not an MP3 file").arg(shownName);
+    return {};
+}
+
 } // namespace
+
+QString Id3File::stripInPlace(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    {
+        // Refused before anything is changed, unlike a strip that finds no audio behind the tags.
+        TagLib::MPEG::File file(name.constData(), false);
+        const bool audioOrTags = file.length() == 0 || file.hasID3v2Tag() || file.firstFrameOffset() >= 0;
+        if (!file.isOpen() || !file.isValid() || !audioOrTags)
+            return QStringLiteral("%1 is not an MP3 file").arg(path);
+    }
+    return stripTags(name, path);
+}
 
 QString Id3File::rewrite(const QString& source, const QString& destination, const Id3Values* values)
 {
@@ -108,13 +143,8 @@ QString Id3File::rewrite(const QString& source, const QString& destination, cons
     temp.close();
     const QByteArray tempName = QFile::encodeName(temp.fileName());
 
-    {
-        TagLib::MPEG::File file(tempName.constData(), false);
-        if (!file.isOpen() || !file.isValid() || file.firstFrameOffset() < 0)
-            return QStringLiteral("%1 is not an MP3 file").arg(source);
-        if (!file.strip(TagLib::MPEG::File::AllTags))
-            return QStringLiteral("Could not remove the old tags of %1").arg(source);
-    }
+    if (QString error = stripTags(tempName, source); !error.isEmpty())
+        return error;
     const qint64 audioSize = QFileInfo(temp.fileName()).size();
 
     if (values) {

@@ -76,13 +76,15 @@ HttpTestRoute notFound()
 
 } // namespace
 
-// One connection: reads one request, answers it, closes.
+// One connection: reads a request and answers it; closes afterwards unless the route
+// keeps the connection alive, then reads the next one.
 class HttpTestConnection : public QObject {
 public:
     HttpTestConnection(HttpTestServer& owner, QTcpSocket* socket)
         : QObject(socket)
         , m_owner(owner)
         , m_socket(socket)
+        , m_serial(owner.connections())
     {
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -91,12 +93,16 @@ public:
 private:
     void onReadyRead()
     {
-        if (m_answered)
-            return;
         m_buffer += m_socket->readAll();
+        while (!m_busy && takeRequest()) {
+        }
+    }
+
+    bool takeRequest()
+    {
         const qsizetype headerEnd = m_buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
-            return;
+            return false;
         HttpTestRequest request;
         const QList<QByteArray> lines = m_buffer.left(headerEnd).split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
@@ -116,49 +122,76 @@ private:
                 m_continued = true;
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             }
-            return;
+            return false;
         }
         request.body = m_buffer.mid(bodyStart, length);
         request.raw = m_buffer.left(bodyStart + length);
-        m_answered = true;
+        request.connection = m_serial;
+        m_buffer = m_buffer.mid(bodyStart + length);
+        m_continued = false;
+        m_busy = true;
         m_owner.record(request);
 
         const HttpTestRoute route = m_owner.answerFor(request);
+        if (route.closeWithoutAnswer) {
+            m_socket->abort();
+            return false;
+        }
+        if (route.neverAnswer)
+            return false;
         const bool head = request.method == "HEAD";
         QPointer<QTcpSocket> socket = m_socket;
-        auto answer = [socket, route, head] {
+        QPointer<HttpTestConnection> self = this;
+        auto answer = [socket, self, route, head] {
             if (!socket)
                 return;
             const bool noBody = carriesNoBody(route.status);
+            const bool keepAlive = route.keepAlive && route.sendContentLength && !route.cutShort;
             QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' '
                 + (route.reason.isEmpty() ? reasonFor(route.status) : route.reason) + "\r\n";
             for (const auto& [name, value] : route.headers)
                 out += name + ": " + value + "\r\n";
             if (route.sendContentLength && !noBody)
                 out += "Content-Length: " + QByteArray::number(route.body.size() + (route.cutShort ? 100 : 0)) + "\r\n";
-            out += "Connection: close\r\n\r\n";
+            out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
             const QByteArray body = noBody || (head && !route.bodyOnHead) ? QByteArray() : route.body;
+            if (route.stallAfterBodyBytes >= 0) {
+                socket->write(out + body.left(route.stallAfterBodyBytes));
+                return;
+            }
+            auto finish = [socket, self, keepAlive] {
+                if (!keepAlive) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                if (self) {
+                    self->m_busy = false;
+                    self->onReadyRead();
+                }
+            };
             if (route.bodyDelayMs <= 0) {
                 socket->write(out + body);
-                socket->disconnectFromHost();
+                finish();
                 return;
             }
             socket->write(out);
-            QTimer::singleShot(route.bodyDelayMs, socket, [socket, body] {
+            QTimer::singleShot(route.bodyDelayMs, socket, [socket, body, finish] {
                 socket->write(body);
-                socket->disconnectFromHost();
+                finish();
             });
         };
         if (route.delayMs > 0)
             QTimer::singleShot(route.delayMs, m_socket, answer);
         else
             answer();
+        return true;
     }
 
     HttpTestServer& m_owner;
     QTcpSocket* m_socket;
+    const int m_serial;
     QByteArray m_buffer;
-    bool m_answered = false;
+    bool m_busy = false;
     bool m_continued = false;
 };
 

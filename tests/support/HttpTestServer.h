@@ -32,6 +32,13 @@ struct HttpTestRoute {
     bool cutShort = false;
     // Sends the body to HEAD as well, for clients that have to ignore it.
     bool bodyOnHead = false;
+    // Keep the connection open for the client's next request.
+    bool keepAlive = false;
+    // Faults: close without a word; accept and never answer; send the head and this
+    // many body bytes, then hold the connection open without a further byte.
+    bool closeWithoutAnswer = false;
+    bool neverAnswer = false;
+    qsizetype stallAfterBodyBytes = -1;
 };
 
 // A request as the server saw it.
@@ -44,6 +51,8 @@ struct HttpTestRequest {
     QByteArray body;
     // Head and body exactly as they came off the wire.
     QByteArray raw;
+    // Which connection of the server carried it, counted from 1.
+    int connection = 0;
 
     // The target without its query.
     QByteArray path() const;

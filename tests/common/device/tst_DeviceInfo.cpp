@@ -1,6 +1,9 @@
 #include "common/device/DeviceInfo.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -43,6 +46,17 @@ private Q_SLOTS:
         QVERIFY(!DeviceInfo::DeviceManufacturer().isEmpty());
         QVERIFY(!DeviceInfo::DeviceModel().isEmpty());
         QVERIFY(!DeviceInfo::SystemArchitecture().isEmpty());
+    }
+
+    // The client information sends it as "StoreID": the packaged configuration value.
+    void appIdIsThePackagedValue()
+    {
+        QFile packaged(QStringLiteral(":/Config/CorvaneConfig.json"));
+        QVERIFY(packaged.open(QIODevice::ReadOnly));
+        const QString packagedId = QJsonDocument::fromJson(packaged.readAll()).object().value("AppWinAppId").toString();
+        QVERIFY(!packagedId.isEmpty());
+        QCOMPARE(DeviceInfo::AppWinAppId(), packagedId);
+        QVERIFY(!DeviceInfo::AppWinAppId().contains(u'/'));
     }
 };
 

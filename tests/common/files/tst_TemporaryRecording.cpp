@@ -59,6 +59,10 @@ private Q_SLOTS:
         QTest::newRow("excerpt") << "~bXAz-" + kGuid << false << false;
         QTest::newRow("song") << "Artist-Title.mp3" << false << false;
         QTest::newRow("prefix alone") << "~aWRsaW5n-" << false << false;
+        QTest::newRow("ring, GUID in capitals") << "~aWRsaW5n-" + kGuid.toUpper() << true << false;
+        QTest::newRow("braced GUID") << "~aWRsaW5n-{" + kGuid + "}" << false << false;
+        QTest::newRow("GUID without dashes") << "~aWRsaW5n-" + QString(kGuid).remove('-') << false << true;
+        QTest::newRow("dashes out of place") << "~aWRsaW5n-3f2b8c1e9-d4a-4e7b-8a6c-1b2d3e4f5a6b" << false << true;
     }
     void namesAreToldApart()
     {
@@ -79,6 +83,9 @@ private Q_SLOTS:
         leftFromEarlierRun(songs + QStringLiteral("/~bXAz-") + kGuid, "excerpt");
         leftFromEarlierRun(songs + QStringLiteral("/Live ~aWRsaW5n-") + kGuid + QStringLiteral(".mp3"), "kept");
         leftFromEarlierRun(songs + QStringLiteral("/~AWRSAW5N-") + kGuid, "kept");
+        const QString braced = QStringLiteral("~aWRsaW5n-{") + kGuid + u'}';
+        leftFromEarlierRun(songs + u'/' + braced, "not ours");
+        leftFromEarlierRun(streams + u'/' + braced, "not ours");
         const QByteArray mp3 = id3Start() + QByteArray(2000, '\x11');
         leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Radio One_21_12_2026_17-32-00"), mp3);
         leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Jazz AAC_21_12_2026_18-00-00"), adtsStart());
@@ -89,10 +96,11 @@ private Q_SLOTS:
 
         QCOMPARE(filesIn(songs),
             (QStringList{QStringLiteral("Artist-Title.mp3"), QStringLiteral("Live ~aWRsaW5n-") + kGuid + ".mp3",
-                QStringLiteral("~AWRSAW5N-") + kGuid, QStringLiteral("~bXAz-") + kGuid}));
+                QStringLiteral("~AWRSAW5N-") + kGuid, braced, QStringLiteral("~bXAz-") + kGuid}));
         QCOMPARE(filesIn(streams),
             (QStringList{QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"), QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
-                QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"), QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3")}));
+                QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"), QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3"),
+                braced}));
         QFile recovered(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"));
         QVERIFY(recovered.open(QIODevice::ReadOnly));
         QCOMPARE(recovered.readAll(), mp3);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,20 +42,25 @@ class TestImageHelper : public QObject {
     Q_OBJECT
 
     HttpTestServer m_server;
+    HttpClient m_client = quickClient();
 
-    static bool save(const QString& local, const QString& name, const QString& url)
+    static HttpClient quickClient()
     {
-        return QCoro::waitFor(ImageHelper::SaveUrlImageToLocalFolder(local, name, url));
+        HttpClientSettings quick;
+        quick.connectTimeoutMs = 2000;
+        quick.totalTimeoutMs = 2000;
+        return HttpClient(quick);
+    }
+
+    bool save(const QString& local, const QString& name, const QString& url) const
+    {
+        return QCoro::waitFor(ImageHelper::SaveUrlImageToLocalFolder(local, name, url, m_client));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        HttpClientSettings quick;
-        quick.connectTimeoutMs = 2000;
-        quick.totalTimeoutMs = 2000;
-        HttpClient::setDefaultSettings(quick);
         HttpTestRoute route;
         route.body = OldLogo;
         m_server.setRoute("/old.png", route);
@@ -144,6 +150,52 @@ private Q_SLOTS:
         QVERIFY(!save(local.path(), QString(300, 'n'), m_server.url("/new.png")));
         QVERIFY(allFiles(local.path()).isEmpty());
         QCOMPARE(ImageHelper::LocalFileName("station-12_a.png"), QStringLiteral("station-12_a.png"));
+    }
+
+    // The tile's image address is built from the plain name, so a name that a file can
+    // carry is kept as it is; only what cannot or would leave the folder is encoded.
+    void namesAreKeptAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("blank") << "Radio 1.png" << "Radio 1.png";
+        QTest::newRow("letters beyond ASCII") << "Ö1 Klassik ♫.jpg" << "Ö1 Klassik ♫.jpg";
+        QTest::newRow("characters a URL would encode") << "Rock & Roll #1 (live)?.png"
+                                                      << "Rock & Roll #1 (live)?.png";
+        QTest::newRow("dots inside") << "..hidden..png" << "..hidden..png";
+        QTest::newRow("slash") << "AC/DC.png" << "AC%2FDC.png";
+        QTest::newRow("percent") << "100%25.png" << "100%2525.png";
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.png") << "a%00b.png";
+        QTest::newRow("dot") << "." << "%2E";
+        QTest::newRow("dot dot") << ".." << "%2E%2E";
+        QTest::newRow("255 bytes") << QString(251, u'n') + ".png" << QString(251, u'n') + ".png";
+        QTest::newRow("256 bytes") << QString(252, u'n') + ".png" << "";
+        QTest::newRow("255 bytes after encoding") << QString(85, u'/') << QString(85, u'x').replace("x", "%2F");
+        QTest::newRow("too long after encoding") << QString(86, u'/') << "";
+        QTest::newRow("too long in UTF-8") << QString(128, u'é') << "";
+    }
+
+    void namesAreKeptAsTheyAre()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, fileName);
+        QCOMPARE(ImageHelper::LocalFileName(name), fileName);
+        if (fileName.isEmpty())
+            return;
+        QTemporaryDir local;
+        QVERIFY(save(local.path(), name, m_server.url("/new.png")));
+        QCOMPARE(allFiles(local.path()), QStringList{"TilesLogotypes/" + fileName});
+        QCOMPARE(fileBytes(local.filePath("TilesLogotypes/" + fileName)), NewLogo);
+    }
+
+    // Two names that differ only where the encoding acts still name two files.
+    void encodedNamesDoNotCollide()
+    {
+        const QStringList names{"a/b", "a%2Fb", "a%252Fb", ".", "%2E", ".."};
+        QSet<QString> fileNames;
+        for (const QString& name : names)
+            fileNames.insert(ImageHelper::LocalFileName(name));
+        QCOMPARE(fileNames.size(), names.size());
     }
 };
 

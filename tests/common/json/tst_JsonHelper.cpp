@@ -2,7 +2,10 @@
 #include "common/json/JsonHelper.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <QTest>
+
+#include <cmath>
 
 using Corvane::Common::JsonConversionError;
 using Corvane::Common::JsonHelper;
@@ -69,6 +72,24 @@ private Q_SLOTS:
         QTest::newRow("beyond depth limit") << nested(600) << QStringLiteral("data") << QString();
         QTest::newRow("number beyond double") << QStringLiteral("{\"data\":1e400}") << QStringLiteral("data")
                                               << QString();
+        QTest::newRow("negative zero") << QStringLiteral("{\"data\":-0.0}") << QStringLiteral("data")
+                                       << QStringLiteral("-0");
+        QTest::newRow("negative zero, exponent") << QStringLiteral("{\"data\":-0e3}") << QStringLiteral("data")
+                                                 << QStringLiteral("-0");
+        QTest::newRow("negative zero, integer literal") << QStringLiteral("{\"data\":-0}") << QStringLiteral("data")
+                                                        << QStringLiteral("-0");
+        QTest::newRow("zero as fraction") << QStringLiteral("{\"data\":0.000}") << QStringLiteral("data")
+                                          << QStringLiteral("0");
+        QTest::newRow("whole with exponent, large") << QStringLiteral("{\"data\":1e18}") << QStringLiteral("data")
+                                                    << QStringLiteral("1000000000000000000");
+        QTest::newRow("whole as fraction, large") << QStringLiteral("{\"data\":-9007199254740992.0}")
+                                                  << QStringLiteral("data") << QStringLiteral("-9007199254740992");
+        QTest::newRow("whole beyond 64-bit signed") << QStringLiteral("{\"data\":1e19}") << QStringLiteral("data")
+                                                    << QStringLiteral("10000000000000000000");
+        QTest::newRow("whole beyond 64 bits") << QStringLiteral("{\"data\":2E19}") << QStringLiteral("data")
+                                              << QStringLiteral("2e+19");
+        QTest::newRow("small fraction") << QStringLiteral("{\"data\":0.000000125}") << QStringLiteral("data")
+                                        << QStringLiteral("1.25e-07");
     }
 
     void getPartFromJson()
@@ -79,6 +100,62 @@ private Q_SLOTS:
         const QString got = JsonHelper::GetPartFromJson(json, part);
         QVERIFY(!got.isNull());
         QCOMPARE(got, expected);
+        // What was written reads back to the same value: a second round changes nothing.
+        if (!expected.isEmpty())
+            QCOMPARE(JsonHelper::GetPartFromJson(QStringLiteral("{\"data\":") + expected + u'}', QStringLiteral("data")),
+                     expected);
+    }
+
+    // Whole numbers that fit are integers whatever their literal, so that 1000, 1e3 and
+    // 1000.0 are one value to every caller.
+    void numbersAreHeldByValue_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("integer") << "1000" << "int64";
+        QTest::newRow("exponent") << "1e3" << "int64";
+        QTest::newRow("fraction") << "1000.0" << "int64";
+        QTest::newRow("negative exponent") << "-25E-1" << "double";
+        QTest::newRow("lowest 64-bit") << "-9223372036854775808" << "int64";
+        QTest::newRow("lowest 64-bit as fraction") << "-9223372036854775808.0" << "int64";
+        QTest::newRow("beyond 64-bit signed") << "9223372036854775808" << "uint64";
+        QTest::newRow("beyond 64-bit signed, exponent") << "9.3e18" << "uint64";
+        QTest::newRow("beyond 64 bits") << "18446744073709551616" << "double";
+        QTest::newRow("below 64-bit signed") << "-1e19" << "double";
+        QTest::newRow("negative zero") << "-0.0" << "double";
+        QTest::newRow("negative zero integer") << "-0" << "double";
+        QTest::newRow("zero") << "0e5" << "int64";
+    }
+
+    void numbersAreHeldByValue()
+    {
+        QFETCH(QString, literal);
+        QFETCH(QString, kind);
+        const auto object = JsonObject::tryParse(QStringLiteral("{\"n\":") + literal + u'}');
+        QVERIFY(object);
+        const rapidjson::Value* number = object->find(QStringLiteral("n"));
+        QVERIFY(number);
+        const QString held = number->IsInt64() ? QStringLiteral("int64")
+                           : number->IsUint64() ? QStringLiteral("uint64")
+                           : number->IsDouble() ? QStringLiteral("double") : QStringLiteral("other");
+        QCOMPARE(held, kind);
+    }
+
+    // Repeated reading and writing keeps the sign of negative zero and settles at once.
+    void negativeZeroIsStable()
+    {
+        QString text = QStringLiteral("{\"a\":-0.0,\"b\":[-0e3,0.0]}");
+        QStringList rounds;
+        for (int i = 0; i < 4; ++i) {
+            const auto object = JsonObject::tryParse(text);
+            QVERIFY(object);
+            text = object->stringify();
+            rounds << text;
+        }
+        QCOMPARE(rounds, QStringList(4, QStringLiteral("{\"a\":-0,\"b\":[-0,0]}")));
+        const auto object = JsonObject::tryParse(text);
+        QVERIFY(std::signbit(object->find(QStringLiteral("a"))->GetDouble()));
+        QCOMPARE(JsonHelper::GetNamedNumberValueFromJson(*object, QStringLiteral("a"), 7), QStringLiteral("-0"));
     }
 
     void getNamedNumberValueFromJson_data()

@@ -62,6 +62,12 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_playerOffered;
     }
+    // True when a block arrived while a consumer still handled the one before on that thread.
+    bool deliveredInsideAHandler() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_nested;
+    }
     // Deepest stack seen in a consumer's handler, measured from the top of its thread's stack.
     qint64 deepestStack() const
     {
@@ -85,17 +91,42 @@ private:
         m_deepest = qMax(m_deepest, depth);
     }
 
+    // Counts handlers running on this thread: a block delivered from inside another block's
+    // handling would make it two.
+    struct Nesting {
+        explicit Nesting(StreamConsumers& owner) : m_owner(owner)
+        {
+            if (++depth() > 1) {
+                QMutexLocker lock(&m_owner.m_mutex);
+                m_owner.m_nested = true;
+            }
+        }
+        ~Nesting() { --depth(); }
+        static int& depth()
+        {
+            thread_local int value = 0;
+            return value;
+        }
+        StreamConsumers& m_owner;
+    };
+
     void onPlayerFilled()
     {
+        const Nesting nesting(*this);
         noteStack();
         {
             QMutexLocker lock(&m_mutex);
             ++m_playerOffered;
         }
         switch (m_playerMode) {
-        case PlayerMode::Inline:
-            takePlayerBlock();
+        case PlayerMode::Inline: {
+            // Taken with its notice, so the reader hears of it inside the channel's lock.
+            QByteArray block(m_player->ChannelSize(), '\0');
+            m_player->GetBytesFromChannel(block, true);
+            QMutexLocker lock(&m_mutex);
+            m_playerBytes += block;
             break;
+        }
         case PlayerMode::OtherThread:
             m_pipeline.start([this] { takePlayerBlock(); });
             break;
@@ -117,6 +148,7 @@ private:
 
     void onRecorderFilled()
     {
+        const Nesting nesting(*this);
         noteStack();
         m_recorder->GetBytesFromChannel(m_recorderBlock, false);
         {
@@ -140,6 +172,7 @@ private:
     QByteArray m_recorderBytes;
     int m_playerOffered = 0;
     qint64 m_deepest = 0;
+    bool m_nested = false;
 };
 
 } // namespace Corvane::Tests

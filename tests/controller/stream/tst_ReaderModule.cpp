@@ -1,9 +1,13 @@
 #include "controller/stream/ReaderModule.h"
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/controller/stream/StreamConsumers.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/ScriptedStreamServer.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -16,6 +20,7 @@ using Corvane::Common::ReaderState;
 using Corvane::Controller::Stream::ReaderModule;
 using Corvane::Controller::Stream::StreamFailure;
 using Corvane::Platform::AsyncGate;
+using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::RecordingReports;
 using Corvane::Tests::ScriptedStreamServer;
 using Corvane::Tests::StreamConsumers;
@@ -53,7 +58,7 @@ QByteArray wire(const QByteArray& audio, int metaint, const QMap<int, QByteArray
     return bytes;
 }
 
-// The script that sends bytes split at the given offsets, each piece in a read of its own.
+// The script that sends bytes split at the given offsets, each chunk in a read of its own.
 Server::Script splitScript(const QByteArray& bytes, QList<qsizetype> splits, Server::Step end = Server::hold())
 {
     Server::Script script{Server::awaitRequest()};
@@ -79,13 +84,13 @@ struct Fixture {
     std::shared_ptr<ReaderModule> reader;
 
     explicit Fixture(const Server::Script& script, const QString& displayType = QStringLiteral("MP3"),
-        std::chrono::milliseconds readTimeout = 5000ms)
+        std::chrono::milliseconds readTimeout = 5000ms, std::chrono::milliseconds headerTimeout = 2000ms)
     {
         server.setScript(script);
         server.start();
         reports->setMirrors({server.url()});
         ReaderModule::Options options;
-        options.connector = {2000ms, 2000ms};
+        options.connector = {2000ms, headerTimeout};
         options.readTimeout = readTimeout;
         reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"), QStringLiteral("stream-7"),
             displayType, std::make_shared<AsyncGate>(), reports, options);
@@ -319,6 +324,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.tags().size(), metadata.size());
         // Recursion would need far more than this for 100,000 blocks.
         QVERIFY2(consumers.deepestStack() < 256 * 1024, qPrintable(QString::number(consumers.deepestStack())));
+        QVERIFY(!consumers.deliveredInsideAHandler());
     }
 
     void mapsTheStreamType_data()
@@ -346,6 +352,69 @@ private Q_SLOTS:
         QCOMPARE(fixture.reader->StreamFileExtensionType(), extension);
     }
 
+    void readsSoundParametersFromTheFirstBlock_data()
+    {
+        QTest::addColumn<QString>("encoder");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("displayType");
+        QTest::addColumn<MediaStreamType>("type");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bitRate");
+
+        QTest::newRow("MP3 128 kbit/s stereo") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 44100 << 2 << 128000;
+        QTest::newRow("MP3 mono 32 kHz") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 32000 << 1 << 64000;
+        QTest::newRow("AAC+") << "ffmpeg" << QByteArray("audio/aacp") << "AAC" << MediaStreamType::AACP << 44100 << 2 << 0;
+        QTest::newRow("AAC") << "ffmpeg" << QByteArray("audio/aac") << "AAC" << MediaStreamType::AAC << 44100 << 2 << 0;
+    }
+
+    void readsSoundParametersFromTheFirstBlock()
+    {
+        QFETCH(QString, encoder);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, displayType);
+        QFETCH(MediaStreamType, type);
+        QFETCH(int, sampleRate);
+        QFETCH(int, channels);
+        QFETCH(int, bitRate);
+        const bool aac = encoder == QLatin1String("ffmpeg");
+        if (QStandardPaths::findExecutable(aac ? QStringLiteral("ffmpeg") : QStringLiteral("lame")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("the encoder or sox is not installed");
+        QTemporaryDir dir;
+        QString file;
+        if (aac) {
+            file = AudioFixtures::makeAdts(dir.path(), {64000, sampleRate, channels, 4.0});
+        } else {
+            Corvane::Tests::Mp3Spec spec;
+            spec.bitRateKbps = bitRate / 1000;
+            spec.sampleRate = sampleRate;
+            spec.channels = channels;
+            spec.seconds = 4.0;
+            file = AudioFixtures::makeMp3(dir.path(), spec);
+        }
+        QVERIFY(!file.isEmpty());
+        const QByteArray audio = AudioFixtures::readFile(file).left(16000 * 3);
+        Fixture fixture(splitScript(answerHeader("16000", contentType) + wire(audio, 16000), {}), displayType);
+        QVERIFY(fixture.start());
+        QCOMPARE(fixture.reader->StreamType(), type);
+        QCOMPARE(fixture.reader->StreamFileExtensionType(), aac ? QStringLiteral(".aac") : QStringLiteral(".mp3"));
+        QCOMPARE(fixture.reader->Id3SampleRate(), sampleRate);
+        QCOMPARE(fixture.reader->Id3ChannelCount(), channels);
+        if (bitRate > 0)
+            QCOMPARE(fixture.reader->Id3BitRate(), bitRate);
+        else
+            QVERIFY(fixture.reader->Id3BitRate() > 40000 && fixture.reader->Id3BitRate() < 90000);
+        QCOMPARE(fixture.reader->PlayerChannel()->BitRate(), fixture.reader->Id3BitRate());
+    }
+
+    void anAacStreamWithoutFramesDoesNotStart()
+    {
+        Fixture fixture(splitScript(answerHeader("256", "audio/aac") + wire(audioBytes(1024), 256), {}), QStringLiteral("AAC"));
+        QVERIFY(!fixture.start());
+        QCOMPARE(fixture.reader->Status(), ReaderState::NOTSTARTED);
+    }
+
     void byteCountsRestartAfterASessionSwitch()
     {
         const QByteArray audio = audioBytes(64 * 6);
@@ -362,6 +431,25 @@ private Q_SLOTS:
         // Blocks 1 to 3 were read after the switch; the title applies from block 4 on.
         QCOMPARE(fixture.tags().at(0).arguments.at(6), QStringLiteral("192"));
         QCOMPARE(fixture.tags().at(0).arguments.at(1), QStringLiteral("session-2"));
+    }
+
+    void aStopWhileConnectingCutsTheStartShort()
+    {
+        Fixture fixture({Server::awaitRequest(), Server::send("ICY 200 OK\r\n"), Server::hold()}, QStringLiteral("MP3"), 5000ms,
+            30000ms);
+        QElapsedTimer clock;
+        clock.start();
+        auto starting = fixture.reader->StartConnectionToTheStation();
+        QTRY_COMPARE(fixture.server.requests().size(), 1);
+        QCOMPARE(fixture.reader->Status(), ReaderState::STARTING);
+        QCoro::waitFor(fixture.reader->StopConnectionToTheStation());
+        QVERIFY(!QCoro::waitFor(std::move(starting)));
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(fixture.reader->Status(), ReaderState::STOPPED);
+        QVERIFY(fixture.reader->Terminated());
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionFailed")), 0);
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionSucceeded")), 0);
+        QTRY_COMPARE(fixture.reports->count(QStringLiteral("ConnectionEnded")), 1);
     }
 
     void stopOfAReaderThatNeverConnectedReportsTheEnd()

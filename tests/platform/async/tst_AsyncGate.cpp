@@ -10,6 +10,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,19 @@ QCoro::Task<> queueUp(AsyncGate& gate, Room& room, std::vector<int>& order, int 
     order.push_back(id);
     co_await runOnPool([] {}); // hold the slot across a real suspension
     room.leave();
+}
+
+enum class Ending { Waiting, Entered, Canceled };
+
+QCoro::Task<> queueUpCancellable(AsyncGate& gate, CancellationToken token, std::vector<int>& order, Ending& ending, int id)
+{
+    try {
+        auto guard = co_await gate.lock(std::move(token));
+        order.push_back(id);
+        ending = Ending::Entered;
+    } catch (const OperationCanceled&) {
+        ending = Ending::Canceled;
+    }
 }
 
 } // namespace
@@ -184,6 +199,108 @@ private Q_SLOTS:
         QVERIFY(!entered);
         again = AsyncGate::Guard();
         QTRY_VERIFY(entered);
+    }
+
+    void cancelledWaiterLeavesTheQueueAndTheOthersKeepTheirOrder()
+    {
+        constexpr int waiters = 6;
+        AsyncGate gate;
+        auto held = QCoro::waitFor(gate.lock());
+        std::vector<CancellationSource> sources(waiters);
+        std::vector<int> order;
+        std::vector<Ending> endings(waiters, Ending::Waiting);
+        std::vector<QCoro::Task<>> tasks;
+        for (int id = 0; id < waiters; ++id)
+            tasks.push_back(queueUpCancellable(gate, sources[id].get_token(), order, endings[id], id));
+        std::thread([&] {
+            sources[1].request_stop();
+            sources[4].request_stop();
+        }).join();
+        // Out of the queue at once, while the slot is still held.
+        QTRY_VERIFY(endings[1] == Ending::Canceled && endings[4] == Ending::Canceled);
+        QVERIFY(order.empty());
+        held.release();
+        QTRY_COMPARE(int(order.size()), waiters - 2);
+        QCOMPARE(order, std::vector<int>({0, 2, 3, 5}));
+        // A cancel after the slot was handed over changes nothing.
+        sources[0].request_stop();
+        QCOMPARE(endings[0], Ending::Entered);
+    }
+
+    void alreadyCancelledTokenNeverQueues_data()
+    {
+        QTest::addColumn<bool>("gateHeld");
+        QTest::newRow("gate free") << false;
+        QTest::newRow("gate held") << true;
+    }
+
+    void alreadyCancelledTokenNeverQueues()
+    {
+        QFETCH(bool, gateHeld);
+        AsyncGate gate;
+        AsyncGate::Guard held;
+        if (gateHeld)
+            held = QCoro::waitFor(gate.lock());
+        CancellationSource source;
+        source.request_stop();
+        std::vector<int> order;
+        Ending ending = Ending::Waiting;
+        QCoro::waitFor(queueUpCancellable(gate, source.get_token(), order, ending, 1));
+        QCOMPARE(ending, Ending::Canceled);
+        held.release();
+        // The slot is free: nobody took it on the cancelled waiter's behalf.
+        Ending next = Ending::Waiting;
+        QCoro::waitFor(queueUpCancellable(gate, {}, order, next, 2));
+        QCOMPARE(next, Ending::Entered);
+        QCOMPARE(order, std::vector<int>({2}));
+    }
+
+    void releasesRacingCancelsNeverLoseTheSlot()
+    {
+        constexpr int workers = 12;
+        constexpr int rounds = 60;
+        AsyncGate gate;
+        Room room;
+        std::atomic<int> entered = 0;
+        std::atomic<int> canceled = 0;
+        std::atomic<int> finished = 0;
+        auto work = [&](int seed) -> QCoro::Task<> {
+            std::minstd_rand random(seed);
+            for (int round = 0; round < rounds; ++round) {
+                auto source = std::make_shared<CancellationSource>();
+                if (random() % 2) {
+                    // Cancelled from another thread at about the time a release hands the slot on.
+                    QThreadPool::globalInstance()->start([source] { source->request_stop(); });
+                }
+                try {
+                    auto guard = co_await gate.lock(source->get_token());
+                    room.enter();
+                    ++room.unguarded;
+                    if (round % 3 == 0)
+                        co_await runOnPool([] {}); // let a queue form behind the holder
+                    room.leave();
+                    ++entered;
+                } catch (const OperationCanceled&) {
+                    ++canceled;
+                }
+            }
+            ++finished;
+        };
+        for (int n = 0; n < workers; ++n)
+            QThreadPool::globalInstance()->start([&, n] { fireAndForget([&, n] { return work(n); }, QStringLiteral("racing waiter")); });
+        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), workers, 20000);
+        QCOMPARE(entered.load() + canceled.load(), workers * rounds);
+        QCOMPARE(room.overlaps.load(), 0);
+        QCOMPARE(room.unguarded, (long long)entered.load());
+        // Were a slot lost, this would never get in.
+        bool free = false;
+        fireAndForget(
+            [&]() -> QCoro::Task<> {
+                auto guard = co_await gate.lock();
+                free = true;
+            },
+            QStringLiteral("last"));
+        QTRY_VERIFY(free);
     }
 };
 

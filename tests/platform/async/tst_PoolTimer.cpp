@@ -79,6 +79,46 @@ private Q_SLOTS:
         QVERIFY(log.lines().size() >= 2);
         QVERIFY(log.lines().first().contains(QStringLiteral("tick broke")));
     }
+
+    void cancelledTokenEndsTheTicks_data()
+    {
+        QTest::addColumn<bool>("cancelFirst");
+        QTest::newRow("cancelled while ticking") << false;
+        QTest::newRow("cancelled before the start") << true;
+    }
+
+    void cancelledTokenEndsTheTicks()
+    {
+        QFETCH(bool, cancelFirst);
+        PoolTimer timer;
+        CancellationSource source;
+        if (cancelFirst)
+            source.request_stop();
+        std::atomic<int> ticks = 0;
+        std::atomic<int> inside = 0;
+        timer.start(5ms, [&] {
+            ++inside;
+            ++ticks;
+            --inside;
+        }, source.get_token());
+        if (!cancelFirst) {
+            QVERIFY(timer.isActive());
+            QTRY_VERIFY(ticks.load() >= 2);
+            std::thread([&] { source.request_stop(); }).join();
+        }
+        QVERIFY(!timer.isActive());
+        const int atCancel = ticks.load();
+        QTest::qWait(50);
+        // At most the one tick that had passed its check when the cancel came.
+        QVERIFY2(ticks.load() <= atCancel + 1, qPrintable(QStringLiteral("%1 after %2").arg(ticks.load()).arg(atCancel)));
+        QTRY_COMPARE(inside.load(), 0);
+        if (cancelFirst)
+            QCOMPARE(ticks.load(), 0);
+        // A restart with a fresh token ticks again.
+        timer.start(5ms, [&] { ++ticks; });
+        QTRY_VERIFY(ticks.load() > atCancel + 1);
+        timer.stop();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPoolTimer)

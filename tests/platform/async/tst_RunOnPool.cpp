@@ -1,6 +1,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -8,6 +9,8 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace Corvane::Platform;
 
@@ -83,6 +86,135 @@ private Q_SLOTS:
             });
         }
         QTRY_COMPARE(finished.load(), count);
+    }
+
+    void alreadyCancelledTokenNeverStartsTheJob()
+    {
+        CancellationSource source;
+        source.request_stop();
+        auto held = std::make_shared<int>(0);
+        bool canceled = false;
+        QCoro::waitFor([&]() -> QCoro::Task<> {
+            const auto job = [held] { ++*held; };
+            try {
+                co_await runOnPool(job, source.get_token());
+            } catch (const OperationCanceled&) {
+                canceled = true;
+            }
+        }());
+        QVERIFY(canceled);
+        // No pool job holds a copy: it was never handed to the pool.
+        QCOMPARE(held.use_count(), 1);
+        QCOMPARE(*held, 0);
+    }
+
+    void cancelResumesAtOnceWhileTheJobRunsOn_data()
+    {
+        QTest::addColumn<bool>("jobWatchesToken");
+        QTest::newRow("job ignores the token") << false;
+        QTest::newRow("job watches the token") << true;
+    }
+
+    void cancelResumesAtOnceWhileTheJobRunsOn()
+    {
+        QFETCH(bool, jobWatchesToken);
+        CancellationSource source;
+        auto gate = std::make_shared<QSemaphore>();
+        auto jobState = std::make_shared<std::atomic<int>>(0); // 1 running, 2 ended
+        QThread* const ui = QThread::currentThread();
+        QThread* resumedOn = nullptr;
+        bool canceled = false;
+        bool done = false;
+        fireAndForget(
+            [&]() -> QCoro::Task<> {
+                try {
+                    if (jobWatchesToken) {
+                        const auto job = [jobState](CancellationToken token) {
+                            *jobState = 1;
+                            while (!token.stop_requested())
+                                QThread::yieldCurrentThread();
+                            *jobState = 2;
+                            return 1;
+                        };
+                        co_await runOnPool(job, source.get_token());
+                    } else {
+                        const auto job = [gate, jobState] {
+                            *jobState = 1;
+                            gate->acquire();
+                            *jobState = 2;
+                            return 1;
+                        };
+                        co_await runOnPool(job, source.get_token());
+                    }
+                } catch (const OperationCanceled&) {
+                    canceled = true;
+                }
+                resumedOn = QThread::currentThread();
+                done = true;
+            },
+            QStringLiteral("cancelled pool wait"));
+        QTRY_COMPARE(jobState->load(), 1);
+        std::thread([&] { source.request_stop(); }).join();
+        QTRY_VERIFY(done);
+        QVERIFY(canceled);
+        QCOMPARE(resumedOn, ui);
+        if (!jobWatchesToken) {
+            QCOMPARE(jobState->load(), 1);
+            gate->release();
+        }
+        // The job ends after its awaiter has gone on and lets go of what it held.
+        QTRY_COMPARE(jobState->load(), 2);
+        QTRY_COMPARE(jobState.use_count(), 1);
+    }
+
+    void cancelRacingTheJobsEndResumesEachAwaiterOnce()
+    {
+        constexpr int count = 400;
+        std::atomic<int> values = 0;
+        std::atomic<int> cancels = 0;
+        std::atomic<int> ends = 0;
+        std::vector<std::unique_ptr<CancellationSource>> sources;
+        for (int n = 0; n < count; ++n)
+            sources.push_back(std::make_unique<CancellationSource>());
+        for (int n = 0; n < count; ++n) {
+            const CancellationToken token = sources[n]->get_token();
+            QThreadPool::globalInstance()->start([&, token, n] {
+                fireAndForget(
+                    [&, token, n]() -> QCoro::Task<> {
+                        try {
+                            co_await runOnPool([n] { return n; }, token);
+                            ++values;
+                        } catch (const OperationCanceled&) {
+                            ++cancels;
+                        }
+                        ++ends;
+                    },
+                    QStringLiteral("racing pool wait"));
+            });
+        }
+        std::thread canceller([&] {
+            for (auto& source : sources)
+                source->request_stop();
+        });
+        canceller.join();
+        QTRY_COMPARE(ends.load(), count);
+        QCOMPARE(values.load() + cancels.load(), count);
+        QTest::qWait(20);
+        QCOMPARE(ends.load(), count);
+    }
+
+    void failureOfACancellableJobReachesTheAwaiter()
+    {
+        CancellationSource source;
+        QString error;
+        QCoro::waitFor([&]() -> QCoro::Task<> {
+            try {
+                co_await runOnPool([] { throw std::invalid_argument("bad input"); }, source.get_token());
+            } catch (const std::invalid_argument& caught) {
+                error = QString::fromUtf8(caught.what());
+            }
+        }());
+        QCOMPARE(error, QStringLiteral("bad input"));
     }
 };
 

@@ -5,10 +5,13 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 using Corvane::Platform::Event;
+using Corvane::Platform::EventSubscription;
 
 class TestEvent : public QObject {
     Q_OBJECT
@@ -133,6 +136,146 @@ private Q_SLOTS:
             thread.join();
         QCOMPARE(failures.load(), 0);
         QVERIFY(!event.hasHandlers());
+    }
+
+    void subscriptionRemovesItsHandlerWhenItEnds_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QList<int>>("seen");
+        QTest::newRow("destroyed") << "destroyed" << QList<int>({1, 3});
+        QTest::newRow("reset twice") << "reset" << QList<int>({1});
+        QTest::newRow("moved over") << "moved over" << QList<int>({1, 103});
+        QTest::newRow("moved away, then destroyed") << "moved away" << QList<int>({1, 2});
+    }
+
+    void subscriptionRemovesItsHandlerWhenItEnds()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QList<int>, seen);
+        Event<int> event;
+        QList<int> kept;
+        QList<int> ended;
+        const auto plain = event.add([&](int n) { kept << n; });
+        {
+            auto subscription = event.subscribe([&](int n) { ended << n; });
+            QVERIFY(subscription.isLinked());
+            event.raise(1);
+            if (ending == QLatin1String("reset")) {
+                subscription.reset();
+                subscription.reset();
+                QVERIFY(!subscription.isLinked());
+            } else if (ending == QLatin1String("moved over")) {
+                subscription = event.subscribe([&](int n) { ended << 100 + n; });
+            } else if (ending == QLatin1String("moved away")) {
+                std::optional<EventSubscription> holder(std::move(subscription));
+                QVERIFY(!subscription.isLinked());
+                event.raise(2);
+                holder.reset();
+            }
+            event.raise(3);
+        }
+        event.raise(4);
+        QCOMPARE(ended, seen);
+        QCOMPARE(kept.last(), 4);
+        QVERIFY(event.remove(plain));
+        QVERIFY(!event.hasHandlers());
+    }
+
+    void subscriptionOutlivesItsEvent()
+    {
+        int calls = 0;
+        EventSubscription survivor;
+        {
+            Event<> event;
+            survivor = event.subscribe([&] { ++calls; });
+            event.raise();
+        }
+        QCOMPARE(calls, 1);
+        QVERIFY(survivor.isLinked());
+        survivor.reset();
+        QVERIFY(!survivor.isLinked());
+    }
+
+    void handlerOwningSubscriptionsOfItsOwnEventIsReleasedUnlocked()
+    {
+        // A watcher's handler holds the watcher, which holds further subscriptions of the same
+        // event: removing it must not re-enter the event's locks.
+        auto event = std::make_unique<Event<>>();
+        auto inner = std::make_shared<EventSubscription>(event->subscribe([] {}));
+        int calls = 0;
+        auto outer = event->subscribe([&calls, inner] { ++calls; });
+        inner.reset();
+        event->raise();
+        outer.reset();
+        QVERIFY(!event->hasHandlers());
+
+        auto last = std::make_shared<EventSubscription>(event->subscribe([] {}));
+        event->add([last] {});
+        last.reset();
+        event.reset(); // releases the handler that owns the last subscription
+    }
+
+    void handlerWhoseCapturesRemoveByTokenIsReleasedUnlocked()
+    {
+        // An object that takes its own handler off in its destructor, owned by another handler:
+        // dropping that handler must not re-enter the event's locks.
+        struct Watcher {
+            Event<>& event;
+            Event<>::Token token = 0;
+            ~Watcher() { event.remove(token); }
+        };
+        Event<> event;
+        auto watcher = std::make_shared<Watcher>(Watcher{event});
+        watcher->token = event.add([] {});
+        const auto owner = event.add([watcher] {});
+        watcher.reset();
+        QVERIFY(event.remove(owner));
+        QVERIFY(!event.hasHandlers());
+
+        auto again = std::make_shared<Watcher>(Watcher{event});
+        again->token = event.add([] {});
+        event.add([again] {});
+        again.reset();
+        event.clear();
+        QVERIFY(!event.hasHandlers());
+    }
+
+    void handlerResetsItsOwnSubscriptionDuringRaise()
+    {
+        Event<> event;
+        int calls = 0;
+        EventSubscription self;
+        self = event.subscribe([&] {
+            ++calls;
+            self.reset();
+        });
+        event.raise();
+        event.raise();
+        QCOMPARE(calls, 1);
+    }
+
+    void subscriptionsEndWhileTheEventDiesOnAnotherThread()
+    {
+        constexpr int rounds = 300;
+        constexpr int perRound = 8;
+        for (int round = 0; round < rounds; ++round) {
+            auto event = std::make_unique<Event<int>>();
+            std::vector<EventSubscription> subscriptions;
+            std::atomic<int> calls = 0;
+            for (int n = 0; n < perRound; ++n)
+                subscriptions.push_back(event->subscribe([&calls](int) { ++calls; }));
+            std::latch go(2);
+            std::thread resetter([&] {
+                go.arrive_and_wait();
+                for (auto& subscription : subscriptions)
+                    subscription.reset();
+            });
+            go.arrive_and_wait();
+            event->raise(round);
+            event.reset();
+            resetter.join();
+            QVERIFY(calls.load() <= perRound);
+        }
     }
 };
 

@@ -3,19 +3,65 @@
 #include "tests/support/TestCertificate.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Corvane::Platform;
 using Corvane::Tests::HttpTestRoute;
 using Corvane::Tests::HttpTestServer;
 using Corvane::Tests::TestCertificate;
 
+Q_DECLARE_METATYPE(HttpErrorKind)
+
+namespace {
+
+// A sink that holds the transfer inside its first write until the token is cancelled, so the
+// cancel lands in the middle of the body.
+class StallingSink : public QIODevice {
+public:
+    explicit StallingSink(CancellationToken token)
+        : m_released(std::move(token), [this] { m_cancelled.release(); })
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    std::atomic<bool> bodyStarted = false;
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override
+    {
+        if (written == 0) {
+            bodyStarted = true;
+            m_cancelled.acquire();
+        }
+        written += length;
+        return length;
+    }
+
+private:
+    QSemaphore m_cancelled;
+    std::stop_callback<std::function<void()>> m_released;
+};
+
+} // namespace
+
 class TestHttpClient : public QObject {
     Q_OBJECT
 
     HttpTestServer m_server;
+    HttpTestServer m_tlsServer;
+    QTemporaryDir m_certificateDir;
+    TestCertificate m_certificate;
+    quint16 m_closedPort = 0;
 
     static HttpClient quickClient(qint64 maxBody = 1024 * 1024)
     {
@@ -54,6 +100,20 @@ private Q_SLOTS:
         for (int i = 1; i <= 6; ++i)
             m_server.setRedirect(QStringLiteral("/chain%1").arg(i), m_server.url(QStringLiteral("/chain%1").arg(i + 1)));
         m_server.setRoute("/chain7", ok);
+        HttpTestRoute huge;
+        huge.body = QByteArray(8 * 1024 * 1024, 'h');
+        m_server.setRoute("/huge", huge);
+        m_server.setRedirect("/to-ftp", QStringLiteral("ftp://127.0.0.1/file"));
+
+        QVERIFY(m_certificate.make(m_certificateDir.path(), QStringLiteral("IP:127.0.0.1")));
+        QVERIFY(m_tlsServer.startTls(m_certificate.certificateFile, m_certificate.keyFile));
+        m_tlsServer.setRoute("/ok", ok);
+
+        // A port that was free a moment ago and has no listener now.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        m_closedPort = probe.serverPort();
+        probe.close();
     }
 
     void getReturnsStatusHeadersAndBody()
@@ -157,7 +217,9 @@ private Q_SLOTS:
 
         request.sink = nullptr;
         request.progress = [](qint64, qint64) { return false; };
-        QVERIFY(!quickClient().send(request).completed());
+        const HttpReply stopped = quickClient().send(request);
+        QVERIFY(!stopped.completed());
+        QCOMPARE(stopped.errorKind, HttpErrorKind::Cancelled);
     }
 
     void tlsIsAlwaysVerified_data()
@@ -191,6 +253,116 @@ private Q_SLOTS:
         const HttpReply reply = HttpClient(settings).send(get(server.url("/ok")));
         QCOMPARE(reply.isSuccess(), success);
         QCOMPARE(reply.body.isEmpty(), !success);
+    }
+
+    void errorKinds_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("trustTestCa");
+        QTest::addColumn<bool>("cancelFirst");
+        QTest::addColumn<HttpErrorKind>("kind");
+        QTest::addColumn<bool>("completed");
+        const QString plain = QStringLiteral("plain:");
+        const QString tls = QStringLiteral("tls:");
+        QTest::newRow("2xx") << plain + "/ok" << false << false << HttpErrorKind::None << true;
+        QTest::newRow("404") << plain + "/nothing" << false << false << HttpErrorKind::HttpStatus << true;
+        QTest::newRow("server never answers") << plain + "/slow" << false << false << HttpErrorKind::TimedOut << false;
+        QTest::newRow("connection refused") << QStringLiteral("closed:/ok") << false << false << HttpErrorKind::ConnectFailed << false;
+        QTest::newRow("tls without the test ca") << tls + "/ok" << false << false << HttpErrorKind::TlsFailed << false;
+        QTest::newRow("tls with the test ca") << tls + "/ok" << true << false << HttpErrorKind::None << true;
+        QTest::newRow("body over the cap, sized") << plain + "/big" << false << false << HttpErrorKind::TooLarge << false;
+        QTest::newRow("body over the cap, unsized") << plain + "/big-unsized" << false << false << HttpErrorKind::TooLarge << false;
+        QTest::newRow("cancelled before the start") << plain + "/ok" << false << true << HttpErrorKind::Cancelled << false;
+        QTest::newRow("file address") << QStringLiteral("file:///etc/hostname") << false << false << HttpErrorKind::RefusedScheme << false;
+        QTest::newRow("redirect to ftp") << plain + "/to-ftp" << false << false << HttpErrorKind::RefusedScheme << false;
+        QTest::newRow("too many redirects") << plain + "/chain1" << false << false << HttpErrorKind::Other << false;
+    }
+
+    void errorKinds()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, trustTestCa);
+        QFETCH(bool, cancelFirst);
+        QFETCH(HttpErrorKind, kind);
+        QFETCH(bool, completed);
+        if (url.startsWith(QLatin1String("plain:")))
+            url = m_server.url(url.mid(6));
+        else if (url.startsWith(QLatin1String("tls:")))
+            url = m_tlsServer.url(url.mid(4));
+        else if (url.startsWith(QLatin1String("closed:")))
+            url = QStringLiteral("http://127.0.0.1:%1%2").arg(m_closedPort).arg(url.mid(7));
+
+        HttpClientSettings settings;
+        settings.connectTimeoutMs = 2000;
+        settings.totalTimeoutMs = 1500;
+        settings.maxBodyBytes = 1000;
+        if (trustTestCa)
+            settings.caFile = m_certificate.certificateFile;
+        HttpRequest request = get(url);
+        CancellationSource source;
+        request.cancellation = source.get_token();
+        if (cancelFirst)
+            source.request_stop();
+
+        const HttpReply reply = HttpClient(settings).send(request);
+        QCOMPARE(reply.errorKind, kind);
+        QCOMPARE(reply.completed(), completed);
+        QCOMPARE(reply.isSuccess(), kind == HttpErrorKind::None);
+        QCOMPARE(reply.error.isEmpty(), completed);
+    }
+
+    void cancelFromAnotherThreadAbortsTheTransfer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("async");
+        QTest::newRow("in the middle of the body") << "/huge" << false;
+        QTest::newRow("waiting for an answer") << "/slow" << false;
+        QTest::newRow("waiting for an answer, awaited") << "/slow" << true;
+    }
+
+    void cancelFromAnotherThreadAbortsTheTransfer()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, async);
+        // Longer than the slow answer: only the cancel can end these transfers early.
+        HttpClientSettings settings;
+        settings.totalTimeoutMs = 20000;
+        settings.maxBodyBytes = 64 * 1024 * 1024;
+        const HttpClient client(settings);
+        CancellationSource source;
+        HttpRequest request = get(m_server.url(path));
+        request.cancellation = source.get_token();
+        StallingSink sink(source.get_token());
+        const bool midBody = path == QLatin1String("/huge");
+        if (midBody)
+            request.sink = &sink;
+        const qsizetype seenBefore = m_server.requests().size();
+        auto answerPending = [&] {
+            return midBody ? sink.bodyStarted.load() : m_server.requests().size() > seenBefore;
+        };
+
+        HttpReply reply;
+        if (async) {
+            std::thread canceller([&] {
+                while (!answerPending())
+                    QThread::yieldCurrentThread();
+                source.request_stop();
+            });
+            reply = QCoro::waitFor(client.sendAsync(request));
+            canceller.join();
+        } else {
+            std::thread sender([&] { reply = client.send(request); });
+            const auto joinSender = qScopeGuard([&] {
+                source.request_stop();
+                sender.join();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(answerPending(), 10000);
+        }
+        QCOMPARE(reply.errorKind, HttpErrorKind::Cancelled);
+        QVERIFY(!reply.completed());
+        QVERIFY(reply.body.isEmpty());
+        if (midBody)
+            QVERIFY2(sink.written < 8 * 1024 * 1024, qPrintable(QString::number(sink.written)));
     }
 
     void asyncSendResumesOnCallerThread()

@@ -89,11 +89,13 @@ private Q_SLOTS:
         QTest::addColumn<ScriptedStreamServer::Script>("script");
         QTest::addColumn<TcpStream::Error>("expected");
 
-        QTest::newRow("end of stream") << ScriptedStreamServer::Script{ScriptedStreamServer::send("ab"), ScriptedStreamServer::close()}
+        // Each peer waits for a request first, so it ends the connection only once it stands.
+        using Server = ScriptedStreamServer;
+        QTest::newRow("end of stream") << Server::Script{Server::awaitRequest(), Server::send("ab"), Server::close()}
                                        << TcpStream::Error::Closed;
-        QTest::newRow("reset") << ScriptedStreamServer::Script{ScriptedStreamServer::send("ab"), ScriptedStreamServer::reset()}
+        QTest::newRow("reset") << Server::Script{Server::awaitRequest(), Server::send("ab"), Server::reset()}
                                << TcpStream::Error::Reset;
-        QTest::newRow("silence") << ScriptedStreamServer::Script{ScriptedStreamServer::send("ab"), ScriptedStreamServer::hold()}
+        QTest::newRow("silence") << Server::Script{Server::awaitRequest(), Server::send("ab"), Server::hold()}
                                  << TcpStream::Error::TimedOut;
     }
 
@@ -106,6 +108,7 @@ private Q_SLOTS:
         QVERIFY(server.start());
         TcpStream stream;
         QVERIFY(stream.connectTo(QStringLiteral("127.0.0.1"), server.port(), 3000ms));
+        QVERIFY(stream.writeAll("GET / HTTP/1.0\r\n\r\n", 3000ms));
         char bytes[4];
         QElapsedTimer clock;
         clock.start();

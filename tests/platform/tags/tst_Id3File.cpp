@@ -5,12 +5,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Corvane::Platform;
 using Corvane::Tests::Id3Dump;
@@ -145,6 +147,60 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(path), QByteArray("just some text, not audio"));
         QVERIFY(!Id3File::rewrite(m_dir.filePath("missing.mp3"), m_dir.filePath("out.mp3"), &values).isEmpty());
         QVERIFY(!QFile::exists(m_dir.filePath("out.mp3")));
+    }
+
+    // A recording is tagged before its first frame arrives.
+    void sourceWithoutAudioGivesTheTagAlone()
+    {
+        const QString path = m_dir.filePath("empty.mp3");
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        const Id3Values values = sampleValues();
+        QCOMPARE(Id3File::rewrite(path, path, &values), QString());
+        const QByteArray tag = fileBytes(path);
+        QVERIFY(tag.startsWith("ID3\x03\x00"));
+        const auto read = Id3File::read(path);
+        QVERIFY(read && read->hasId3v2);
+        QCOMPARE(read->id3v2.comments, values.comments);
+
+        // Tagged again while still without audio: one tag, the new one.
+        Id3Values other;
+        other.title = QStringLiteral("Other");
+        QCOMPARE(Id3File::rewrite(path, path, &other), QString());
+        QCOMPARE(Id3File::read(path)->id3v2.title, QStringLiteral("Other"));
+        QVERIFY(Id3File::read(path)->id3v2.comments.isEmpty());
+        QCOMPARE(Id3File::stripInPlace(path), QString());
+        QCOMPARE(fileBytes(path), QByteArray());
+    }
+
+    void stripInPlaceKeepsTheFileAndItsAudio()
+    {
+        const QString path = m_dir.filePath("strip-here.mp3");
+        QVERIFY(QFile::copy(m_tagged, path));
+        const QString copy = m_dir.filePath("strip-copy.mp3");
+        QCOMPARE(Id3File::rewrite(m_tagged, copy, nullptr), QString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const int handle = file.handle();
+
+        QCOMPARE(Id3File::stripInPlace(path), QString());
+        const auto stripped = Id3File::read(path);
+        QVERIFY(stripped && !stripped->hasId3v1 && !stripped->hasId3v2);
+        QCOMPARE(fileBytes(path), fileBytes(copy));
+        // The handle opened before still reads the file: it was changed where it lies.
+        QVERIFY(::lseek(handle, 0, SEEK_END) == QFileInfo(path).size());
+        QCOMPARE(Id3File::stripInPlace(path), QString());
+        QCOMPARE(fileBytes(path), fileBytes(copy));
+
+        const QString text = m_dir.filePath("strip-text.mp3");
+        QFile notAudio(text);
+        QVERIFY(notAudio.open(QIODevice::WriteOnly));
+        notAudio.write("plain text, TAG at the end? no");
+        notAudio.close();
+        QVERIFY(!Id3File::stripInPlace(text).isEmpty());
+        QCOMPARE(fileBytes(text), QByteArray("plain text, TAG at the end? no"));
+        QVERIFY(!Id3File::stripInPlace(m_dir.filePath("missing.mp3")).isEmpty());
     }
 };
 

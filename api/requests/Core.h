@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace Corvane::Api {
+
+class ICorvaneClient;
+
+// Process-wide holder of the UI callback, the session, the server and the app version.
+class Core {
+public:
+    Core() = delete;
+
+    static constexpr const char* API_VERSION = "3.0";
+
+    // Not owned; the registered page outlives every request.
+    static ICorvaneClient* CorvaneClient();
+    static void SetCorvaneClient(ICorvaneClient* client);
+
+    static QString CorvaneVersion();
+    static void SetCorvaneVersion(const QString& version);
+
+    static QString SessionID();
+    static void SetSessionID(const QString& sessionId);
+
+    static QString CorvaneServer();
+    static void SetCorvaneServer(const QString& server);
+};
+
+} // namespace Corvane::Api

@@ -1,0 +1,81 @@
+#include "api/requests/DefaultHttpConnector.h"
+
+#include "platform/net/HttpClient.h"
+#include "platform/storage/SettingsContainer.h"
+
+#include <QUrl>
+
+namespace Corvane::Api::Requests {
+
+namespace {
+
+int timeoutSetting(const QString& key, int fallback)
+{
+    bool ok = false;
+    const int value = Platform::SettingsContainer::local().text(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+DefaultHttpConnector::DefaultHttpConnector()
+    : cryptografyWorker(std::make_shared<const Common::CryptografyWorker>())
+    , requestHeaders(cryptografyWorker)
+{
+}
+
+QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::SendGetRequest(QString url, QString hostName,
+    RequestSigning signing)
+{
+    co_return co_await send(Platform::HttpMethod::Get, std::move(url), QString(), std::move(hostName), signing);
+}
+
+QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::SendPostRequest(QString url, QString data,
+    QString hostName, RequestSigning signing)
+{
+    co_return co_await send(Platform::HttpMethod::Post, std::move(url), std::move(data), std::move(hostName), signing);
+}
+
+Platform::HttpClientSettings DefaultHttpConnector::ClientSettings()
+{
+    Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+    // No request may hold the request slot for long: a silent server ends as a failure.
+    settings.connectTimeoutMs = timeoutSetting(QStringLiteral("ApiConnectTimeoutMs"), 10000);
+    settings.totalTimeoutMs = timeoutSetting(QStringLiteral("ApiTotalTimeoutMs"), 30000);
+    return settings;
+}
+
+QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platform::HttpMethod method, QString url,
+    QString data, QString hostName, RequestSigning signing)
+{
+    Platform::HttpRequest request;
+    request.method = method;
+    request.url = QUrl(url);
+    if (!request.url.isValid())
+        co_return std::nullopt;
+
+    request.headers.append({QByteArrayLiteral("Host"), hostName.toUtf8()});
+    if (signing == RequestSigning::Signed) {
+        std::lock_guard lock(m_signing);
+        const QString timestamp = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-Timestamp"), QString());
+        const QString uid = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-UID"), QString());
+        const QString authorization = requestHeaders.GetHeaderByName(QStringLiteral("Authorization"), url);
+        if (authorization.isNull())
+            co_return std::nullopt;
+        request.headers.append({QByteArrayLiteral("X-QRT-Timestamp"), timestamp.toUtf8()});
+        request.headers.append({QByteArrayLiteral("X-QRT-UID"), uid.toUtf8()});
+        request.headers.append({QByteArrayLiteral("Authorization"), authorization.toUtf8()});
+    }
+    if (method == Platform::HttpMethod::Post) {
+        request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/plain; charset=UTF-8")});
+        request.body = data.toUtf8();
+    }
+
+    const Platform::HttpClient client(ClientSettings());
+    Platform::HttpReply reply = co_await client.sendAsync(std::move(request));
+    if (!reply.completed())
+        co_return std::nullopt;
+    co_return reply;
+}
+
+} // namespace Corvane::Api::Requests

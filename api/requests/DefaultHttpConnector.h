@@ -1,0 +1,45 @@
+#pragma once
+
+#include "api/requests/AuthorizationHeaders.h"
+#include "platform/net/HttpTypes.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace Corvane::Api::Requests {
+
+// Signed: the four headers of the maker's servers. Unsigned: only "Host", for hosts of
+// third parties, which get neither the installation's id nor a signature.
+enum class RequestSigning { Signed, Unsigned };
+
+// Puts one GET or POST on the wire and yields the answer, or none when no whole answer
+// came back (no connection, a broken or timed-out transfer, a URL that cannot be signed).
+class DefaultHttpConnector {
+public:
+    DefaultHttpConnector();
+
+    QCoro::Task<std::optional<Platform::HttpReply>> SendGetRequest(QString url, QString hostName,
+        RequestSigning signing = RequestSigning::Signed);
+    QCoro::Task<std::optional<Platform::HttpReply>> SendPostRequest(QString url, QString data, QString hostName,
+        RequestSigning signing = RequestSigning::Signed);
+
+    // The client settings of the next request: the process-wide ones with the connect and
+    // total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
+    // (10 s and 30 s when unset or not a positive whole number).
+    static Platform::HttpClientSettings ClientSettings();
+
+private:
+    QCoro::Task<std::optional<Platform::HttpReply>> send(Platform::HttpMethod method, QString url, QString data,
+        QString hostName, RequestSigning signing);
+
+    std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;
+    // The time stamp kept between the two signed values belongs to one request.
+    std::mutex m_signing;
+    AuthorizationHeaders requestHeaders;
+};
+
+} // namespace Corvane::Api::Requests
