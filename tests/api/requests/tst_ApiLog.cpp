@@ -9,7 +9,7 @@ using Corvane::Api::Core;
 using Corvane::Api::Requests::ApiLog;
 using Corvane::Common::LocalSettings;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestApiLog : public QObject {
     Q_OBJECT

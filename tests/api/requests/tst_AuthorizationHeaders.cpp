@@ -11,7 +11,7 @@ using Corvane::Common::LocalSettings;
 using Corvane::Platform::Clock;
 using Corvane::Platform::FixedClock;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestAuthorizationHeaders : public QObject {
     Q_OBJECT

@@ -28,7 +28,7 @@ static const bool g_zone = [] {
     tzset();
     return true;
 }();
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -20,7 +20,7 @@ using Common::LocalSettings;
 using Tests::FakeCatalogueServer;
 using Tests::HttpTestRoute;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -15,7 +15,7 @@ using Api::Requests::Connector;
 using Tests::FakeCatalogueServer;
 using Tests::HttpTestRoute;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestStreamRequests : public QObject {
     Q_OBJECT
