@@ -142,7 +142,7 @@ BENCHMARK(BM_SignedGetsThroughTheGate)->UseManualTime()->Iterations(3)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    Testing::useTemporaryHome();
+    Tests::useTemporaryHome();
     QCoreApplication app(argc, argv);
     Tests::FakeCatalogueServer server;
     if (!server.start()) {
