@@ -50,6 +50,10 @@ void syncAndClose(QFile& file)
     file.close();
 }
 
+// Closing files pick their free final names one at a time, or two hours' files closed at
+// once could pick the same one.
+std::mutex g_continuousNamingMutex;
+
 QString ringLogText(const StreamInfoBox& box) { return QStringLiteral("stream ") + box.StreamId(); }
 
 } // namespace
@@ -205,6 +209,7 @@ QCoro::Task<> StreamRingRecorder::FinishContinueFile(ClosingFile closing)
             syncAndClose(*file);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return QString();
+        std::lock_guard naming(g_continuousNamingMutex);
         return Files::rename(path, FinalFileName(QFileInfo(path).absolutePath(), baseName, extension),
                              Files::Collision::FailIfExists);
     };
