@@ -278,6 +278,42 @@ private Q_SLOTS:
         QCOMPARE(controller.Status(), ControllerState::STOPPED);
     }
 
+    void sessionSwitchRestartsTheRingUnderTheNewSession()
+    {
+        ScriptedStreamServer server;
+        QVERIFY(server.start());
+        server.setScript({ScriptedStreamServer::awaitRequest(),
+                          ScriptedStreamServer::send(ScriptedStreamServer::header(
+                              "HTTP/1.0 200 OK",
+                              {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Switch"})),
+                          ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(30)),
+            ScriptedStreamServer::hold()});
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({server.url()});
+        StreamController controller(reports, quickOptions());
+        QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), QStringLiteral("server.example"),
+                                                          station(QStringLiteral("MP3")), true, nullptr)));
+        // The owner publishes the started state; only then is the controller switched.
+        controller.StateOperator().SetControllerStatus(ControllerState::STARTED, false);
+        const auto box = controller.Recorder()->InfoBox();
+        const auto held = [&] {
+            return controller.Recorder()->RingRecorder()->WithRing(
+                [](QFile*, const auto& ring) { return ring.CurrentMaxPosition(); });
+        };
+        // The first block only tells the stream's parameters.
+        QTRY_COMPARE(held(), qint64(29000));
+        QCoro::waitFor(
+            controller.SetControllerToZeroState(QStringLiteral("session-2"), QStringLiteral("server-2.example")));
+        QCOMPARE(held(), qint64(0));
+        QCOMPARE(box->SessionId(), QStringLiteral("session-2"));
+        QCOMPARE(box->CorvaneServer(), QStringLiteral("server-2.example"));
+        const auto connected = reports->calls(QStringLiteral("ConnectionSucceeded"));
+        QCOMPARE(connected.size(), 2);
+        QCOMPARE(connected.last().arguments.at(0), QStringLiteral("server-2.example"));
+        QCOMPARE(connected.last().arguments.at(1), QStringLiteral("session-2"));
+        QCoro::waitFor(controller.StopControllerAsync());
+    }
+
     void unreachableStationPublishesTheError()
     {
         auto reports = std::make_shared<RecordingReports>();
