@@ -1,0 +1,231 @@
+#include "controller/stream/StreamController.h"
+
+#include "controller/StateModule.h"
+#include "controller/streaming/RecorderModule.h"
+#include "controller/streaming/StreamInfoBox.h"
+#include "platform/core/DiagnosticLog.h"
+
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace Corvane::Controller::Stream {
+
+using Common::ControllerState;
+using Common::MediaStreamType;
+using Common::ShadowPlayerState;
+using Common::ShadowRecorderState;
+using Streaming::RecorderModule;
+using Streaming::StreamInfoBox;
+
+namespace {
+
+constexpr int kRingMinutes = 30;
+
+bool isRecordable(MediaStreamType type)
+{
+    return type == MediaStreamType::MP3 || type == MediaStreamType::AAC || type == MediaStreamType::AACP;
+}
+
+} // namespace
+
+StreamController::StreamController(std::shared_ptr<IStreamReports> streamRequests, ReaderModule::Options readerOptions)
+    : semaphoreSlimObject(std::make_shared<Platform::AsyncGate>()), streamRequests(std::move(streamRequests)),
+      readerOptions(readerOptions)
+{
+}
+
+StreamController::~StreamController() = default;
+
+std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> StreamController::StationData() const
+{
+    std::lock_guard lock(partsMutex);
+    return stationData;
+}
+
+std::shared_ptr<ReaderModule> StreamController::Reader() const
+{
+    std::lock_guard lock(partsMutex);
+    return readerModule;
+}
+
+std::shared_ptr<RecorderModule> StreamController::Recorder() const
+{
+    std::lock_guard lock(partsMutex);
+    return recorderModule;
+}
+
+QString StreamController::RecordingRefusal() const
+{
+    std::lock_guard lock(partsMutex);
+    return recordingRefusal;
+}
+
+void StreamController::RaiseSafely(ControllerStarted& event)
+{
+    try {
+        event.raise(this);
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("A controller event handler failed"), controllerId);
+    }
+}
+
+QCoro::Task<bool>
+StreamController::StartController(QString newSessionId, QString newCorvaneServer,
+                                  std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station, bool,
+                                  std::shared_ptr<Types::LivingItems::ControllerStatus> controllerStatus)
+{
+    auto guard = co_await connectionSemaphoreSlimObject.lock();
+    try {
+        if (!station || !station->data || !station->data->stream)
+            throw std::invalid_argument("a station without a stream");
+        const auto& stream = *station->data->stream;
+        Platform::diagnosticLog(QStringLiteral("[Starting new radio controller] : ") + stream.streamUID);
+        status = ControllerState::STARTING;
+        controllerType = Common::ControllerType::RADIO;
+        sessionId = newSessionId;
+        corvaneServer = newCorvaneServer;
+        controllerId = stream.streamUID;
+        {
+            std::lock_guard lock(partsMutex);
+            stationData = station;
+        }
+        auto& own = *stateOperator->Status();
+        if (controllerStatus) {
+            own.setControllerId(controllerStatus->ControllerId());
+            own.setAdditionalId(controllerStatus->AdditionalId());
+            own.setControllerType(controllerStatus->ControllerType());
+            own.setControllerStateIndex(controllerStatus->ControllerStateIndex());
+            own.setPlayerStateIndex(controllerStatus->PlayerStateIndex());
+            own.setRecorderStateIndex(controllerStatus->RecorderStateIndex());
+            own.setDownloaderStateIndex(controllerStatus->DownloaderStateIndex());
+        }
+        own.setControllerId(stream.streamUID);
+        own.setControllerType(Common::ControllerType::RADIO);
+        own.setMediaType(Common::MediaType::AUDIO);
+        stateOperator->SetControllerStatus(ControllerState::STARTING, false);
+
+        auto reader = ReaderModule::create(sessionId, corvaneServer, stream.streamUID, stream.streamDisplayType,
+                                           semaphoreSlimObject, streamRequests, readerOptions);
+        {
+            std::lock_guard lock(partsMutex);
+            readerModule = reader;
+        }
+        controllerGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const bool ok = co_await reader->StartConnectionToTheStation();
+        if (terminated) {
+            status = ControllerState::TERMINATED;
+            co_return false;
+        }
+        if (!ok) {
+            stateOperator->SetControllerStatus(ControllerState::ERROR, true);
+            status = ControllerState::ERROR;
+            RaiseSafely(OnControllerErrorStarting);
+            co_return false;
+        }
+        if (!isRecordable(reader->StreamType()))
+            co_return false;
+
+        const qint32 bitRate = StreamInfoBox::RecordableBitRate(reader->Id3BitRate(), reader->IcyBitRate());
+        auto box = std::make_shared<StreamInfoBox>(sessionId, corvaneServer, stream.streamUID, controllerGuid,
+                                                   reader->StreamFileExtensionType(), qint32(reader->IcyMetaint()),
+                                                   bitRate, kRingMinutes, stream.name, stream.logo);
+        if (!box->RingParameters().IsUsable()) {
+            // Without a byte rate there is no ring to size: the station plays, nothing records.
+            const QString why = QStringLiteral("No byte rate: no audio frame in the first block and no icy-br");
+            Platform::diagnosticLog(QStringLiteral("[Recording refused] : ") + why, stream.streamUID);
+            {
+                std::lock_guard lock(partsMutex);
+                recordingRefusal = why;
+            }
+            stateOperator->SetControllerStatus(ControllerState::STARTED, false);
+            stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, true);
+            status = ControllerState::STARTED;
+            RaiseSafely(OnControllerStarted);
+            co_return true;
+        }
+        auto recorder = RecorderModule::create(box, reader->RecorderChannel(), *stateOperator);
+        {
+            std::lock_guard lock(partsMutex);
+            streamInfoBox = box;
+            recorderModule = recorder;
+        }
+        co_await recorder->StartRecorderModule();
+        stateOperator->SetControllerStatus(ControllerState::STARTED, false);
+        stateOperator->SetRecorderStatus(ShadowRecorderState::IDLINGRECORDING, false);
+        status = ControllerState::STARTED;
+        RaiseSafely(OnControllerStarted);
+        co_return true;
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Radio controller start failed"), controllerId);
+    }
+    status = ControllerState::ERROR;
+    co_return false;
+}
+
+QCoro::Task<> StreamController::StopControllerAsync()
+{
+    if (status == ControllerState::STARTING)
+        terminated = true;
+    co_await DestroyController();
+}
+
+QCoro::Task<> StreamController::DestroyController()
+{
+    auto guard = co_await connectionSemaphoreSlimObject.lock();
+    try {
+        status = ControllerState::STOPPING;
+        Platform::diagnosticLog(QStringLiteral("[Stopping radio controller] : ")
+                                + stateOperator->Status()->ControllerId());
+        stateOperator->SetControllerStatus(ControllerState::STOPPING, false);
+        if (const auto reader = Reader())
+            co_await reader->StopConnectionToTheStation();
+        if (const auto recorder = Recorder())
+            co_await recorder->StopRecorderModule();
+        stateOperator->SetPlayerStatus(ShadowPlayerState::STOPPED, false);
+        stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
+        stateOperator->SetControllerStatus(ControllerState::STOPPED, true);
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Radio controller stop failed"), controllerId);
+    }
+    isPlayingController = false;
+    isRecordingController = false;
+    isDownloadingController = false;
+    status = ControllerState::STOPPED;
+    // Also after a failure: the owner takes the controller off its lists on these.
+    RaiseSafely(OnControllerStopped);
+    RaiseSafely(OnControllerReadyToRemove);
+}
+
+QCoro::Task<> StreamController::SetControllerToZeroState(QString newSessionId, QString newCorvaneServer)
+{
+    auto guard = co_await connectionSemaphoreSlimObject.lock();
+    try {
+        sessionId = newSessionId;
+        corvaneServer = newCorvaneServer;
+        std::shared_ptr<StreamInfoBox> box;
+        {
+            std::lock_guard lock(partsMutex);
+            box = streamInfoBox;
+        }
+        if (box) {
+            box->setSessionId(newSessionId);
+            box->setCorvaneServer(newCorvaneServer);
+        }
+        const auto reader = Reader();
+        if (stateOperator->Status()->ControllerStateIndex() == ControllerState::STARTED && reader
+            && reader->Status() == Common::ReaderState::STARTED) {
+            reader->SetNewSession(newSessionId, newCorvaneServer);
+            if (const auto recorder = Recorder(); recorder && recorder->Status() == Common::RecorderState::STARTED) {
+                if (recorder->XmppWorker())
+                    recorder->XmppWorker()->SetXmppWorkerToZeroState();
+                recorder->RingRecorder()->SetIdlingStreamToZeroState();
+            }
+            co_await reader->SimulateConnectionToTheStation();
+        }
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Radio controller session switch failed"), controllerId);
+    }
+}
+
+} // namespace Corvane::Controller::Stream

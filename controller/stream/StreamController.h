@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/ControllerStates.h"
+#include "controller/ItemController.h"
+#include "controller/stream/IStreamReports.h"
+#include "controller/stream/ReaderModule.h"
+#include "platform/async/AsyncGate.h"
+#include "types/LivingItems/ControllerStatus.h"
+#include "types/Radio/BroadcastRadioSingleStationEntity.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace Corvane::Controller::Streaming {
+class RecorderModule;
+class StreamInfoBox;
+} // namespace Corvane::Controller::Streaming
+
+namespace Corvane::Controller::Stream {
+
+// The item controller of one radio stream: connects it through a reader and, for MP3, AAC and
+// AAC+ streams, keeps its last 30 minutes in the recorder's ring; stopping closes both; a
+// session switch moves it to the new session without breaking the connection.
+//
+// A stream whose byte rate cannot be told (no frame in the first block, no "icy-br") still
+// plays, but records nothing: RecordingRefusal() says why and Recorder() stays empty.
+//
+// Threading: start, destroy and session switch never overlap (one gate); the four events are
+// raised on the thread the operation runs on by then. The caller keeps the controller alive
+// while an operation runs.
+class StreamController : public ItemController {
+public:
+    explicit StreamController(std::shared_ptr<IStreamReports> streamRequests,
+                              ReaderModule::Options readerOptions = ReaderModule::Options());
+    ~StreamController() override;
+
+    // True when the controller is STARTED. controllerStatus may be null; controllerForPlaying
+    // is the owner's business.
+    QCoro::Task<bool> StartController(QString sessionId, QString corvaneServer,
+                                      std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station,
+                                      bool controllerForPlaying,
+                                      std::shared_ptr<Types::LivingItems::ControllerStatus> controllerStatus);
+    QCoro::Task<> StopControllerAsync() override;
+    QCoro::Task<> SetControllerToZeroState(QString sessionId, QString corvaneServer) override;
+
+    Common::ControllerState Status() const { return status; }
+    void setStatus(Common::ControllerState value) { status = value; }
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> StationData() const;
+    std::shared_ptr<ReaderModule> Reader() const;
+    std::shared_ptr<Streaming::RecorderModule> Recorder() const;
+    // Empty while recording is possible.
+    QString RecordingRefusal() const;
+
+private:
+    QCoro::Task<> DestroyController();
+    void RaiseSafely(ControllerStarted& event);
+
+    Platform::AsyncGate connectionSemaphoreSlimObject;
+    const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
+    const std::shared_ptr<IStreamReports> streamRequests;
+    const ReaderModule::Options readerOptions;
+    // The parts below are replaced only inside the gate; the lock covers readers outside it.
+    mutable std::mutex partsMutex;
+    std::shared_ptr<ReaderModule> readerModule;
+    std::shared_ptr<Streaming::RecorderModule> recorderModule;
+    std::shared_ptr<Streaming::StreamInfoBox> streamInfoBox;
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> stationData;
+    QString recordingRefusal;
+    std::atomic<Common::ControllerState> status{Common::ControllerState::NONE};
+};
+
+} // namespace Corvane::Controller::Stream

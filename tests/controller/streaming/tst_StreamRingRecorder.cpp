@@ -1,0 +1,334 @@
+#include "common/files/FolderWorker.h"
+#include "controller/streaming/StreamRingRecorder.h"
+#include "platform/core/Clock.h"
+#include "platform/tags/Id3File.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+#include <QMutex>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+#include <mutex>
+
+using Corvane::Common::FolderWorker;
+using Corvane::Common::ShadowRecorderState;
+using Corvane::Controller::Streaming::StreamInfoBox;
+using Corvane::Controller::Streaming::StreamObjects;
+using Corvane::Controller::Streaming::StreamRingRecorder;
+using Corvane::Platform::Clock;
+using Corvane::Platform::FixedClock;
+using Corvane::Tests::HttpTestServer;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+
+namespace {
+
+constexpr int kMetaInt = 100;
+// 5 bytes a second and one minute: a ring of three blocks; a 60-second hour of three blocks.
+constexpr int kBitRate = 40;
+
+QString continualFolder()
+{
+    return FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
+}
+
+// Block n: every byte tells its block and place, so a misplaced block shows.
+QByteArray block(int n)
+{
+    QByteArray bytes(kMetaInt, '\0');
+    for (int i = 0; i < kMetaInt; ++i)
+        bytes[i] = char((n * 31 + i) & 0xFF);
+    return bytes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes after a leading ID3v2 tag.
+QByteArray audioOf(const QByteArray& file)
+{
+    if (!file.startsWith("ID3") || file.size() < 10)
+        return file;
+    const auto b = [&](int i) { return qint64(quint8(file[i])); };
+    const qint64 tagSize = 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9));
+    return file.mid(tagSize);
+}
+
+struct Recorder {
+    explicit Recorder(QString extension = QStringLiteral(".aac"), QString station = QStringLiteral("Station"),
+                      QString cover = QString(), int bitRate = kBitRate)
+        : box(std::make_shared<StreamInfoBox>(
+            QStringLiteral("session"), QStringLiteral("server"), QStringLiteral("stream"),
+            QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt, bitRate, 1, station, cover, 60)),
+          objects(std::make_shared<StreamObjects>()),
+          ring(StreamRingRecorder::create(box, objects, std::make_shared<std::mutex>()))
+    {
+        token = ring->OnContinuousFileClosed.add([this](const QString& path) {
+            QMutexLocker lock(&mutex);
+            closed.append(path);
+        });
+    }
+    ~Recorder() { ring->OnContinuousFileClosed.remove(token); }
+
+    QStringList closedFiles()
+    {
+        QMutexLocker lock(&mutex);
+        return closed;
+    }
+
+    std::shared_ptr<StreamInfoBox> box;
+    std::shared_ptr<StreamObjects> objects;
+    std::shared_ptr<StreamRingRecorder> ring;
+    QMutex mutex;
+    QStringList closed;
+    unsigned long long token = 0;
+};
+
+void removeRecordings()
+{
+    QDir folder(continualFolder());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        folder.remove(name);
+}
+
+QString timeText(const Clock& clock)
+{
+    return QLocale::c().toString(clock.utcNow().toLocalTime(), u"dd_MM_yyyy_HH-mm-ss");
+}
+
+} // namespace
+
+class TestStreamRingRecorder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { removeRecordings(); }
+    void cleanup() { Clock::setCurrent(nullptr); }
+
+    void ringOffsetsAndPositions_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("minPosition");
+        QTest::addColumn<qint64>("maxPosition");
+        QTest::newRow("first") << 1 << 0 << 1 << qint64(0) << qint64(100);
+        QTest::newRow("full, not wrapped") << 3 << 0 << 3 << qint64(0) << qint64(300);
+        QTest::newRow("first wrap") << 4 << 1 << 1 << qint64(100) << qint64(400);
+        QTest::newRow("end of second cycle") << 6 << 1 << 3 << qint64(300) << qint64(600);
+        QTest::newRow("second wrap") << 7 << 2 << 1 << qint64(400) << qint64(700);
+        QTest::newRow("many cycles") << 20 << 6 << 2 << qint64(1700) << qint64(2000);
+    }
+
+    void ringOffsetsAndPositions()
+    {
+        QFETCH(int, blocks);
+        Recorder recorder;
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCOMPARE(recorder.ring->RecordType(), ShadowRecorderState::IDLINGRECORDING);
+        QByteArray source;
+        for (int n = 0; n < blocks; ++n) {
+            recorder.ring->RecordBytes(block(n));
+            source += block(n);
+        }
+        const auto& ring = recorder.box->RingParameters();
+        QTEST(ring.RingCounter(), "counter");
+        QTEST(ring.RingMetaintStep(), "step");
+        QTEST(ring.CurrentMinPosition(), "minPosition");
+        QTEST(ring.CurrentMaxPosition(), "maxPosition");
+
+        // Every held position p lies at p mod ring length and holds the stream's byte p.
+        const QByteArray file = readFile(recorder.ring->RingFilePath());
+        QCOMPARE(file.size(), qMin<qsizetype>(source.size(), ring.RingLengthInByteCount()));
+        for (qint64 p = ring.CurrentMinPosition(); p < ring.CurrentMaxPosition(); ++p)
+            QCOMPARE(file.at(p % ring.RingLengthInByteCount()), source.at(p));
+        // The song cutter sees the same through the shared lock.
+        const QByteArray seen = recorder.ring->WithRing([](QFile* handle, const auto&) {
+            handle->seek(0);
+            return handle->readAll();
+        });
+        QCOMPARE(seen, file);
+
+        const QString path = recorder.ring->RingFilePath();
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(recorder.ring->RecordType(), ShadowRecorderState::STOPPED);
+    }
+
+    void zeroStateRestartsTheRing()
+    {
+        Recorder recorder;
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        recorder.ring->RecordBytes(block(0));
+        recorder.ring->RecordBytes(block(1));
+        recorder.ring->SetIdlingStreamToZeroState();
+        recorder.ring->RecordBytes(block(7));
+        const auto& ring = recorder.box->RingParameters();
+        QCOMPARE(ring.RingMetaintStep(), 1);
+        QCOMPARE(ring.RingCounter(), 0);
+        QCOMPARE(ring.CurrentMinPosition(), qint64(0));
+        QCOMPARE(ring.CurrentMaxPosition(), qint64(100));
+        QCOMPARE(readFile(recorder.ring->RingFilePath()).left(kMetaInt), block(7));
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+    }
+
+    // No frame in the first block and no icy-br: nothing to size a ring with.
+    void byteRateZeroOpensNoRing()
+    {
+        Recorder recorder(QStringLiteral(".mp3"), QStringLiteral("Station"), QString(), 0);
+        QVERIFY(!recorder.box->RingParameters().IsUsable());
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCOMPARE(recorder.ring->RecordType(), ShadowRecorderState::STOPPED);
+        QVERIFY(recorder.ring->RingFilePath().isEmpty());
+        recorder.ring->RecordBytes(block(0));
+        QCOMPARE(recorder.box->RingParameters().CurrentMaxPosition(), qint64(0));
+        QVERIFY(recorder.ring->IsReady());
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+    }
+
+    void continuousStartStopStartGivesTwoFiles()
+    {
+        Recorder recorder(QStringLiteral(".mp3"));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        recorder.ring->RecordBytes(block(0));
+        recorder.ring->RecordBytes(block(1));
+        // While written: the temporary name, no extension.
+        const QStringList writing = QDir(continualFolder()).entryList(QDir::Files);
+        QCOMPARE(writing.size(), 1);
+        QVERIFY(writing.first().startsWith(QStringLiteral("~aWRsaW5n-Station_")));
+        QVERIFY(!writing.first().endsWith(QStringLiteral(".mp3")));
+
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        recorder.ring->RecordBytes(block(2));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        recorder.ring->RecordBytes(block(3));
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+
+        const QStringList files = recorder.closedFiles();
+        QCOMPARE(files.size(), 2);
+        const QByteArray first = readFile(files.at(0));
+        const QByteArray second = readFile(files.at(1));
+        QVERIFY(first.startsWith("ID3"));
+        QVERIFY(second.startsWith("ID3"));
+        QCOMPARE(audioOf(first), block(0) + block(1));
+        QCOMPARE(audioOf(second), block(3));
+        const auto tag = Corvane::Platform::Id3File::read(files.at(0));
+        QVERIFY(tag && tag->hasId3v2);
+        QCOMPARE(tag->id3v2.title + QStringLiteral(".mp3"), QFileInfo(files.at(0)).fileName());
+        QCOMPARE(tag->id3v2.comments.value(0), QStringLiteral("Station"));
+        // Nothing left under a temporary name, the ring file gone too.
+        QCOMPARE(QDir(continualFolder()).entryList(QDir::Files).size(), 2);
+        for (const QString& name : QDir(continualFolder()).entryList(QDir::Files))
+            QVERIFY2(!name.startsWith(u'~'), qPrintable(name));
+    }
+
+    void finalNames_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("expected");
+        const QString none;
+        QTest::newRow("dot in the name") << "Jazz 24.7"
+                                         << ".mp3" << none << "Jazz 24.7_%1.mp3";
+        QTest::newRow("slash") << "A/B"
+                               << ".mp3" << none << "AB_%1.mp3";
+        QTest::newRow("nine forbidden") << "a\\b/c:d*e?f\"g<h>i|j"
+                                        << ".aac" << none << "abcdefghij_%1.aac";
+        QTest::newRow("non-ASCII") << QStringLiteral("Caf\u00e9 \u00d61 \u2013 Klassik") << ".mp3" << none
+                                   << QStringLiteral("Caf\u00e9 \u00d61 \u2013 Klassik_%1.mp3");
+        QTest::newRow("extension inside") << "My.aac Radio"
+                                          << ".aac" << none << "My.aac Radio_%1.aac";
+        QTest::newRow("final name taken") << "Radio"
+                                          << ".mp3"
+                                          << "Radio_%1.mp3"
+                                          << "Radio_%1 (2).mp3";
+    }
+
+    void finalNames()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, extension);
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::UTC));
+        Clock::setCurrent(&clock);
+        const QString time = timeText(clock);
+        if (!existing.isEmpty()) {
+            QFile taken(QDir(continualFolder()).filePath(existing.arg(time)));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+            taken.write("old");
+        }
+        Recorder recorder(extension, station);
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        recorder.ring->RecordBytes(block(0));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCOMPARE(recorder.closedFiles().size(), 1);
+        QCOMPARE(QFileInfo(recorder.closedFiles().first()).fileName(), expected.arg(time));
+        QCOMPARE(audioOf(readFile(recorder.closedFiles().first())), block(0));
+        if (!existing.isEmpty())
+            QCOMPARE(readFile(QDir(continualFolder()).filePath(existing.arg(time))), QByteArray("old"));
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+    }
+
+    // A short hour of three blocks: every block lands in exactly one file, in order, and the
+    // cover is fetched once for the whole recording.
+    void hourlyFilesKeepEveryByte()
+    {
+        HttpTestServer covers;
+        QVERIFY(covers.start());
+        Corvane::Tests::HttpTestRoute png;
+        png.body = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, 'p');
+        png.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+        covers.setRoute(QStringLiteral("/cover.png"), png);
+
+        Recorder recorder(QStringLiteral(".mp3"), QStringLiteral("Hourly"), covers.url(QStringLiteral("/cover.png")));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        QByteArray source;
+        for (int n = 0; n < 10; ++n) {
+            recorder.ring->RecordBytes(block(n));
+            source += block(n);
+        }
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        QTRY_COMPARE(recorder.closedFiles().size(), 4);
+
+        // Files are named on the pool, so their names do not tell their order; their first
+        // block does.
+        QMap<int, QByteArray> byFirstBlock;
+        for (const QString& path : recorder.closedFiles()) {
+            const QByteArray audio = audioOf(readFile(path));
+            int first = -1;
+            for (int n = 0; n < 10 && first < 0; ++n)
+                first = audio.startsWith(block(n)) ? n : -1;
+            QVERIFY2(first >= 0, qPrintable(path));
+            QCOMPARE(audio.size(), qsizetype(first == 9 ? 1 : 3) * kMetaInt);
+            byFirstBlock.insert(first, audio);
+            const auto tag = Corvane::Platform::Id3File::read(path);
+            QVERIFY(tag && tag->hasId3v2);
+            QCOMPARE(tag->id3v2.pictures.size(), 1);
+            QCOMPARE(tag->id3v2.title + QFileInfo(path).fileName().mid(tag->id3v2.title.size()),
+                     QFileInfo(path).fileName());
+        }
+        QCOMPARE(byFirstBlock.keys(), (QList<int>{0, 3, 6, 9}));
+        QByteArray joined;
+        for (const QByteArray& audio : byFirstBlock)
+            joined += audio;
+        QCOMPARE(joined, source);
+        QCOMPARE(covers.requests().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamRingRecorder)
+#include "tst_StreamRingRecorder.moc"
