@@ -10,6 +10,8 @@
  * Strings handed out by the component belong to the caller, who ends them with
  * RestovaDeleteString. Live strings and live objects both keep DllCanUnloadNow at S_FALSE.
  * Arrays from GetIids are allocated with malloc; the caller frees them with free().
+ * QueryInterface also answers the platform's well-known identifiers of the interfaces below
+ * (not of the two default interfaces). dlclose leaves the library loaded (-z nodelete).
  */
 #ifndef RESTOVA_H
 #define RESTOVA_H
@@ -135,8 +137,8 @@ RESTOVA_INTERFACE(__IHttpResponseClassPublicNonVirtuals,
  * status is the HTTP status code as decimal text, body the answer body (before its first NUL
  * byte, read as UTF-8) and always empty for HEAD.
  * GET and POST to an unreachable host succeed with an empty status and body; HEAD fails.
- * E_INVALIDARG: an address the HTTP stack rejects, or a header value holding CR or LF; nothing
- * is sent then. E_FAIL: HEAD got no answer, or the body broke off. A failed call gives no object.
+ * E_INVALIDARG: an address the HTTP stack rejects, holding a NUL or with a port outside 1-65535,
+ * or a header value holding CR, LF or NUL; nothing is sent then. E_FAIL: HEAD got no answer, or the body broke off. A failed call gives no object.
  */
 RESTOVA_INTERFACE(__ICasablancaClassPublicNonVirtuals,
                   RESTOVA_IINSPECTABLE_METHODS(__ICasablancaClassPublicNonVirtuals)

@@ -21,11 +21,35 @@ namespace {
 using ResponsePtr = ComPtr<HttpResponseClass>;
 using ResponseSlot = SynchronousHttpRequest::ResponseSlot;
 
-void refuseLineBreaks(const std::u16string& value)
+void checkHeaderValue(const std::u16string& value)
 {
-    // A line break would end the header and let the value inject headers of its own.
-    if (value.find_first_of(u"\r\n") != std::u16string::npos)
-        throw HresultError(E_INVALIDARG, "line break in a header value");
+    // A line break would end the header and let the value inject headers of its own; a NUL
+    // would go out as it is and cut the value short for many a server.
+    constexpr std::u16string_view forbidden(u"\r\n\0", 3);
+    if (value.find_first_of(forbidden) != std::u16string::npos)
+        throw HresultError(E_INVALIDARG, "line break or NUL in a header value");
+}
+
+// The library keeps a port above 65535 and connects to it modulo 65536, and it takes an explicit
+// port 0 for the scheme's default port; either way the request would go elsewhere.
+bool portInRange(const web::uri& address, const std::string& text)
+{
+    const int port = address.port();
+    if (port > 65535)
+        return false;
+    if (port > 0)
+        return true;
+    // No port, an empty one (both mean the default) or one made of zeros; the parsed address
+    // no longer tells them apart.
+    const size_t start = text.find("://");
+    if (start == std::string::npos)
+        return true;
+    std::string authority = text.substr(start + 3, text.find_first_of("/?#", start + 3) - (start + 3));
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    const size_t hostEnd = authority.starts_with('[') ? authority.find(']') : 0;
+    const size_t colon = authority.find(':', hostEnd == std::string::npos ? 0 : hostEnd);
+    return colon == std::string::npos || colon + 1 == authority.size();
 }
 
 std::string toUtf8(const std::u16string& text)
@@ -98,10 +122,10 @@ ResponseSlot answerWithoutBody(pplx::task<web::http::http_response> finished)
 SynchronousHttpRequest::SynchronousHttpRequest(Method method, std::u16string url, Headers headers, std::u16string data)
     : method_(method), url_(std::move(url)), headers_(std::move(headers)), data_(std::move(data))
 {
-    refuseLineBreaks(headers_.host);
-    refuseLineBreaks(headers_.timestamp);
-    refuseLineBreaks(headers_.uid);
-    refuseLineBreaks(headers_.authorization);
+    checkHeaderValue(headers_.host);
+    checkHeaderValue(headers_.timestamp);
+    checkHeaderValue(headers_.uid);
+    checkHeaderValue(headers_.authorization);
 }
 
 ResponsePtr SynchronousHttpRequest::send() const
@@ -113,12 +137,18 @@ ResponsePtr SynchronousHttpRequest::send() const
 
 pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start() const
 {
+    const std::string url = toUtf8(url_);
+    // The address parser stops at a NUL and would send the request to the part before it.
+    if (url.find('\0') != std::string::npos)
+        throw HresultError(E_INVALIDARG, "NUL in the request address");
     web::uri address;
     try {
-        address = web::uri(toUtf8(url_));
+        address = web::uri(url);
     } catch (const web::uri_exception&) {
         throw HresultError(E_INVALIDARG, "malformed request address");
     }
+    if (!portInRange(address, url))
+        throw HresultError(E_INVALIDARG, "port outside 1 to 65535");
     web::http::client::http_client client(address);
 
     web::http::http_request request(method_ == Method::Get    ? web::http::methods::GET

@@ -27,7 +27,7 @@ public:
         std::u16string authorization;
     };
 
-    // Throws HresultError(E_INVALIDARG) for a header value holding CR or LF.
+    // Throws HresultError(E_INVALIDARG) for a header value holding CR, LF or NUL.
     SynchronousHttpRequest(Method method, std::u16string url, Headers headers, std::u16string data);
 
     // Blocks until the answer is read; throws what ended the request.

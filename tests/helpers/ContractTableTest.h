@@ -10,7 +10,7 @@
 namespace Corvane::Tests {
 
 // One contract of a namespace's table: its default text and a text with every
-// member off its default.
+// member off its default. The texts come from the namespace's fixture file.
 struct ContractRow {
     QString contract;
     ContractCase record;
@@ -19,12 +19,14 @@ struct ContractRow {
 };
 
 // The golden and round-trip tables that every namespace of records runs; a test
-// derives from it and lists its contracts.
+// derives from it, names its fixture and lists its contracts.
 class ContractTableTest : public QObject {
     Q_OBJECT
 
 protected:
     virtual QList<ContractRow> rows() const = 0;
+    // tests/fixtures/contracts/<fixture>.json: per contract, "golden" and "roundTrip".
+    virtual QString fixture() const = 0;
 
 private Q_SLOTS:
     void initTestCase();

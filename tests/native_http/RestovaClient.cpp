@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+namespace Corvane::Tests {
+
 namespace {
 
 template <typename F>
@@ -13,7 +15,7 @@ bool resolve(void* library, const char* name, F& function, QString& error)
     return function != nullptr;
 }
 
-}
+} // namespace
 
 RestovaClient& RestovaClient::instance()
 {
@@ -78,3 +80,5 @@ Ref<IActivationFactory> factoryFor(const char16_t* className, HRESULT* hr)
         *hr = got;
     return factory;
 }
+
+} // namespace Corvane::Tests

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+namespace Corvane::Tests {
+
 // The component as a client sees it: loaded with dlopen, reached only through its exports.
 class RestovaClient {
 public:
@@ -108,3 +110,5 @@ Ref<T> activate(const char16_t* className, const IID& defaultIid)
         return {};
     return object.query<T>(defaultIid);
 }
+
+} // namespace Corvane::Tests

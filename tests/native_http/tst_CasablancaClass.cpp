@@ -1,5 +1,5 @@
-#include "LoopbackHttpServer.h"
 #include "RestovaClient.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+using namespace Corvane::Tests;
 
 namespace {
 
@@ -95,7 +97,14 @@ private:
     Ref<__ICasablancaClassPublicNonVirtuals> object_;
 };
 
-QString text(const QByteArray& url) { return QString::fromUtf8(url); }
+HttpTestRoute answering(int status, const QByteArray& body, QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    HttpTestRoute route;
+    route.status = status;
+    route.body = body;
+    route.headers = std::move(headers);
+    return route;
+}
 
 quint16 closedPort()
 {
@@ -108,7 +117,7 @@ quint16 closedPort()
 
 }
 
-class tst_CasablancaClass : public QObject {
+class TestCasablancaClass : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -121,7 +130,8 @@ private Q_SLOTS:
 
     void init()
     {
-        server_ = std::make_unique<LoopbackHttpServer>();
+        server_ = std::make_unique<HttpTestServer>();
+        QVERIFY(server_->start());
         caller_ = std::make_unique<Caller>();
         QVERIFY(caller_->isValid());
     }
@@ -162,15 +172,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, sent);
         QFETCH(QString, expectedStatus);
         QFETCH(QString, expectedBody);
-        server_->setResponse("/stations", {status, "Reason", {{"Content-Type", "application/json"}}, sent});
+        HttpTestRoute route = answering(status, sent, {{"Content-Type", "application/json"}});
+        route.reason = "Reason";
+        server_->setPathRoute("/stations", route);
 
-        const Answer answer = caller_->get(text(server_->url("/stations?_dc=12345")));
+        const Answer answer = caller_->get(server_->url("/stations?_dc=12345"));
 
         QCOMPARE(answer.hr, S_OK);
         QVERIFY(answer.hasObject);
         QCOMPARE(answer.status, expectedStatus);
         QCOMPARE(answer.body, expectedBody);
-        const QList<RecordedRequest> requests = server_->requests();
+        const QList<HttpTestRequest> requests = server_->requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].method, QByteArray("GET"));
         QCOMPARE(requests[0].target, QByteArray("/stations?_dc=12345"));
@@ -202,17 +214,17 @@ private Q_SLOTS:
         QFETCH(QString, timestamp);
         QFETCH(QString, uid);
         QFETCH(QString, authorization);
-        server_->setResponse("/session", {200, "OK", {}, "fine"});
+        server_->setRoute("/session", answering(200, "fine"));
         const HeaderValues values{host, timestamp, uid, authorization};
 
-        const Answer answer = post ? caller_->post(text(server_->url("/session")), QStringLiteral("x"), values)
-                                   : caller_->get(text(server_->url("/session")), values);
+        const Answer answer = post ? caller_->post(server_->url("/session"), QStringLiteral("x"), values)
+                                   : caller_->get(server_->url("/session"), values);
 
         QCOMPARE(answer.hr, S_OK);
         QCOMPARE(answer.status, QStringLiteral("200"));
-        const QList<RecordedRequest> requests = server_->requests();
+        const QList<HttpTestRequest> requests = server_->requests();
         QCOMPARE(requests.size(), 1);
-        const RecordedRequest& request = requests[0];
+        const HttpTestRequest& request = requests[0];
         for (const char* name : {"Host", "X-QRT-Timestamp", "X-QRT-UID", "Authorization"})
             QVERIFY2(request.hasHeader(name), name);
         QCOMPARE(request.header("Host"), host.toUtf8());
@@ -236,16 +248,16 @@ private Q_SLOTS:
     void postSendsDataAsUtf8Text()
     {
         QFETCH(QString, data);
-        server_->setResponse("/user/register", {201, "Created", {}, R"({"ok":true})"});
+        server_->setRoute("/user/register", answering(201, R"({"ok":true})"));
 
-        const Answer answer = caller_->post(text(server_->url("/user/register")), data);
+        const Answer answer = caller_->post(server_->url("/user/register"), data);
 
         QCOMPARE(answer.hr, S_OK);
         QCOMPARE(answer.status, QStringLiteral("201"));
         QCOMPARE(answer.body, QStringLiteral(R"({"ok":true})"));
-        const QList<RecordedRequest> requests = server_->requests();
+        const QList<HttpTestRequest> requests = server_->requests();
         QCOMPARE(requests.size(), 1);
-        const RecordedRequest& request = requests[0];
+        const HttpTestRequest& request = requests[0];
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/user/register"));
         QCOMPARE(request.header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
@@ -266,14 +278,17 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         // The server sends a body although it must not; the client ignores it.
-        server_->setResponse("/stream", {status, "Whatever", {{"Content-Type", "text/plain"}}, "a body"});
+        HttpTestRoute route = answering(status, "a body", {{"Content-Type", "text/plain"}});
+        route.reason = "Whatever";
+        route.bodyOnHead = true;
+        server_->setRoute("/stream", route);
 
-        const Answer answer = caller_->head(text(server_->url("/stream")), QStringLiteral("radio.invalid"));
+        const Answer answer = caller_->head(server_->url("/stream"), QStringLiteral("radio.invalid"));
 
         QCOMPARE(answer.hr, S_OK);
         QCOMPARE(answer.status, QString::number(status));
         QCOMPARE(answer.body, QString());
-        const QList<RecordedRequest> requests = server_->requests();
+        const QList<HttpTestRequest> requests = server_->requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].method, QByteArray("HEAD"));
         QCOMPARE(requests[0].header("Host"), QByteArray("radio.invalid"));
@@ -304,9 +319,11 @@ private Q_SLOTS:
 
     void bodyCutShortFailsTheCall()
     {
-        server_->setResponse("/episode", {200, "OK", {}, "first part", true});
+        HttpTestRoute route = answering(200, "first part");
+        route.cutShort = true;
+        server_->setRoute("/episode", route);
 
-        const Answer answer = caller_->get(text(server_->url("/episode")));
+        const Answer answer = caller_->get(server_->url("/episode"));
 
         QCOMPARE(answer.hr, E_FAIL);
         QVERIFY(!answer.hasObject);
@@ -323,6 +340,7 @@ private Q_SLOTS:
         QTest::newRow("space") << QStringLiteral("http://127.0.0.1:%1/sta tions");
         QTest::newRow("line break") << QStringLiteral("http://127.0.0.1:%1/a\r\nX-Injected: 1");
         QTest::newRow("lone surrogate") << QStringLiteral("http://127.0.0.1:%1/") + QChar(0xD800);
+        QTest::newRow("nul") << QStringLiteral("http://127.0.0.1:%1/a") + QChar(0) + QStringLiteral("/b");
     }
 
     void malformedAddressFailsBeforeSending()
@@ -351,6 +369,9 @@ private Q_SLOTS:
             QTest::addRow("%s CR LF", name.data()) << field << QStringLiteral("a\r\nX-Injected: 1");
             QTest::addRow("%s LF", name.data()) << field << QStringLiteral("a\nX-Injected: 1");
             QTest::addRow("%s CR", name.data()) << field << QStringLiteral("a\r");
+            QTest::addRow("%s NUL", name.data())
+                << field << QStringLiteral("a") + QChar(0) + QStringLiteral("X-Injected: 1");
+            QTest::addRow("%s NUL at the end", name.data()) << field << QStringLiteral("a") + QChar(0);
         }
     }
 
@@ -361,8 +382,8 @@ private Q_SLOTS:
         HeaderValues values;
         QString* fields[] = {&values.host, &values.timestamp, &values.uid, &values.authorization};
         *fields[field] = value;
-        server_->setResponse("/x", {200, "OK", {}, "sent"});
-        const QString url = text(server_->url("/x"));
+        server_->setRoute("/x", answering(200, "sent"));
+        const QString url = server_->url("/x");
 
         QList<Answer> answers{caller_->get(url, values), caller_->post(url, QStringLiteral("d"), values)};
         if (field == 0)
@@ -374,12 +395,54 @@ private Q_SLOTS:
         QCOMPARE(server_->connections(), 0);
     }
 
+    // A port past 65535 wraps round to port - 65536 in the connection, so these addresses would
+    // reach the test server if they were sent.
+    void portsOutsideTheRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("authority");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one wrap") << QStringLiteral("127.0.0.1:{port+65536}") << true;
+        QTest::newRow("two wraps") << QStringLiteral("127.0.0.1:{port+131072}") << true;
+        QTest::newRow("beyond 32 bits") << QStringLiteral("127.0.0.1:{port+4294967296}") << true;
+        QTest::newRow("65536") << QStringLiteral("127.0.0.1:65536") << true;
+        QTest::newRow("zero") << QStringLiteral("127.0.0.1:0") << true;
+        QTest::newRow("zeros") << QStringLiteral("127.0.0.1:00000") << true;
+        QTest::newRow("zero with user") << QStringLiteral("user:pw@127.0.0.1:0") << true;
+        QTest::newRow("leading zeros") << QStringLiteral("127.0.0.1:000{port}") << false;
+        QTest::newRow("with user") << QStringLiteral("user:pw@127.0.0.1:{port}") << false;
+    }
+
+    void portsOutsideTheRangeAreRefused()
+    {
+        QFETCH(QString, authority);
+        QFETCH(bool, refused);
+        const qint64 port = server_->port();
+        authority.replace(QStringLiteral("{port+65536}"), QString::number(port + 65536))
+            .replace(QStringLiteral("{port+131072}"), QString::number(port + 131072))
+            .replace(QStringLiteral("{port+4294967296}"), QString::number(port + 4294967296LL))
+            .replace(QStringLiteral("{port}"), QString::number(port));
+        server_->setRoute("/stations", answering(200, "reached"));
+        const QString url = QStringLiteral("http://%1/stations").arg(authority);
+
+        if (!refused) {
+            const Answer answer = caller_->get(url);
+            QCOMPARE(answer.hr, S_OK);
+            QCOMPARE(answer.body, QStringLiteral("reached"));
+            return;
+        }
+        for (const Answer& answer : {caller_->get(url), caller_->post(url, QStringLiteral("d")), caller_->head(url)}) {
+            QCOMPARE(answer.hr, E_INVALIDARG);
+            QVERIFY(!answer.hasObject);
+        }
+        QCOMPARE(server_->connections(), 0);
+    }
+
     void textsTheLibraryCannotEncodeAreRefused()
     {
         const QString lone = QStringLiteral("a") + QChar(0xD800);
         HeaderValues values;
         values.uid = lone;
-        const QString url = text(server_->url("/x"));
+        const QString url = server_->url("/x");
 
         for (const Answer& answer : {caller_->post(url, lone), caller_->get(url, values), caller_->head(url, lone)}) {
             QCOMPARE(answer.hr, E_INVALIDARG);
@@ -390,8 +453,8 @@ private Q_SLOTS:
 
     void heldResponseKeepsTheComponentInUse()
     {
-        server_->setResponse("/a", {200, "OK", {}, "kept"});
-        Ref<Response> response = caller_->getKeeping(text(server_->url("/a")));
+        server_->setRoute("/a", answering(200, "kept"));
+        Ref<Response> response = caller_->getKeeping(server_->url("/a"));
         QVERIFY(response);
         caller_->reset();
         QCOMPARE(RestovaClient::instance().canUnloadNow(), S_FALSE);
@@ -401,8 +464,10 @@ private Q_SLOTS:
 
     void callsFromEightThreadsAtOnce()
     {
-        server_->setResponse("/echo", {200, "OK", {}, "uid={uid}"});
-        const QString url = text(server_->url("/echo"));
+        server_->setHandler("/echo", [](const HttpTestRequest& request) {
+            return answering(200, "uid=" + request.header("X-QRT-UID"));
+        });
+        const QString url = server_->url("/echo");
         constexpr int threadCount = 8;
         constexpr int callsPerThread = 6;
         std::atomic<int> wrong{0};
@@ -432,10 +497,10 @@ private Q_SLOTS:
     // Far more calls at once than the HTTP library has pool threads, each answer's body late.
     void manyCallsWaitingForTheirBodies()
     {
-        CannedResponse slow{200, "OK", {}, "late body"};
+        HttpTestRoute slow = answering(200, "late body");
         slow.bodyDelayMs = 300;
-        server_->setResponse("/slow", slow);
-        const QString url = text(server_->url("/slow"));
+        server_->setRoute("/slow", slow);
+        const QString url = server_->url("/slow");
         constexpr int threadCount = 64;
         std::atomic<int> answered{0};
         std::vector<std::thread> threads;
@@ -452,9 +517,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<LoopbackHttpServer> server_;
+    std::unique_ptr<HttpTestServer> server_;
     std::unique_ptr<Caller> caller_;
 };
 
-QTEST_GUILESS_MAIN(tst_CasablancaClass)
+QTEST_GUILESS_MAIN(TestCasablancaClass)
 #include "tst_CasablancaClass.moc"

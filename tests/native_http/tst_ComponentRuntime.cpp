@@ -1,5 +1,6 @@
 #include "RestovaClient.h"
 
+#include <QUuid>
 #include <QtTest>
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(IID)
+
+using namespace Corvane::Tests;
 
 namespace {
 
@@ -35,6 +38,24 @@ QList<QByteArray> iidsOf(T* object)
 
 QByteArray bytesOf(const IID& iid) { return QByteArray(reinterpret_cast<const char*>(&iid), sizeof(IID)); }
 
+// An identifier in its registry form, as a runtime client's own headers carry it.
+IID iidOf(const char* text)
+{
+    const QUuid uuid(QLatin1String{text});
+    IID iid{uuid.data1, uuid.data2, uuid.data3, {}};
+    std::memcpy(iid.Data4, uuid.data4, sizeof(iid.Data4));
+    return iid;
+}
+
+const IID wellKnownUnknown = iidOf("{00000000-0000-0000-C000-000000000046}");
+const IID wellKnownInspectable = iidOf("{AF86E2E0-B12D-4C6A-9C5A-D7AA65101E90}");
+const IID wellKnownActivationFactory = iidOf("{00000035-0000-0000-C000-000000000046}");
+const IID wellKnownAgileObject = iidOf("{94EA2B94-E9CC-49E0-C0FF-EE64CA8F5B90}");
+const IID wellKnownMarshal = iidOf("{00000003-0000-0000-C000-000000000046}");
+const IID wellKnownWeakReference = iidOf("{00000037-0000-0000-C000-000000000046}");
+const IID wellKnownWeakReferenceSource = iidOf("{00000038-0000-0000-C000-000000000046}");
+
+
 Ref<__IHttpResponseClassPublicNonVirtuals> newResponse()
 {
     return activate<__IHttpResponseClassPublicNonVirtuals>(RESTOVA_HTTP_RESPONSE_CLASS_NAME,
@@ -50,7 +71,7 @@ QString bodyOf(__IHttpResponseClassPublicNonVirtuals* response)
 
 }
 
-class tst_ComponentRuntime : public QObject {
+class TestComponentRuntime : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -206,6 +227,94 @@ private Q_SLOTS:
         }
     }
 
+    // A runtime client asks with the platform's identifiers; each one reaches the interface that
+    // the component's own identifier reaches.
+    void wellKnownIidsReachTheSameInterfaces_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("onFactory");
+        QTest::addColumn<IID>("wellKnown");
+        QTest::addColumn<IID>("own");
+        QTest::addColumn<HRESULT>("expected");
+        struct Row {
+            const char* name;
+            IID wellKnown;
+            IID own;
+            HRESULT onObject;
+            HRESULT onFactory;
+        };
+        const Row rows[] = {
+            {"unknown", wellKnownUnknown, IID_IUnknown, S_OK, S_OK},
+            {"inspectable", wellKnownInspectable, IID_IInspectable, S_OK, S_OK},
+            {"activation factory", wellKnownActivationFactory, IID_IActivationFactory, E_NOINTERFACE, S_OK},
+            {"agile", wellKnownAgileObject, IID_IAgileObject, S_OK, S_OK},
+            {"marshal", wellKnownMarshal, IID_IMarshal, S_OK, S_OK},
+            {"weak reference", wellKnownWeakReference, IID_IWeakReference, E_NOINTERFACE, E_NOINTERFACE},
+            {"weak source", wellKnownWeakReferenceSource, IID_IWeakReferenceSource, S_OK, E_NOINTERFACE},
+        };
+        for (const QString& name : {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
+            const QByteArray tag = name.mid(8).toLatin1();
+            for (const Row& row : rows) {
+                QTest::addRow("%s %s", tag.data(), row.name)
+                    << name << false << row.wellKnown << row.own << row.onObject;
+                QTest::addRow("%s factory %s", tag.data(), row.name)
+                    << name << true << row.wellKnown << row.own << row.onFactory;
+            }
+        }
+    }
+
+    void wellKnownIidsReachTheSameInterfaces()
+    {
+        QFETCH(QString, className);
+        QFETCH(bool, onFactory);
+        QFETCH(IID, wellKnown);
+        QFETCH(IID, own);
+        QFETCH(HRESULT, expected);
+        Ref<IActivationFactory> factory = factoryFor(reinterpret_cast<const char16_t*>(className.utf16()));
+        QVERIFY(factory);
+        Ref<IUnknown> object;
+        if (onFactory) {
+            object = factory.query<IUnknown>(IID_IUnknown);
+        } else {
+            Ref<IInspectable> instance;
+            QCOMPARE(factory.get()->lpVtbl->ActivateInstance(factory.get(), instance.put()), S_OK);
+            object = instance.query<IUnknown>(IID_IUnknown);
+        }
+        QVERIFY(object);
+
+        HRESULT byWellKnown = E_UNEXPECTED;
+        HRESULT byOwn = E_UNEXPECTED;
+        const Ref<IUnknown> found = object.query<IUnknown>(wellKnown, &byWellKnown);
+        const Ref<IUnknown> ownFound = object.query<IUnknown>(own, &byOwn);
+        QCOMPARE(byWellKnown, expected);
+        QCOMPARE(byOwn, expected);
+        QCOMPARE(found.get(), ownFound.get());
+        QCOMPARE(!found, FAILED(expected));
+    }
+
+    void weakReferenceAnswersWellKnownIids()
+    {
+        Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
+        QVERIFY(response);
+        Ref<IWeakReferenceSource> source = response.query<IWeakReferenceSource>(wellKnownWeakReferenceSource);
+        QVERIFY(source);
+        Ref<IWeakReference> weak;
+        QCOMPARE(source.get()->lpVtbl->GetWeakReference(source.get(), weak.put()), S_OK);
+        QVERIFY(weak);
+
+        QVERIFY(weak.query<IUnknown>(wellKnownUnknown).get() == reinterpret_cast<IUnknown*>(weak.get()));
+        QVERIFY(weak.query<IWeakReference>(wellKnownWeakReference).get() == weak.get());
+        HRESULT hr = S_OK;
+        QVERIFY(!weak.query<IInspectable>(wellKnownInspectable, &hr));
+        QCOMPARE(hr, E_NOINTERFACE);
+
+        for (const IID& iid : {wellKnownInspectable, wellKnownUnknown}) {
+            Ref<IInspectable> resolved;
+            QCOMPARE(weak.get()->lpVtbl->Resolve(weak.get(), &iid, resolved.put()), S_OK);
+            QVERIFY(resolved.get() == reinterpret_cast<IInspectable*>(response.get()));
+        }
+    }
+
     void marshalerHandsObjectToAnotherThread()
     {
         Ref<__IHttpResponseClassPublicNonVirtuals> response = newResponse();
@@ -329,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ComponentRuntime)
+QTEST_GUILESS_MAIN(TestComponentRuntime)
 #include "tst_ComponentRuntime.moc"

@@ -6,7 +6,9 @@
 
 #include <mutex>
 
-// Collects diagnostic lines ("short | full") for the life of the object.
+namespace Corvane::Tests {
+
+// Collects diagnostic lines ("short | full") for the life of the object, or until stop().
 class DiagnosticCapture {
 public:
     DiagnosticCapture()
@@ -14,9 +16,18 @@ public:
         Corvane::Platform::setDiagnosticSink([this](const QString& shortText, const QString& fullText) {
             std::lock_guard lock(m_mutex);
             m_lines << shortText + QStringLiteral(" | ") + fullText;
+            m_shortTexts << shortText;
         });
     }
-    ~DiagnosticCapture() { Corvane::Platform::setDiagnosticSink(nullptr); }
+    ~DiagnosticCapture() { stop(); }
+
+    // Later lines go to the default sink again; what was caught stays readable.
+    void stop()
+    {
+        if (m_active)
+            Corvane::Platform::setDiagnosticSink(nullptr);
+        m_active = false;
+    }
 
     QStringList lines() const
     {
@@ -24,7 +35,18 @@ public:
         return m_lines;
     }
 
+    // Only the short texts, for checks of what the one-line summary shows.
+    QStringList shortTexts() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_shortTexts;
+    }
+
 private:
     mutable std::mutex m_mutex;
     QStringList m_lines;
+    QStringList m_shortTexts;
+    bool m_active = true;
 };
+
+} // namespace Corvane::Tests

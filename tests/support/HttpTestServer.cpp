@@ -1,5 +1,6 @@
 #include "tests/support/HttpTestServer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Corvane::Tests {
 
 namespace {
@@ -18,13 +21,57 @@ QByteArray reasonFor(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+// These answers end with their head: no length, no body.
+bool carriesNoBody(int status) { return status / 100 == 1 || status == 204 || status == 304; }
+
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Counts at accept time, so that a client that connects and sends nothing is seen as well.
+template <typename Base>
+class CountingServer : public Base {
+public:
+    explicit CountingServer(HttpTestServer& owner, void (HttpTestServer::*count)())
+        : m_owner(owner)
+        , m_count(count)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        (m_owner.*m_count)();
+        Base::incomingConnection(descriptor);
+    }
+
+private:
+    HttpTestServer& m_owner;
+    void (HttpTestServer::*m_count)();
+};
+
+HttpTestRoute notFound()
+{
+    HttpTestRoute missing;
+    missing.status = 404;
+    missing.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+    missing.body = "<html><body>not found</body></html>";
+    return missing;
 }
 
 } // namespace
@@ -55,6 +102,7 @@ private:
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         request.method = requestLine.value(0);
         request.target = requestLine.value(1);
+        request.version = requestLine.value(2);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines[i].trimmed();
             const qsizetype colon = line.indexOf(':');
@@ -62,29 +110,44 @@ private:
                 request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
         }
         const qsizetype length = request.header("Content-Length").toLongLong();
-        const QByteArray body = m_buffer.mid(headerEnd + 4);
-        if (body.size() < length)
+        const qsizetype bodyStart = headerEnd + 4;
+        if (m_buffer.size() - bodyStart < length) {
+            if (!m_continued && request.header("Expect").toLower() == "100-continue") {
+                m_continued = true;
+                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
             return;
-        request.body = body.left(length);
+        }
+        request.body = m_buffer.mid(bodyStart, length);
+        request.raw = m_buffer.left(bodyStart + length);
         m_answered = true;
         m_owner.record(request);
 
-        const HttpTestRoute route = m_owner.routeFor(request.target);
+        const HttpTestRoute route = m_owner.answerFor(request);
         const bool head = request.method == "HEAD";
         QPointer<QTcpSocket> socket = m_socket;
         auto answer = [socket, route, head] {
             if (!socket)
                 return;
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonFor(route.status) + "\r\n";
+            const bool noBody = carriesNoBody(route.status);
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' '
+                + (route.reason.isEmpty() ? reasonFor(route.status) : route.reason) + "\r\n";
             for (const auto& [name, value] : route.headers)
                 out += name + ": " + value + "\r\n";
-            if (route.sendContentLength)
-                out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+            if (route.sendContentLength && !noBody)
+                out += "Content-Length: " + QByteArray::number(route.body.size() + (route.cutShort ? 100 : 0)) + "\r\n";
             out += "Connection: close\r\n\r\n";
-            if (!head)
-                out += route.body;
+            const QByteArray body = noBody || (head && !route.bodyOnHead) ? QByteArray() : route.body;
+            if (route.bodyDelayMs <= 0) {
+                socket->write(out + body);
+                socket->disconnectFromHost();
+                return;
+            }
             socket->write(out);
-            socket->disconnectFromHost();
+            QTimer::singleShot(route.bodyDelayMs, socket, [socket, body] {
+                socket->write(body);
+                socket->disconnectFromHost();
+            });
         };
         if (route.delayMs > 0)
             QTimer::singleShot(route.delayMs, m_socket, answer);
@@ -96,12 +159,25 @@ private:
     QTcpSocket* m_socket;
     QByteArray m_buffer;
     bool m_answered = false;
+    bool m_continued = false;
 };
+
+QByteArray HttpTestRequest::path() const
+{
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+bool HttpTestRequest::hasHeader(const QByteArray& name) const
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& header) { return sameName(header.first, name); });
+}
 
 QByteArray HttpTestRequest::header(const QByteArray& name) const
 {
     for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(key, name))
             return value;
     }
     return {};
@@ -124,7 +200,7 @@ HttpTestServer::~HttpTestServer()
 
 bool HttpTestServer::start()
 {
-    return listen(new QTcpServer);
+    return listen(new CountingServer<QTcpServer>(*this, &HttpTestServer::countConnection));
 }
 
 bool HttpTestServer::startTls(const QString& certificateFile, const QString& keyFile)
@@ -137,7 +213,7 @@ bool HttpTestServer::startTls(const QString& certificateFile, const QString& key
     configuration.setLocalCertificate(QSslCertificate(&certificate, QSsl::Pem));
     configuration.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    auto* server = new QSslServer;
+    auto* server = new CountingServer<QSslServer>(*this, &HttpTestServer::countConnection);
     server->setSslConfiguration(configuration);
     m_tls = true;
     return listen(server);
@@ -171,7 +247,7 @@ QString HttpTestServer::url(const QString& path) const
 void HttpTestServer::setRoute(const QString& target, const HttpTestRoute& route)
 {
     QMutexLocker lock(&m_mutex);
-    m_routes.insert(target.toUtf8(), route);
+    m_targets.insert(target.toUtf8(), [route](const HttpTestRequest&) { return route; });
 }
 
 void HttpTestServer::setRedirect(const QString& target, const QString& location, int status)
@@ -182,29 +258,79 @@ void HttpTestServer::setRedirect(const QString& target, const QString& location,
     setRoute(target, route);
 }
 
+void HttpTestServer::setPathRoute(const QString& path, const HttpTestRoute& route)
+{
+    setHandler(path, [route](const HttpTestRequest&) { return route; });
+}
+
+void HttpTestServer::setHandler(const QString& path, HttpTestHandler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_paths.insert(path.toUtf8(), std::move(handler));
+}
+
+void HttpTestServer::setFallback(HttpTestHandler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fallback = std::move(handler);
+}
+
 QList<HttpTestRequest> HttpTestServer::requests() const
 {
     QMutexLocker lock(&m_mutex);
     return m_requests;
 }
 
-HttpTestRoute HttpTestServer::routeFor(const QByteArray& target) const
+void HttpTestServer::clearRequests()
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = m_routes.constFind(target);
-    if (found != m_routes.constEnd())
-        return *found;
-    HttpTestRoute missing;
-    missing.status = 404;
-    missing.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
-    missing.body = "<html><body>not found</body></html>";
-    return missing;
+    m_requests.clear();
+}
+
+bool HttpTestServer::waitForRequests(qsizetype count, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&m_mutex);
+    while (m_requests.size() < count) {
+        if (!m_recorded.wait(&m_mutex, deadline))
+            return m_requests.size() >= count;
+    }
+    return true;
+}
+
+int HttpTestServer::connections() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_connections;
+}
+
+HttpTestRoute HttpTestServer::answerFor(const HttpTestRequest& request) const
+{
+    HttpTestHandler handler;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (auto found = m_targets.constFind(request.target); found != m_targets.constEnd())
+            handler = *found;
+        else if (auto byPath = m_paths.constFind(request.path()); byPath != m_paths.constEnd())
+            handler = *byPath;
+        else
+            handler = m_fallback;
+    }
+    // Called unlocked, so that a handler may ask the server for its requests.
+    return handler ? handler(request) : notFound();
 }
 
 void HttpTestServer::record(const HttpTestRequest& request)
 {
     QMutexLocker lock(&m_mutex);
     m_requests.append(request);
+    m_recorded.wakeAll();
+}
+
+void HttpTestServer::countConnection()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_connections;
 }
 
 } // namespace Corvane::Tests

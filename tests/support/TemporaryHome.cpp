@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-namespace Corvane::Testing {
+namespace Corvane::Tests {
 
 QString useTemporaryHome()
 {
@@ -22,4 +22,4 @@ QString useTemporaryHome()
     return root;
 }
 
-} // namespace Corvane::Testing
+} // namespace Corvane::Tests

@@ -3,7 +3,7 @@
 #include "tests/types/JsonMembers.h"
 #include "types/json/Serializer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace Corvane::Tests {
 

@@ -12,13 +12,13 @@
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "types/Requests/CommonParameters.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types;
 
 // Constructor defaults the callers rely on and the properties worked out on every read.
-class tst_PlainRecords : public QObject {
+class TestPlainRecords : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -119,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PlainRecords)
+QTEST_GUILESS_MAIN(TestPlainRecords)
 #include "tst_PlainRecords.moc"

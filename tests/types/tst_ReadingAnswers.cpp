@@ -14,7 +14,7 @@
 #include "types/Xmpp/XmppTrackBeginEvent.h"
 #include "types/Xmpp/XmppTrackRealignmentEvent.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types;
@@ -47,7 +47,7 @@ const QHash<QString, ContractCase>& contracts()
 
 // What the server's answers may hold and how each contract takes it: a whole record
 // that fails, or the part of its written form that shows how the value was read.
-class tst_ReadingAnswers : public QObject {
+class TestReadingAnswers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -163,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ReadingAnswers)
+QTEST_GUILESS_MAIN(TestReadingAnswers)
 #include "tst_ReadingAnswers.moc"

@@ -25,11 +25,12 @@ protected:
 
     void* findInterface(const IID& iid) noexcept override
     {
-        if (iid == IID_IUnknown || iid == IID_IInspectable || iid == interfaceIds_[0])
+        if (isInterface(iid, PlatformInterface::Unknown) || isInterface(iid, PlatformInterface::Inspectable)
+            || iid == interfaceIds_[0])
             return static_cast<Default*>(this);
-        if (iid == IID_IAgileObject)
+        if (isInterface(iid, PlatformInterface::AgileObject))
             return static_cast<IAgileObject*>(this);
-        if (iid == IID_IWeakReferenceSource)
+        if (isInterface(iid, PlatformInterface::WeakReferenceSource))
             return static_cast<IWeakReferenceSource*>(this);
         return nullptr;
     }

@@ -23,9 +23,10 @@ protected:
 
     void* findInterface(const IID& iid) noexcept override
     {
-        if (iid == IID_IUnknown || iid == IID_IInspectable || iid == IID_IActivationFactory)
+        if (isInterface(iid, PlatformInterface::Unknown) || isInterface(iid, PlatformInterface::Inspectable)
+            || isInterface(iid, PlatformInterface::ActivationFactory))
             return static_cast<IActivationFactory*>(this);
-        if (iid == IID_IAgileObject)
+        if (isInterface(iid, PlatformInterface::AgileObject))
             return static_cast<IAgileObject*>(this);
         return nullptr;
     }

@@ -49,7 +49,7 @@ HRESULT ObjectRoot::queryInterface(const IID* iid, void** out) noexcept
     *out = nullptr;
     if (!iid)
         return E_POINTER;
-    if (*iid == IID_IMarshal) {
+    if (isInterface(*iid, PlatformInterface::Marshal)) {
         FreeThreadedMarshaler* marshaler = marshaler_.load(std::memory_order_acquire);
         if (!marshaler) {
             auto* made = new (std::nothrow) FreeThreadedMarshaler(*this);

@@ -43,7 +43,7 @@ HRESULT WeakReference::queryInterface(const IID* iid, void** out) noexcept
     *out = nullptr;
     if (!iid)
         return E_POINTER;
-    if (*iid != IID_IUnknown && *iid != IID_IWeakReference)
+    if (!isInterface(*iid, PlatformInterface::Unknown) && !isInterface(*iid, PlatformInterface::WeakReference))
         return E_NOINTERFACE;
     addRef();
     *out = static_cast<IWeakReference*>(this);

@@ -15,7 +15,7 @@ using Corvane::Common::Helper;
 using Corvane::Common::UIHelper;
 using Corvane::Common::Logs::ImprovedLogger;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestHelper : public QObject {
     Q_OBJECT

@@ -19,7 +19,7 @@ using Corvane::Platform::AppFolders;
 using Corvane::Platform::FutureAccessList;
 using Corvane::Platform::SettingsContainer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 using Corvane::Common::FolderWorker;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 // The folder lookups when the app's own storage cannot be opened at all.
 class TestFolderWorkerStorageErrors : public QObject {

@@ -13,7 +13,7 @@ using Corvane::Common::FolderWorker;
 using Corvane::Common::TemporaryRecording;
 using Corvane::Platform::AppFolders;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

@@ -32,7 +32,7 @@ QString flatten(const std::optional<QHash<QString, QString>>& dictionary)
 
 Q_DECLARE_METATYPE(ErrorCode)
 
-class JsonHelperTest : public QObject {
+class TestJsonHelper : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -188,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonHelperTest)
+QTEST_GUILESS_MAIN(TestJsonHelper)
 #include "tst_JsonHelper.moc"

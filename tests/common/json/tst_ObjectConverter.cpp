@@ -1,10 +1,12 @@
 #include "common/json/ObjectConverter.h"
-#include "platform/core/DiagnosticLog.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "types/Requests/ErrorResponseModel.h"
 #include "types/Session/SessionDataModel.h"
 #include "types/Xmpp/XmppPosition.h"
 
 #include <QTest>
+
+#include <optional>
 
 using Corvane::Common::JsonConversionError;
 using Corvane::Common::ObjectConverter;
@@ -31,20 +33,16 @@ std::shared_ptr<XmppPosition> position(qint32 type, qint64 bytecount)
 
 Q_DECLARE_METATYPE(ErrorCode)
 
-class ObjectConverterTest : public QObject {
+class TestObjectConverter : public QObject {
     Q_OBJECT
 
-    QStringList m_log;
+    std::optional<Corvane::Tests::DiagnosticCapture> m_capture;
+    QStringList log() const { return m_capture->lines(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_log.clear();
-        Corvane::Platform::setDiagnosticSink(
-            [this](const QString& shortText, const QString& fullText) { m_log << shortText + u'\n' + fullText; });
-    }
+    void init() { m_capture.emplace(); }
 
-    void cleanup() { Corvane::Platform::setDiagnosticSink(nullptr); }
+    void cleanup() { m_capture.reset(); }
 
     void serialize()
     {
@@ -65,7 +63,7 @@ private Q_SLOTS:
 
         QCOMPARE(ObjectConverter::Serialize(QList{position(1, 0), position(2, 0)}).count(QStringLiteral("\"TYPE\":")), 2);
         QCOMPARE(ObjectConverter::Serialize(QList<std::shared_ptr<XmppPosition>>()), QStringLiteral("[]"));
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(log().isEmpty());
     }
 
     // Callers that store the text rely on "" meaning that nothing was written.
@@ -75,9 +73,9 @@ private Q_SLOTS:
         const QString text = ObjectConverter::Serialize(record);
         QVERIFY(!text.isNull());
         QVERIFY(text.isEmpty());
-        QCOMPARE(m_log.size(), 1);
-        QVERIFY(m_log[0].contains(QStringLiteral("ErrorResponseModel")));
-        QVERIFY(m_log[0].contains(QStringLiteral("unknown kind")));
+        QCOMPARE(log().size(), 1);
+        QVERIFY(log()[0].contains(QStringLiteral("ErrorResponseModel")));
+        QVERIFY(log()[0].contains(QStringLiteral("unknown kind")));
 
         QVERIFY(ObjectConverter::Serialize(QList<std::shared_ptr<ErrorResponseModel>>{record}).isEmpty());
     }
@@ -110,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(bool(record), read);
         if (record)
             QCOMPARE(record->bytecount, bytecount);
-        QCOMPARE(m_log.size(), logged ? 1 : 0);
+        QCOMPARE(log().size(), logged ? 1 : 0);
     }
 
     // The log names kind, member and offset, but never quotes the text: it may hold
@@ -119,10 +117,10 @@ private Q_SLOTS:
     {
         QVERIFY(!ObjectConverter::Deserialize<ErrorResponseModel>(
             QStringLiteral("{\"description\":\"sid-4711-secret\",\"errorno\":\"sid-4711-secret\"}")));
-        QCOMPARE(m_log.size(), 1);
-        QVERIFY(m_log[0].contains(QStringLiteral("errorno")));
-        QVERIFY(m_log[0].contains(QStringLiteral("at offset ")));
-        QVERIFY(!m_log[0].contains(QStringLiteral("sid-4711")));
+        QCOMPARE(log().size(), 1);
+        QVERIFY(log()[0].contains(QStringLiteral("errorno")));
+        QVERIFY(log()[0].contains(QStringLiteral("at offset ")));
+        QVERIFY(!log()[0].contains(QStringLiteral("sid-4711")));
     }
 
     void deserializeList_data()
@@ -149,7 +147,7 @@ private Q_SLOTS:
         for (const auto& record : ObjectConverter::DeserializeList<XmppPosition>(json))
             read << record->TYPE;
         QCOMPARE(read, types);
-        QCOMPARE(m_log.size(), logged ? 1 : 0);
+        QCOMPARE(log().size(), logged ? 1 : 0);
     }
 
     void deserializeListErrorsReachTheCaller_data()
@@ -180,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ObjectConverterTest)
+QTEST_GUILESS_MAIN(TestObjectConverter)
 #include "tst_ObjectConverter.moc"

@@ -29,7 +29,7 @@ using Corvane::Platform::FixedClock;
 using Generations = QMap<QString, QByteArray>;
 Q_DECLARE_METATYPE(ExecutionState)
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 

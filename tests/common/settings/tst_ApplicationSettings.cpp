@@ -9,7 +9,7 @@ using Corvane::Common::ApplicationSettings;
 using Corvane::Common::AutoLocalSettings;
 using Corvane::Platform::SettingsContainer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestApplicationSettings : public QObject {
     Q_OBJECT

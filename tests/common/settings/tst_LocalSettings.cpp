@@ -1,9 +1,9 @@
 #include "common/crypto/CryptografyWorker.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
-#include "platform/core/DiagnosticLog.h"
 #include "platform/package/PackageFiles.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ using Corvane::Common::DeviceFamily;
 using Corvane::Common::LocalSettings;
 using Corvane::Platform::SettingsContainer;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestLocalSettings : public QObject {
     Q_OBJECT
@@ -103,15 +103,13 @@ private Q_SLOTS:
 
     void chosenNameWithoutPasswordGivesEmptyTextAndALine()
     {
-        QStringList lines;
-        Corvane::Platform::setDiagnosticSink(
-            [&](const QString& shortText, const QString&) { lines.append(shortText); });
+        Corvane::Tests::DiagnosticCapture log;
         LocalSettings::SetUserName(QStringLiteral("listener42"));
         LocalSettings::SetUserPassword(QStringLiteral(""));
         QCOMPARE(LocalSettings::UserPassword(), QStringLiteral(""));
-        Corvane::Platform::setDiagnosticSink(nullptr);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(!lines.front().contains(QStringLiteral("listener42")));
+        log.stop();
+        QCOMPARE(log.shortTexts().size(), 1);
+        QVERIFY(!log.shortTexts().front().contains(QStringLiteral("listener42")));
     }
 
     void defaultsOfServerAndKeySettings()

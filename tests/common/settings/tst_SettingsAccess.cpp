@@ -9,7 +9,7 @@
 
 using namespace Corvane::Common;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestSettingsAccess : public QObject {
     Q_OBJECT

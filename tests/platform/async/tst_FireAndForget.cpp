@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 using namespace Corvane::Platform;
+using Corvane::Tests::DiagnosticCapture;
 
 namespace {
 

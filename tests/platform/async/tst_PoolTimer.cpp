@@ -11,6 +11,7 @@
 #include <thread>
 
 using namespace Corvane::Platform;
+using Corvane::Tests::DiagnosticCapture;
 using namespace std::chrono_literals;
 
 class TestPoolTimer : public QObject {

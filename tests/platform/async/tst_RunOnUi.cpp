@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 using namespace Corvane::Platform;
+using Corvane::Tests::DiagnosticCapture;
 
 class TestRunOnUi : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
-#include "platform/core/DiagnosticLog.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@
 
 using Corvane::Platform::SecretStore;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 // The secret store against a real Secret Service: a private session bus with an
 // unlocked keyring daemon, both children of this test.
@@ -74,8 +74,7 @@ private Q_SLOTS:
         // An anonymous account, whose password could be derived from its name.
         LocalSettings::SetUserName(QString());
         const QString name = LocalSettings::UserName();
-        QStringList lines;
-        Corvane::Platform::setDiagnosticSink([&](const QString& shortText, const QString&) { lines.append(shortText); });
+        Corvane::Tests::DiagnosticCapture log;
 
         // A keyring that does not answer: the read times out. Meanwhile other settings
         // stay readable from other threads.
@@ -90,13 +89,13 @@ private Q_SLOTS:
         const bool readMeanwhile = otherSettingRead;
         other.join();
         QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGCONT), 0);
-        Corvane::Platform::setDiagnosticSink(nullptr);
+        log.stop();
 
         QVERIFY(readMeanwhile);
 
         QCOMPARE(password, QStringLiteral(""));
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(!lines.front().contains(name));
+        QCOMPARE(log.shortTexts().size(), 1);
+        QVERIFY(!log.shortTexts().front().contains(name));
         QCOMPARE(SecretStore(true).read(key).secret, QStringLiteral("password-after-sign-in"));
         QCOMPARE(LocalSettings::UserPassword(), QStringLiteral("password-after-sign-in"));
     }

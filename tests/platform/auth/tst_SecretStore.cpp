@@ -5,7 +5,7 @@
 
 using Corvane::Platform::SecretStore;
 
-static const QString g_home = Corvane::Testing::useTemporaryHome();
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 class TestSecretStore : public QObject {
     Q_OBJECT

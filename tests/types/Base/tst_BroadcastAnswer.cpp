@@ -3,12 +3,12 @@
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "types/Radio/BroadcastRadioListView.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane::Types;
 using Base::BroadcastAnswer;
 
-class tst_BroadcastAnswer : public QObject {
+class TestBroadcastAnswer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -37,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BroadcastAnswer)
+QTEST_GUILESS_MAIN(TestBroadcastAnswer)
 #include "tst_BroadcastAnswer.moc"

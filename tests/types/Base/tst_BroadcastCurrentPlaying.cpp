@@ -4,7 +4,7 @@
 using namespace Corvane::Types::Json;
 using Corvane::Types::Base::BroadcastCurrentPlaying;
 
-class BroadcastCurrentPlayingTest : public QObject {
+class TestBroadcastCurrentPlaying : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -64,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BroadcastCurrentPlayingTest)
+QTEST_GUILESS_MAIN(TestBroadcastCurrentPlaying)
 #include "tst_BroadcastCurrentPlaying.moc"

@@ -36,7 +36,7 @@
 #include "types/Xmpp/XmppTrackEndEvent.h"
 #include "types/Xmpp/XmppTrackRealignmentEvent.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types::Base;
@@ -107,7 +107,7 @@ const KindCase kindCases[] = {
 } // namespace
 
 // Records held where their base is declared: the derived contracts are its known kinds.
-class tst_KnownKinds : public QObject {
+class TestKnownKinds : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -215,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KnownKinds)
+QTEST_GUILESS_MAIN(TestKnownKinds)
 #include "tst_KnownKinds.moc"

@@ -9,7 +9,7 @@
 #include "types/Radio/BroadcastRadioSingleStationEntityData.h"
 #include "types/Radio/BroadcastRadioStream.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types::Base;
@@ -31,7 +31,7 @@ int favoriteOf(const QByteArray& json)
 
 // Mirrored pairs share one value (the later one in the text wins); only the capitalised
 // twin notifies, and a record's second notice stays apart from PropertyChanged.
-class tst_MirrorsAndNotices : public QObject {
+class TestMirrorsAndNotices : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -144,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MirrorsAndNotices)
+QTEST_GUILESS_MAIN(TestMirrorsAndNotices)
 #include "tst_MirrorsAndNotices.moc"

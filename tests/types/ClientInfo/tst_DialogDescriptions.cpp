@@ -4,12 +4,12 @@
 #include "types/ClientInfo/AppAdDialogInfo.h"
 #include "types/ClientInfo/DialogInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types::ClientInfo;
 
-class tst_DialogDescriptions : public QObject {
+class TestDialogDescriptions : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -62,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DialogDescriptions)
+QTEST_GUILESS_MAIN(TestDialogDescriptions)
 #include "tst_DialogDescriptions.moc"

@@ -2,7 +2,7 @@
 
 #include "types/LivingItems/ControllerStatus.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using Types::LivingItems::ControllerStatus;
@@ -10,7 +10,7 @@ using Player = Common::ShadowPlayerState;
 using Recorder = Common::ShadowRecorderState;
 using Downloader = Common::ShadowDownloaderState;
 
-class tst_ControllerStatus : public QObject {
+class TestControllerStatus : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -155,5 +155,5 @@ private Q_SLOTS:
     void nullStateFails() { QVERIFY(Tests::readFails<ControllerStatus>(R"({"RecorderStateIndex":null})")); }
 };
 
-QTEST_GUILESS_MAIN(tst_ControllerStatus)
+QTEST_GUILESS_MAIN(TestControllerStatus)
 #include "tst_ControllerStatus.moc"

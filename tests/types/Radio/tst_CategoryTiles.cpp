@@ -4,13 +4,13 @@
 #include "types/Radio/BroadcastRadioCountryItem.h"
 #include "types/Radio/BroadcastRadioGenreItem.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane;
 using namespace Corvane::Types::Radio;
 
 // A category tile keeps one identifier under two names: "UID" and its own member.
-class tst_CategoryTiles : public QObject {
+class TestCategoryTiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -61,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CategoryTiles)
+QTEST_GUILESS_MAIN(TestCategoryTiles)
 #include "tst_CategoryTiles.moc"

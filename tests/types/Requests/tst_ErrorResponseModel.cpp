@@ -6,7 +6,7 @@ using namespace Corvane::Types::Json;
 using Corvane::Types::Requests::ErrorResponseModel;
 using Corvane::Types::Session::SessionDataModel;
 
-class ErrorResponseModelTest : public QObject {
+class TestErrorResponseModel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -53,5 +53,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ErrorResponseModelTest)
+QTEST_GUILESS_MAIN(TestErrorResponseModel)
 #include "tst_ErrorResponseModel.moc"

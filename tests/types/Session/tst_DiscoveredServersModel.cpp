@@ -4,7 +4,7 @@
 using namespace Corvane::Types::Json;
 using Corvane::Types::Session::DiscoveredServersModel;
 
-class DiscoveredServersModelTest : public QObject {
+class TestDiscoveredServersModel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -47,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DiscoveredServersModelTest)
+QTEST_GUILESS_MAIN(TestDiscoveredServersModel)
 #include "tst_DiscoveredServersModel.moc"

@@ -4,7 +4,7 @@
 using namespace Corvane::Types::Json;
 using namespace Corvane::Types::Session;
 
-class SessionDataModelTest : public QObject {
+class TestSessionDataModel : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -72,5 +72,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SessionDataModelTest)
+QTEST_GUILESS_MAIN(TestSessionDataModel)
 #include "tst_SessionDataModel.moc"

@@ -4,7 +4,7 @@
 using namespace Corvane::Types::Json;
 using Corvane::Types::Xmpp::XmppPosition;
 
-class XmppPositionTest : public QObject {
+class TestXmppPosition : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,5 +57,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(XmppPositionTest)
+QTEST_GUILESS_MAIN(TestXmppPosition)
 #include "tst_XmppPosition.moc"

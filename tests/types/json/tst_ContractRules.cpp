@@ -1,6 +1,6 @@
 #include "tests/types/json/ProbeRecords.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane::Types::Json;
 using namespace Corvane::Tests::Probe;
@@ -70,7 +70,7 @@ QByteArray written(const auto& record)
 } // namespace
 
 // The rules every contract shares: wire order, mirrors, member matching, type hints, limits.
-class ContractRulesTest : public QObject {
+class TestContractRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -350,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ContractRulesTest)
+QTEST_GUILESS_MAIN(TestContractRules)
 #include "tst_ContractRules.moc"

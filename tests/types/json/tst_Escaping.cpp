@@ -1,12 +1,12 @@
 #include "tests/types/json/ProbeRecords.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Corvane::Types::Json;
 using Corvane::Tests::Probe::Probe;
 
 // How texts are escaped on writing and unescaped on reading.
-class EscapingTest : public QObject {
+class TestEscaping : public QObject {
     Q_OBJECT
 
 private:
@@ -103,5 +103,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(EscapingTest)
+QTEST_GUILESS_MAIN(TestEscaping)
 #include "tst_Escaping.moc"

@@ -1,6 +1,6 @@
 #include "tests/types/json/ProbeRecords.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <ctime>
@@ -9,7 +9,7 @@ using namespace Corvane::Types::Json;
 using Corvane::Tests::Probe::Probe;
 
 // What each member kind accepts on reading, and how the value is written back.
-class ValueKindsTest : public QObject {
+class TestValueKinds : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -177,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ValueKindsTest)
+QTEST_GUILESS_MAIN(TestValueKinds)
 #include "tst_ValueKinds.moc"

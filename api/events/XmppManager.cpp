@@ -1,0 +1,291 @@
+#include "api/events/XmppManager.h"
+
+#include "api/events/XmppMessageError.h"
+#include "common/HouseKeeper.h"
+#include "common/log/ImprovedLogger.h"
+#include "platform/async/ExceptionText.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace Corvane::Api::Events {
+
+using Common::XmppEventType;
+using Platform::XmppClient;
+using Platform::XmppStanza;
+
+namespace {
+
+const QString FrameLine(61, u'=');
+
+void logXmppLine(const QString& text)
+{
+    Common::Logs::ImprovedLogger::Instance().AddToLog(Common::Logs::ImprovedLogMessage(text, QStringLiteral("")));
+}
+
+QString typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = QString::fromUtf8(status == 0 && demangled ? demangled : type.name());
+    std::free(demangled);
+    return name;
+}
+
+// Type and text of the exception being handled.
+QString currentExceptionText()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    const QString text = Platform::exceptionText(std::current_exception());
+    return type ? typeName(*type) + QStringLiteral(": ") + text : text;
+}
+
+// The domain of a JID: after the "@" of its bare part, before any resource.
+QString jidDomain(const QString& jid)
+{
+    const QString bare = jid.section(u'/', 0, 0);
+    const qsizetype at = bare.indexOf(u'@');
+    return at < 0 ? bare : bare.mid(at + 1);
+}
+
+// Only the session's own server and its subdomains may push events.
+bool isTrustedDomain(const QString& domain, const QString& host)
+{
+    if (host.isEmpty())
+        return false;
+    if (domain.compare(host, Qt::CaseInsensitive) == 0)
+        return true;
+    return domain.size() > host.size() + 1 && domain.endsWith(host, Qt::CaseInsensitive)
+        && domain.at(domain.size() - host.size() - 1) == u'.';
+}
+
+} // namespace
+
+XmppManager& XmppManager::Instance()
+{
+    static XmppManager instance;
+    return instance;
+}
+
+XmppManager::XmppManager(Platform::XmppClientSettings connection)
+    : m_connection(std::move(connection))
+{
+}
+
+XmppManager::~XmppManager()
+{
+    std::shared_ptr<XmppClient> client;
+    {
+        std::lock_guard lock(m_clientMutex);
+        client = std::move(xmppClient);
+    }
+    if (client)
+        client->close();
+}
+
+QStringList XmppManager::ParseJid(const QString& jid)
+{
+    const qsizetype at = jid.indexOf(u'@');
+    if (at < 0)
+        throw std::invalid_argument("the JID has no \"@\"");
+    const QString afterAt = jid.mid(at + 1);
+    return {jid, afterAt.section(u'/', 0, 0)};
+}
+
+void XmppManager::ConnectToXMPPServer(const QString& jid, const QString& password)
+{
+    try {
+        const QStringList parts = ParseJid(jid);
+
+        // The previous client goes first, handlers and all, so that it neither lingers
+        // on the server nor delivers a message a second time.
+        std::shared_ptr<XmppClient> previous;
+        quint64 generation = 0;
+        {
+            std::lock_guard lock(m_clientMutex);
+            previous = std::move(xmppClient);
+            generation = ++m_generation;
+        }
+        if (previous) {
+            previous->close();
+            previous.reset();
+        }
+
+        auto session = std::make_shared<Session>(Session{generation, parts[1], XmppEventsFactory()});
+        Platform::XmppClientSettings settings = m_connection;
+        settings.jid = parts[0];
+        settings.password = password;
+        if (settings.serverAddress.isEmpty())
+            settings.serverAddress = parts[1];
+
+        XmppClient::Handlers handlers;
+        handlers.connected = [this, session](bool secured) {
+            OnClientConnected(*session, secured);
+            OnClientResourceBound(*session);
+        };
+        handlers.failed = [this, session] { OnClientError(*session); };
+        handlers.disconnected = [this, session] { OnClientDisconnected(*session); };
+        handlers.received = [this, session](const XmppStanza& stanza) { OnClientReceive(*session, stanza); };
+        auto client = std::make_shared<XmppClient>(std::move(settings), std::move(handlers));
+        {
+            std::lock_guard lock(m_clientMutex);
+            this->jid = jid;
+            id = parts[0];
+            this->password = password;
+            host = parts[1];
+            xmppClient = client;
+        }
+        // Before the request: a failure reported at once must leave it false. A client
+        // that cannot even start leaves the flag as it was.
+        const bool wasConnected = m_isConnected.exchange(true);
+        try {
+            client->connect();
+        } catch (...) {
+            m_isConnected = wasConnected;
+            throw;
+        }
+        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with success..."));
+    } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error..."));
+    }
+}
+
+void XmppManager::DissconnectFromXMPPServer()
+{
+    std::shared_ptr<XmppClient> client;
+    {
+        std::lock_guard lock(m_clientMutex);
+        client = xmppClient;
+    }
+    if (client)
+        client->disconnect();
+    m_isConnected = false;
+}
+
+void XmppManager::OnClientConnected(const Session& session, bool secured)
+{
+    try {
+        if (!isCurrent(session))
+            return;
+        m_isConnected = true;
+        logXmppLine(QStringLiteral("XmppManager: OnClientConnected: XMPP reports that the connection was installed"));
+        if (!secured)
+            logXmppLine(QStringLiteral("XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
+    } catch (...) {
+    }
+}
+
+void XmppManager::OnClientDisconnected(const Session& session)
+{
+    try {
+        if (!isCurrent(session))
+            return;
+        m_isConnected = false;
+        logXmppLine(QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected"));
+    } catch (...) {
+    }
+}
+
+void XmppManager::OnClientResourceBound(const Session& session)
+{
+    try {
+        if (!isCurrent(session))
+            return;
+        logXmppLine(QStringLiteral("XmppManager: OnClientResourceBound: XMPP reports that the resource was bound"));
+    } catch (...) {
+    }
+}
+
+void XmppManager::OnClientError(const Session& session)
+{
+    try {
+        if (!isCurrent(session))
+            return;
+        logXmppLine(QStringLiteral("XmppManager: OnClientError: XMPP reports that the connection was failed"));
+        DissconnectFromXMPPServer();
+    } catch (...) {
+    }
+}
+
+void XmppManager::OnClientReceive(const Session& session, const XmppStanza& stanza)
+{
+    std::lock_guard lock(lockObject);
+    if (!isCurrent(session) || !stanza.isMessage())
+        return;
+    const QString domain = jidDomain(stanza.from());
+    // No sender means the account's own server.
+    if (!stanza.from().isEmpty() && !isTrustedDomain(domain, session.host)) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientReceive: a message from a foreign domain was dropped - ") + domain);
+        return;
+    }
+    ParseXmppMessage(session, stanza);
+}
+
+std::shared_ptr<XmppMessage> XmppManager::ParseXmppMessage(const Session& session, const XmppStanza& stanza)
+{
+    QString text;
+    try {
+        text = stanza.body();
+        if (text.isNull()) {
+            text = stanza.toXml();
+            throw XmppMessageError(QStringLiteral("the message has no body"));
+        }
+        auto message = session.xmppEventsFactory.GetConvertedXmppMessage(text, session.host);
+        if (!message->events.isEmpty()) {
+            if (Common::HouseKeeper::ApplicationLifeCircleState == Common::AppLifeCircleState::FOREGROUND)
+                ExtractItemsForRefresh(*message);
+            ExtractItemsForReplace(*message);
+            ExtractItemsForStream(*message);
+        }
+        return message;
+    } catch (...) {
+        const QString newline = QStringLiteral("\n");
+        logXmppLine(QStringLiteral("XmppManager: method ParseXmppMessage finished with error - ") + currentExceptionText()
+                 + newline + FrameLine + newline + text + newline + FrameLine);
+        return nullptr;
+    }
+}
+
+void XmppManager::ExtractItemsForStream(const XmppMessage& message)
+{
+    StreamEvents itemsForStream;
+    for (const auto& event : message.events) {
+        const XmppEventType type = event->EventType;
+        if (type == XmppEventType::BEGIN_EVENT || type == XmppEventType::END_EVENT
+            || type == XmppEventType::REALIGNMENT_EVENT)
+            itemsForStream.append(event);
+    }
+    if (!itemsForStream.isEmpty() && OnMessageStreamReceived.hasHandlers())
+        OnMessageStreamReceived.raise(itemsForStream);
+}
+
+void XmppManager::ExtractItemsForReplace(const XmppMessage& message)
+{
+    ReplaceEvents replaceItems;
+    for (const auto& event : message.events) {
+        if (event->EventType != XmppEventType::REPLACE_EVENT)
+            continue;
+        if (auto replace = std::dynamic_pointer_cast<Types::Xmpp::XmppReplaceItemEvent>(event))
+            replaceItems.append(std::move(replace));
+    }
+    if (!replaceItems.isEmpty() && OnMessageReplaceReceived.hasHandlers())
+        OnMessageReplaceReceived.raise(replaceItems);
+}
+
+void XmppManager::ExtractItemsForRefresh(const XmppMessage& message)
+{
+    RefreshEvents itemsForRefresh;
+    for (const auto& event : message.events) {
+        if (event->EventType != XmppEventType::REFRESH_EVENT)
+            continue;
+        if (auto refresh = std::dynamic_pointer_cast<Types::Xmpp::XmppRefreshEvent>(event))
+            itemsForRefresh.append(std::move(refresh));
+    }
+    if (!itemsForRefresh.isEmpty() && OnMessageRefreshReceived.hasHandlers())
+        OnMessageRefreshReceived.raise(itemsForRefresh);
+}
+
+} // namespace Corvane::Api::Events

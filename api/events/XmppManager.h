@@ -1,0 +1,90 @@
+#pragma once
+
+#include "api/events/XmppEventsFactory.h"
+#include "platform/core/Event.h"
+#include "platform/xmpp/XmppClient.h"
+#include "types/Xmpp/XmppRefreshEvent.h"
+#include "types/Xmpp/XmppReplaceItemEvent.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace Corvane::Api::Events {
+
+// The channel of the events the server pushes over XMPP: one connection per session,
+// every message body turned into typed events and handed out through three events.
+// Handlers run on the XMPP loop thread, one message at a time.
+class XmppManager {
+public:
+    using StreamEvents = QList<std::shared_ptr<Types::Xmpp::XmppBaseEvent>>;
+    using ReplaceEvents = QList<std::shared_ptr<Types::Xmpp::XmppReplaceItemEvent>>;
+    using RefreshEvents = QList<std::shared_ptr<Types::Xmpp::XmppRefreshEvent>>;
+
+    static XmppManager& Instance();
+
+    // connection gives where to connect and how (address, port, CA file, whether an
+    // unencrypted link is allowed); its JID and password are ignored. An empty address
+    // means the JID's domain.
+    explicit XmppManager(Platform::XmppClientSettings connection = {});
+    ~XmppManager();
+    XmppManager(const XmppManager&) = delete;
+    XmppManager& operator=(const XmppManager&) = delete;
+
+    Platform::Event<const StreamEvents&> OnMessageStreamReceived;
+    Platform::Event<const ReplaceEvents&> OnMessageReplaceReceived;
+    Platform::Event<const RefreshEvents&> OnMessageRefreshReceived;
+
+    // Closes the previous client, then asks for a new connection; returns at once and
+    // never throws. The password is the session id.
+    void ConnectToXMPPServer(const QString& jid, const QString& password);
+    void DissconnectFromXMPPServer();
+    // A connection was asked for and not reported lost; not that the login succeeded.
+    bool IsConnected() const { return m_isConnected; }
+
+private:
+    struct Session;
+
+    // The whole JID and its domain; throws for a JID without "@".
+    static QStringList ParseJid(const QString& jid);
+
+    void OnClientConnected(const Session& session, bool secured);
+    void OnClientDisconnected(const Session& session);
+    void OnClientResourceBound(const Session& session);
+    void OnClientError(const Session& session);
+    void OnClientReceive(const Session& session, const Platform::XmppStanza& stanza);
+    std::shared_ptr<XmppMessage> ParseXmppMessage(const Session& session, const Platform::XmppStanza& stanza);
+
+    void ExtractItemsForStream(const XmppMessage& message);
+    void ExtractItemsForReplace(const XmppMessage& message);
+    void ExtractItemsForRefresh(const XmppMessage& message);
+
+    bool isCurrent(const Session& session) const { return session.generation == m_generation; }
+
+    struct Session {
+        quint64 generation;
+        // The JID's domain: the server name for station logos and the trusted sender domain.
+        QString host;
+        XmppEventsFactory xmppEventsFactory;
+    };
+
+    const Platform::XmppClientSettings m_connection;
+
+    std::mutex m_clientMutex;
+    std::shared_ptr<Platform::XmppClient> xmppClient;
+    QString jid;
+    QString id;
+    QString password;
+    QString host;
+    std::atomic<quint64> m_generation{0};
+    std::atomic<bool> m_isConnected{false};
+
+    // Serialises message handling: two messages are never parsed or delivered at once.
+    std::mutex lockObject;
+};
+
+} // namespace Corvane::Api::Events
