@@ -2,6 +2,7 @@
 
 #include "platform/core/DiagnosticLog.h"
 #include "platform/net/DownloadOperation.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
 
 #include <QFileInfo>
@@ -29,8 +30,14 @@ void downloadCurlInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-DownloadServiceSettings withDefaults(DownloadServiceSettings settings)
+DownloadServiceSettings downloadSettingsWithDefaults(DownloadServiceSettings settings)
 {
+    if (!settings.http) {
+        HttpClientSettings http = HttpClient::defaultSettings();
+        http.totalTimeoutMs = 0;
+        http.maxBodyBytes = 0;
+        settings.http = http;
+    }
     try {
         if (settings.registryFile.isEmpty())
             settings.registryFile = AppFolders::localFolder() + QStringLiteral("/BackgroundTransfers.json");
@@ -42,7 +49,7 @@ DownloadServiceSettings withDefaults(DownloadServiceSettings settings)
     return settings;
 }
 
-bool writeAllBytes(int fd, const char* data, std::size_t size)
+bool downloadWriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t done = ::write(fd, data, size);
@@ -57,7 +64,7 @@ bool writeAllBytes(int fd, const char* data, std::size_t size)
     return true;
 }
 
-QByteArray headerValue(const QByteArray& line, const char* name)
+QByteArray downloadHeaderValue(const QByteArray& line, const char* name)
 {
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0 || line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) != 0)
@@ -150,7 +157,7 @@ struct DownloadEngine::Transfer {
 };
 
 DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
-    : m_settings(withDefaults(std::move(settings)))
+    : m_settings(downloadSettingsWithDefaults(std::move(settings)))
     , m_registry(m_settings.registryFile, m_settings.allowedRoots)
 {
     downloadCurlInit();
@@ -340,15 +347,15 @@ std::size_t DownloadEngine::onHeader(char* data, std::size_t size, std::size_t c
         transfer->rangeTotal = -1;
         return size * count;
     }
-    if (QByteArray value = headerValue(line, "ETag"); !value.isNull())
+    if (QByteArray value = downloadHeaderValue(line, "ETag"); !value.isNull())
         transfer->etag = DownloadRegistry::isSafeValidator(value) ? value : QByteArray();
-    else if (QByteArray value = headerValue(line, "Last-Modified"); !value.isNull())
+    else if (QByteArray value = downloadHeaderValue(line, "Last-Modified"); !value.isNull())
         transfer->lastModified = DownloadRegistry::isSafeValidator(value) ? value : QByteArray();
-    else if (QByteArray value = headerValue(line, "Content-Length"); !value.isNull()) {
+    else if (QByteArray value = downloadHeaderValue(line, "Content-Length"); !value.isNull()) {
         bool ok = false;
         const qint64 length = value.toLongLong(&ok);
         transfer->contentLength = ok && length >= 0 ? length : -1;
-    } else if (QByteArray value = headerValue(line, "Content-Range"); !value.isNull()) {
+    } else if (QByteArray value = downloadHeaderValue(line, "Content-Range"); !value.isNull()) {
         // "bytes START-END/TOTAL", TOTAL may be "*".
         if (value.startsWith("bytes ")) {
             const QByteArray spec = value.mid(6);
@@ -374,7 +381,7 @@ std::size_t DownloadEngine::onBody(char* data, std::size_t size, std::size_t cou
     const std::size_t bytes = size * count;
     if (!transfer->decided && !transfer->decide())
         return 0;
-    if (!writeAllBytes(transfer->fd, data, bytes)) {
+    if (!downloadWriteAll(transfer->fd, data, bytes)) {
         transfer->failure = QStringLiteral("the file could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
         return 0;
     }
@@ -430,7 +437,7 @@ void DownloadEngine::begin(void* multi, const std::shared_ptr<DownloadOperation>
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
     const QByteArray url = operation->RequestedUri().toString(QUrl::FullyEncoded).toUtf8();
-    const QByteArray caFile = m_settings.http.caFile.toLocal8Bit();
+    const QByteArray caFile = m_settings.http->caFile.toLocal8Bit();
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
@@ -438,9 +445,9 @@ void DownloadEngine::begin(void* multi, const std::shared_ptr<DownloadOperation>
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(m_settings.http.maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.http.connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(m_settings.http.totalTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(m_settings.http->maxRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.http->connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(m_settings.http->totalTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())

@@ -17,7 +17,7 @@ namespace Corvane::Platform {
 namespace {
 
 // Doubles hold integers exactly up to here.
-constexpr qint64 kMaxByteCount = (qint64(1) << 53);
+constexpr qint64 kRegistryMaxByteCount = (qint64(1) << 53);
 
 QString registryText(const rapidjson::Value& object, const char* name, bool* ok)
 {
@@ -46,14 +46,14 @@ qint64 registryCount(const rapidjson::Value& object, const char* name, bool* ok)
     const auto member = object.FindMember(name);
     if (member == object.MemberEnd())
         return 0;
-    if (!member->value.IsInt64() || member->value.GetInt64() < 0 || member->value.GetInt64() > kMaxByteCount) {
+    if (!member->value.IsInt64() || member->value.GetInt64() < 0 || member->value.GetInt64() > kRegistryMaxByteCount) {
         *ok = false;
         return 0;
     }
     return member->value.GetInt64();
 }
 
-void skipEntry(int index, const QString& why)
+void registrySkip(int index, const QString& why)
 {
     diagnosticLog(QStringLiteral("Download registry: entry %1 skipped").arg(index), why);
 }
@@ -128,11 +128,11 @@ QList<DownloadRegistry::Entry> DownloadRegistry::read() const
     for (const auto& value : document.GetArray()) {
         const int at = index++;
         if (entries.size() >= MaxEntries) {
-            skipEntry(at, QStringLiteral("too many entries"));
+            registrySkip(at, QStringLiteral("too many entries"));
             continue;
         }
         if (!value.IsObject()) {
-            skipEntry(at, QStringLiteral("not an object"));
+            registrySkip(at, QStringLiteral("not an object"));
             continue;
         }
         bool ok = true;
@@ -147,23 +147,23 @@ QList<DownloadRegistry::Entry> DownloadRegistry::read() const
         const QByteArray state = registryBytes(value, "state", &ok);
         entry.completed = state == "completed";
         if (!ok || (state != "running" && state != "completed")) {
-            skipEntry(at, QStringLiteral("missing or mistyped members"));
+            registrySkip(at, QStringLiteral("missing or mistyped members"));
             continue;
         }
         if (entry.guid.isNull() || guids.contains(entry.guid)) {
-            skipEntry(at, QStringLiteral("no GUID or a repeated one"));
+            registrySkip(at, QStringLiteral("no GUID or a repeated one"));
             continue;
         }
         if (!isDownloadUrl(entry.url)) {
-            skipEntry(at, QStringLiteral("not an http or https address"));
+            registrySkip(at, QStringLiteral("not an http or https address"));
             continue;
         }
         if (!isAllowedFile(entry.file) || files.contains(entry.file)) {
-            skipEntry(at, QStringLiteral("file outside the app's folders, or repeated: ") + entry.file);
+            registrySkip(at, QStringLiteral("file outside the app's folders, or repeated: ") + entry.file);
             continue;
         }
         if (!isSafeValidator(entry.etag) || !isSafeValidator(entry.lastModified)) {
-            skipEntry(at, QStringLiteral("validator with characters a header cannot carry"));
+            registrySkip(at, QStringLiteral("validator with characters a header cannot carry"));
             continue;
         }
         guids.insert(entry.guid);

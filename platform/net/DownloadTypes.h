@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Corvane::Platform {
 
@@ -42,8 +43,9 @@ struct DownloadServiceSettings {
     // Folders a download may write into; a registry entry outside them is skipped.
     // Empty: the app's local folder and the music and videos libraries.
     QStringList allowedRoots;
-    // Unset time-outs: a download may take hours. The connect time-out still holds.
-    HttpClientSettings http{.connectTimeoutMs = 10000, .totalTimeoutMs = 0, .maxBodyBytes = 0};
+    // Unset: the HTTP client's process-wide settings (CA file, redirects, connect time-out)
+    // without their total time-out and body cap, since an episode may take hours.
+    std::optional<HttpClientSettings> http;
     // Progress reports come at most this often, or when the percentage moves by one.
     int progressIntervalMs = 100;
     // The registry's byte counts are refreshed at most this often while bytes flow.

@@ -1,7 +1,9 @@
 #include "platform/async/Cancellation.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/net/DownloadService.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/RangeFileServer.h"
+#include "tests/support/TestCertificate.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -132,6 +134,8 @@ private Q_SLOTS:
     void hostileRegistry();
     void refusedDownloads_data();
     void refusedDownloads();
+    void tlsIsVerified_data();
+    void tlsIsVerified();
 };
 
 void TestDownloadService::progressRisesToHundred()
@@ -413,6 +417,42 @@ void TestDownloadService::refusedDownloads()
     auto first = service.CreateDownload(QUrl(QStringLiteral("http://127.0.0.1/e.mp3")), dir.path() + QStringLiteral("/first"));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, service.CreateDownload(QUrl(url), file.replace(QStringLiteral("ROOT"), dir.path())));
     QCOMPARE(service.GetCurrentDownloads().size(), 1);
+}
+
+void TestDownloadService::tlsIsVerified_data()
+{
+    QTest::addColumn<bool>("withCa");
+    QTest::newRow("test CA given") << true;
+    QTest::newRow("system store only") << false;
+}
+
+void TestDownloadService::tlsIsVerified()
+{
+    QFETCH(bool, withCa);
+    QTemporaryDir dir;
+    Corvane::Tests::TestCertificate certificate;
+    QVERIFY(certificate.make(dir.path(), QStringLiteral("IP:127.0.0.1")));
+    Corvane::Tests::HttpTestServer server;
+    QVERIFY(server.startTls(certificate.certificateFile, certificate.keyFile));
+    const QByteArray body = sourceBytes(64 * 1024, 8);
+    server.setRoute(QStringLiteral("/e.mp3"), {.status = 200, .body = body});
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    HttpClientSettings http;
+    http.totalTimeoutMs = 0;
+    if (withCa)
+        http.caFile = certificate.certificateFile;
+    settings.http = http;
+    DownloadService service(settings);
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))), dir.path() + QStringLiteral("/e"));
+    auto recorded = std::make_shared<Recorded>();
+    QCoro::waitFor(await(operation, true, CancellationToken(), recorded));
+    if (withCa) {
+        QVERIFY2(recorded->failure.isEmpty(), qPrintable(recorded->failure));
+        QCOMPARE(fileSha256(operation->ResultFile()), sha256(body));
+    } else {
+        QVERIFY(!recorded->failure.isEmpty());
+        QCOMPARE(operation->Progress().Status, DownloadStatus::Error);
+    }
 }
 
 int main(int argc, char** argv)
