@@ -83,26 +83,37 @@ void BM_DownloadVsCurl(benchmark::State& state)
 
     double ownSeconds = 0;
     double curlSeconds = 0;
-    for (auto _ : state) {
+    auto runOwn = [&]() -> double {
         QFile::remove(target);
         auto operation = service.CreateDownload(QUrl(url), target);
-        auto start = Clock::now();
+        const auto start = Clock::now();
         const bool ok = QCoro::waitFor(fetch(operation));
-        const double own = secondsSince(start);
-        if (!ok || QFile(target).size() != kFileBytes) {
-            state.SkipWithError("the download failed");
-            return;
-        }
+        const double seconds = secondsSince(start);
+        return ok && QFile(target).size() == kFileBytes ? seconds : -1;
+    };
+    auto runCurl = [&]() -> double {
         QFile::remove(target);
-        start = Clock::now();
+        const auto start = Clock::now();
         QProcess curl;
         curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || QFile(target).size() != kFileBytes) {
-            state.SkipWithError("curl failed");
+        const bool ok = curl.waitForFinished(600000) && curl.exitCode() == 0;
+        const double seconds = secondsSince(start);
+        return ok && QFile(target).size() == kFileBytes ? seconds : -1;
+    };
+    int round = 0;
+    for (auto _ : state) {
+        // Alternating which goes first, so neither always meets the other's file still being flushed.
+        const bool ownFirst = round++ % 2 == 0;
+        const double first = ownFirst ? runOwn() : runCurl();
+        const double second = ownFirst ? runCurl() : runOwn();
+        const double own = ownFirst ? first : second;
+        const double viaCurl = ownFirst ? second : first;
+        if (own < 0 || viaCurl < 0) {
+            state.SkipWithError("a download failed");
             return;
         }
-        curlSeconds += secondsSince(start);
         ownSeconds += own;
+        curlSeconds += viaCurl;
         state.SetIterationTime(own);
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
@@ -110,7 +121,7 @@ void BM_DownloadVsCurl(benchmark::State& state)
     state.counters["own_MBps"] = ownSeconds > 0 ? double(state.iterations()) * kFileBytes / 1e6 / ownSeconds : 0;
     state.counters["curl_MBps"] = curlSeconds > 0 ? double(state.iterations()) * kFileBytes / 1e6 / curlSeconds : 0;
 }
-BENCHMARK(BM_DownloadVsCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_DownloadVsCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 } // namespace
 
