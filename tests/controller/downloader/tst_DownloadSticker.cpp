@@ -262,7 +262,10 @@ void TestDownloadSticker::failedTaggingKeepsTheWholeFile()
 
 void TestDownloadSticker::secondStartOfARunningEpisodeLeavesItAlone()
 {
-    m_server.setPacing(8 * 1024, 10);
+    // Long enough that the first is still on the wire when the second comes.
+    const QByteArray content(2 * 1024 * 1024, 'v');
+    m_server.setContent(content);
+    m_server.setPacing(16 * 1024, 20);
     const int requestsBefore = m_server.requests().size();
     const auto item = episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("video"));
     StickerWatch first(m_service);
@@ -277,7 +280,7 @@ void TestDownloadSticker::secondStartOfARunningEpisodeLeavesItAlone()
     QCOMPARE(first.states.last(), 404);
     QCOMPARE(m_server.requests().size(), requestsBefore + 1);
     QCOMPARE(files(), QStringList{QStringLiteral("Pod - Ep.mp4")});
-    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp4")), QCryptographicHash::hash(m_mp3, QCryptographicHash::Sha256));
+    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp4")), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 void TestDownloadSticker::reattach_data()
