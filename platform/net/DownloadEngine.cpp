@@ -358,16 +358,16 @@ std::size_t DownloadEngine::onHeader(char* data, std::size_t size, std::size_t c
     } else if (QByteArray value = downloadHeaderValue(line, "Content-Range"); !value.isNull()) {
         // "bytes START-END/TOTAL", TOTAL may be "*".
         if (value.startsWith("bytes ")) {
-            const QByteArray spec = value.mid(6);
-            const qsizetype dash = spec.indexOf('-');
-            const qsizetype slash = spec.indexOf('/');
+            const QByteArray rangeText = value.mid(6);
+            const qsizetype dash = rangeText.indexOf('-');
+            const qsizetype slash = rangeText.indexOf('/');
             bool ok = false;
             if (dash > 0) {
-                const qint64 start = spec.left(dash).toLongLong(&ok);
+                const qint64 start = rangeText.left(dash).toLongLong(&ok);
                 transfer->rangeStart = ok ? start : -1;
             }
             if (slash > 0) {
-                const qint64 total = spec.mid(slash + 1).toLongLong(&ok);
+                const qint64 total = rangeText.mid(slash + 1).toLongLong(&ok);
                 transfer->rangeTotal = ok ? total : -1;
             }
         }

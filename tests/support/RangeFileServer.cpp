@@ -206,9 +206,9 @@ void RangeFileServer::serve(qintptr descriptor)
     const bool validatorHolds = ifRange.isNull() || (!etag.isEmpty() && ifRange == etag)
         || (!lastModified.isEmpty() && ifRange == lastModified);
     if (honorRange && range.startsWith("bytes=") && validatorHolds) {
-        const QByteArray spec = range.mid(6);
+        const QByteArray rangeText = range.mid(6);
         bool ok = false;
-        const qint64 start = spec.left(spec.indexOf('-')).toLongLong(&ok);
+        const qint64 start = rangeText.left(rangeText.indexOf('-')).toLongLong(&ok);
         if (ok && start >= 0 && start < size)
             from = start;
     }
