@@ -509,8 +509,8 @@ void DownloadEngine::finish(void* multi, Transfer* transfer, int code)
         failure = QString::fromUtf8(owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(CURLcode(code)));
     if (failure.isEmpty() && owned->total > 0 && bytes != owned->total)
         failure = QStringLiteral("the transfer ended after %1 of %2 bytes").arg(bytes).arg(owned->total);
-    if (failure.isEmpty() && ::fdatasync(owned->fd) != 0)
-        failure = QStringLiteral("the file could not be stored: ") + QString::fromLocal8Bit(std::strerror(errno));
+    // No sync to disk: the file outlives a crash of the app in the page cache, and after a
+    // lost tail (power failure) the size check at restart resumes it instead of finishing it.
     if (failure.isEmpty()) {
         {
             std::lock_guard lock(operation->m_mutex);

@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
+
+#include <cstdio>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -203,10 +204,16 @@ bool DownloadRegistry::write(const QList<Entry>& entries) const
     }
     writer.EndArray();
 
+    // Written beside and renamed over, without a sync to disk: a sync here would wait for the
+    // downloads' own bytes to reach the disk, several times per transfer.
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.GetString(), qint64(buffer.GetSize())) != qint64(buffer.GetSize())
-        || !file.commit()) {
+    const QString temporary = m_file + QStringLiteral(".new");
+    QFile file(temporary);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(buffer.GetString(), qint64(buffer.GetSize())) == qint64(buffer.GetSize()) && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_file).constData()) != 0) {
+        QFile::remove(temporary);
         diagnosticLog(QStringLiteral("Download registry: could not be written"), m_file);
         return false;
     }
