@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/net/DownloadOperation.h"
+#include "platform/net/DownloadTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace Corvane::Platform {
+
+class DownloadEngine;
+
+// The app's background downloads: each one writes an address's content into a file, runs on
+// the service's own transfer thread and is listed in a registry file until it has ended, so
+// that after a restart (or a crash) it can be attached again and goes on from the bytes the
+// file already holds. Nothing is transferred while the app is not running.
+//
+// Threading: every function may be called from any thread.
+class DownloadService {
+public:
+    explicit DownloadService(DownloadServiceSettings settings = {});
+    ~DownloadService();
+    DownloadService(const DownloadService&) = delete;
+    DownloadService& operator=(const DownloadService&) = delete;
+
+    // A new download, not started yet. Throws std::invalid_argument for an address that is not
+    // http or https, a file outside the allowed folders, or a file another current download
+    // writes.
+    std::shared_ptr<DownloadOperation> CreateDownload(const QUrl& address, const QString& file);
+    // The downloads that have not ended, those read back from the registry included.
+    QList<std::shared_ptr<DownloadOperation>> GetCurrentDownloads() const;
+
+    // The app's service, made on first use with the default settings; tests replace it.
+    static std::shared_ptr<DownloadService> shared();
+    static void setShared(std::shared_ptr<DownloadService> service);
+
+private:
+    std::shared_ptr<DownloadEngine> m_engine;
+};
+
+} // namespace Corvane::Platform

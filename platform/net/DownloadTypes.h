@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/net/HttpTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace Corvane::Platform {
+
+// Where a background download stands. The values are those the download pages show.
+enum class DownloadStatus {
+    Idle = 0,
+    Running = 1,
+    PausedByApplication = 2,
+    PausedCostedNetwork = 3,
+    PausedNoNetwork = 4,
+    Completed = 5,
+    Canceled = 6,
+    Error = 7,
+    PausedRecoverableWebErrorStatus = 8,
+    PausedSystemPolicy = 32,
+};
+
+enum class DownloadPriority { Default = 0, High = 1, Low = 2 };
+
+struct DownloadProgress {
+    quint64 BytesReceived = 0;
+    // 0 while the size is unknown.
+    quint64 TotalBytesToReceive = 0;
+    DownloadStatus Status = DownloadStatus::Idle;
+};
+
+// Called on the service's transfer thread: keep it short, post anything heavy elsewhere.
+using DownloadProgressCallback = std::function<void(const DownloadProgress&)>;
+
+struct DownloadServiceSettings {
+    // The registry of unfinished transfers; empty: "BackgroundTransfers.json" in the app's
+    // local folder.
+    QString registryFile;
+    // Folders a download may write into; a registry entry outside them is skipped.
+    // Empty: the app's local folder and the music and videos libraries.
+    QStringList allowedRoots;
+    // Unset: the HTTP client's process-wide settings (CA file, redirects, connect time-out)
+    // without their total time-out and body cap, since an episode may take hours.
+    std::optional<HttpClientSettings> http;
+    // Progress reports come at most this often, or when the percentage moves by one.
+    int progressIntervalMs = 100;
+    // The registry's byte counts are refreshed at most this often while bytes flow.
+    int registryIntervalMs = 1000;
+};
+
+} // namespace Corvane::Platform
