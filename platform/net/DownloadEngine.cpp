@@ -158,7 +158,7 @@ struct DownloadEngine::Transfer {
 
 DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
     : m_settings(downloadSettingsWithDefaults(std::move(settings)))
-    , m_registry(m_settings.registryFile, m_settings.allowedRoots)
+    , m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
 {
     downloadCurlInit();
 }

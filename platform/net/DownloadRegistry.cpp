@@ -1,5 +1,7 @@
 #include "platform/net/DownloadRegistry.h"
 
+#include "platform/storage/FutureAccessList.h"
+
 #include "platform/core/DiagnosticLog.h"
 
 #include <QDir>
@@ -61,8 +63,9 @@ void registrySkip(int index, const QString& why)
 
 } // namespace
 
-DownloadRegistry::DownloadRegistry(QString file, QStringList allowedRoots)
+DownloadRegistry::DownloadRegistry(QString file, QStringList allowedRoots, bool withPickedFolders)
     : m_file(std::move(file))
+    , m_withPickedFolders(withPickedFolders)
 {
     for (const QString& root : allowedRoots) {
         const QString canonical = QFileInfo(root).canonicalFilePath();
@@ -99,10 +102,23 @@ bool DownloadRegistry::isAllowedFile(const QString& path) const
     if (folder.isEmpty())
         return false;
     for (const QString& root : m_roots) {
-        if (folder == root || folder.startsWith(root + u'/'))
+        if (isInside(folder, root))
             return true;
     }
+    if (m_withPickedFolders) {
+        const FutureAccessList& picked = FutureAccessList::instance();
+        for (const QString& token : picked.tokens()) {
+            const std::optional<QString> root = picked.folder(token);
+            if (root && isInside(folder, QFileInfo(*root).canonicalFilePath()))
+                return true;
+        }
+    }
     return false;
+}
+
+bool DownloadRegistry::isInside(const QString& folder, const QString& root) const
+{
+    return !root.isEmpty() && (folder == root || folder.startsWith(root + u'/'));
 }
 
 QList<DownloadRegistry::Entry> DownloadRegistry::read() const

@@ -28,7 +28,8 @@ public:
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
     static constexpr int MaxEntries = 10000;
 
-    DownloadRegistry(QString file, QStringList allowedRoots);
+    // withPickedFolders: the folders of the user's future-access list count as roots too.
+    DownloadRegistry(QString file, QStringList allowedRoots, bool withPickedFolders = false);
 
     const QString& file() const { return m_file; }
     QList<Entry> read() const;
@@ -42,8 +43,11 @@ public:
     static bool isSafeValidator(const QByteArray& value);
 
 private:
+    bool isInside(const QString& folder, const QString& root) const;
+
     QString m_file;
     QStringList m_roots;
+    bool m_withPickedFolders = false;
 };
 
 } // namespace Corvane::Platform

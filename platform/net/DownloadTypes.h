@@ -43,6 +43,9 @@ struct DownloadServiceSettings {
     // Folders a download may write into; a registry entry outside them is skipped.
     // Empty: the app's local folder and the music and videos libraries.
     QStringList allowedRoots;
+    // The folders the user picked count as well (looked up at each check, so a folder
+    // picked later counts too).
+    bool allowPickedFolders = true;
     // Unset: the HTTP client's process-wide settings (CA file, redirects, connect time-out)
     // without their total time-out and body cap, since an episode may take hours.
     std::optional<HttpClientSettings> http;

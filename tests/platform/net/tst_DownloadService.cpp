@@ -1,8 +1,10 @@
 #include "platform/async/Cancellation.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/net/DownloadService.h"
+#include "platform/storage/FutureAccessList.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/RangeFileServer.h"
+#include "tests/support/TemporaryHome.h"
 #include "tests/support/TestCertificate.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 
 using namespace Corvane::Platform;
 using Corvane::Tests::RangeFileServer;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
@@ -134,6 +138,7 @@ private Q_SLOTS:
     void hostileRegistry();
     void refusedDownloads_data();
     void refusedDownloads();
+    void pickedFolderIsAllowed();
     void tlsIsVerified_data();
     void tlsIsVerified();
 };
@@ -417,6 +422,19 @@ void TestDownloadService::refusedDownloads()
     auto first = service.CreateDownload(QUrl(QStringLiteral("http://127.0.0.1/e.mp3")), dir.path() + QStringLiteral("/first"));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, service.CreateDownload(QUrl(url), file.replace(QStringLiteral("ROOT"), dir.path())));
     QCOMPARE(service.GetCurrentDownloads().size(), 1);
+}
+
+void TestDownloadService::pickedFolderIsAllowed()
+{
+    QTemporaryDir dir;
+    QTemporaryDir picked;
+    DownloadService service(settingsIn(dir.path()));
+    const QUrl url(QStringLiteral("http://127.0.0.1/e.mp3"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, service.CreateDownload(url, picked.path() + QStringLiteral("/e")));
+    // A folder the user picks after the service started counts from then on.
+    const QString token = FutureAccessList::instance().add(picked.path());
+    QVERIFY(service.CreateDownload(url, picked.path() + QStringLiteral("/e")));
+    FutureAccessList::instance().remove(token);
 }
 
 void TestDownloadService::tlsIsVerified_data()
