@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ControllerStates.h"
 #include "common/ItemKinds.h"
 #include "platform/core/Event.h"
 
@@ -59,6 +60,12 @@ public:
     void setTerminated(bool value) { terminated = value; }
 
 protected:
+    // The stop of a controller without a stream of its own (episode, local file): the log
+    // line, every state to its end, the role flags cleared, then stopped and ready to remove.
+    void StopWithoutStream(const QString& logText, Common::ControllerState& status);
+    // The media type of an episode's or a file's "audio"/"video" text.
+    static Common::MediaType MediaTypeOfText(const QString& mediaType);
+
     std::atomic<Common::ControllerType> controllerType{Common::ControllerType::UNKNOWN};
     std::unique_ptr<StateModule> stateOperator;
     QString sessionId;

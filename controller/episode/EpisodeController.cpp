@@ -1,7 +1,5 @@
 #include "controller/episode/EpisodeController.h"
 
-#include "common/CommonConstants.h"
-#include "common/log/ImprovedLogger.h"
 #include "controller/StateModule.h"
 #include "controller/downloader/DownloadSticker.h"
 
@@ -27,9 +25,7 @@ void EpisodeController::StartController(std::shared_ptr<EpisodeItem> episode)
     controllerStatus->setControllerId(episode->episodeUID);
     controllerStatus->setAdditionalId(episode->podcastUID);
     controllerStatus->setControllerType(ControllerType::EPISODE);
-    controllerStatus->setMediaType(episode->mediaType == CommonConstants::PODCAST_MEDIA_TYPE_AUDIO ? MediaType::AUDIO
-            : episode->mediaType == CommonConstants::PODCAST_MEDIA_TYPE_VIDEO                  ? MediaType::VIDEO
-                                                                                              : MediaType::UNKNOWN);
+    controllerStatus->setMediaType(MediaTypeOfText(episode->mediaType));
     stateOperator->SetControllerStatus(ControllerState::STARTING, false);
     stateOperator->SetControllerStatus(ControllerState::STARTED, false);
     status = ControllerState::STARTED;
@@ -38,20 +34,7 @@ void EpisodeController::StartController(std::shared_ptr<EpisodeItem> episode)
 
 void EpisodeController::StopController()
 {
-    Logs::ImprovedLogger::Instance().AddToLog(Logs::ImprovedLogMessage(
-        QStringLiteral("[Stopping episode controller] : ") + stateOperator->Status()->ControllerId(), QStringLiteral("")));
-    status = ControllerState::STOPPING;
-    stateOperator->SetControllerStatus(ControllerState::STOPPING, false);
-    stateOperator->SetPlayerStatus(ShadowPlayerState::STOPPED, false);
-    stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
-    stateOperator->SetDownloaderStatus(ShadowDownloaderState::INACTIVE, 0, false);
-    stateOperator->SetControllerStatus(ControllerState::STOPPED, true);
-    isPlayingController = false;
-    isRecordingController = false;
-    isDownloadingController = false;
-    status = ControllerState::STOPPED;
-    OnControllerStopped.raise(this);
-    OnControllerReadyToRemove.raise(this);
+    StopWithoutStream(QStringLiteral("[Stopping episode controller] : "), status);
 }
 
 void EpisodeController::ResetSticker()

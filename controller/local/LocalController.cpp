@@ -1,7 +1,5 @@
 #include "controller/local/LocalController.h"
 
-#include "common/CommonConstants.h"
-#include "common/log/ImprovedLogger.h"
 #include "controller/StateModule.h"
 
 namespace Corvane::Controller::Local {
@@ -24,9 +22,7 @@ void LocalController::StartController(std::shared_ptr<LocalFileItem> data)
     const auto& controllerStatus = stateOperator->Status();
     controllerStatus->setControllerId(fileUid);
     controllerStatus->setControllerType(ControllerType::LOCAL);
-    controllerStatus->setMediaType(mediaType == CommonConstants::PODCAST_MEDIA_TYPE_AUDIO ? MediaType::AUDIO
-            : mediaType == CommonConstants::PODCAST_MEDIA_TYPE_VIDEO                  ? MediaType::VIDEO
-                                                                                     : MediaType::UNKNOWN);
+    controllerStatus->setMediaType(MediaTypeOfText(mediaType));
     stateOperator->SetControllerStatus(ControllerState::STARTING, false);
     stateOperator->SetControllerStatus(ControllerState::STARTED, true);
     status = ControllerState::STARTED;
@@ -35,20 +31,7 @@ void LocalController::StartController(std::shared_ptr<LocalFileItem> data)
 
 void LocalController::StopController()
 {
-    Logs::ImprovedLogger::Instance().AddToLog(Logs::ImprovedLogMessage(
-        QStringLiteral("[Stopping local controller] : ") + stateOperator->Status()->ControllerId(), QStringLiteral("")));
-    status = ControllerState::STOPPING;
-    stateOperator->SetControllerStatus(ControllerState::STOPPING, false);
-    stateOperator->SetPlayerStatus(ShadowPlayerState::STOPPED, false);
-    stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
-    stateOperator->SetDownloaderStatus(ShadowDownloaderState::INACTIVE, 0, false);
-    stateOperator->SetControllerStatus(ControllerState::STOPPED, true);
-    isPlayingController = false;
-    isRecordingController = false;
-    isDownloadingController = false;
-    status = ControllerState::STOPPED;
-    OnControllerStopped.raise(this);
-    OnControllerReadyToRemove.raise(this);
+    StopWithoutStream(QStringLiteral("[Stopping local controller] : "), status);
 }
 
 } // namespace Corvane::Controller::Local
