@@ -147,5 +147,3 @@ void BM_BrowseAnswer(benchmark::State& state)
 BENCHMARK(BM_BrowseAnswer)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -207,5 +207,3 @@ void BM_ContractWrite(benchmark::State& state)
 BENCHMARK(BM_ContractWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

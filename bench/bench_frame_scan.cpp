@@ -57,5 +57,3 @@ void BM_Mp3FrameScan(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Mp3FrameScan)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

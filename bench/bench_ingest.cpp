@@ -5,7 +5,6 @@
 #include "controller/stream/ReaderModule.h"
 #include "platform/async/AsyncGate.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
@@ -196,7 +195,7 @@ struct Run {
     std::unique_ptr<CopyingConsumers> consumers;
 };
 
-Run startRun(const QByteArray& wire, int blocks)
+Run startRun(const QByteArray& wire)
 {
     Run run;
     run.server = std::make_unique<LoopbackStream>(wire);
@@ -231,7 +230,7 @@ void BM_BlockLoopAgainstMemcpy(benchmark::State& state)
     double ownSeconds = 0;
     double memcpySeconds = 0;
     for (auto _ : state) {
-        Run run = startRun(wire, blocks);
+        Run run = startRun(wire);
         if (!run.reader) {
             state.SkipWithError("the reader did not start");
             return;
@@ -267,7 +266,7 @@ void BM_ConcurrentLoopbackStreams(benchmark::State& state)
         std::vector<Run> runs;
         runs.reserve(size_t(streams));
         for (int i = 0; i < streams; ++i) {
-            runs.push_back(startRun(wire, blocks));
+            runs.push_back(startRun(wire));
             if (!runs.back().reader) {
                 state.SkipWithError("a reader did not start");
                 return;
@@ -294,14 +293,3 @@ void BM_ConcurrentLoopbackStreams(benchmark::State& state)
 
 BENCHMARK(BM_BlockLoopAgainstMemcpy)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ConcurrentLoopbackStreams)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,9 +5,7 @@
 #include "controller/DataChannel.h"
 #include "controller/StateModule.h"
 #include "controller/streaming/RecorderModule.h"
-#include "tests/support/TemporaryHome.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -102,13 +100,3 @@ void BM_RecorderBlocksAgainstWrite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RecorderBlocksAgainstWrite)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    Corvane::Tests::useTemporaryHome();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

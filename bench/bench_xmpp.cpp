@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <strophe.h>
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -265,12 +264,3 @@ void BM_PushedEvents(benchmark::State& state)
 BENCHMARK(BM_PushedEvents)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

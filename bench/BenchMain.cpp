@@ -1,0 +1,19 @@
+#include "tests/support/TemporaryHome.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+// The entry of every benchmark without a set-up of its own: an event loop for the awaited
+// work, and a home of its own so that nothing touches the user's settings.
+int main(int argc, char** argv)
+{
+    Corvane::Tests::useTemporaryHome();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
