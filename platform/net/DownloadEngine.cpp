@@ -1,6 +1,7 @@
 #include "platform/net/DownloadEngine.h"
 
 #include "platform/core/DiagnosticLog.h"
+#include "platform/net/CurlGlobal.h"
 #include "platform/net/DownloadOperation.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
@@ -23,12 +24,6 @@ namespace Corvane::Platform {
 namespace {
 
 using DownloadClock = std::chrono::steady_clock;
-
-void downloadCurlInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 DownloadServiceSettings downloadSettingsWithDefaults(DownloadServiceSettings settings)
 {
@@ -160,7 +155,7 @@ DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
     : m_settings(downloadSettingsWithDefaults(std::move(settings)))
     , m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
 {
-    downloadCurlInit();
+    initCurlGlobal();
 }
 
 DownloadEngine::~DownloadEngine()

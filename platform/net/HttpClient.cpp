@@ -1,13 +1,12 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/async/RunOnPool.h"
+#include "platform/net/CurlGlobal.h"
 
 #include <QIODevice>
-#include <QThreadPool>
 
 #include <curl/curl.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -17,21 +16,6 @@ namespace {
 
 std::mutex g_defaultsMutex;
 HttpClientSettings g_defaults;
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // OpenSSL frees its per-thread state in an exit handler registered by now; pool
-        // threads that ran transfers free theirs when they end, so they must end first
-        // (handlers run in reverse order of registration).
-        std::atexit([] {
-            if (QThreadPool* pool = QThreadPool::globalInstance())
-                pool->waitForDone(5000);
-        });
-    });
-}
 
 // One share for every transfer of the process: DNS answers, TLS sessions and open
 // connections outlive a request, so the next one to the same host skips the handshakes.
@@ -187,13 +171,13 @@ QByteArray HttpReply::header(const QByteArray& name) const
 HttpClient::HttpClient()
     : m_settings(defaultSettings())
 {
-    initCurlOnce();
+    initCurlGlobal();
 }
 
 HttpClient::HttpClient(HttpClientSettings settings)
     : m_settings(std::move(settings))
 {
-    initCurlOnce();
+    initCurlGlobal();
 }
 
 HttpClientSettings HttpClient::defaultSettings()
