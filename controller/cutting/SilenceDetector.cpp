@@ -1,10 +1,77 @@
 #include "controller/cutting/SilenceDetector.h"
 
+#include "common/files/TemporaryRecording.h"
+#include "platform/async/RunOnPool.h"
+#include "platform/media/AudioTranscoder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QUuid>
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 
 namespace Corvane::Controller::Stream::SilenceDetection {
+
+QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QString inputFile,
+                                                                                    QString formatName,
+                                                                                    QString folder)
+{
+    const QString fileName = TemporaryFileName();
+    QString converted;
+    try {
+        converted = co_await converter.Converter(inputFile, formatName, fileName, folder);
+    } catch (const std::exception&) {
+        QFile::remove(QDir(folder).filePath(fileName));
+        co_return std::nullopt;
+    }
+    if (converted.isNull())
+        co_return std::nullopt;
+    auto job = [converted] { return SearchConvertedFile(converted); };
+    try {
+        co_return co_await Platform::runOnPool(job);
+    } catch (const std::exception&) {
+        QFile::remove(converted);
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QByteArray excerpt)
+{
+    auto job = [excerpt]() -> std::optional<SilencePoint> {
+        const std::optional<QByteArray> pcm
+            = Platform::AudioTranscoder::decodeToPcm(excerpt, byterate / 2, channels);
+        // The same limit as for a converted file, whose header is not held here.
+        if (!pcm || pcm->size() + headerLength <= minimumConvertedLength)
+            return std::nullopt;
+        return SilenceTracker(*pcm);
+    };
+    try {
+        co_return co_await Platform::runOnPool(job);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+std::optional<SilencePoint> SilenceDetector::SearchConvertedFile(const QString& path)
+{
+    std::optional<SilencePoint> found;
+    try {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() > minimumConvertedLength) {
+            const QByteArray header = file.read(headerLength);
+            QByteArray data = file.read(file.size() - headerLength);
+            file.close();
+            if (header.size() == headerLength)
+                found = SilenceTracker(data);
+        }
+    } catch (const std::exception&) {
+        found.reset();
+    }
+    QFile::remove(path);
+    return found;
+}
 
 SilencePoint SilenceDetector::SilenceTracker(const QByteArray& data)
 {
@@ -16,6 +83,12 @@ SilencePoint SilenceDetector::SilenceTracker(const QByteArray& data)
             return storage.Points.first();
     }
     return SilencePoint();
+}
+
+QString SilenceDetector::TemporaryFileName()
+{
+    // Named like a ring file: a fresh GUID never names the ring itself.
+    return Common::TemporaryRecording::prefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 QList<SilenceDetector::SilenceProbe> SilenceDetector::CreateSilenceProbes(const QByteArray& data)

@@ -1,15 +1,27 @@
+#include "common/files/TemporaryRecording.h"
 #include "controller/cutting/SilenceDetector.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TemporaryHome.h"
 
+#include <QCoroTask>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
+using Corvane::Common::TemporaryRecording;
 using Corvane::Controller::Stream::SilenceDetection::SilenceDetector;
 using Corvane::Controller::Stream::SilenceDetection::SilencePoint;
+using Corvane::Tests::AudioFixtures;
 
 Q_DECLARE_METATYPE(SilencePoint)
 
 namespace {
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 constexpr int kSecond = SilenceDetector::byterate;
 
@@ -56,6 +68,12 @@ QString describe(const SilencePoint& p)
         .arg(p.SilenceThresholdLevel);
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestSilenceDetector : public QObject {
@@ -97,6 +115,113 @@ private Q_SLOTS:
         QFETCH(SilencePoint, expected);
         const SilencePoint found = SilenceDetector::SilenceTracker(data);
         QCOMPARE(describe(found), describe(expected));
+    }
+
+    // A converted file: a 44-byte header that is not read, then the PCM.
+    void convertedFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("searched");
+        QTest::addColumn<SilencePoint>("expected");
+        QTest::newRow("1024 bytes") << QByteArray(1024, '\0') << false << SilencePoint();
+        QTest::newRow("1025 bytes") << QByteArray(1025, '\0') << true << SilencePoint();
+        QTest::newRow("header skipped") << QByteArray(44, '\x7F') + windows({20000, 20000, 100, 20000}) << true
+                                        << point(2, 100, 0);
+    }
+    void convertedFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, searched);
+        QFETCH(SilencePoint, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SilenceDetector::TemporaryFileName());
+        QVERIFY(writeFile(path, file));
+        const std::optional<SilencePoint> found = SilenceDetector::SearchConvertedFile(path);
+        QCOMPARE(found.has_value(), searched);
+        if (found)
+            QCOMPARE(describe(*found), describe(expected));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Tone, digital silence, tone: the chosen second lies inside the silence.
+    void realExcerpt_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::addColumn<double>("tone");
+        QTest::addColumn<double>("silence");
+        QTest::addColumn<double>("toneAfter");
+        for (const bool inMemory : {false, true}) {
+            const char* path = inMemory ? "memory" : "file";
+            QTest::addRow("%s: long silence", path) << inMemory << 0.8 << 2.4 << 0.8;
+            QTest::addRow("%s: silence in the third second", path) << inMemory << 1.7 << 1.3 << 1.0;
+        }
+    }
+    void realExcerpt()
+    {
+        QFETCH(bool, inMemory);
+        QFETCH(double, tone);
+        QFETCH(double, silence);
+        QFETCH(double, toneAfter);
+        QTemporaryDir fixtures;
+        const QString excerpt = AudioFixtures::makeToneSilenceTone(fixtures.path(), tone, silence, toneAfter);
+        QVERIFY(!excerpt.isEmpty());
+        QTemporaryDir folder;
+        SilenceDetector detector;
+        const std::optional<SilencePoint> found
+            = inMemory ? QCoro::waitFor(detector.GetSilenceCharacteristic(AudioFixtures::readFile(excerpt)))
+                       : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
+        QVERIFY(found);
+        QVERIFY2(found->SecondsToPoint >= tone && found->SecondsToPoint + 1 <= tone + silence,
+                 qPrintable(describe(*found)));
+        QCOMPARE(found->SilenceThresholdLevel, 0);
+        QVERIFY(found->PoverOfPoint < 300);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void unusableExcerpt_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("file") << false;
+        QTest::newRow("memory") << true;
+    }
+    void unusableExcerpt()
+    {
+        QFETCH(bool, inMemory);
+        QTemporaryDir folder;
+        const QString excerpt = folder.filePath(QStringLiteral("notes.txt"));
+        QByteArray text;
+        for (int line = 0; line < 2000; ++line)
+            text += "no audio in here, line " + QByteArray::number(line) + '\n';
+        QVERIFY(writeFile(excerpt, text));
+        SilenceDetector detector;
+        const std::optional<SilencePoint> found
+            = inMemory ? QCoro::waitFor(detector.GetSilenceCharacteristic(text))
+                       : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
+        QVERIFY(!found);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
+    }
+
+    void nullExcerpt()
+    {
+        QTemporaryDir folder;
+        SilenceDetector detector;
+        QVERIFY(!QCoro::waitFor(detector.GetSilenceCharacteristic(QString(), QStringLiteral("WAV"), folder.path())));
+        QVERIFY(!QCoro::waitFor(detector.GetSilenceCharacteristic(QByteArray())));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A temporary file that a crashed run leaves behind goes at the next start.
+    void temporaryFileIsCleanedAtStart()
+    {
+        QTemporaryDir folder;
+        const QString name = SilenceDetector::TemporaryFileName();
+        QVERIFY(name != SilenceDetector::TemporaryFileName());
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(TemporaryRecording::cleanFolder(folder.path()));
+        QVERIFY(!QFile::exists(folder.filePath(name)));
     }
 };
 
