@@ -95,6 +95,37 @@ QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)
     return run(QStringLiteral("ffmpeg"), arguments) ? path : QString();
 }
 
+QString AudioFixtures::makeToneSilenceTone(const QString& dir, double toneSeconds, double silenceSeconds,
+                                          double toneAfterSeconds)
+{
+    const QString stem = QDir(dir).filePath(
+        QStringLiteral("tone-%1-silence-%2-tone-%3").arg(toneSeconds).arg(silenceSeconds).arg(toneAfterSeconds));
+    const QString wav = stem + QStringLiteral(".wav");
+    const QString path = stem + QStringLiteral(".mp3");
+    if (QFile::exists(path))
+        return path;
+    const QStringList format{QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
+                             QStringLiteral("-b"), QStringLiteral("16")};
+    const auto part = [&](const QString& name, double seconds, const QString& volume) {
+        const QString file = stem + name;
+        return run(QStringLiteral("sox"),
+                   QStringList{QStringLiteral("-n")} + format
+                       + QStringList{file, QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+                                     QStringLiteral("440"), QStringLiteral("vol"), volume})
+            ? file
+            : QString();
+    };
+    const QString first = part(QStringLiteral("-a.wav"), toneSeconds, QStringLiteral("0.5"));
+    const QString quiet = part(QStringLiteral("-b.wav"), silenceSeconds, QStringLiteral("0"));
+    const QString last = part(QStringLiteral("-c.wav"), toneAfterSeconds, QStringLiteral("0.5"));
+    if (first.isEmpty() || quiet.isEmpty() || last.isEmpty()
+        || !run(QStringLiteral("sox"), QStringList{first, quiet, last, wav}))
+        return {};
+    const QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--cbr"), QStringLiteral("-b"),
+                                QStringLiteral("128"), wav, path};
+    return run(QStringLiteral("lame"), arguments) ? path : QString();
+}
+
 QByteArray AudioFixtures::readFile(const QString& path)
 {
     QFile file(path);

@@ -34,6 +34,11 @@ public:
     // extra arguments given (tags such as "--tt", "Old", "--add-id3v2"); false when a tool failed.
     static bool makeMp3At(const QString& path, double seconds = 1.0, const QStringList& lameArguments = {});
 
+    // A 440 Hz tone, then digital silence, then the tone again, 44.1 kHz stereo, encoded with
+    // lame at 128 kbit/s CBR.
+    static QString makeToneSilenceTone(const QString& dir, double toneSeconds, double silenceSeconds,
+                                       double toneAfterSeconds);
+
     static QByteArray readFile(const QString& path);
 
     // Bits per second that the 7-byte ADTS header of every 1024-sample frame adds to the
