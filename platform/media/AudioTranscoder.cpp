@@ -18,14 +18,6 @@ void initialiseMediaPipeline()
     static std::once_flag once;
     std::call_once(once, [] {
         gst_init(nullptr, nullptr);
-        // libav's MP3 decoders leak on every stream they decode; mpg123 decodes the same.
-        GList* features = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
-        for (GList* item = features; item; item = item->next) {
-            auto* feature = GST_PLUGIN_FEATURE(item->data);
-            if (g_str_has_prefix(gst_plugin_feature_get_name(feature), "avdec_mp"))
-                gst_plugin_feature_set_rank(feature, GST_RANK_NONE);
-        }
-        gst_plugin_feature_list_free(features);
     });
 }
 

@@ -83,15 +83,6 @@ GstFlowReturn countSamples(GstAppSink* sink, gpointer frames)
 qint64 decodedFrames(const QString& path)
 {
     gst_init(nullptr, nullptr);
-    // libav's MP3 decoders leak a little on every file, which the leak checker reports;
-    // decodebin takes mpg123 instead.
-    GList* features = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
-    for (GList* item = features; item; item = item->next) {
-        auto* feature = GST_PLUGIN_FEATURE(item->data);
-        if (g_str_has_prefix(gst_plugin_feature_get_name(feature), "avdec_mp"))
-            gst_plugin_feature_set_rank(feature, GST_RANK_NONE);
-    }
-    gst_plugin_feature_list_free(features);
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch("filesrc name=source ! decodebin ! audioconvert ! audioresample "
                                             "! audio/x-raw,format=S16LE,channels=2 ! appsink name=sink sync=false",
