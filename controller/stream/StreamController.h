@@ -4,6 +4,7 @@
 #include "controller/ItemController.h"
 #include "controller/stream/IStreamReports.h"
 #include "controller/stream/ReaderModule.h"
+#include "controller/streaming/StreamRingParameters.h"
 #include "platform/async/AsyncGate.h"
 #include "types/LivingItems/ControllerStatus.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
@@ -34,8 +35,17 @@ namespace Corvane::Controller::Stream {
 // while an operation runs.
 class StreamController : public ItemController {
 public:
-    explicit StreamController(std::shared_ptr<IStreamReports> streamRequests,
-                              ReaderModule::Options readerOptions = ReaderModule::Options());
+    struct Options {
+        Options() = default;
+        Options(ReaderModule::Options reader) : reader(reader) {} // NOLINT: a reader's options are enough
+        ReaderModule::Options reader;
+        // The length of one continuous file.
+        qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
+        // Null: the folders of the settings.
+        QString recordingFolder;
+    };
+
+    explicit StreamController(std::shared_ptr<IStreamReports> streamRequests, Options options = Options());
     ~StreamController() override;
 
     // True when the controller is STARTED. controllerStatus may be null; controllerForPlaying
@@ -62,7 +72,7 @@ private:
     Platform::AsyncGate connectionSemaphoreSlimObject;
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
     const std::shared_ptr<IStreamReports> streamRequests;
-    const ReaderModule::Options readerOptions;
+    const Options options;
     // The parts below are replaced only inside the gate; the lock covers readers outside it.
     mutable std::mutex partsMutex;
     std::shared_ptr<ReaderModule> readerModule;
