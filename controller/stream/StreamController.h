@@ -23,6 +23,17 @@ class StreamInfoBox;
 
 namespace Corvane::Controller::Stream {
 
+// Outside the controller: a nested struct with member initializers cannot be a default argument.
+struct StreamControllerOptions {
+    StreamControllerOptions() = default;
+    StreamControllerOptions(ReaderModule::Options reader) : reader(reader) {} // NOLINT: a reader's options are enough
+    ReaderModule::Options reader;
+    // The length of one continuous file.
+    qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
+    // Null: the folders of the settings.
+    QString recordingFolder;
+};
+
 // The item controller of one radio stream: connects it through a reader and, for MP3, AAC and
 // AAC+ streams, keeps its last 30 minutes in the recorder's ring; stopping closes both; a
 // session switch moves it to the new session without breaking the connection.
@@ -35,15 +46,7 @@ namespace Corvane::Controller::Stream {
 // while an operation runs.
 class StreamController : public ItemController {
 public:
-    struct Options {
-        Options() = default;
-        Options(ReaderModule::Options reader) : reader(reader) {} // NOLINT: a reader's options are enough
-        ReaderModule::Options reader;
-        // The length of one continuous file.
-        qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
-        // Null: the folders of the settings.
-        QString recordingFolder;
-    };
+    using Options = StreamControllerOptions;
 
     explicit StreamController(std::shared_ptr<IStreamReports> streamRequests, Options options = Options());
     ~StreamController() override;
