@@ -349,6 +349,33 @@ private Q_SLOTS:
         QCOMPARE(sizes, total.captured(1).toLongLong());
     }
 
+    void recordRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\n")
+                                   << "the server answered \"HTTP/1.0 404 Not Found\"";
+        QByteArray ogg = answerHeader("\r\n");
+        ogg.replace("audio/mpeg", "application/ogg");
+        QTest::newRow("Ogg stream") << ogg + withMetadata(m_audio, "Artist - Song")
+                                    << "the stream is neither MP3 nor AAC";
+    }
+
+    void recordRefused()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        ScriptedStreamServer server(answer, false);
+        QVERIFY(server.listen());
+        QTemporaryDir out;
+        const ProbeRun run = runProbe({QStringLiteral("record"), server.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("2")});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        QVERIFY(QDir(out.path()).isEmpty());
+    }
+
     // A real stream server with in-band titles.
     void icecastStream()
     {
