@@ -330,9 +330,11 @@ private Q_SLOTS:
         const QString run = QString::fromUtf8(printed);
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(run));
         QVERIFY2(run.contains(QStringLiteral("title \"Probe Artist - Probe Song\"")), qPrintable(run));
-        QVERIFY2(run.contains(QStringLiteral("no catalogue server configured: stream reports are skipped")), qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("no catalogue server configured: stream reports are skipped")),
+                 qPrintable(run));
 
-        const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("recorded (\\d+) bytes in (\\d+) file")).match(run);
+        const QRegularExpressionMatch total
+            = QRegularExpression(QStringLiteral("recorded (\\d+) bytes in (\\d+) file")).match(run);
         QVERIFY2(total.hasMatch(), qPrintable(run));
         const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files, QDir::Name);
         QVERIFY2(files.size() >= minimumFiles, qPrintable(run));
@@ -340,7 +342,8 @@ private Q_SLOTS:
         qint64 sizes = 0;
         for (const QFileInfo& file : files) {
             QVERIFY2(run.contains(QStringLiteral("finished: ") + file.absoluteFilePath()), qPrintable(run));
-            QVERIFY2(file.fileName().startsWith(QStringLiteral("Corvane Test Radio")) && file.suffix() == QLatin1String("mp3"),
+            QVERIFY2(file.fileName().startsWith(QStringLiteral("Corvane Test Radio"))
+                         && file.suffix() == QLatin1String("mp3"),
                      qPrintable(file.fileName()));
             QString why;
             QVERIFY2(playable(file.absoluteFilePath(), &why), qPrintable(file.fileName() + QStringLiteral(": ") + why));

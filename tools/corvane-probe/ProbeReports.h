@@ -12,16 +12,17 @@ class ProbeReports : public Corvane::Controller::Stream::IStreamReports {
 public:
     explicit ProbeReports(QString address);
 
-    QCoro::Task<std::shared_ptr<Corvane::Types::Requests::StreamMirrors>> GetStreamMirrors(
-        QString sessionId, QString corvaneServer, QString streamId) override;
+    QCoro::Task<std::shared_ptr<Corvane::Types::Requests::StreamMirrors>>
+    GetStreamMirrors(QString sessionId, QString corvaneServer, QString streamId) override;
     QCoro::Task<QString> ConnectionSucceeded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString target, QString icyHeaders) override;
-    QCoro::Task<QString> ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString errorConnection) override;
-    QCoro::Task<QString> ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString reason) override;
+                                             QString mirrorUrl, QString target, QString icyHeaders) override;
+    QCoro::Task<QString> ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId, QString mirrorUrl,
+                                          QString errorConnection) override;
+    QCoro::Task<QString> ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId, QString mirrorUrl,
+                                         QString reason) override;
     QCoro::Task<QString> TagsChanged(QString corvaneServer, QString sessionId, QString streamId, QString tagstring,
-        QString characteristicSequence, QString sequenceOffset, QString bytecount, QString timestamp) override;
+                                     QString characteristicSequence, QString sequenceOffset, QString bytecount,
+                                     QString timestamp) override;
 
 private:
     void skipped();

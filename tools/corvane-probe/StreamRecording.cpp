@@ -66,12 +66,12 @@ public:
 
     QCoro::Task<> run()
     {
-        const bool started = co_await controller->StartController(QStringLiteral("probe"), QString(), station(),
-                                                                  false, nullptr);
+        const bool started = co_await controller->StartController(QStringLiteral("probe"), QString(), station(), false,
+                                                                  nullptr);
         const auto reader = controller->Reader();
         if (!started) {
             fail(reader ? QStringLiteral("the connection failed: ")
-                              + Corvane::Controller::Stream::streamFailureText(reader->Failure())
+                         + Corvane::Controller::Stream::streamFailureText(reader->Failure())
                         : QStringLiteral("the controller did not start"));
             co_return;
         }
@@ -139,8 +139,8 @@ private:
     {
         const auto reader = controller->Reader();
         QTextStream(stdout) << "recording: " << heldUpTo() - start << " bytes, title "
-                            << quoted(reader ? reader->CurrentTitle() : QString()) << ", file "
-                            << quoted(currentFile()) << Qt::endl;
+                            << quoted(reader ? reader->CurrentTitle() : QString()) << ", file " << quoted(currentFile())
+                            << Qt::endl;
     }
 
     void fail(const QString& why)
@@ -214,7 +214,7 @@ int recordStream(const RecordOptions& options)
     const QString icyName = icy.GetIcyStreamName(capture.header);
     const QString name = icyName == QLatin1String("undefined_name") ? url.host() : icyName;
     const QString displayType = type.contains(QLatin1String("aac"), Qt::CaseInsensitive) ? QStringLiteral("AAC")
-                                                                                           : QStringLiteral("MP3");
+                                                                                         : QStringLiteral("MP3");
     if (!installSignalPipe()) {
         err << "corvane-probe: cannot handle signals\n";
         return 1;
@@ -226,6 +226,7 @@ int recordStream(const RecordOptions& options)
         [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
         recording.stop();
     });
-    QTimer::singleShot(0, [&recording] { Corvane::Platform::fireAndForget(recording.run(), QStringLiteral("probe recording")); });
+    QTimer::singleShot(
+        0, [&recording] { Corvane::Platform::fireAndForget(recording.run(), QStringLiteral("probe recording")); });
     return QCoreApplication::exec();
 }
