@@ -90,7 +90,8 @@ bool TemporaryRecording::isUnfinishedRecording(const QString& fileName)
 
 QString TemporaryRecording::finalName(const QString& filePath)
 {
-    const QString name = Files::displayName(QFileInfo(filePath).fileName()).mid(prefix().size());
+    // The rest is a station name and a time; a dot in it is part of the name, not an extension.
+    const QString name = QFileInfo(filePath).fileName().mid(prefix().size());
     return (name.isEmpty() ? QStringLiteral("Recording") : name) + extensionOf(filePath);
 }
 

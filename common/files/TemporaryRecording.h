@@ -13,8 +13,8 @@ public:
     static QString prefix();
     static bool isRingFile(const QString& fileName);
     static bool isUnfinishedRecording(const QString& fileName);
-    // The name a continuous recording gets when it is closed: the name without its
-    // extension and without the prefix, + ".mp3" or ".aac" by the file's audio.
+    // The name a continuous recording gets when it is closed: the name without the
+    // prefix, + ".mp3" or ".aac" by the file's audio.
     static QString finalName(const QString& filePath);
 
     // Cleans what an earlier run left in the folder: ring files are deleted, unfinished

@@ -29,9 +29,9 @@ bool isRecordable(MediaStreamType type)
 
 } // namespace
 
-StreamController::StreamController(std::shared_ptr<IStreamReports> streamRequests, ReaderModule::Options readerOptions)
+StreamController::StreamController(std::shared_ptr<IStreamReports> streamRequests, Options options)
     : semaphoreSlimObject(std::make_shared<Platform::AsyncGate>()), streamRequests(std::move(streamRequests)),
-      readerOptions(readerOptions)
+      options(std::move(options))
 {
 }
 
@@ -106,7 +106,7 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
         stateOperator->SetControllerStatus(ControllerState::STARTING, false);
 
         auto reader = ReaderModule::create(sessionId, corvaneServer, stream.streamUID, stream.streamDisplayType,
-                                           semaphoreSlimObject, streamRequests, readerOptions);
+                                           semaphoreSlimObject, streamRequests, options.reader);
         {
             std::lock_guard lock(partsMutex);
             readerModule = reader;
@@ -129,7 +129,8 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
         const qint32 bitRate = StreamInfoBox::RecordableBitRate(reader->Id3BitRate(), reader->IcyBitRate());
         auto box = std::make_shared<StreamInfoBox>(sessionId, corvaneServer, stream.streamUID, controllerGuid,
                                                    reader->StreamFileExtensionType(), qint32(reader->IcyMetaint()),
-                                                   bitRate, kRingMinutes, stream.name, stream.logo);
+                                                   bitRate, kRingMinutes, stream.name, stream.logo,
+                                                   options.continueRecordingSeconds, options.recordingFolder);
         if (!box->RingParameters().IsUsable()) {
             // Without a byte rate there is no ring to size: the station plays, nothing records.
             const QString why = QStringLiteral("No byte rate: no audio frame in the first block and no icy-br");

@@ -4,6 +4,7 @@
 #include "controller/ItemController.h"
 #include "controller/stream/IStreamReports.h"
 #include "controller/stream/ReaderModule.h"
+#include "controller/streaming/StreamRingParameters.h"
 #include "platform/async/AsyncGate.h"
 #include "types/LivingItems/ControllerStatus.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
@@ -22,6 +23,17 @@ class StreamInfoBox;
 
 namespace Corvane::Controller::Stream {
 
+// Outside the controller: a nested struct with member initializers cannot be a default argument.
+struct StreamControllerOptions {
+    StreamControllerOptions() = default;
+    StreamControllerOptions(ReaderModule::Options reader) : reader(reader) {} // NOLINT: a reader's options are enough
+    ReaderModule::Options reader;
+    // The length of one continuous file.
+    qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
+    // Null: the folders of the settings.
+    QString recordingFolder;
+};
+
 // The item controller of one radio stream: connects it through a reader and, for MP3, AAC and
 // AAC+ streams, keeps its last 30 minutes in the recorder's ring; stopping closes both; a
 // session switch moves it to the new session without breaking the connection.
@@ -34,8 +46,9 @@ namespace Corvane::Controller::Stream {
 // while an operation runs.
 class StreamController : public ItemController {
 public:
-    explicit StreamController(std::shared_ptr<IStreamReports> streamRequests,
-                              ReaderModule::Options readerOptions = ReaderModule::Options());
+    using Options = StreamControllerOptions;
+
+    explicit StreamController(std::shared_ptr<IStreamReports> streamRequests, Options options = Options());
     ~StreamController() override;
 
     // True when the controller is STARTED. controllerStatus may be null; controllerForPlaying
@@ -62,7 +75,7 @@ private:
     Platform::AsyncGate connectionSemaphoreSlimObject;
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
     const std::shared_ptr<IStreamReports> streamRequests;
-    const ReaderModule::Options readerOptions;
+    const Options options;
     // The parts below are replaced only inside the gate; the lock covers readers outside it.
     mutable std::mutex partsMutex;
     std::shared_ptr<ReaderModule> readerModule;

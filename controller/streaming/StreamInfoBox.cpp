@@ -7,10 +7,11 @@ namespace Corvane::Controller::Streaming {
 StreamInfoBox::StreamInfoBox(QString sessionId, QString corvaneServer, QString streamId, QString recorderGuid,
                              QString streamFileExtensionType, qint32 metaInt, qint32 bitRate,
                              qint32 ringLengthInMinutes, QString stationName, QString stationCover,
-                             qint32 continueRecordingSeconds)
+                             qint32 continueRecordingSeconds, QString recordingFolder)
     : sessionId(std::move(sessionId)), corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)),
       recorderGuid(std::move(recorderGuid)), stationName(std::move(stationName)), stationCover(std::move(stationCover)),
-      streamFileExtensionType(std::move(streamFileExtensionType)), metaInt(metaInt), bitRate(bitRate),
+      streamFileExtensionType(std::move(streamFileExtensionType)),
+      recordingFolder(std::move(recordingFolder)), metaInt(metaInt), bitRate(bitRate),
       byteRate(bitRate / 8), ringParameters(ringLengthInMinutes, metaInt, byteRate, continueRecordingSeconds),
       silenceParameters(byteRate)
 {

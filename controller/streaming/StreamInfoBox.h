@@ -19,7 +19,8 @@ public:
     StreamInfoBox(QString sessionId, QString corvaneServer, QString streamId, QString recorderGuid,
                   QString streamFileExtensionType, qint32 metaInt, qint32 bitRate, qint32 ringLengthInMinutes,
                   QString stationName, QString stationCover,
-                  qint32 continueRecordingSeconds = StreamRingParameters::DefaultContinueRecordingSeconds);
+                  qint32 continueRecordingSeconds = StreamRingParameters::DefaultContinueRecordingSeconds,
+                  QString recordingFolder = QString());
 
     // The bit rate to record with: the one decoded from the first frame, else the header's
     // "icy-br" (a first block without a frame decodes as 0); 0 when neither is known.
@@ -33,6 +34,9 @@ public:
     const QString& RecorderGuid() const { return recorderGuid; }
     const QString& StationName() const { return stationName; }
     const QString& StationCover() const { return stationCover; }
+    // Where the ring and the continuous files go instead of the settings' folders; null when
+    // the settings decide.
+    const QString& RecordingFolder() const { return recordingFolder; }
     const QString& StreamFileExtensionType() const { return streamFileExtensionType; }
     qint32 MetaInt() const { return metaInt; }
     qint32 BitRate() const { return bitRate; }
@@ -50,6 +54,7 @@ private:
     const QString stationName;
     const QString stationCover;
     const QString streamFileExtensionType;
+    const QString recordingFolder;
     const qint32 metaInt;
     const qint32 bitRate;
     const qint32 byteRate;

@@ -230,8 +230,9 @@ std::pair<QString, QString> StreamRingRecorder::CreateContinueFile()
     QString tempBase = baseName;
     if (!extension.isEmpty())
         tempBase.remove(extension);
-    const QString folder = Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
-                                                                        QStringLiteral("continual"));
+    const QString folder = !infoBox->RecordingFolder().isNull()
+        ? infoBox->RecordingFolder()
+        : Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
     if (folder.isNull())
         throw std::runtime_error("no folder for continuous recordings");
     destinationContinueFolder = folder;
@@ -292,8 +293,9 @@ void StreamRingRecorder::OpenRingFile()
 {
     if (!infoBox->RingParameters().IsUsable())
         throw std::invalid_argument("the stream's ring holds no block");
-    const QString folder = Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
-                                                                        QStringLiteral("individual"));
+    const QString folder = !infoBox->RecordingFolder().isNull()
+        ? infoBox->RecordingFolder()
+        : Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
     if (folder.isNull())
         throw std::runtime_error("no folder for the ring file");
     const QString name = Common::ShoutCast::RecordHelper().GetTempFileName(QStringLiteral("IDLING"),

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -109,6 +112,22 @@ private:
     QByteArray m_request;
     bool m_answered = false;
 };
+
+// ffprobe reads the file as audio with a length.
+bool playable(const QString& path, QString* why)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                              QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                              QStringLiteral("csv=p=0"), path});
+    if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0) {
+        *why = QString::fromUtf8(ffprobe.readAllStandardError());
+        return false;
+    }
+    const QByteArray duration = ffprobe.readAllStandardOutput().trimmed();
+    *why = QStringLiteral("duration ") + QString::fromUtf8(duration);
+    return duration.toDouble() > 0;
+}
 
 } // namespace
 
@@ -264,6 +283,100 @@ private Q_SLOTS:
             QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
         for (const QString& text : notPrinted)
             QVERIFY2(!run.output.contains(text), qPrintable(text + QStringLiteral(" printed:\n") + run.output));
+    }
+
+    void record_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::addColumn<int>("minimumFiles");
+        QTest::newRow("time is up") << false << 2;
+        QTest::newRow("SIGTERM mid-recording") << true << 1;
+    }
+
+    // The engine records a real stream server in short "hours" and stops as the app does.
+    void record()
+    {
+        QFETCH(bool, terminate);
+        QFETCH(int, minimumFiles);
+        if (!IcecastServer::toolsPresent() || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+            QSKIP("icecast2, ezstream, sox, lame or ffprobe is not installed");
+        IcecastServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QVERIFY2(server.setTitle(QStringLiteral("Probe Artist - Probe Song"), &error), qPrintable(error));
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+
+        QStringList arguments{QStringLiteral("record"), server.streamUrl().toString(), QStringLiteral("--out"),
+                              out.path(), QStringLiteral("--hour-seconds"), QStringLiteral("2")};
+        if (!terminate)
+            arguments << QStringLiteral("--seconds") << QStringLiteral("5");
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy finished(&process, &QProcess::finished);
+        QSignalSpy output(&process, &QProcess::readyRead);
+        process.start(QStringLiteral(CORVANE_PROBE_PATH), arguments);
+        QVERIFY(process.waitForStarted(10000));
+        QByteArray printed;
+        if (terminate) {
+            // Into the first hour's file, then the signal.
+            while (!printed.contains("bytes, title") && finished.isEmpty() && output.wait(30000))
+                printed += process.readAll();
+            QVERIFY2(printed.contains("bytes, title"), printed.constData());
+            process.terminate();
+        }
+        QVERIFY2(!finished.isEmpty() || finished.wait(60000), printed.constData());
+        printed += process.readAll();
+        const QString run = QString::fromUtf8(printed);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("title \"Probe Artist - Probe Song\"")), qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("no catalogue server configured: stream reports are skipped")),
+                 qPrintable(run));
+
+        const QRegularExpressionMatch total
+            = QRegularExpression(QStringLiteral("recorded (\\d+) bytes in (\\d+) file")).match(run);
+        QVERIFY2(total.hasMatch(), qPrintable(run));
+        const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files, QDir::Name);
+        QVERIFY2(files.size() >= minimumFiles, qPrintable(run));
+        QCOMPARE(files.size(), total.captured(2).toInt());
+        qint64 sizes = 0;
+        for (const QFileInfo& file : files) {
+            QVERIFY2(run.contains(QStringLiteral("finished: ") + file.absoluteFilePath()), qPrintable(run));
+            QVERIFY2(file.fileName().startsWith(QStringLiteral("Corvane Test Radio"))
+                         && file.suffix() == QLatin1String("mp3"),
+                     qPrintable(file.fileName()));
+            QString why;
+            QVERIFY2(playable(file.absoluteFilePath(), &why), qPrintable(file.fileName() + QStringLiteral(": ") + why));
+            sizes += file.size();
+        }
+        QCOMPARE(sizes, total.captured(1).toLongLong());
+    }
+
+    void recordRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\n")
+                                   << "the server answered \"HTTP/1.0 404 Not Found\"";
+        QByteArray ogg = answerHeader("\r\n");
+        ogg.replace("audio/mpeg", "application/ogg");
+        QTest::newRow("Ogg stream") << ogg + withMetadata(m_audio, "Artist - Song")
+                                    << "the stream is neither MP3 nor AAC";
+    }
+
+    void recordRefused()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        ScriptedStreamServer server(answer, false);
+        QVERIFY(server.listen());
+        QTemporaryDir out;
+        const ProbeRun run = runProbe({QStringLiteral("record"), server.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("2")});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        QVERIFY(QDir(out.path()).isEmpty());
     }
 
     // A real stream server with in-band titles.

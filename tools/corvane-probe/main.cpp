@@ -2,6 +2,7 @@
 // the ICY header fields, the current title and the frame decoders' findings.
 
 #include "IcyProbe.h"
+#include "StreamRecording.h"
 
 #include "common/shoutcast/AacFrameDecoder.h"
 #include "common/shoutcast/IcyAnalyzer.h"
@@ -128,10 +129,17 @@ int main(int argc, char** argv)
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
                                            QStringLiteral("Seconds a stream may send nothing before the probe gives up (10)."),
                                            QStringLiteral("seconds"));
-    parser.addOption(bytesOption);
-    parser.addOption(timeoutOption);
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("record: the folder the recordings go to."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
+                                           QStringLiteral("record: stop after this many seconds (until a signal)."),
+                                           QStringLiteral("count"));
+    const QCommandLineOption hourOption(QStringLiteral("hour-seconds"),
+                                        QStringLiteral("record: the length of one recorded file (3600)."),
+                                        QStringLiteral("count"));
+    parser.addOptions({bytesOption, timeoutOption, outOption, secondsOption, hourOption});
     parser.addPositionalArgument(QStringLiteral("targets"), QStringLiteral("Audio files and http:// stream addresses."),
-                                 QStringLiteral("<audio file | http://stream-address> ..."));
+                                 QStringLiteral("<audio file | http://stream-address> ... | record <http://stream-address>"));
     parser.process(app);
 
     Limits limits;
@@ -151,6 +159,27 @@ int main(int argc, char** argv)
     }
 
     const QStringList targets = parser.positionalArguments();
+    if (targets.value(0) == QLatin1String("record")) {
+        RecordOptions record;
+        record.address = targets.value(1);
+        record.outFolder = parser.value(outOption);
+        record.stallTimeoutMs = limits.stallTimeoutMs;
+        bool valid = targets.size() == 2 && !record.outFolder.isEmpty();
+        const auto count = [&](const QCommandLineOption& option, int* value) {
+            if (valid && parser.isSet(option)) {
+                *value = parser.value(option).toInt(&valid);
+                valid = valid && *value > 0;
+            }
+        };
+        count(secondsOption, &record.seconds);
+        count(hourOption, &record.hourSeconds);
+        if (!valid) {
+            QTextStream(stderr) << "usage: corvane-probe record <http://stream-address> --out folder [--seconds count]"
+                                   " [--hour-seconds count]\n";
+            return 2;
+        }
+        return recordStream(record);
+    }
     if (targets.isEmpty()) {
         out << "usage: corvane-probe [--bytes count] [--timeout seconds] <audio file | http://stream-address> ...\n";
         return 0;

@@ -73,6 +73,29 @@ private Q_SLOTS:
         QCOMPARE(TemporaryRecording::isUnfinishedRecording(name), recording);
     }
 
+    void finalName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "~aWRsaW5n-Radio One_21_12_2026_17-32-00" << id3Start()
+                               << "Radio One_21_12_2026_17-32-00.mp3";
+        QTest::newRow("dotted station") << "~aWRsaW5n-Jazz 24.7_21_12_2026_17-32-00" << id3Start()
+                                        << "Jazz 24.7_21_12_2026_17-32-00.mp3";
+        QTest::newRow("dotted AAC station") << "~aWRsaW5n-Radio 1.FM_21_12_2026_17-32-00" << adtsStart()
+                                            << "Radio 1.FM_21_12_2026_17-32-00.aac";
+        QTest::newRow("dot at the end") << "~aWRsaW5n-Station." << id3Start() << "Station..mp3";
+    }
+    void finalName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        const QString path = AppFolders::musicLibrary() + u'/' + name;
+        leftFromEarlierRun(path, content);
+        QCOMPARE(TemporaryRecording::finalName(path), expected);
+    }
+
     void ringFilesGoAndInterruptedRecordingsKeepTheirAudio()
     {
         const FolderWorker worker;
@@ -91,6 +114,8 @@ private Q_SLOTS:
         leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Jazz AAC_21_12_2026_18-00-00"), adtsStart());
         leftFromEarlierRun(streams + QStringLiteral("/Radio Two_20_12_2026_10-00-00.mp3"), "earlier");
         leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Radio Two_20_12_2026_10-00-00"), mp3);
+        leftFromEarlierRun(streams + QStringLiteral("/Jazz 24.7_20_12_2026_10-00-00.mp3"), "earlier");
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Jazz 24.7_20_12_2026_10-00-00"), mp3);
 
         QVERIFY(worker.CleanTemporaryFiles());
 
@@ -98,7 +123,8 @@ private Q_SLOTS:
             (QStringList{QStringLiteral("Artist-Title.mp3"), QStringLiteral("Live ~aWRsaW5n-") + kGuid + ".mp3",
                 QStringLiteral("~AWRSAW5N-") + kGuid, braced, QStringLiteral("~bXAz-") + kGuid}));
         QCOMPARE(filesIn(streams),
-            (QStringList{QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"), QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
+            (QStringList{QStringLiteral("Jazz 24.7_20_12_2026_10-00-00 (2).mp3"),
+                QStringLiteral("Jazz 24.7_20_12_2026_10-00-00.mp3"), QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"), QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
                 QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"), QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3"),
                 braced}));
         QFile recovered(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"));

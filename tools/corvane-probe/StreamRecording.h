@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+struct RecordOptions {
+    QString address;
+    QString outFolder;
+    // 0: until SIGINT or SIGTERM.
+    int seconds = 0;
+    // 0: the app's hour.
+    int hourSeconds = 0;
+    int stallTimeoutMs = 10000;
+};
+
+// Records the stream continuously with the app's engine until the time is up or a signal
+// comes, then stops it as the app does. Runs the event loop; returns the exit code.
+int recordStream(const RecordOptions& options);
