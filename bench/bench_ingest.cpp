@@ -1,11 +1,16 @@
 // The stream path from socket to consumers: block loop, metadata and both channels against
-// memcpy of the same bytes, and many unpaced loopback streams per CPU core.
+// memcpy of the same bytes, and many unpaced loopback streams per CPU core, with and without the
+// recorder writing each stream's second channel to its ring and a continuous file.
 #include "controller/DataChannel.h"
+#include "controller/StateModule.h"
 #include "controller/stream/IStreamReports.h"
 #include "controller/stream/ReaderModule.h"
+#include "controller/streaming/RecorderModule.h"
 #include "platform/async/AsyncGate.h"
 
 #include <QCoroTask>
+#include <QFile>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -289,7 +294,142 @@ void BM_ConcurrentLoopbackStreams(benchmark::State& state)
     state.counters["streams_per_core"] = cpu > 0 ? bytes / cpu / kStreamBytesPerSecond : 0;
 }
 
+using Corvane::Common::ShadowRecorderState;
+using Corvane::Controller::Streaming::RecorderModule;
+using Corvane::Controller::Streaming::StreamInfoBox;
+
+// Short, so that many streams fit on the disk; the ring still wraps while it records.
+constexpr int kRecordedRingMinutes = 2;
+
+// The player channel copied out as above; the recorder channel taken by the recorder module,
+// recording continuously. Done once the recorder cleared every block (after the start's own
+// clearing); blocks that come before the player joins pass it by, so it is not waited for.
+class RecordingConsumers {
+public:
+    RecordingConsumers(ReaderModule& reader, qint64 expectedBlocks)
+        : m_player(reader.PlayerChannel())
+        , m_recorderChannel(reader.RecorderChannel())
+        , m_expected(expectedBlocks)
+        , m_playerBlock(kMetaint, '\0')
+    {
+        const qint32 bitRate = StreamInfoBox::RecordableBitRate(reader.Id3BitRate(), reader.IcyBitRate());
+        m_box = std::make_shared<StreamInfoBox>(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("stream"),
+                                                QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                reader.StreamFileExtensionType(), qint32(reader.IcyMetaint()), bitRate,
+                                                kRecordedRingMinutes, QStringLiteral("Bench"), QString());
+        m_recorder = RecorderModule::create(m_box, m_recorderChannel, m_state);
+        m_clearedToken = m_recorderChannel->OnChannelIsCleared.add([this](int) { countRecorded(); });
+        m_filledToken = m_player->OnChannelIsFilled.add([this](int) {
+            m_player->GetBytesFromChannel(m_playerBlock, false);
+            m_player->NotifyCleared();
+        });
+    }
+    ~RecordingConsumers()
+    {
+        m_player->OnChannelIsFilled.remove(m_filledToken);
+        m_recorderChannel->OnChannelIsCleared.remove(m_clearedToken);
+        if (const auto& ring = m_recorder->RingRecorder())
+            ring->OnContinuousFileClosed.remove(m_closedToken);
+    }
+
+    bool usable() const { return m_box->RingParameters().IsUsable(); }
+
+    QCoro::Task<> start()
+    {
+        co_await m_recorder->StartRecorderModule();
+        // Closed files go at once: only the writing is measured, and the disk is not endless.
+        m_closedToken = m_recorder->RingRecorder()->OnContinuousFileClosed.add(
+            [](const QString& path) { QFile::remove(path); });
+        co_await m_recorder->ManageRecording(ShadowRecorderState::CONTINUERECORDING_WAIT);
+        m_player->setInUse(true);
+        m_player->StartStreamChannel();
+    }
+    QCoro::Task<> stop() { co_await m_recorder->StopRecorderModule(); }
+
+    // False when the blocks stopped coming before all arrived.
+    bool wait()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, std::chrono::seconds(60), [this] { return m_recorded > m_expected; });
+    }
+
+private:
+    void countRecorded()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_recorded;
+        if (m_recorded > m_expected)
+            m_done.notify_all();
+    }
+
+    std::shared_ptr<DataChannel> m_player;
+    std::shared_ptr<DataChannel> m_recorderChannel;
+    qint64 m_expected;
+    QByteArray m_playerBlock;
+    std::shared_ptr<StreamInfoBox> m_box;
+    StateModule m_state;
+    std::shared_ptr<RecorderModule> m_recorder;
+    unsigned long long m_closedToken = 0;
+    unsigned long long m_clearedToken = 0;
+    unsigned long long m_filledToken = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    qint64 m_recorded = 0;
+};
+
+void BM_RecordedStreamsPerCore(benchmark::State& state)
+{
+    const int streams = int(state.range(0));
+    constexpr int blocks = 1000;
+    QByteArray audio;
+    const QByteArray wire = makeWire(blocks, &audio);
+    double cpu = 0;
+    double recorded = 0;
+    for (auto _ : state) {
+        std::vector<Run> runs;
+        std::vector<std::unique_ptr<RecordingConsumers>> recorders;
+        runs.reserve(size_t(streams));
+        for (int i = 0; i < streams; ++i) {
+            runs.push_back(startRun(wire));
+            if (!runs.back().reader) {
+                state.SkipWithError("a reader did not start");
+                return;
+            }
+            recorders.push_back(std::make_unique<RecordingConsumers>(*runs.back().reader, blocks - 1));
+            if (!recorders.back()->usable()) {
+                state.SkipWithError("no ring for the stream");
+                return;
+            }
+        }
+        const double cpuBegin = cpuSeconds();
+        const auto begin = Clock::now();
+        for (auto& recorder : recorders)
+            QCoro::waitFor(recorder->start());
+        for (auto& recorder : recorders)
+            if (!recorder->wait()) {
+                state.SkipWithError("the recorder stopped getting blocks");
+                return;
+            }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        cpu += cpuSeconds() - cpuBegin;
+        recorded += double(streams) * double(audio.size() - kMetaint);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            QCoro::waitFor(runs[i].reader->StopConnectionToTheStation());
+            QCoro::waitFor(recorders[i]->stop());
+        }
+        recorders.clear();
+        for (Run& run : runs) {
+            run.reader.reset();
+            run.server.reset();
+        }
+    }
+    state.SetBytesProcessed(int64_t(recorded));
+    // As above, the CPU time includes the loopback servers' sending.
+    state.counters["recorded_streams_per_core"] = cpu > 0 ? recorded / cpu / kStreamBytesPerSecond : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_BlockLoopAgainstMemcpy)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ConcurrentLoopbackStreams)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordedStreamsPerCore)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
