@@ -43,8 +43,8 @@ public:
     std::optional<QList<std::shared_ptr<BroadcastRadioListItem>>> items;
 };
 
-const QStringList Genres = {QStringLiteral("Rock"), QStringLiteral("Pop"), QStringLiteral("Jazz"),
-    QStringLiteral("Électro"), QStringLiteral("Classical"), QStringLiteral("Hip-Hop")};
+const QStringList Genres = {QStringLiteral("Rock"),    QStringLiteral("Pop"),       QStringLiteral("Jazz"),
+                            QStringLiteral("Électro"), QStringLiteral("Classical"), QStringLiteral("Hip-Hop")};
 
 QByteArray stationJson(int i)
 {
@@ -103,8 +103,8 @@ const QString& answerText()
 double factorySeconds(const QString& text)
 {
     const auto start = std::chrono::steady_clock::now();
-    auto answer = Corvane::Api::Broadcast::BroadcastFactory().GetBroadcastAnswer(text,
-        QStringLiteral("api.example.org"), false);
+    auto answer = Corvane::Api::Broadcast::BroadcastFactory().GetBroadcastAnswer(
+        text, QStringLiteral("api.example.org"), false);
     benchmark::DoNotOptimize(answer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!answer->BroadcastListViewAnswer || answer->BroadcastListViewAnswer->Data()->size() < 500)

@@ -28,7 +28,8 @@ Tests::FakeCatalogueServer* g_server = nullptr;
 
 QString benchUrl()
 {
-    return QStringLiteral("https://") + g_server->host() + QStringLiteral("/3.0/sess-42/broadcaststream/abc123/mirrors");
+    return QStringLiteral("https://") + g_server->host()
+        + QStringLiteral("/3.0/sess-42/broadcaststream/abc123/mirrors");
 }
 
 QCoro::Task<int> gateRun()
@@ -36,7 +37,7 @@ QCoro::Task<int> gateRun()
     int okay = 0;
     for (int i = 0; i < kRequests; ++i) {
         const auto response = co_await Connector::SendRegularRequest(Common::HttpRequestType::GET, benchUrl(),
-            g_server->host(), QString());
+                                                                     g_server->host(), QString());
         okay += response.IsOkay ? 1 : 0;
     }
     co_return okay;
@@ -48,8 +49,10 @@ QCoro::Task<int> clientRun()
 {
     Platform::HttpRequest request;
     request.url = QUrl(benchUrl() + QStringLiteral("?_dc=1"));
-    request.headers = {{"Host", g_server->host().toUtf8()}, {"X-QRT-Timestamp", "1511000000"},
-        {"X-QRT-UID", Tests::FakeCatalogueServer::kUserUid}, {"Authorization", "KVB WEB0001:uljhpXKegh+ulA8F7nTg9iDqjfE="}};
+    request.headers = {{"Host", g_server->host().toUtf8()},
+                       {"X-QRT-Timestamp", "1511000000"},
+                       {"X-QRT-UID", Tests::FakeCatalogueServer::kUserUid},
+                       {"Authorization", "KVB WEB0001:uljhpXKegh+ulA8F7nTg9iDqjfE="}};
     const Platform::HttpClient client;
     int okay = 0;
     for (int i = 0; i < kRequests; ++i) {
@@ -70,8 +73,8 @@ int curlRun()
     curl_slist* resolveList = curl_slist_append(nullptr, resolve.constData());
     curl_slist* headers = nullptr;
     for (const QByteArray& line : {"Host: " + g_server->host().toUtf8(), QByteArray("X-QRT-Timestamp: 1511000000"),
-             QByteArray("X-QRT-UID: ") + Tests::FakeCatalogueServer::kUserUid,
-             QByteArray("Authorization: KVB WEB0001:uljhpXKegh+ulA8F7nTg9iDqjfE=")})
+                                   QByteArray("X-QRT-UID: ") + Tests::FakeCatalogueServer::kUserUid,
+                                   QByteArray("Authorization: KVB WEB0001:uljhpXKegh+ulA8F7nTg9iDqjfE=")})
         headers = curl_slist_append(headers, line.constData());
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
     curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
@@ -82,8 +85,8 @@ int curlRun()
     int okay = 0;
     for (int i = 0; i < kRequests; ++i) {
         long status = 0;
-        if (curl_easy_perform(handle) == CURLE_OK && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
-            && status == 200)
+        if (curl_easy_perform(handle) == CURLE_OK
+            && curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200)
             ++okay;
     }
     curl_easy_cleanup(handle);
@@ -96,7 +99,8 @@ double threadCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_SignedGetsThroughTheGate(benchmark::State& state)

@@ -34,7 +34,7 @@ namespace Json = Corvane::Types::Json;
 
 constexpr qsizetype PageBytes = 1024 * 1024;
 
-const QStringList Genres = {QStringLiteral("Rock"), QStringLiteral("Pop"), QStringLiteral("Jazz"),
+const QStringList Genres = {QStringLiteral("Rock"),    QStringLiteral("Pop"),       QStringLiteral("Jazz"),
                             QStringLiteral("Électro"), QStringLiteral("Classical"), QStringLiteral("Hip-Hop"),
                             QStringLiteral("Country"), QStringLiteral("Schlager")};
 const QStringList Countries = {QStringLiteral("Germany"), QStringLiteral("France"), QStringLiteral("Österreich"),
@@ -67,7 +67,7 @@ std::shared_ptr<BroadcastRadioListItem> station(int i)
     stream->web = QStringLiteral("https://radio") + n + QStringLiteral(".example.org/");
     stream->country = Countries[i % Countries.size()];
     stream->flag = QStringLiteral("https://img.example.org/flags/") + QString::number(i % Countries.size())
-                   + QStringLiteral(".png");
+        + QStringLiteral(".png");
     stream->ranking = i;
     stream->cutQuality = i % 100;
     stream->perfectCuts = i % 4;
@@ -155,7 +155,8 @@ double saxSeconds(const QByteArray& text)
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text.constData());
     rapidjson::BaseReaderHandler<> handler;
-    const auto result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    const auto result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream,
+                                                                                                             handler);
     benchmark::DoNotOptimize(result);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -26,10 +26,7 @@ namespace {
 constexpr qint64 kFileBytes = 256LL * 1024 * 1024;
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 bool writeSource(const QString& path, qint64 bytes = kFileBytes)
 {

@@ -72,8 +72,7 @@ QByteArray makeWire(int blocks, QByteArray* audio)
 // Serves one prepared stream to one client as fast as it reads, then closes.
 class LoopbackStream {
 public:
-    explicit LoopbackStream(QByteArray wire)
-        : m_wire(std::move(wire))
+    explicit LoopbackStream(QByteArray wire) : m_wire(std::move(wire))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -127,13 +126,17 @@ private:
 class QuietReports : public IStreamReports {
 public:
     explicit QuietReports(QString mirror) : m_mirror(std::move(mirror)) {}
-    QCoro::Task<std::shared_ptr<Corvane::Types::Requests::StreamMirrors>> GetStreamMirrors(QString, QString, QString) override
+    QCoro::Task<std::shared_ptr<Corvane::Types::Requests::StreamMirrors>> GetStreamMirrors(QString, QString,
+                                                                                           QString) override
     {
         auto answer = std::make_shared<Corvane::Types::Requests::StreamMirrors>();
         answer->mirrors = QStringList{m_mirror};
         co_return answer;
     }
-    QCoro::Task<QString> ConnectionSucceeded(QString, QString, QString, QString, QString, QString) override { co_return QString(); }
+    QCoro::Task<QString> ConnectionSucceeded(QString, QString, QString, QString, QString, QString) override
+    {
+        co_return QString();
+    }
     QCoro::Task<QString> ConnectionFailed(QString, QString, QString, QString, QString) override { co_return QString(); }
     QCoro::Task<QString> ConnectionEnded(QString, QString, QString, QString, QString) override { co_return QString(); }
     QCoro::Task<QString> TagsChanged(QString, QString, QString, QString, QString, QString, QString, QString) override
@@ -149,11 +152,8 @@ private:
 class CopyingConsumers {
 public:
     CopyingConsumers(ReaderModule& reader, qint64 expectedBlocks)
-        : m_player(reader.PlayerChannel())
-        , m_recorder(reader.RecorderChannel())
-        , m_expected(expectedBlocks)
-        , m_playerBlock(kMetaint, '\0')
-        , m_recorderBlock(kMetaint, '\0')
+        : m_player(reader.PlayerChannel()), m_recorder(reader.RecorderChannel()), m_expected(expectedBlocks),
+          m_playerBlock(kMetaint, '\0'), m_recorderBlock(kMetaint, '\0')
     {
         m_player->OnChannelIsFilled.add([this](int) {
             m_player->GetBytesFromChannel(m_playerBlock, false);
@@ -204,18 +204,16 @@ Run startRun(const QByteArray& wire)
 {
     Run run;
     run.server = std::make_unique<LoopbackStream>(wire);
-    run.reader = ReaderModule::create(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("id"), QStringLiteral("MP3"),
-        std::make_shared<Corvane::Platform::AsyncGate>(), std::make_shared<QuietReports>(run.server->url()));
+    run.reader = ReaderModule::create(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("id"),
+                                      QStringLiteral("MP3"), std::make_shared<Corvane::Platform::AsyncGate>(),
+                                      std::make_shared<QuietReports>(run.server->url()));
     if (!QCoro::waitFor(run.reader->StartConnectionToTheStation()))
         return {};
     return run;
 }
 
 // Pumping begins once the consumers join; the first block only gave the stream's parameters.
-void consume(Run& run, int blocks)
-{
-    run.consumers = std::make_unique<CopyingConsumers>(*run.reader, blocks - 1);
-}
+void consume(Run& run, int blocks) { run.consumers = std::make_unique<CopyingConsumers>(*run.reader, blocks - 1); }
 
 void stopRun(Run& run)
 {
@@ -307,10 +305,8 @@ constexpr int kRecordedRingMinutes = 2;
 class RecordingConsumers {
 public:
     RecordingConsumers(ReaderModule& reader, qint64 expectedBlocks)
-        : m_player(reader.PlayerChannel())
-        , m_recorderChannel(reader.RecorderChannel())
-        , m_expected(expectedBlocks)
-        , m_playerBlock(kMetaint, '\0')
+        : m_player(reader.PlayerChannel()), m_recorderChannel(reader.RecorderChannel()), m_expected(expectedBlocks),
+          m_playerBlock(kMetaint, '\0')
     {
         const qint32 bitRate = StreamInfoBox::RecordableBitRate(reader.Id3BitRate(), reader.IcyBitRate());
         m_box = std::make_shared<StreamInfoBox>(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("stream"),

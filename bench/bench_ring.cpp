@@ -128,6 +128,12 @@ void BM_RingCopyAcrossWrap(benchmark::State& state, bool intoFile)
 
 BENCHMARK(BM_KmpSearchRing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RingCopyAcrossWrap, into_buffer, false)
-    ->Arg(64 * 1024)->Arg(1024 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(64 * 1024)
+    ->Arg(1024 * 1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RingCopyAcrossWrap, into_file, true)
-    ->Arg(64 * 1024)->Arg(1024 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(64 * 1024)
+    ->Arg(1024 * 1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -58,8 +58,7 @@ double ffmpegMedian()
     return median(runs);
 }
 
-template <typename Search>
-void perCut(benchmark::State& state, Search search)
+template <typename Search> void perCut(benchmark::State& state, Search search)
 {
     if (g_excerpt.isEmpty() || g_ffmpegMedian <= 0) {
         state.SkipWithError("no excerpt or no ffmpeg");

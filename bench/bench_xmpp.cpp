@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <strophe.h>
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,10 +39,11 @@ qint64 nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clo
 
 QString body(int sequence)
 {
-    return QStringLiteral("{\"sequenceNumber\":%1,\"TYPES\":{\"jData.events.TrackEndShoutcast\":3},\"events\":[{\"TYPE\":3,"
-                          "\"streamUID\":\"st-1-mp3-128\",\"songID\":\"song-%1\",\"tagstring\":\"@%2@\",\"positionEnd\":"
-                          "{\"bytecount\":1234567,\"bytecountLocal\":7654321,\"characteristicSequence\":\"QUJDREVGR0g=\","
-                          "\"sequenceOffset\":17}}]}")
+    return QStringLiteral(
+               "{\"sequenceNumber\":%1,\"TYPES\":{\"jData.events.TrackEndShoutcast\":3},\"events\":[{\"TYPE\":3,"
+               "\"streamUID\":\"st-1-mp3-128\",\"songID\":\"song-%1\",\"tagstring\":\"@%2@\",\"positionEnd\":"
+               "{\"bytecount\":1234567,\"bytecountLocal\":7654321,\"characteristicSequence\":\"QUJDREVGR0g=\","
+               "\"sequenceOffset\":17}}]}")
         .arg(sequence)
         .arg(nowNs());
 }
@@ -104,8 +104,7 @@ qint64 stampOf(const char* text)
 // The baseline: libstrophe's own loop, taking each message's body and nothing more.
 class BareClient {
 public:
-    BareClient(quint16 port, Arrivals& arrivals)
-        : m_arrivals(arrivals)
+    BareClient(quint16 port, Arrivals& arrivals) : m_arrivals(arrivals)
     {
         xmpp_initialize();
         m_ctx = xmpp_ctx_new(nullptr, nullptr);

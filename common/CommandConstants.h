@@ -20,10 +20,14 @@ public:
     static constexpr QLatin1String DisposeTask{"disposetask"};
     static constexpr QLatin1String IsBackgroundReady{"isbackgroundready"};
     static constexpr QLatin1String YesBackgroundIsReady{"yesbackgroundisready"};
-    static constexpr QLatin1String ForegroundNotifyThatRediscoveryCommandWasFound{"foreground_notify_that_rediscovery_command_was_found"};
-    static constexpr QLatin1String BackgroundNotifyThatRediscoveryCommandWasFound{"background_notify_that_rediscovery_command_was_found"};
-    static constexpr QLatin1String ForegroundAskBackgroundAboutRediscoveryAction{"foreground_ask_background_about_rediscovery_action"};
-    static constexpr QLatin1String ForegroundAskBackgroundAboutNewSession{"foreground_ask_background_about_new_session"};
+    static constexpr QLatin1String ForegroundNotifyThatRediscoveryCommandWasFound{
+        "foreground_notify_that_rediscovery_command_was_found"};
+    static constexpr QLatin1String BackgroundNotifyThatRediscoveryCommandWasFound{
+        "background_notify_that_rediscovery_command_was_found"};
+    static constexpr QLatin1String ForegroundAskBackgroundAboutRediscoveryAction{
+        "foreground_ask_background_about_rediscovery_action"};
+    static constexpr QLatin1String ForegroundAskBackgroundAboutNewSession{
+        "foreground_ask_background_about_new_session"};
     static constexpr QLatin1String ActivateOfflineMode{"activate_offline_mode"};
     // The word is "deactivate_online_mode" on purpose: it is the shared word.
     static constexpr QLatin1String ActivateOnlineMode{"deactivate_online_mode"};

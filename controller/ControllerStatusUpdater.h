@@ -28,7 +28,7 @@ public:
     ControllerRequiresAboutRefreshNeeded OnControllerRequiresAboutRefreshNeeded;
 
     void UpdateControllerStatus(const std::shared_ptr<Types::LivingItems::ControllerStatus>& controllerStatus,
-        Common::UpdateType updateType);
+                                Common::UpdateType updateType);
     void NotifyAboutNewFileCreated(Common::ControllerType controllerType, bool updateOngoing);
     void NotifyAboutRefreshNeeded(Common::ControllerType controllerType);
 

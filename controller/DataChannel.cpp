@@ -6,11 +6,8 @@
 namespace Corvane::Controller {
 
 DataChannel::DataChannel(int channelSize, int bitRate, int channelNumber, bool channelIsPassive)
-    : channelNumber(channelNumber)
-    , channelSize(channelSize)
-    , bitRate(bitRate)
-    , channelStorage(qMax(0, channelSize), '\0')
-    , channelIsPassive(channelIsPassive)
+    : channelNumber(channelNumber), channelSize(channelSize), bitRate(bitRate),
+      channelStorage(qMax(0, channelSize), '\0'), channelIsPassive(channelIsPassive)
 {
 }
 
@@ -56,14 +53,8 @@ void DataChannel::StopStreamChannel()
     OnChannelIsStopped.raise(channelNumber);
 }
 
-void DataChannel::NotifyFilled()
-{
-    OnChannelIsFilled.raise(channelNumber);
-}
+void DataChannel::NotifyFilled() { OnChannelIsFilled.raise(channelNumber); }
 
-void DataChannel::NotifyCleared()
-{
-    OnChannelIsCleared.raise(channelNumber);
-}
+void DataChannel::NotifyCleared() { OnChannelIsCleared.raise(channelNumber); }
 
 } // namespace Corvane::Controller

@@ -6,24 +6,15 @@
 
 namespace Corvane::Controller {
 
-ItemController::ItemController()
-    : stateOperator(std::make_unique<StateModule>())
-{
-}
+ItemController::ItemController() : stateOperator(std::make_unique<StateModule>()) {}
 
 ItemController::~ItemController() = default;
 
 void ItemController::StopController() {}
 
-QCoro::Task<> ItemController::StopControllerAsync()
-{
-    co_return;
-}
+QCoro::Task<> ItemController::StopControllerAsync() { co_return; }
 
-QCoro::Task<> ItemController::SetControllerToZeroState(QString, QString)
-{
-    co_return;
-}
+QCoro::Task<> ItemController::SetControllerToZeroState(QString, QString) { co_return; }
 
 void ItemController::StopWithoutStream(const QString& logText, Common::ControllerState& status)
 {

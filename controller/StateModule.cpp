@@ -6,8 +6,7 @@ namespace Corvane::Controller {
 
 using namespace Common;
 
-StateModule::StateModule()
-    : controllerStatus(std::make_shared<Types::LivingItems::ControllerStatus>())
+StateModule::StateModule() : controllerStatus(std::make_shared<Types::LivingItems::ControllerStatus>())
 {
     auto& status = *controllerStatus;
     status.setControllerStateIndex(ControllerState::STOPPED);
@@ -24,21 +23,14 @@ StateModule::StateModule()
 QString StateModule::ControllerStateText(ControllerState status)
 {
     switch (status) {
-    case ControllerState::STOPPED:
-        return QStringLiteral("CONTROLLER_STOPPED");
-    case ControllerState::STARTING:
-        return QStringLiteral("CONTROLLER_STARTING");
-    case ControllerState::STARTED:
-        return QStringLiteral("CONTROLLER_STARTED");
-    case ControllerState::STOPPING:
-        return QStringLiteral("CONTROLLER_STOPPING");
-    case ControllerState::ERROR:
-        return QStringLiteral("CONTROLLER_ERROR");
-    case ControllerState::MANUAL:
-        return QStringLiteral("CONTROLLER_MANUAL");
+    case ControllerState::STOPPED: return QStringLiteral("CONTROLLER_STOPPED");
+    case ControllerState::STARTING: return QStringLiteral("CONTROLLER_STARTING");
+    case ControllerState::STARTED: return QStringLiteral("CONTROLLER_STARTED");
+    case ControllerState::STOPPING: return QStringLiteral("CONTROLLER_STOPPING");
+    case ControllerState::ERROR: return QStringLiteral("CONTROLLER_ERROR");
+    case ControllerState::MANUAL: return QStringLiteral("CONTROLLER_MANUAL");
     case ControllerState::NONE:
-    case ControllerState::TERMINATED:
-        break;
+    case ControllerState::TERMINATED: break;
     }
     return {};
 }
@@ -46,16 +38,11 @@ QString StateModule::ControllerStateText(ControllerState status)
 QString StateModule::PlayerStateText(ShadowPlayerState status)
 {
     switch (status) {
-    case ShadowPlayerState::STOPPED:
-        return QStringLiteral("PLAYER_STOPPED");
-    case ShadowPlayerState::CONNECTING:
-        return QStringLiteral("PLAYER_CONNECTING");
-    case ShadowPlayerState::BUFFERING:
-        return QStringLiteral("PLAYER_BUFFERING");
-    case ShadowPlayerState::PLAYING:
-        return QStringLiteral("PLAYER_PLAYING");
-    case ShadowPlayerState::PAUSED:
-        return QStringLiteral("PLAYER_PAUSED");
+    case ShadowPlayerState::STOPPED: return QStringLiteral("PLAYER_STOPPED");
+    case ShadowPlayerState::CONNECTING: return QStringLiteral("PLAYER_CONNECTING");
+    case ShadowPlayerState::BUFFERING: return QStringLiteral("PLAYER_BUFFERING");
+    case ShadowPlayerState::PLAYING: return QStringLiteral("PLAYER_PLAYING");
+    case ShadowPlayerState::PAUSED: return QStringLiteral("PLAYER_PAUSED");
     }
     return {};
 }
@@ -63,22 +50,14 @@ QString StateModule::PlayerStateText(ShadowPlayerState status)
 QString StateModule::RecorderStateText(ShadowRecorderState status)
 {
     switch (status) {
-    case ShadowRecorderState::STOPPED:
-        return QStringLiteral("RECORDER_STOPPED");
-    case ShadowRecorderState::CONNECTING:
-        return QStringLiteral("RECORDER_CONNECTING");
-    case ShadowRecorderState::IDLINGRECORDING:
-        return QStringLiteral("RECORDER_IDLINGRECORDING");
-    case ShadowRecorderState::RECORDANDCUT_WAIT:
-        return QStringLiteral("RECORDER_RECORDANDCUT_WAIT");
-    case ShadowRecorderState::CONTINUERECORDING_WAIT:
-        return QStringLiteral("RECORDER_CONTINUERECORDING_WAIT");
-    case ShadowRecorderState::RECORDANDCUT:
-        return QStringLiteral("RECORDER_RECORDANDCUT");
-    case ShadowRecorderState::CONTINUERECORDING:
-        return QStringLiteral("RECORDER_CONTINUERECORDING");
-    case ShadowRecorderState::TAGGING:
-        break;
+    case ShadowRecorderState::STOPPED: return QStringLiteral("RECORDER_STOPPED");
+    case ShadowRecorderState::CONNECTING: return QStringLiteral("RECORDER_CONNECTING");
+    case ShadowRecorderState::IDLINGRECORDING: return QStringLiteral("RECORDER_IDLINGRECORDING");
+    case ShadowRecorderState::RECORDANDCUT_WAIT: return QStringLiteral("RECORDER_RECORDANDCUT_WAIT");
+    case ShadowRecorderState::CONTINUERECORDING_WAIT: return QStringLiteral("RECORDER_CONTINUERECORDING_WAIT");
+    case ShadowRecorderState::RECORDANDCUT: return QStringLiteral("RECORDER_RECORDANDCUT");
+    case ShadowRecorderState::CONTINUERECORDING: return QStringLiteral("RECORDER_CONTINUERECORDING");
+    case ShadowRecorderState::TAGGING: break;
     }
     return {};
 }
@@ -86,20 +65,13 @@ QString StateModule::RecorderStateText(ShadowRecorderState status)
 QString StateModule::DownloaderStateText(ShadowDownloaderState status)
 {
     switch (status) {
-    case ShadowDownloaderState::INACTIVE:
-        return QStringLiteral("DOWNLOADER_INACTIVE");
-    case ShadowDownloaderState::DOWNLOADING:
-        return QStringLiteral("DOWNLOADER_DOWNLOADING");
-    case ShadowDownloaderState::PAUSED:
-        return QStringLiteral("DOWNLOADER_PAUSED");
-    case ShadowDownloaderState::CANCELED:
-        return QStringLiteral("DOWNLOADER_STOPPED");
-    case ShadowDownloaderState::FINISHED:
-        return QStringLiteral("DOWNLOADER_FINISHED");
-    case ShadowDownloaderState::ERROR:
-        return QStringLiteral("DOWNLOADER_ERROR");
-    case ShadowDownloaderState::TAGGING:
-        break;
+    case ShadowDownloaderState::INACTIVE: return QStringLiteral("DOWNLOADER_INACTIVE");
+    case ShadowDownloaderState::DOWNLOADING: return QStringLiteral("DOWNLOADER_DOWNLOADING");
+    case ShadowDownloaderState::PAUSED: return QStringLiteral("DOWNLOADER_PAUSED");
+    case ShadowDownloaderState::CANCELED: return QStringLiteral("DOWNLOADER_STOPPED");
+    case ShadowDownloaderState::FINISHED: return QStringLiteral("DOWNLOADER_FINISHED");
+    case ShadowDownloaderState::ERROR: return QStringLiteral("DOWNLOADER_ERROR");
+    case ShadowDownloaderState::TAGGING: break;
     }
     return {};
 }

@@ -48,10 +48,7 @@ std::optional<Header> headerAt(const QByteArray& data, qsizetype at)
     return Header{Channels[configuration], SampleRates[rateIndex], length};
 }
 
-bool sameFormat(const Header& a, const Header& b)
-{
-    return a.channels == b.channels && a.sampleRate == b.sampleRate;
-}
+bool sameFormat(const Header& a, const Header& b) { return a.channels == b.channels && a.sampleRate == b.sampleRate; }
 
 struct Expected {
     Header first;

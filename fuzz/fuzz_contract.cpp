@@ -30,8 +30,7 @@ namespace {
 using namespace Corvane::Types;
 namespace Probe = Corvane::Tests::Probe;
 
-template <typename T>
-void roundTrip(QByteArrayView json)
+template <typename T> void roundTrip(QByteArrayView json)
 {
     const auto read = Json::deserialize<T>(json);
     if (!read.ok())
@@ -44,8 +43,7 @@ void roundTrip(QByteArrayView json)
         std::abort();
 }
 
-template <typename T>
-void listRoundTrip(QByteArrayView json)
+template <typename T> void listRoundTrip(QByteArrayView json)
 {
     const auto read = Json::deserializeList<T>(json);
     if (!read.ok())
@@ -62,29 +60,29 @@ using Target = void (*)(QByteArrayView);
 
 // The first input byte picks the entry (modulo the count); seeds use 'a' for the first.
 constexpr Target Targets[] = {
-    roundTrip<Radio::BroadcastRadioListView>,               // a
-    roundTrip<Podcast::Podcast::BroadcastPodcastListView>,  // b
-    roundTrip<Podcast::Episode::BroadcastEpisodeListView>,  // c
-    roundTrip<Dashboard::BroadcastDashboardListView>,       // d
-    roundTrip<Radio::BroadcastRadioSingleStationEntity>,    // e
+    roundTrip<Radio::BroadcastRadioListView>, // a
+    roundTrip<Podcast::Podcast::BroadcastPodcastListView>, // b
+    roundTrip<Podcast::Episode::BroadcastEpisodeListView>, // c
+    roundTrip<Dashboard::BroadcastDashboardListView>, // d
+    roundTrip<Radio::BroadcastRadioSingleStationEntity>, // e
     roundTrip<Podcast::Podcast::BroadcastPodcastSinglePodcastView>, // f
     roundTrip<Podcast::Episode::BroadcastPodcastSingleEpisodeView>, // g
-    roundTrip<Xmpp::XmppTrackBeginEvent>,                   // h
-    roundTrip<Xmpp::XmppTrackEndEvent>,                     // i
-    roundTrip<Xmpp::XmppTrackRealignmentEvent>,             // j
-    roundTrip<Xmpp::XmppReplaceItemEvent>,                  // k
-    roundTrip<Xmpp::XmppRefreshEvent>,                      // l
-    roundTrip<Session::SessionDataModel>,                   // m
-    roundTrip<Session::DiscoveredServersModel>,             // n
-    roundTrip<Session::GeoDataModel>,                       // o
-    listRoundTrip<LivingItems::DownloadingItem>,            // p
-    roundTrip<Xmpp::XmppPosition>,                          // q
-    roundTrip<Requests::ErrorResponseModel>,                // r
-    roundTrip<Base::BroadcastCurrentPlaying>,               // s
-    listRoundTrip<Base::BroadcastCurrentPlaying>,           // t
-    roundTrip<Probe::Probe>,                                // u
-    roundTrip<Probe::Drawing>,                              // v
-    listRoundTrip<Probe::Shape>,                            // w
+    roundTrip<Xmpp::XmppTrackBeginEvent>, // h
+    roundTrip<Xmpp::XmppTrackEndEvent>, // i
+    roundTrip<Xmpp::XmppTrackRealignmentEvent>, // j
+    roundTrip<Xmpp::XmppReplaceItemEvent>, // k
+    roundTrip<Xmpp::XmppRefreshEvent>, // l
+    roundTrip<Session::SessionDataModel>, // m
+    roundTrip<Session::DiscoveredServersModel>, // n
+    roundTrip<Session::GeoDataModel>, // o
+    listRoundTrip<LivingItems::DownloadingItem>, // p
+    roundTrip<Xmpp::XmppPosition>, // q
+    roundTrip<Requests::ErrorResponseModel>, // r
+    roundTrip<Base::BroadcastCurrentPlaying>, // s
+    listRoundTrip<Base::BroadcastCurrentPlaying>, // t
+    roundTrip<Probe::Probe>, // u
+    roundTrip<Probe::Drawing>, // v
+    listRoundTrip<Probe::Shape>, // w
 };
 constexpr size_t TargetCount = sizeof(Targets) / sizeof(Targets[0]);
 

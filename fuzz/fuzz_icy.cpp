@@ -23,10 +23,7 @@ void require(bool condition)
 }
 
 // The readers refuse a null text; an empty one is fine.
-QString nonNull(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
+QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
 QString latin1(const uint8_t* data, size_t size)
 {
@@ -55,8 +52,8 @@ struct HeaderFields {
 
 HeaderFields readHeader(const IcyAnalyzer& icy, const QString& header)
 {
-    return {icy.CheckIcyHeadersOkStatus(header), icy.GetIcyMetaint(header), icy.GetIcyBitrate(header),
-            icy.GetIcyStreamType(header), icy.GetIcyStreamName(header), icy.GetIcyGenre(header)};
+    return {icy.CheckIcyHeadersOkStatus(header), icy.GetIcyMetaint(header),    icy.GetIcyBitrate(header),
+            icy.GetIcyStreamType(header),        icy.GetIcyStreamName(header), icy.GetIcyGenre(header)};
 }
 
 void checkHeader(const IcyAnalyzer& icy, const QString& text, quint32 metaint, quint32 kbits, const QString& name)

@@ -73,7 +73,10 @@ struct Walk {
     int layer(qint64 at) const { return (bytes[at + 1] >> 1) & 3; }
     int rateIndex(qint64 at) const { return bytes[at + 2] >> 4; }
     int frequencyIndex(qint64 at) const { return (bytes[at + 2] >> 2) & 3; }
-    int formatOf(qint64 at) const { return (bytes[at + 3] >> 6) << 6 | frequencyIndex(at) << 4 | version(at) << 2 | layer(at); }
+    int formatOf(qint64 at) const
+    {
+        return (bytes[at + 3] >> 6) << 6 | frequencyIndex(at) << 4 | version(at) << 2 | layer(at);
+    }
 
     bool isHeader(qint64 at) const
     {

@@ -23,20 +23,11 @@ void require(bool condition)
         std::abort();
 }
 
-bool isReplaced(QChar c)
-{
-    return QStringView(u"\\/:*?\"<>|").contains(c);
-}
+bool isReplaced(QChar c) { return QStringView(u"\\/:*?\"<>|").contains(c); }
 
-bool isControl(QChar c)
-{
-    return c.category() == QChar::Other_Control;
-}
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
 
-bool isEdge(QChar c)
-{
-    return c == u'.' || c.isSpace();
-}
+bool isEdge(QChar c) { return c == u'.' || c.isSpace(); }
 
 // Holds only what a file-name component may hold, surrogates in pairs.
 bool isCleanInside(const QString& text)

@@ -26,11 +26,7 @@ void require(bool condition)
 // Reads the fuzz input front to back; past its end everything is 0.
 class InputReader {
 public:
-    InputReader(const uint8_t* data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
+    InputReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
     quint32 number(int bytes)
     {

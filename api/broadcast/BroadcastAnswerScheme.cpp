@@ -5,7 +5,8 @@
 namespace Corvane::Api::Broadcast {
 
 BroadcastAnswerScheme::Items BroadcastAnswerScheme::ParseItems(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& types, Common::BroadcastType groupType, const RowReader& row)
+                                                               const BroadcastTypesDictionary& types,
+                                                               Common::BroadcastType groupType, const RowReader& row)
 {
     Items items;
     items.reserve(qsizetype(answer.elements().size()));

@@ -25,11 +25,10 @@ public:
     // Every element through its row, in order; an alias the table lacks fails the answer
     // (MissingTypeError). The items get the group type and their positions.
     static Items ParseItems(const BroadcastAnswerText& answer, const BroadcastTypesDictionary& types,
-        Common::BroadcastType groupType, const RowReader& row);
+                            Common::BroadcastType groupType, const RowReader& row);
 
     // The view read from the answer with the items as its Data.
-    template <typename V>
-    static std::shared_ptr<V> BuildListView(const BroadcastAnswerText& answer, Items items)
+    template <typename V> static std::shared_ptr<V> BuildListView(const BroadcastAnswerText& answer, Items items)
     {
         auto view = answer.readView<V>();
         view->setData(std::move(items));

@@ -27,8 +27,7 @@ size_t pastValue(const std::vector<Token>& tokens, size_t index)
     throw Common::JsonConversionError(Error(code, -1, QStringLiteral("TYPES"), detail));
 }
 
-template <typename N>
-QString decimal(N number)
+template <typename N> QString decimal(N number)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;

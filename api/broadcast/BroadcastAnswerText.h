@@ -22,7 +22,7 @@ public:
     // One element of "data" that is a JSON object.
     struct Element {
         Types::Json::Cursor at; // before the element's "{"
-        size_t first;           // index of its "{" on the tape
+        size_t first; // index of its "{" on the tape
     };
 
     // None when the text is no well-formed JSON object.
@@ -35,8 +35,7 @@ public:
 
     // The whole answer read as V ("TYPES" and a list's "data" are no members of the views);
     // an answer V cannot read is a JsonConversionError.
-    template <typename V>
-    std::shared_ptr<V> readView() const
+    template <typename V> std::shared_ptr<V> readView() const
     {
         Types::Json::Cursor in(*m_tape);
         try {
@@ -59,8 +58,7 @@ public:
     bool hasSmallStyleMark(const Element& element) const;
 
     // The element read as R; null when R cannot read it.
-    template <typename R>
-    std::shared_ptr<R> readElement(const Element& element) const
+    template <typename R> std::shared_ptr<R> readElement(const Element& element) const
     {
         Types::Json::Cursor in = element.at;
         try {

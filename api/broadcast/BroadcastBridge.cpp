@@ -18,8 +18,18 @@ using Common::RequestType;
 
 namespace {
 
-enum class ItemBuilder { None, Dashboard, Radio, Recording, Podcast, RadioSearch, PodcastSearch, EpisodeList,
-    EpisodeSingle, EpisodeDownload };
+enum class ItemBuilder {
+    None,
+    Dashboard,
+    Radio,
+    Recording,
+    Podcast,
+    RadioSearch,
+    PodcastSearch,
+    EpisodeList,
+    EpisodeSingle,
+    EpisodeDownload
+};
 
 ItemBuilder itemBuilderFor(const QString& commandType, const QString& broadcastType)
 {
@@ -47,8 +57,7 @@ ItemBuilder itemBuilderFor(const QString& commandType, const QString& broadcastT
     return ItemBuilder::None;
 }
 
-template <typename R>
-const R& bridgeRecord(const std::shared_ptr<R>& record)
+template <typename R> const R& bridgeRecord(const std::shared_ptr<R>& record)
 {
     if (!record)
         throw std::invalid_argument("a browse request needs its session records and parameters");
@@ -58,8 +67,9 @@ const R& bridgeRecord(const std::shared_ptr<R>& record)
 } // namespace
 
 QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendRequest(Geo geoData, Servers discoveredServers,
-    Session sessionData, QString navigationUrl, QString commandType, QString broadcastType, QString resourceType,
-    qint32 tileCountDivider) const
+                                                                  Session sessionData, QString navigationUrl,
+                                                                  QString commandType, QString broadcastType,
+                                                                  QString resourceType, qint32 tileCountDivider) const
 {
     const ItemBuilder builder = itemBuilderFor(commandType, broadcastType);
     if (builder == ItemBuilder::None)
@@ -76,47 +86,47 @@ QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendRequest(Geo geoData, S
     switch (builder) {
     case ItemBuilder::Dashboard:
         text = co_await Dashboard::BroadcastDashboardRequests().GetHomeViewData(sessionId, server, tileCountDivider,
-            country, latitude, longitude);
+                                                                                country, latitude, longitude);
         break;
     case ItemBuilder::Radio:
-        text = co_await Radio::BroadcastRadioRequests().GetHomeViewData(sessionId, server, country, navigationUrl,
-            latitude, longitude, resourceType, tileCountDivider);
+        text = co_await Radio::BroadcastRadioRequests().GetHomeViewData(
+            sessionId, server, country, navigationUrl, latitude, longitude, resourceType, tileCountDivider);
         break;
     case ItemBuilder::Recording:
         text = co_await Radio::BroadcastRadioRequests().GetRecordingViewData(sessionId, server, country, latitude,
-            longitude, tileCountDivider);
+                                                                             longitude, tileCountDivider);
         break;
     case ItemBuilder::Podcast:
-        text = co_await Podcast::BroadcastPodcastRequests().GetViewData(sessionId, server, country, navigationUrl,
-            latitude, longitude, resourceType, tileCountDivider);
+        text = co_await Podcast::BroadcastPodcastRequests().GetViewData(
+            sessionId, server, country, navigationUrl, latitude, longitude, resourceType, tileCountDivider);
         break;
     case ItemBuilder::RadioSearch:
-        text = co_await Radio::BroadcastRadioRequests().SearchView(sessionId, server, country, navigationUrl,
-            latitude, longitude, resourceType);
+        text = co_await Radio::BroadcastRadioRequests().SearchView(sessionId, server, country, navigationUrl, latitude,
+                                                                   longitude, resourceType);
         break;
     case ItemBuilder::PodcastSearch:
         text = co_await Podcast::BroadcastPodcastRequests().SearchView(sessionId, server, country, navigationUrl,
-            latitude, longitude, resourceType);
+                                                                       latitude, longitude, resourceType);
         break;
     case ItemBuilder::EpisodeList:
-        text = co_await Episode::BroadcastEpisodeRequests().GetEpisodeList(sessionId, server, country,
-            navigationUrl, latitude, longitude);
+        text = co_await Episode::BroadcastEpisodeRequests().GetEpisodeList(sessionId, server, country, navigationUrl,
+                                                                           latitude, longitude);
         break;
     case ItemBuilder::EpisodeSingle:
-        text = co_await Episode::BroadcastEpisodeRequests().GetEpisodeSingleView(sessionId, server, country,
-            navigationUrl, latitude, longitude, resourceType, tileCountDivider);
+        text = co_await Episode::BroadcastEpisodeRequests().GetEpisodeSingleView(
+            sessionId, server, country, navigationUrl, latitude, longitude, resourceType, tileCountDivider);
         break;
     case ItemBuilder::EpisodeDownload:
         text = co_await Episode::BroadcastEpisodeRequests().GetEpisodeForDownload(sessionId, server, country,
-            navigationUrl, latitude, longitude);
+                                                                                  navigationUrl, latitude, longitude);
         break;
     case ItemBuilder::None: break;
     }
     co_return BroadcastFactory().GetBroadcastAnswer(text, server, false);
 }
 
-QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendCommonRequest(Servers discoveredServers,
-    Session sessionData, Geo geoData, Parameters commonParameters) const
+QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendCommonRequest(Servers discoveredServers, Session sessionData,
+                                                                        Geo geoData, Parameters commonParameters) const
 {
     const BroadcastCommonRequests requests;
     const auto& p = bridgeRecord(commonParameters);
@@ -177,8 +187,8 @@ QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendCommonRequest(Servers 
     }
     if (!text || !convert)
         co_return Answer();
-    co_return BroadcastFactory().GetBroadcastAnswer(*text,
-        BroadcastRequestParts::FirstServer(bridgeRecord(discoveredServers).server), false);
+    co_return BroadcastFactory().GetBroadcastAnswer(
+        *text, BroadcastRequestParts::FirstServer(bridgeRecord(discoveredServers).server), false);
 }
 
 } // namespace Corvane::Api::Broadcast

@@ -27,14 +27,14 @@ public:
     // Never absent: an unknown command (or a search of another type) is the empty answer,
     // sent nowhere. The navigation URL is the query of a search and the uid of an episode
     // list or download.
-    QCoro::Task<Answer> SendRequest(Geo geoData, Servers discoveredServers, Session sessionData,
-        QString navigationUrl, QString commandType, QString broadcastType, QString resourceType,
-        qint32 tileCountDivider) const;
+    QCoro::Task<Answer> SendRequest(Geo geoData, Servers discoveredServers, Session sessionData, QString navigationUrl,
+                                    QString commandType, QString broadcastType, QString resourceType,
+                                    qint32 tileCountDivider) const;
 
     // Absent (null) for the kinds whose answer is not used, after their request has ended,
     // and for an unknown kind, which sends nothing.
     QCoro::Task<Answer> SendCommonRequest(Servers discoveredServers, Session sessionData, Geo geoData,
-        Parameters commonParameters) const;
+                                          Parameters commonParameters) const;
 };
 
 } // namespace Corvane::Api::Broadcast

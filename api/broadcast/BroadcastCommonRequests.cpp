@@ -15,8 +15,7 @@ using Parts = BroadcastRequestParts;
 
 namespace {
 
-template <typename R>
-R& commonRecord(const std::shared_ptr<R>& record)
+template <typename R> R& commonRecord(const std::shared_ptr<R>& record)
 {
     if (!record)
         throw std::invalid_argument("a browse request needs its session records and parameters");
@@ -25,30 +24,30 @@ R& commonRecord(const std::shared_ptr<R>& record)
 
 } // namespace
 
-QCoro::Task<QString> BroadcastCommonRequests::Get(const Servers& servers, const Session& session,
-    QString pathAndQuery)
+QCoro::Task<QString> BroadcastCommonRequests::Get(const Servers& servers, const Session& session, QString pathAndQuery)
 {
     const QString server = Parts::FirstServer(commonRecord(servers).server);
     QString url = Parts::SessionPrefix(server, commonRecord(session).session_id) + pathAndQuery;
     co_return co_await Parts::Send(HttpRequestSpace::REGULAR, HttpRequestType::GET, std::move(url), server);
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::Post(const Servers& servers, const Session& session,
-    QString pathAndQuery, QString body)
+QCoro::Task<QString> BroadcastCommonRequests::Post(const Servers& servers, const Session& session, QString pathAndQuery,
+                                                   QString body)
 {
     const QString server = Parts::FirstServer(commonRecord(servers).server);
     QString url = Parts::SessionPrefix(server, commonRecord(session).session_id) + pathAndQuery;
     co_return co_await Parts::Send(HttpRequestSpace::REGULAR, HttpRequestType::POST, std::move(url), server,
-        std::move(body));
+                                   std::move(body));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::NavigateBack(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                           Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     QString query;
     if (p.BroadcastType == BroadcastType::RADIO) {
-        query = QStringLiteral("/broadcast/common/back?includeSublists=false&resource=") + Parts::QueryValue(p.Resource);
+        query = QStringLiteral("/broadcast/common/back?includeSublists=false&resource=")
+            + Parts::QueryValue(p.Resource);
     } else if (p.BroadcastType == BroadcastType::PODCAST) {
         query = QStringLiteral("/broadcast/common/back?includeSublists=false&primaryLanguage=en&mediaType=")
             + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + QStringLiteral("&resource=")
@@ -61,7 +60,7 @@ QCoro::Task<QString> BroadcastCommonRequests::NavigateBack(Servers servers, Sess
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::Refresh(Servers servers, Session session, Geo geo,
-    Parameters parameters) const
+                                                      Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     if (p.BroadcastType == BroadcastType::RADIO)
@@ -72,7 +71,7 @@ QCoro::Task<QString> BroadcastCommonRequests::Refresh(Servers servers, Session s
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::RefreshRadio(Servers servers, Session session, Geo geo,
-    Parameters parameters) const
+                                                           Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     const auto& g = commonRecord(geo);
@@ -88,7 +87,7 @@ QCoro::Task<QString> BroadcastCommonRequests::RefreshRadio(Servers servers, Sess
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::RefreshPodcast(Servers servers, Session session, Geo geo,
-    Parameters parameters) const
+                                                             Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     const auto& g = commonRecord(geo);
@@ -101,30 +100,32 @@ QCoro::Task<QString> BroadcastCommonRequests::RefreshPodcast(Servers servers, Se
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::NavigateNext(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                           Parameters parameters) const
 {
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/next?resource=") + Parts::QueryValue(commonRecord(parameters).Resource));
+                           QStringLiteral("/broadcast/common/next?resource=")
+                               + Parts::QueryValue(commonRecord(parameters).Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::NavigatePrevious(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                               Parameters parameters) const
 {
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/previous?resource=") + Parts::QueryValue(commonRecord(parameters).Resource));
+                           QStringLiteral("/broadcast/common/previous?resource=")
+                               + Parts::QueryValue(commonRecord(parameters).Resource));
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::Favor(Servers servers, Session session, Geo,
-    Parameters parameters) const
+QCoro::Task<QString> BroadcastCommonRequests::Favor(Servers servers, Session session, Geo, Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     QString body = Requests::JsonBody().text("resource", p.Resource).text("items", p.ItemId).toString();
     co_return co_await Post(servers, session,
-        QStringLiteral("/broadcast/common/favor?resource=") + Parts::QueryValue(p.Resource), std::move(body));
+                            QStringLiteral("/broadcast/common/favor?resource=") + Parts::QueryValue(p.Resource),
+                            std::move(body));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::Unfavor(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                      Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     Requests::JsonBody body;
@@ -132,67 +133,70 @@ QCoro::Task<QString> BroadcastCommonRequests::Unfavor(Servers servers, Session s
     if (p.BroadcastType == BroadcastType::RADIO)
         body.text("targetList", p.NewState);
     co_return co_await Post(servers, session,
-        QStringLiteral("/broadcast/common/unfavor?resource=") + Parts::QueryValue(p.Resource), body.toString());
+                            QStringLiteral("/broadcast/common/unfavor?resource=") + Parts::QueryValue(p.Resource),
+                            body.toString());
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::SetListAsFavor(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                             Parameters parameters) const
 {
     auto& p = commonRecord(parameters);
     p.Resource = QStringLiteral("radio");
     QString body = Requests::JsonBody().text("items", p.ItemId).text("resource", p.Resource).toString();
     co_return co_await Post(servers, session,
-        QStringLiteral("/broadcast/common/favor?includeSublists=false&resource=") + Parts::QueryValue(p.Resource),
-        std::move(body));
+                            QStringLiteral("/broadcast/common/favor?includeSublists=false&resource=")
+                                + Parts::QueryValue(p.Resource),
+                            std::move(body));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::SetListAsUnfavor(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                               Parameters parameters) const
 {
     auto& p = commonRecord(parameters);
     p.Resource = QStringLiteral("radio");
     QString body = Requests::JsonBody().text("items", p.ItemId).text("resource", p.Resource).toString();
     co_return co_await Post(servers, session,
-        QStringLiteral("/broadcast/common/unfavor?includeSublists=false&resource=") + Parts::QueryValue(p.Resource),
-        std::move(body));
+                            QStringLiteral("/broadcast/common/unfavor?includeSublists=false&resource=")
+                                + Parts::QueryValue(p.Resource),
+                            std::move(body));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::PinToHome(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                        Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/pin/") + Parts::PathValue(p.ItemId)
-            + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
+                           QStringLiteral("/broadcast/common/pin/") + Parts::PathValue(p.ItemId)
+                               + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::UnpinFromHome(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                            Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/unpin/") + Parts::PathValue(p.ItemId)
-            + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
+                           QStringLiteral("/broadcast/common/unpin/") + Parts::PathValue(p.ItemId)
+                               + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::PinToHomeAllPage(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                               Parameters parameters) const
 {
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/pin/?includeSublists=false&resource=")
-            + Parts::QueryValue(commonRecord(parameters).Resource));
+                           QStringLiteral("/broadcast/common/pin/?includeSublists=false&resource=")
+                               + Parts::QueryValue(commonRecord(parameters).Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::UnpinFromHomeAllPage(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                                   Parameters parameters) const
 {
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/unpin/?includeSublists=false&resource=")
-            + Parts::QueryValue(commonRecord(parameters).Resource));
+                           QStringLiteral("/broadcast/common/unpin/?includeSublists=false&resource=")
+                               + Parts::QueryValue(commonRecord(parameters).Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::UpdateState(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                          Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     const QString server = Parts::FirstServer(commonRecord(servers).server);
@@ -203,7 +207,7 @@ QCoro::Task<QString> BroadcastCommonRequests::UpdateState(Servers servers, Sessi
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::UpdateRecording(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                              Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     if (!p.StringItems)
@@ -216,42 +220,45 @@ QCoro::Task<QString> BroadcastCommonRequests::UpdateRecording(Servers servers, S
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::SpawnView(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                        Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     const QString to = Parts::QueryValue(p.SpawnToResource);
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/spawnView?resource=") + to + QStringLiteral("&spawnOriginResource=")
-            + Parts::QueryValue(p.SpawnFromResource) + QStringLiteral("&originResource=") + to);
+                           QStringLiteral("/broadcast/common/spawnView?resource=") + to
+                               + QStringLiteral("&spawnOriginResource=") + Parts::QueryValue(p.SpawnFromResource)
+                               + QStringLiteral("&originResource=") + to);
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::GetRadioView(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                           Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     co_return co_await Get(servers, session,
-        QStringLiteral("/broadcast/common/view/") + Parts::PathValue(p.ItemUid) + QStringLiteral("?resource=")
-            + Parts::QueryValue(p.Resource));
+                           QStringLiteral("/broadcast/common/view/") + Parts::PathValue(p.ItemUid)
+                               + QStringLiteral("?resource=") + Parts::QueryValue(p.Resource));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::GetEpisodeView(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                             Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     co_return co_await Get(servers, session,
-        QLatin1String(BASE_SINGLE_EPISODE_VIEW_PATH) + Parts::PathValue(p.ItemUid) + QStringLiteral("?&mediaType=")
-            + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + Parts::LanguagePart(false)
-            + QStringLiteral("&includeSublists=false"));
+                           QLatin1String(BASE_SINGLE_EPISODE_VIEW_PATH) + Parts::PathValue(p.ItemUid)
+                               + QStringLiteral("?&mediaType=")
+                               + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType())
+                               + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false"));
 }
 
 QCoro::Task<QString> BroadcastCommonRequests::GetPodcastView(Servers servers, Session session, Geo,
-    Parameters parameters) const
+                                                             Parameters parameters) const
 {
     const auto& p = commonRecord(parameters);
     co_return co_await Get(servers, session,
-        QLatin1String(BASE_SINGLE_PODCAST_VIEW_PATH) + Parts::PathValue(p.ItemUid) + QStringLiteral("?mediaType=")
-            + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + Parts::LanguagePart(false)
-            + QStringLiteral("&includeSublists=false"));
+                           QLatin1String(BASE_SINGLE_PODCAST_VIEW_PATH) + Parts::PathValue(p.ItemUid)
+                               + QStringLiteral("?mediaType=")
+                               + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType())
+                               + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false"));
 }
 
 } // namespace Corvane::Api::Broadcast

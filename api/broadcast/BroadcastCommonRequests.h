@@ -23,8 +23,8 @@ public:
     using Parameters = std::shared_ptr<Types::Requests::CommonParameters>;
 
     static constexpr const char* BASE_SINGLE_PODCAST_VIEW_PATH = "/broadcast/podcast/browse/HomeView/OnePodcast/";
-    static constexpr const char* BASE_SINGLE_EPISODE_VIEW_PATH
-        = "/broadcast/podcast/browse/HomeView/PodcastEpisodeList/OneEpisode/";
+    static constexpr const char* BASE_SINGLE_EPISODE_VIEW_PATH =
+        "/broadcast/podcast/browse/HomeView/PodcastEpisodeList/OneEpisode/";
 
     // The station filter of the radio refresh.
     const QString stream_grouping = QStringLiteral("1");
@@ -67,7 +67,7 @@ private:
     // A GET on the regular lane of prefix + pathAndQuery.
     static QCoro::Task<QString> Get(const Servers& servers, const Session& session, QString pathAndQuery);
     static QCoro::Task<QString> Post(const Servers& servers, const Session& session, QString pathAndQuery,
-        QString body);
+                                     QString body);
 };
 
 } // namespace Corvane::Api::Broadcast

@@ -50,8 +50,8 @@ std::optional<QString> BroadcastFactory::GetBroadcastReturnType(const BroadcastT
     return std::nullopt;
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastFactory::GetBroadcastAnswer(const QString& jsonText,
-    const QString& corvaneServer, bool getPinned) const
+std::shared_ptr<Types::Base::BroadcastAnswer>
+BroadcastFactory::GetBroadcastAnswer(const QString& jsonText, const QString& corvaneServer, bool getPinned) const
 {
     const auto answer = BroadcastAnswerText::read(jsonText);
     if (!answer)
@@ -66,8 +66,7 @@ std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastFactory::GetBroadcastAnsw
     case AnswerFactory::Radio:
         return radioFactory.GetBroadcastRadioAnswer(*answer, corvaneServer, getPinned, *typeName, *types);
     case AnswerFactory::Other: return otherFactory.GetBroadcastOtherAnswer(*answer, corvaneServer, *types);
-    case AnswerFactory::Dashboard:
-        return dashboardFactory.GetBroadcastDashboardAnswer(*answer, corvaneServer, *types);
+    case AnswerFactory::Dashboard: return dashboardFactory.GetBroadcastDashboardAnswer(*answer, corvaneServer, *types);
     case AnswerFactory::Podcast:
         return podcastFactory.GetBroadcastPodcastAnswer(*answer, corvaneServer, getPinned, *typeName, *types);
     case AnswerFactory::Episode:

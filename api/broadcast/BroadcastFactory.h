@@ -21,8 +21,8 @@ public:
     // The empty answer for a text that is no JSON object, has no "TYPES" or names none
     // of the known views. A bad type table, an alias the table lacks or a view that
     // cannot be read fail with their error. getPinned has no effect.
-    std::shared_ptr<Types::Base::BroadcastAnswer> GetBroadcastAnswer(const QString& jsonText,
-        const QString& corvaneServer, bool getPinned) const;
+    std::shared_ptr<Types::Base::BroadcastAnswer>
+    GetBroadcastAnswer(const QString& jsonText, const QString& corvaneServer, bool getPinned) const;
 
 private:
     // The first type name, in the table's order, that names one of the known views.

@@ -19,20 +19,21 @@ public:
     // any other becomes "https://" + server + "/" + the logo without its leading "/"s.
     static QString SetIconSource(const QString& corvaneServer, const QString& logo);
     // The same breadcrumbs, each logo through SetIconSource; null stays null.
-    static std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>> ParseBreadcrumbData(
-        const QString& corvaneServer,
-        const std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>>& inputBreadcrumb);
+    static std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>>
+    ParseBreadcrumbData(const QString& corvaneServer,
+                        const std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>>& inputBreadcrumb);
 
     // ALONE for a single item, otherwise FIRST, MIDDLE ..., LAST.
-    template <typename Item>
-    static QList<std::shared_ptr<Item>>& NumerateTheItems(QList<std::shared_ptr<Item>>& items)
+    template <typename Item> static QList<std::shared_ptr<Item>>& NumerateTheItems(QList<std::shared_ptr<Item>>& items)
     {
         using Position = decltype(items.front()->itemPositionInArray);
         const qsizetype count = items.size();
         if (count == 1)
             items.front()->itemPositionInArray = Position::ALONE;
         for (qsizetype i = 0; count > 1 && i < count; ++i)
-            items[i]->itemPositionInArray = i == 0 ? Position::FIRST : i == count - 1 ? Position::LAST : Position::MIDDLE;
+            items[i]->itemPositionInArray = i == 0 ? Position::FIRST
+                : i == count - 1                   ? Position::LAST
+                                                   : Position::MIDDLE;
         return items;
     }
 };

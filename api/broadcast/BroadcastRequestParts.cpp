@@ -17,8 +17,7 @@ constexpr char HexDigits[] = "0123456789ABCDEF";
 std::mutex g_landscapeLock;
 std::function<bool()> g_landscapeProbe;
 
-template <typename Keep>
-QString percentEncoded(const QString& value, Keep keep)
+template <typename Keep> QString percentEncoded(const QString& value, Keep keep)
 {
     if (value.isNull())
         return QString();
@@ -132,10 +131,10 @@ QString BroadcastRequestParts::TilePart(qint32 tileCountDivider)
 }
 
 QCoro::Task<QString> BroadcastRequestParts::Send(Common::HttpRequestSpace space, Common::HttpRequestType type,
-    QString url, QString host, QString body)
+                                                 QString url, QString host, QString body)
 {
-    const Requests::HttpResponse response
-        = co_await Requests::Connector::SendRequest(space, type, std::move(url), std::move(host), std::move(body));
+    const Requests::HttpResponse response = co_await Requests::Connector::SendRequest(space, type, std::move(url),
+                                                                                      std::move(host), std::move(body));
     co_return response.JsonData;
 }
 

@@ -50,7 +50,7 @@ public:
 
     // Sends on the given lane and yields the answer's text as it came ("" for none).
     static QCoro::Task<QString> Send(Common::HttpRequestSpace space, Common::HttpRequestType type, QString url,
-        QString host, QString body = QString());
+                                     QString host, QString body = QString());
 };
 
 } // namespace Corvane::Api::Broadcast

@@ -25,8 +25,7 @@ const QString RealignmentName = QStringLiteral("jData.events.TrackShoutcastReali
 const QString ReplaceName = QStringLiteral("jData.events.List.ReplaceItems");
 const QString RefreshName = QStringLiteral("jData.events.List.RefreshList");
 
-template <typename T>
-std::shared_ptr<T> readEvent(const QString& elementText)
+template <typename T> std::shared_ptr<T> readEvent(const QString& elementText)
 {
     auto read = Types::Json::deserialize<T>(QStringView(elementText));
     if (!read)

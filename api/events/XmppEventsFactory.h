@@ -23,9 +23,9 @@ public:
 private:
     // Alias -> type name from the message's "TYPES".
     static QHash<QString, QString> GetDictionaryFromJson(const QString& jsonText);
-    static QList<std::shared_ptr<Types::Xmpp::XmppBaseEvent>> ParseXmppEvents(
-        const QString& jsonText, const QHash<QString, QString>& typesDictionary, int sequenceNumber,
-        const QString& corvaneServer);
+    static QList<std::shared_ptr<Types::Xmpp::XmppBaseEvent>>
+    ParseXmppEvents(const QString& jsonText, const QHash<QString, QString>& typesDictionary, int sequenceNumber,
+                    const QString& corvaneServer);
 };
 
 } // namespace Corvane::Api::Events

@@ -70,10 +70,7 @@ XmppManager& XmppManager::Instance()
     return instance;
 }
 
-XmppManager::XmppManager(Platform::XmppClientSettings connection)
-    : m_connection(std::move(connection))
-{
-}
+XmppManager::XmppManager(Platform::XmppClientSettings connection) : m_connection(std::move(connection)) {}
 
 XmppManager::~XmppManager()
 {
@@ -173,7 +170,8 @@ void XmppManager::OnClientConnected(const Session& session, bool secured)
         m_isConnected = true;
         logXmppLine(QStringLiteral("XmppManager: OnClientConnected: XMPP reports that the connection was installed"));
         if (!secured)
-            logXmppLine(QStringLiteral("XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
+            logXmppLine(QStringLiteral(
+                "XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
     } catch (...) {
     }
 }
@@ -184,7 +182,8 @@ void XmppManager::OnClientDisconnected(const Session& session)
         if (!isCurrent(session))
             return;
         m_isConnected = false;
-        logXmppLine(QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected"));
+        logXmppLine(
+            QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected"));
     } catch (...) {
     }
 }
@@ -218,7 +217,8 @@ void XmppManager::OnClientReceive(const Session& session, const XmppStanza& stan
     const QString domain = jidDomain(stanza.from());
     // No sender means the account's own server.
     if (!stanza.from().isEmpty() && !isTrustedDomain(domain, session.host)) {
-        logXmppLine(QStringLiteral("XmppManager: OnClientReceive: a message from a foreign domain was dropped - ") + domain);
+        logXmppLine(QStringLiteral("XmppManager: OnClientReceive: a message from a foreign domain was dropped - ")
+                    + domain);
         return;
     }
     ParseXmppMessage(session, stanza);
@@ -243,8 +243,8 @@ std::shared_ptr<XmppMessage> XmppManager::ParseXmppMessage(const Session& sessio
         return message;
     } catch (...) {
         const QString newline = QStringLiteral("\n");
-        logXmppLine(QStringLiteral("XmppManager: method ParseXmppMessage finished with error - ") + currentExceptionText()
-                 + newline + FrameLine + newline + text + newline + FrameLine);
+        logXmppLine(QStringLiteral("XmppManager: method ParseXmppMessage finished with error - ")
+                    + currentExceptionText() + newline + FrameLine + newline + text + newline + FrameLine);
         return nullptr;
     }
 }

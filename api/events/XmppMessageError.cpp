@@ -2,9 +2,6 @@
 
 namespace Corvane::Api::Events {
 
-XmppMessageError::XmppMessageError(const QString& what)
-    : std::runtime_error(what.toStdString())
-{
-}
+XmppMessageError::XmppMessageError(const QString& what) : std::runtime_error(what.toStdString()) {}
 
 } // namespace Corvane::Api::Events

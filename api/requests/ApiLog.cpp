@@ -10,7 +10,8 @@ namespace Corvane::Api::Requests {
 
 void ApiLog::Write(const QString& shortLog, const QString& fullLog)
 {
-    Common::Logs::ImprovedLogger::Instance().AddToLog(Common::Logs::ImprovedLogMessage(Redact(shortLog), Redact(fullLog)));
+    Common::Logs::ImprovedLogger::Instance().AddToLog(
+        Common::Logs::ImprovedLogMessage(Redact(shortLog), Redact(fullLog)));
 }
 
 QString ApiLog::Redact(const QString& text)

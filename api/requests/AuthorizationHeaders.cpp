@@ -26,7 +26,7 @@ QString AuthorizationHeaders::GetHeaderByName(const QString& headerName, const Q
             return {};
         try {
             return Signature(*cryptografyWorker, *path, timestamp, Common::LocalSettings::UserUid(),
-                Common::LocalSettings::SecurityKey());
+                             Common::LocalSettings::SecurityKey());
         } catch (const std::invalid_argument&) {
             return {};
         }
@@ -47,7 +47,7 @@ std::optional<QString> AuthorizationHeaders::GetCurrentPath(const QString& serve
 }
 
 QString AuthorizationHeaders::Signature(const Common::CryptografyWorker& worker, const QString& path,
-    const QString& timestamp, const QString& userUid, const QString& securityKey)
+                                        const QString& timestamp, const QString& userUid, const QString& securityKey)
 {
     return QStringLiteral("KVB WEB0001:") + worker.CryptToHmacSHA1(path + timestamp + userUid, securityKey);
 }

@@ -25,8 +25,8 @@ public:
     // "" for an empty URL, none when there is no such text.
     static std::optional<QString> GetCurrentPath(const QString& serverPath);
     // "KVB WEB0001:" + Base64 HMAC-SHA1 of path + timestamp + uid under the Base64 key.
-    static QString Signature(const Common::CryptografyWorker& worker, const QString& path,
-        const QString& timestamp, const QString& userUid, const QString& securityKey);
+    static QString Signature(const Common::CryptografyWorker& worker, const QString& path, const QString& timestamp,
+                             const QString& userUid, const QString& securityKey);
 
 private:
     QString GetCurrentTimestamp();

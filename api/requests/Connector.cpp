@@ -64,14 +64,14 @@ QString decodeBody(const Platform::HttpReply& reply)
 } // namespace
 
 QCoro::Task<HttpResponse> Connector::SendRequest(Common::HttpRequestSpace space, Common::HttpRequestType type,
-    QString url, QString hostName, QString data, RequestSigning signing)
+                                                 QString url, QString hostName, QString data, RequestSigning signing)
 {
     const Platform::AsyncGate::Guard slot = co_await g_requestGate.lock();
     if (g_regularRequestsFreezed.load() && space == Common::HttpRequestSpace::REGULAR)
         co_return HttpResponse();
 
     HttpResponse response = co_await MakeRequestWithSpecificMethod(type, std::move(url), std::move(hostName),
-        std::move(data), signing);
+                                                                   std::move(data), signing);
     HandleGeneralErrors(response);
 
     if (space == Common::HttpRequestSpace::REGULAR) {
@@ -91,21 +91,22 @@ QCoro::Task<HttpResponse> Connector::SendRequest(Common::HttpRequestSpace space,
 }
 
 QCoro::Task<HttpResponse> Connector::SendRegularRequest(Common::HttpRequestType type, QString url, QString hostName,
-    QString data)
+                                                        QString data)
 {
     co_return co_await SendRequest(Common::HttpRequestSpace::REGULAR, type, std::move(url), std::move(hostName),
-        std::move(data));
+                                   std::move(data));
 }
 
 QCoro::Task<HttpResponse> Connector::SendServiceRequest(Common::HttpRequestType type, QString url, QString hostName,
-    QString data)
+                                                        QString data)
 {
     co_return co_await SendRequest(Common::HttpRequestSpace::SERVICE, type, std::move(url), std::move(hostName),
-        std::move(data));
+                                   std::move(data));
 }
 
 QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpRequestType type, QString url,
-    QString hostName, QString data, RequestSigning signing)
+                                                                   QString hostName, QString data,
+                                                                   RequestSigning signing)
 {
     const QString stamped = AddTimestamp(url);
     std::optional<Platform::HttpReply> message;
@@ -113,7 +114,7 @@ QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpR
         message = co_await ForegroundFactoryConnector::SendGetRequest(stamped, std::move(hostName), signing);
     else
         message = co_await ForegroundFactoryConnector::SendPostRequest(stamped, std::move(data), std::move(hostName),
-            signing);
+                                                                       signing);
     co_return ConvertHttpResponse(message);
 }
 
@@ -188,8 +189,7 @@ void Connector::SetInternetProbe(std::function<bool()> probe)
     g_internetProbe = std::move(probe);
 }
 
-Connector::HandlerToken Connector::AddOnConnectorFoundTheRediscoveryCommand(
-    ConnectorFoundTheRediscoveryCommand handler)
+Connector::HandlerToken Connector::AddOnConnectorFoundTheRediscoveryCommand(ConnectorFoundTheRediscoveryCommand handler)
 {
     if (!handler)
         return 0;

@@ -27,11 +27,12 @@ public:
 
     // Never fails for want of an answer: that is the empty response with status 0.
     static QCoro::Task<HttpResponse> SendRequest(Common::HttpRequestSpace space, Common::HttpRequestType type,
-        QString url, QString hostName, QString data, RequestSigning signing = RequestSigning::Signed);
+                                                 QString url, QString hostName, QString data,
+                                                 RequestSigning signing = RequestSigning::Signed);
     static QCoro::Task<HttpResponse> SendRegularRequest(Common::HttpRequestType type, QString url, QString hostName,
-        QString data);
+                                                        QString data);
     static QCoro::Task<HttpResponse> SendServiceRequest(Common::HttpRequestType type, QString url, QString hostName,
-        QString data);
+                                                        QString data);
 
     static void SetFreezeStateForRegularRequests(bool freezeState);
     static bool IsRegularRequestsFreezed();
@@ -54,7 +55,8 @@ public:
 
 private:
     static QCoro::Task<HttpResponse> MakeRequestWithSpecificMethod(Common::HttpRequestType type, QString url,
-        QString hostName, QString data, RequestSigning signing);
+                                                                   QString hostName, QString data,
+                                                                   RequestSigning signing);
     static HttpResponse ConvertHttpResponse(const std::optional<Platform::HttpReply>& message);
     static void HandleGeneralErrors(HttpResponse& response);
 };

@@ -19,19 +19,18 @@ int timeoutSetting(const QString& key, int fallback)
 } // namespace
 
 DefaultHttpConnector::DefaultHttpConnector()
-    : cryptografyWorker(std::make_shared<const Common::CryptografyWorker>())
-    , requestHeaders(cryptografyWorker)
+    : cryptografyWorker(std::make_shared<const Common::CryptografyWorker>()), requestHeaders(cryptografyWorker)
 {
 }
 
 QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::SendGetRequest(QString url, QString hostName,
-    RequestSigning signing)
+                                                                                     RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Get, std::move(url), QString(), std::move(hostName), signing);
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::SendPostRequest(QString url, QString data,
-    QString hostName, RequestSigning signing)
+QCoro::Task<std::optional<Platform::HttpReply>>
+DefaultHttpConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Post, std::move(url), std::move(data), std::move(hostName), signing);
 }
@@ -46,7 +45,8 @@ Platform::HttpClientSettings DefaultHttpConnector::ClientSettings()
 }
 
 QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platform::HttpMethod method, QString url,
-    QString data, QString hostName, RequestSigning signing)
+                                                                           QString data, QString hostName,
+                                                                           RequestSigning signing)
 {
     Platform::HttpRequest request;
     request.method = method;

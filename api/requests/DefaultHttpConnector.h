@@ -23,9 +23,9 @@ public:
     DefaultHttpConnector();
 
     QCoro::Task<std::optional<Platform::HttpReply>> SendGetRequest(QString url, QString hostName,
-        RequestSigning signing = RequestSigning::Signed);
+                                                                   RequestSigning signing = RequestSigning::Signed);
     QCoro::Task<std::optional<Platform::HttpReply>> SendPostRequest(QString url, QString data, QString hostName,
-        RequestSigning signing = RequestSigning::Signed);
+                                                                    RequestSigning signing = RequestSigning::Signed);
 
     // The client settings of the next request: the process-wide ones with the connect and
     // total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
@@ -34,7 +34,7 @@ public:
 
 private:
     QCoro::Task<std::optional<Platform::HttpReply>> send(Platform::HttpMethod method, QString url, QString data,
-        QString hostName, RequestSigning signing);
+                                                         QString hostName, RequestSigning signing);
 
     std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;
     // The time stamp kept between the two signed values belongs to one request.

@@ -10,8 +10,8 @@ DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
     return connector;
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>> ForegroundFactoryConnector::SendGetRequest(QString url,
-    QString hostName, RequestSigning signing)
+QCoro::Task<std::optional<Platform::HttpReply>>
+ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName, RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendGetRequest(std::move(url), std::move(hostName), signing);
@@ -20,12 +20,12 @@ QCoro::Task<std::optional<Platform::HttpReply>> ForegroundFactoryConnector::Send
     }
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>> ForegroundFactoryConnector::SendPostRequest(QString url,
-    QString data, QString hostName, RequestSigning signing)
+QCoro::Task<std::optional<Platform::HttpReply>>
+ForegroundFactoryConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
 {
     try {
-        co_return co_await defaultHttpConnector().SendPostRequest(std::move(url), std::move(data),
-            std::move(hostName), signing);
+        co_return co_await defaultHttpConnector().SendPostRequest(std::move(url), std::move(data), std::move(hostName),
+                                                                  signing);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }

@@ -20,7 +20,7 @@ public:
 
     // A new session answer has arrived.
     virtual void UpdateSessionUI(const QString& username, const QString& password,
-        const std::shared_ptr<Types::Session::SessionDataModel>& sessionData) = 0;
+                                 const std::shared_ptr<Types::Session::SessionDataModel>& sessionData) = 0;
     virtual void BlockUI(const QString& message) = 0;
     virtual void UnblockUI() = 0;
     virtual QCoro::Task<> ShowWindowsLibraryError() = 0;
@@ -28,7 +28,8 @@ public:
     virtual QCoro::Task<QString> PromptInput(const QString& title, const QString& message) = 0;
     virtual QCoro::Task<QString> PromptMessage(const QString& title, const QString& message) = 0;
     virtual QCoro::Task<bool> StartCorvane(Common::AppStartTrigger appStartTrigger, bool loggingIn,
-        const QString& username, const QString& password, std::optional<Common::ActivePageName> desiredPage) = 0;
+                                           const QString& username, const QString& password,
+                                           std::optional<Common::ActivePageName> desiredPage) = 0;
 };
 
 } // namespace Corvane::Api

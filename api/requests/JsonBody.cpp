@@ -47,9 +47,6 @@ JsonBody& JsonBody::json(std::string_view name, const QString& value)
     return *this;
 }
 
-QString JsonBody::toString() const
-{
-    return QString::fromUtf8(m_out.isEmpty() ? QByteArray("{") : m_out) + u'}';
-}
+QString JsonBody::toString() const { return QString::fromUtf8(m_out.isEmpty() ? QByteArray("{") : m_out) + u'}'; }
 
 } // namespace Corvane::Api::Requests

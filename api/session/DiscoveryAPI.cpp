@@ -46,8 +46,8 @@ QCoro::Task<std::shared_ptr<GeoDataModel>> DiscoveryAPI::GetGeoipData(Common::Ht
     const QString url = QStringLiteral("http://") + host
         + QStringLiteral("/?v=0&format=json&response=city&lang=de&querymode=ip");
     // A third party's host: it learns neither the installation's id nor a signature.
-    const Requests::HttpResponse response = co_await Connector::SendRequest(space, Common::HttpRequestType::GET,
-        url, host, QString(), Requests::RequestSigning::Unsigned);
+    const Requests::HttpResponse response = co_await Connector::SendRequest(
+        space, Common::HttpRequestType::GET, url, host, QString(), Requests::RequestSigning::Unsigned);
     if (response.HttpStatus != 200)
         co_return {};
     ApiLog::Write(QStringLiteral("InitialDataCaller : GetGeoipData()"), response.JsonData);
@@ -60,7 +60,7 @@ QCoro::Task<std::shared_ptr<GeoDataModel>> DiscoveryAPI::GetGeoipData(Common::Ht
 }
 
 QCoro::Task<std::shared_ptr<DiscoveredServersModel>> DiscoveryAPI::DiscoverServers(Common::HttpRequestSpace space,
-    QString countryCode, QString userUid)
+                                                                                   QString countryCode, QString userUid)
 {
     const QString country = CountryLabel(countryCode);
     ApplyDiscoveryOverride();
@@ -73,8 +73,8 @@ QCoro::Task<std::shared_ptr<DiscoveredServersModel>> DiscoveryAPI::DiscoverServe
                              .text("clientuuid", userUid)
                              .text("location", country)
                              .toString();
-    const Requests::HttpResponse response = co_await Connector::SendRequest(space, Common::HttpRequestType::POST,
-        url, host, body);
+    const Requests::HttpResponse response = co_await Connector::SendRequest(space, Common::HttpRequestType::POST, url,
+                                                                            host, body);
     if (response.HttpStatus != 200)
         co_return {};
     ApiLog::Write(QStringLiteral("InitialDataCaller : DiscoveryServers()"), response.JsonData);
@@ -90,8 +90,8 @@ QCoro::Task<std::shared_ptr<DiscoveredServersModel>> DiscoveryAPI::DiscoverServe
     co_return servers;
 }
 
-QCoro::Task<std::shared_ptr<DiscoveredServersModel>> DiscoveryAPI::DiscoverServers_ConnectingToTestServer(
-    Common::HttpRequestSpace, QString countryCode, QString)
+QCoro::Task<std::shared_ptr<DiscoveredServersModel>>
+DiscoveryAPI::DiscoverServers_ConnectingToTestServer(Common::HttpRequestSpace, QString countryCode, QString)
 {
     CountryLabel(countryCode);
     ApplyDiscoveryOverride();

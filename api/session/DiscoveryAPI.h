@@ -20,11 +20,11 @@ public:
     // The first record of the geo-IP answer; none unless a 200 answer holds one.
     static QCoro::Task<std::shared_ptr<Types::Session::GeoDataModel>> GetGeoipData(Common::HttpRequestSpace space);
     // The server list, "OverrideCorvaneServer" in front when set; none unless a 200 answer reads.
-    static QCoro::Task<std::shared_ptr<Types::Session::DiscoveredServersModel>> DiscoverServers(
-        Common::HttpRequestSpace space, QString countryCode, QString userUid);
+    static QCoro::Task<std::shared_ptr<Types::Session::DiscoveredServersModel>>
+    DiscoverServers(Common::HttpRequestSpace space, QString countryCode, QString userUid);
     // A fixed one-server list after a second, without a request.
-    static QCoro::Task<std::shared_ptr<Types::Session::DiscoveredServersModel>> DiscoverServers_ConnectingToTestServer(
-        Common::HttpRequestSpace space, QString countryCode, QString userUid);
+    static QCoro::Task<std::shared_ptr<Types::Session::DiscoveredServersModel>>
+    DiscoverServers_ConnectingToTestServer(Common::HttpRequestSpace space, QString countryCode, QString userUid);
 
     // The geo-IP endpoint's host: the setting "GeoIpServer", else the built-in one.
     static QString GeoIpServer();

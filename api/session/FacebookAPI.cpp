@@ -19,7 +19,7 @@ QString FacebookAPI::SessionPrefix(const QString& corvaneServer, const QString& 
 }
 
 QCoro::Task<Requests::HttpResponse> FacebookAPI::Update(QString access_token, bool remap, QString corvaneServer,
-    QString sessionId)
+                                                        QString sessionId)
 {
     const QString url = SessionPrefix(corvaneServer, sessionId) + QStringLiteral("/facebook/update");
     const QString body = JsonBody()
@@ -29,23 +29,23 @@ QCoro::Task<Requests::HttpResponse> FacebookAPI::Update(QString access_token, bo
     co_return co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url, corvaneServer, body);
 }
 
-QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> FacebookAPI::MakePermanent(QString corvanelogin,
-    QString password, QString corvaneServer, QString sessionId)
+QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+FacebookAPI::MakePermanent(QString corvanelogin, QString password, QString corvaneServer, QString sessionId)
 {
     const QString url = SessionPrefix(corvaneServer, sessionId) + QStringLiteral("/facebook/makepermanent");
     const QString body = JsonBody().text("corvanelogin", corvanelogin).text("password", password).toString();
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,
-        corvaneServer, body);
+                                                                                   corvaneServer, body);
     ApiLog::Write(QStringLiteral("Facebook makepermanent"), response.JsonData);
     co_return Common::ObjectConverter::Deserialize<Types::Requests::ErrorResponseModel>(response.JsonData);
 }
 
 QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> FacebookAPI::Delete(QString corvaneServer,
-    QString sessionId)
+                                                                                      QString sessionId)
 {
     const QString url = SessionPrefix(corvaneServer, sessionId) + QStringLiteral("/facebook/delete");
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,
-        corvaneServer, QStringLiteral("{}"));
+                                                                                   corvaneServer, QStringLiteral("{}"));
     ApiLog::Write(QStringLiteral("Facebook delete"), response.JsonData);
     co_return Common::ObjectConverter::Deserialize<Types::Requests::ErrorResponseModel>(response.JsonData);
 }

@@ -17,11 +17,11 @@ public:
 
     // The connector's answer, unread and not logged: it answers for a token.
     static QCoro::Task<Requests::HttpResponse> Update(QString access_token, bool remap, QString corvaneServer,
-        QString sessionId);
-    static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> MakePermanent(QString corvanelogin,
-        QString password, QString corvaneServer, QString sessionId);
+                                                      QString sessionId);
+    static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+    MakePermanent(QString corvanelogin, QString password, QString corvaneServer, QString sessionId);
     static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> Delete(QString corvaneServer,
-        QString sessionId);
+                                                                                    QString sessionId);
 
 private:
     static QString SessionPrefix(const QString& corvaneServer, const QString& sessionId);

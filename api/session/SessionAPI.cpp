@@ -17,7 +17,7 @@ using Requests::JsonBody;
 using Types::Session::SessionDataModel;
 
 QString SessionAPI::SessionBody(const QString& userName, const QString& userPassword, const QString& userUid,
-    const QString& machineUid, const std::optional<QString>& oldSession)
+                                const QString& machineUid, const std::optional<QString>& oldSession)
 {
     JsonBody body;
     body.text("username", userName)
@@ -38,13 +38,15 @@ QString SessionAPI::SessionBody(const QString& userName, const QString& userPass
 }
 
 QCoro::Task<std::shared_ptr<SessionDataModel>> SessionAPI::NewSession(Common::HttpRequestSpace space, QString userName,
-    QString userPassword, QString userUid, QString machineUid, QString corvaneServer, std::optional<QString> oldSession)
+                                                                      QString userPassword, QString userUid,
+                                                                      QString machineUid, QString corvaneServer,
+                                                                      std::optional<QString> oldSession)
 {
     const QString url = QStringLiteral("https://") + corvaneServer + u'/' + Common::LocalSettings::CorvaneAPIVersion()
         + QStringLiteral("/session/new");
     const QString body = SessionBody(userName, userPassword, userUid, machineUid, oldSession);
-    const Requests::HttpResponse response = co_await Connector::SendRequest(space, Common::HttpRequestType::POST,
-        url, corvaneServer, body);
+    const Requests::HttpResponse response = co_await Connector::SendRequest(space, Common::HttpRequestType::POST, url,
+                                                                            corvaneServer, body);
     auto model = Common::ObjectConverter::Deserialize<SessionDataModel>(response.JsonData);
     if (response.HttpStatus == 200) {
         ApiLog::Write(QStringLiteral("InitialDataCaller : NewSession()"), response.JsonData);
@@ -57,7 +59,7 @@ QCoro::Task<std::shared_ptr<SessionDataModel>> SessionAPI::NewSession(Common::Ht
         }
     } else {
         ApiLog::Write(QStringLiteral("InitialDataCaller : NewSession(): ERROR: Cannot get session information"),
-            response.JsonData);
+                      response.JsonData);
     }
     co_return model;
 }

@@ -21,18 +21,18 @@ QString UserAPI::SessionPrefix(const QString& corvaneServer, const QString& sess
 }
 
 QCoro::Task<std::shared_ptr<Types::Session::CaptchaDataModel>> UserAPI::GetCaptcha(QString corvaneServer,
-    QString sessionID)
+                                                                                   QString sessionID)
 {
     const QString url = SessionPrefix(corvaneServer, sessionID) + QStringLiteral("/user/captcha");
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::GET, url,
-        corvaneServer, QString());
+                                                                                   corvaneServer, QString());
     ApiLog::Write(QStringLiteral("UserAPI : GetCaptcha()"), response.JsonData);
     co_return Common::ObjectConverter::Deserialize<Types::Session::CaptchaDataModel>(response.JsonData);
 }
 
-QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> UserAPI::RegisterNewAccount(QString corvaneServer,
-    QString sessionID, QString username, QString email, QString password, QString captcha_challenge,
-    QString captcha_solution)
+QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+UserAPI::RegisterNewAccount(QString corvaneServer, QString sessionID, QString username, QString email, QString password,
+                            QString captcha_challenge, QString captcha_solution)
 {
     const QString url = SessionPrefix(corvaneServer, sessionID) + QStringLiteral("/user/register");
     const QString body = JsonBody()
@@ -43,7 +43,7 @@ QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> UserAPI::Regis
                              .text("captcha_solution", captcha_solution)
                              .toString();
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,
-        corvaneServer, body);
+                                                                                   corvaneServer, body);
     ApiLog::Write(QStringLiteral("UserAPI : RegisterNewAccount()"), response.JsonData);
     co_return Common::ObjectConverter::Deserialize<Types::Requests::ErrorResponseModel>(response.JsonData);
 }
@@ -75,14 +75,14 @@ std::shared_ptr<Types::ClientInfo::ClientInfo> UserAPI::CurrentClientInfo()
 }
 
 QCoro::Task<std::shared_ptr<Types::ClientInfo::DialogInfo>> UserAPI::SendClientInfo(QString corvaneServer,
-    QString sessionID)
+                                                                                    QString sessionID)
 {
     const QString host = QStringLiteral("dialog.") + corvaneServer;
     const QString url = QStringLiteral("http://") + host + u'/' + Common::LocalSettings::CorvaneAPIVersion() + u'/'
         + sessionID + QStringLiteral("/dialog/clientinfo");
     const QString body = Common::ObjectConverter::Serialize(CurrentClientInfo());
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,
-        host, body);
+                                                                                   host, body);
     ApiLog::Write(QStringLiteral("UserAPI : SendClientInfo()"), body);
     if (response.JsonData.isEmpty())
         co_return {};

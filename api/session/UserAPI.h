@@ -20,13 +20,13 @@ public:
     UserAPI() = delete;
 
     static QCoro::Task<std::shared_ptr<Types::Session::CaptchaDataModel>> GetCaptcha(QString corvaneServer,
-        QString sessionID);
-    static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>> RegisterNewAccount(QString corvaneServer,
-        QString sessionID, QString username, QString email, QString password, QString captcha_challenge,
-        QString captcha_solution);
+                                                                                     QString sessionID);
+    static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+    RegisterNewAccount(QString corvaneServer, QString sessionID, QString username, QString email, QString password,
+                       QString captcha_challenge, QString captcha_solution);
     // Plain HTTP to "dialog." + server; the log holds what was sent.
     static QCoro::Task<std::shared_ptr<Types::ClientInfo::DialogInfo>> SendClientInfo(QString corvaneServer,
-        QString sessionID);
+                                                                                      QString sessionID);
 
     static std::shared_ptr<Types::ClientInfo::ClientInfo> CurrentClientInfo();
 

@@ -19,14 +19,14 @@ QString StreamRequests::ConvertFromTextToBase64(const QString& inputText)
 }
 
 QString StreamRequests::StreamUrl(const QString& corvaneServer, const QString& sessionId, const QString& streamId,
-    const QString& endpoint)
+                                  const QString& endpoint)
 {
     return QStringLiteral("https://") + corvaneServer + u'/' + Common::LocalSettings::CorvaneAPIVersion() + u'/'
         + sessionId + QStringLiteral("/broadcaststream/") + streamId + u'/' + endpoint;
 }
 
 QString StreamRequests::PositionJson(const QString& characteristicSequence, const QString& sequenceOffset,
-    const QString& bytecount, const QString& timestamp)
+                                     const QString& bytecount, const QString& timestamp)
 {
     return JsonBody()
         .text("characteristicSequence", characteristicSequence)
@@ -37,7 +37,7 @@ QString StreamRequests::PositionJson(const QString& characteristicSequence, cons
 }
 
 QString StreamRequests::TrackCutBody(const QString& streamId, const QString& songId,
-    qint32 silenceQualityThresholdLevel, const QString& position)
+                                     qint32 silenceQualityThresholdLevel, const QString& position)
 {
     return JsonBody()
         .text("streamUID", streamId)
@@ -51,24 +51,25 @@ QString StreamRequests::TrackCutBody(const QString& streamId, const QString& son
 QCoro::Task<QString> StreamRequests::Report(QString operation, QString url, QString corvaneServer, QString body)
 {
     ApiLog::Write(operation, body);
-    const Requests::HttpResponse response = co_await Connector::SendRequest(Common::HttpRequestSpace::REGULAR,
-        Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer), std::move(body));
+    const Requests::HttpResponse response = co_await Connector::SendRequest(
+        Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer),
+        std::move(body));
     co_return response.JsonData;
 }
 
-QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>> StreamRequests::GetStreamMirrors(QString sessionId,
-    QString corvaneServer, QString streamId) const
+QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>>
+StreamRequests::GetStreamMirrors(QString sessionId, QString corvaneServer, QString streamId) const
 {
     const QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("mirrors"));
-    const Requests::HttpResponse response = co_await Connector::SendRequest(Common::HttpRequestSpace::REGULAR,
-        Common::HttpRequestType::GET, url, corvaneServer, QString());
+    const Requests::HttpResponse response = co_await Connector::SendRequest(
+        Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET, url, corvaneServer, QString());
     // The answer holds the stream's fingerprint secret; the log keeps its name only.
     ApiLog::Write(QStringLiteral("GetStreamMirrors"), response.JsonData);
     co_return Common::ObjectConverter::Deserialize<Types::Requests::StreamMirrors>(response.JsonData);
 }
 
 QCoro::Task<QString> StreamRequests::ConnectionSucceeded(QString corvaneServer, QString sessionId, QString streamId,
-    QString mirrorUrl, QString target, QString icyHeaders) const
+                                                         QString mirrorUrl, QString target, QString icyHeaders) const
 {
     const qint32 timestamp = static_cast<qint32>(Platform::Clock::current().utcNow().toSecsSinceEpoch());
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionsucceeded"));
@@ -79,70 +80,72 @@ QCoro::Task<QString> StreamRequests::ConnectionSucceeded(QString corvaneServer, 
                        .text("timestamp", QString::number(timestamp))
                        .toString();
     co_return co_await Report(QStringLiteral("ConnectionSucceeded"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+                              std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,
-    QString mirrorUrl, QString errorConnection) const
+                                                      QString mirrorUrl, QString errorConnection) const
 {
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionfailed"));
     QString body = JsonBody().text("mirrorUrl", mirrorUrl).text("httpStatus", errorConnection).toString();
     co_return co_await Report(QStringLiteral("ConnectionFailed"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+                              std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId,
-    QString mirrorUrl, QString reason) const
+                                                     QString mirrorUrl, QString reason) const
 {
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionended"));
     QString body = JsonBody().text("reason", reason).text("mirrorUrl", mirrorUrl).toString();
     co_return co_await Report(QStringLiteral("ConnectionEnded"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+                              std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TagsChanged(QString corvaneServer, QString sessionId, QString streamId,
-    QString tagstring, QString characteristicSequence, QString sequenceOffset, QString bytecount,
-    QString timestamp) const
+                                                 QString tagstring, QString characteristicSequence,
+                                                 QString sequenceOffset, QString bytecount, QString timestamp) const
 {
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("tagschanged"));
     QString body = JsonBody()
                        .text("tagstring", tagstring)
                        .json("position", PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp))
                        .toString();
-    co_return co_await Report(QStringLiteral("TagsChanged"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+    co_return co_await Report(QStringLiteral("TagsChanged"), std::move(url), std::move(corvaneServer), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TrackCutBegin(QString corvaneServer, QString sessionId, QString streamId,
-    QString songId, qint32 silenceQualityThresholdLevel, QString, QString characteristicSequence,
-    QString sequenceOffset, QString bytecount, QString timestamp) const
+                                                   QString songId, qint32 silenceQualityThresholdLevel, QString,
+                                                   QString characteristicSequence, QString sequenceOffset,
+                                                   QString bytecount, QString timestamp) const
 {
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("trackcutbegin"));
     QString body = TrackCutBody(streamId, songId, silenceQualityThresholdLevel,
-        PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
+                                PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
     co_return co_await Report(QStringLiteral("TrackCutBegin"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+                              std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TrackCutEnd(QString corvaneServer, QString sessionId, QString streamId,
-    QString songId, qint32 silenceQualityThresholdLevel, QString, QString characteristicSequence,
-    QString sequenceOffset, QString bytecount, QString timestamp) const
+                                                 QString songId, qint32 silenceQualityThresholdLevel, QString,
+                                                 QString characteristicSequence, QString sequenceOffset,
+                                                 QString bytecount, QString timestamp) const
 {
     QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("trackcutend"));
     QString body = TrackCutBody(streamId, songId, silenceQualityThresholdLevel,
-        PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
-    co_return co_await Report(QStringLiteral("TrackCutEnd"), std::move(url), std::move(corvaneServer),
-        std::move(body));
+                                PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
+    co_return co_await Report(QStringLiteral("TrackCutEnd"), std::move(url), std::move(corvaneServer), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::UpdateStreamState(QString sessionId, QString corvaneServer,
-    QStringList streamInRecording) const
+                                                       QStringList streamInRecording) const
 {
-    QString url = QStringLiteral("https://") + corvaneServer + u'/' + Common::LocalSettings::CorvaneAPIVersion()
-        + u'/' + sessionId + QStringLiteral("/broadcast/radio/update_stream_state");
-    QString body = JsonBody().textArray("recording", streamInRecording).text("resource", QStringLiteral("radio")).toString();
-    const Requests::HttpResponse response = co_await Connector::SendRequest(Common::HttpRequestSpace::REGULAR,
-        Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer), std::move(body));
+    QString url = QStringLiteral("https://") + corvaneServer + u'/' + Common::LocalSettings::CorvaneAPIVersion() + u'/'
+        + sessionId + QStringLiteral("/broadcast/radio/update_stream_state");
+    QString body =
+        JsonBody().textArray("recording", streamInRecording).text("resource", QStringLiteral("radio")).toString();
+    const Requests::HttpResponse response = co_await Connector::SendRequest(
+        Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer),
+        std::move(body));
     co_return response.JsonData;
 }
 

@@ -13,7 +13,6 @@ using Platform::Base64;
 using Platform::Hex;
 using Platform::Hmac;
 
-
 QString CryptografyWorker::CryptToHmacSHA1(const QString& inputText, const QString& inputKey) const
 {
     const auto key = Base64::decodeStrict(inputKey);
@@ -33,7 +32,7 @@ QString CryptografyWorker::CryptToHmacSHA256(const QByteArray& inputText, const 
 }
 
 QString CryptografyWorker::GenerateAnonymousPasswordFromUsername(const QString& username,
-    const QString& algorithm) const
+                                                                 const QString& algorithm) const
 {
     QString digits = username;
     digits.remove(u'-');
@@ -68,7 +67,7 @@ QByteArray CryptografyWorker::UnhexLify(const QString& str)
 }
 
 QString CryptografyWorker::GeneratePasswordFromUsername(const QByteArray& usernameBytes, const QString& algorithm,
-    const QString& secret) const
+                                                        const QString& secret) const
 {
     const QByteArray key = UnhexLify(secret);
     if (algorithm == u"SHA1")

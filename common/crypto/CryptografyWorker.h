@@ -29,7 +29,7 @@ public:
 private:
     static QByteArray UnhexLify(const QString& str);
     QString GeneratePasswordFromUsername(const QByteArray& usernameBytes, const QString& algorithm,
-        const QString& secret) const;
+                                         const QString& secret) const;
 };
 
 } // namespace Corvane::Common

@@ -8,14 +8,8 @@ namespace Corvane::Common {
 
 bool Helper::IsLandscapeOrientation() { return Platform::ViewInfo::isLandscape(); }
 
-QString Helper::GetTilemodeStatus()
-{
-    return IsCurrentViewUseTiles() ? QStringLiteral("normal") : QStringLiteral("");
-}
+QString Helper::GetTilemodeStatus() { return IsCurrentViewUseTiles() ? QStringLiteral("normal") : QStringLiteral(""); }
 
-bool Helper::IsCurrentViewUseTiles()
-{
-    return ApplicationSettings::LayoutStyle() != CommonConstants::LAYOUT_LIST;
-}
+bool Helper::IsCurrentViewUseTiles() { return ApplicationSettings::LayoutStyle() != CommonConstants::LAYOUT_LIST; }
 
 } // namespace Corvane::Common

@@ -9,11 +9,9 @@
 namespace Corvane::Common {
 
 // Objects made once and handed out again; usable from several threads at once.
-template <typename T>
-class ObjectPool {
+template <typename T> class ObjectPool {
 public:
-    explicit ObjectPool(std::function<T()> objectGenerator)
-        : m_objectGenerator(std::move(objectGenerator))
+    explicit ObjectPool(std::function<T()> objectGenerator) : m_objectGenerator(std::move(objectGenerator))
     {
         if (!m_objectGenerator)
             throw std::invalid_argument("objectGenerator");

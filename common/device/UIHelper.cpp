@@ -9,10 +9,10 @@ bool UIHelper::IsUiElementNotNull(const QObject* uiElement, const QString& class
 {
     if (uiElement)
         return true;
-    Logs::ImprovedLogger::Instance().AddToLog(Logs::ImprovedLogMessage(
-        QStringLiteral("CATCH ERROR : ") + classNameForLogging + QStringLiteral(" : ") + eventNameForLogging
-            + QStringLiteral(" : UI element is NULL"),
-        QStringLiteral("")));
+    Logs::ImprovedLogger::Instance().AddToLog(
+        Logs::ImprovedLogMessage(QStringLiteral("CATCH ERROR : ") + classNameForLogging + QStringLiteral(" : ")
+                                     + eventNameForLogging + QStringLiteral(" : UI element is NULL"),
+                                 QStringLiteral("")));
     return false;
 }
 

@@ -32,16 +32,24 @@ struct Location {
     QLatin1String defaultName;
 };
 
-const Location kTracks{&ApplicationSettings::LocationRecordedTracks, &ApplicationSettings::SetLocationRecordedTracks,
-    &ApplicationSettings::LocationRecordedTracksToken, &ApplicationSettings::SetLocationRecordedTracksToken,
-    &AppFolders::musicLibrary, FolderWorker::RADIO_INDIVIDUAL_FOLDER};
+const Location kTracks{&ApplicationSettings::LocationRecordedTracks,
+                       &ApplicationSettings::SetLocationRecordedTracks,
+                       &ApplicationSettings::LocationRecordedTracksToken,
+                       &ApplicationSettings::SetLocationRecordedTracksToken,
+                       &AppFolders::musicLibrary,
+                       FolderWorker::RADIO_INDIVIDUAL_FOLDER};
 const Location kContinuous{&ApplicationSettings::LocationContinuousRecordings,
-    &ApplicationSettings::SetLocationContinuousRecordings, &ApplicationSettings::LocationContinuousRecordingsToken,
-    &ApplicationSettings::SetLocationContinuousRecordingsToken, &AppFolders::musicLibrary,
-    FolderWorker::RADIO_CONTINUAL_FOLDER};
-const Location kPodcasts{&ApplicationSettings::LocationPodcasts, &ApplicationSettings::SetLocationPodcasts,
-    &ApplicationSettings::LocationPodcastsToken, &ApplicationSettings::SetLocationPodcastsToken,
-    &AppFolders::videosLibrary, FolderWorker::PODCAST_INDIVIDUAL_FOLDER};
+                           &ApplicationSettings::SetLocationContinuousRecordings,
+                           &ApplicationSettings::LocationContinuousRecordingsToken,
+                           &ApplicationSettings::SetLocationContinuousRecordingsToken,
+                           &AppFolders::musicLibrary,
+                           FolderWorker::RADIO_CONTINUAL_FOLDER};
+const Location kPodcasts{&ApplicationSettings::LocationPodcasts,
+                         &ApplicationSettings::SetLocationPodcasts,
+                         &ApplicationSettings::LocationPodcastsToken,
+                         &ApplicationSettings::SetLocationPodcastsToken,
+                         &AppFolders::videosLibrary,
+                         FolderWorker::PODCAST_INDIVIDUAL_FOLDER};
 
 // One step for every store, so that overlapping ones cannot both replace the same
 // old token and leave one new token behind that nothing refers to.
@@ -114,10 +122,7 @@ bool FolderWorker::ResetTrackFolder() { return reset(kTracks); }
 bool FolderWorker::ResetContinuousFolder() { return reset(kContinuous); }
 bool FolderWorker::ResetPodcastFolder() { return reset(kPodcasts); }
 
-bool FolderWorker::ResetFolders()
-{
-    return ResetTrackFolder() && ResetContinuousFolder() && ResetPodcastFolder();
-}
+bool FolderWorker::ResetFolders() { return ResetTrackFolder() && ResetContinuousFolder() && ResetPodcastFolder(); }
 
 bool FolderWorker::CheckForCutFolderExisting() { return check(kTracks); }
 bool FolderWorker::CheckForContinueFolderExisting() { return check(kContinuous); }
@@ -150,10 +155,7 @@ QString FolderWorker::GetFolderForPodcastDownloading(const QString& contentType,
     return open(kPodcasts);
 }
 
-QString FolderWorker::GetFolderForLogging() const
-{
-    return libraryFolder(&AppFolders::musicLibrary, LOG_FOLDER);
-}
+QString FolderWorker::GetFolderForLogging() const { return libraryFolder(&AppFolders::musicLibrary, LOG_FOLDER); }
 
 QString FolderWorker::GetEpisodeHistoryFile() const
 {
@@ -168,7 +170,7 @@ QString FolderWorker::GetEpisodeHistoryFile() const
 bool FolderWorker::CleanTemporaryFiles() const
 {
     for (const QString& folder : {GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual")),
-             GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"))}) {
+                                  GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"))}) {
         if (folder.isNull() || !TemporaryRecording::cleanFolder(folder))
             return false;
     }

@@ -22,10 +22,7 @@ const QDateTime g_processStart = QDateTime::currentDateTimeUtc();
 
 constexpr qint64 kSniffBytes = 64 * 1024;
 
-bool isGuidDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isGuidDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // The form the recorder writes: 8-4-4-4-12 hex digits, no braces.
 bool isGuid(const QString& text)
@@ -42,10 +39,7 @@ bool isGuid(const QString& text)
 
 // A GUID in any other form (braced, say) is no name the recorder gives: neither a ring
 // file nor a recording to finish.
-bool isForeignGuid(const QString& text)
-{
-    return !isGuid(text) && !QUuid::fromString(text).isNull();
-}
+bool isForeignGuid(const QString& text) { return !isGuid(text) && !QUuid::fromString(text).isNull(); }
 
 // ".aac" when the first frame sync starts an ADTS frame (layer bits 00), else ".mp3":
 // continuous MP3 recordings start with an ID3 tag or an MPEG audio frame.

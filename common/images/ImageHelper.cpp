@@ -1,7 +1,7 @@
 #include "common/images/ImageHelper.h"
 
-#include "platform/net/HttpClient.h"
 #include "platform/async/RunOnPool.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
 
 #include <QDir>

@@ -17,10 +17,8 @@ bool detailQuotesInput(ErrorCode code)
     case ErrorCode::WrongKind:
     case ErrorCode::NullValue:
     case ErrorCode::DuplicateMember:
-    case ErrorCode::UnknownKind:
-        return false;
-    default:
-        return true;
+    case ErrorCode::UnknownKind: return false;
+    default: return true;
     }
 }
 

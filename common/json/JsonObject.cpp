@@ -104,7 +104,7 @@ bool build(Document& document, const std::vector<Token>& tokens)
 bool isNamed(const Value& key, const QByteArray& name)
 {
     return key.GetStringLength() == SizeType(name.size())
-           && std::memcmp(key.GetString(), name.constData(), size_t(name.size())) == 0;
+        && std::memcmp(key.GetString(), name.constData(), size_t(name.size())) == 0;
 }
 
 void appendText(QByteArray& out, const Value& text)
@@ -116,8 +116,7 @@ void appendText(QByteArray& out, const Value& text)
     out.append(quoted);
 }
 
-template <typename N>
-void appendNumber(QByteArray& out, N number)
+template <typename N> void appendNumber(QByteArray& out, N number)
 {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
@@ -194,9 +193,7 @@ QByteArray compactJson(const Value& root)
 
 } // namespace
 
-JsonObject::JsonObject(std::unique_ptr<Document> document) : m_document(std::move(document))
-{
-}
+JsonObject::JsonObject(std::unique_ptr<Document> document) : m_document(std::move(document)) {}
 
 std::optional<JsonObject> JsonObject::tryParse(QStringView text)
 {
@@ -260,14 +257,8 @@ void JsonObject::remove(QStringView name)
     }
 }
 
-QString JsonObject::stringify() const
-{
-    return stringify(*m_document);
-}
+QString JsonObject::stringify() const { return stringify(*m_document); }
 
-QString JsonObject::stringify(const Value& value)
-{
-    return QString::fromUtf8(compactJson(value));
-}
+QString JsonObject::stringify(const Value& value) { return QString::fromUtf8(compactJson(value)); }
 
 } // namespace Corvane::Common

@@ -18,16 +18,16 @@ QString ObjectConverter::fromWritten(const Types::Json::Result<QByteArray>& writ
 
 void ObjectConverter::logFailure(const char* operation, std::string_view contract, const Error& error)
 {
-    Platform::diagnosticLog(QStringLiteral("JSON %1 of %2 failed")
-                                .arg(QLatin1StringView(operation),
-                                     QLatin1StringView(contract.data(), qsizetype(contract.size()))),
-                            JsonConversionError::describe(error));
+    Platform::diagnosticLog(
+        QStringLiteral("JSON %1 of %2 failed")
+            .arg(QLatin1StringView(operation), QLatin1StringView(contract.data(), qsizetype(contract.size()))),
+        JsonConversionError::describe(error));
 }
 
 bool ObjectConverter::isUnreadable(const Error& error)
 {
     return error.code() == ErrorCode::Syntax || error.code() == ErrorCode::InputTooLarge
-           || error.code() == ErrorCode::TooDeep;
+        || error.code() == ErrorCode::TooDeep;
 }
 
 bool ObjectConverter::isArrayFailure(const Error& error, const QByteArray& utf8)

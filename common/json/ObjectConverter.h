@@ -22,8 +22,7 @@ public:
     // The JSON text of data, written as its declared type T; "" for a null record and
     // when writing fails. "" is no JSON: a caller that keeps the text in a file writes
     // nothing when it gets "" and leaves the stored file as it is (no text, no write).
-    template <typename T>
-    static QString Serialize(const std::shared_ptr<T>& data)
+    template <typename T> static QString Serialize(const std::shared_ptr<T>& data)
     {
         if (!data)
             return QStringLiteral("");
@@ -31,16 +30,14 @@ public:
     }
 
     // A list as one JSON array; "" when writing fails, under the same rule as above.
-    template <typename T>
-    static QString Serialize(const QList<std::shared_ptr<T>>& data)
+    template <typename T> static QString Serialize(const QList<std::shared_ptr<T>>& data)
     {
         return fromWritten(Types::Json::serializeList<T>(data), T::contract().name());
     }
 
     // The record read from json; null for a null or empty text, for the JSON literal
     // null and when the reader rejects the text.
-    template <typename T>
-    static std::shared_ptr<T> Deserialize(const QString& json)
+    template <typename T> static std::shared_ptr<T> Deserialize(const QString& json)
     {
         if (json.isEmpty())
             return nullptr;
@@ -55,8 +52,7 @@ public:
     // The records of a JSON array, in array order. A text that is not a JSON array
     // gives an empty list; an element that is not an object, or that the reader
     // rejects, throws JsonConversionError.
-    template <typename T>
-    static QList<std::shared_ptr<T>> DeserializeList(const QString& jsonText)
+    template <typename T> static QList<std::shared_ptr<T>> DeserializeList(const QString& jsonText)
     {
         const QByteArray utf8 = jsonText.toUtf8();
         auto read = Types::Json::deserializeList<T>(QByteArrayView(utf8));
@@ -75,8 +71,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static void throwOnNullElement(const QList<std::shared_ptr<T>>& list)
+    template <typename T> static void throwOnNullElement(const QList<std::shared_ptr<T>>& list)
     {
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (!list[i])

@@ -8,9 +8,7 @@ namespace Corvane::Common::Logs {
 class ImprovedLogMessage {
 public:
     ImprovedLogMessage() = default;
-    ImprovedLogMessage(QString shortLog, QString fullLog)
-        : ShortLog(std::move(shortLog))
-        , FullLog(std::move(fullLog))
+    ImprovedLogMessage(QString shortLog, QString fullLog) : ShortLog(std::move(shortLog)), FullLog(std::move(fullLog))
     {
     }
 

@@ -48,7 +48,8 @@ bool ImprovedLogger::OpenLog(bool writeToLog, const QString& logType, bool write
             return false;
         if (!writeIntoTheSame)
             PrepareLogsSpace(folder, logType);
-        const QString path = Files::createFile(folder, logType + QStringLiteral("-1.txt"), Files::Collision::OpenIfExists);
+        const QString path = Files::createFile(folder, logType + QStringLiteral("-1.txt"),
+                                               Files::Collision::OpenIfExists);
         auto file = std::make_unique<QFile>(path);
         // Unbuffered: each entry is handed to the system as it is written, and a failed
         // write leaves nothing behind to come out later.
@@ -138,11 +139,12 @@ void ImprovedLogger::runWriter()
         // A failed entry is lost; the writer goes on with the next one.
         try {
             if (dropped > 0) {
-                writeEntry(FormatEntry(ImprovedLogMessage(QStringLiteral("ImprovedLogger: %1 older entries were dropped "
-                                                                         "because the log could not keep up")
-                                                              .arg(dropped),
-                                           QString()),
-                    false));
+                writeEntry(
+                    FormatEntry(ImprovedLogMessage(QStringLiteral("ImprovedLogger: %1 older entries were dropped "
+                                                                  "because the log could not keep up")
+                                                       .arg(dropped),
+                                                   QString()),
+                                false));
             }
             writeEntry(FormatEntry(next, isAdvancedLog));
         } catch (const std::exception&) {

@@ -9,15 +9,15 @@ using namespace SettingsAccess;
 
 namespace {
 
-#define CORVANE_TEXT_SETTING(Name)                                                                                  \
-    QString ApplicationSettings::Name() { return text(QStringLiteral(#Name)); }                                   \
+#define CORVANE_TEXT_SETTING(Name)                                                                                     \
+    QString ApplicationSettings::Name() { return text(QStringLiteral(#Name)); }                                        \
     void ApplicationSettings::Set##Name(const QString& value) { setText(QStringLiteral(#Name), value); }
 
-#define CORVANE_LOCATION_SETTING(Name)                                                                              \
-    QString ApplicationSettings::Name()                                                                            \
-    {                                                                                                              \
-        return textOrCreateWhenMissing(QStringLiteral(#Name), [] { return QString(QLatin1String("")); });          \
-    }                                                                                                              \
+#define CORVANE_LOCATION_SETTING(Name)                                                                                 \
+    QString ApplicationSettings::Name()                                                                                \
+    {                                                                                                                  \
+        return textOrCreateWhenMissing(QStringLiteral(#Name), [] { return QString(QLatin1String("")); });              \
+    }                                                                                                                  \
     void ApplicationSettings::Set##Name(const QString& value) { setText(QStringLiteral(#Name), value); }
 
 void defaultWhenEmpty(const QString& key, const QString& value)

@@ -9,9 +9,6 @@ void AutoLocalSettings::SaveSettingsValue(const QString& key, const QVariant& va
     SettingsAccess::container().setValue(key, value);
 }
 
-QVariant AutoLocalSettings::ReadResetSettingsValue(const QString& key)
-{
-    return SettingsAccess::container().take(key);
-}
+QVariant AutoLocalSettings::ReadResetSettingsValue(const QString& key) { return SettingsAccess::container().take(key); }
 
 } // namespace Corvane::Common

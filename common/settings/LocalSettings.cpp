@@ -64,7 +64,10 @@ void LocalSettings::SetUserUid(const QString& value) { setText(kUserUid, value);
 QString LocalSettings::MachineUid() { return textOrCreate(kMachineUid, newGuid); }
 void LocalSettings::SetMachineUid(const QString& value) { setText(kMachineUid, value); }
 
-QString LocalSettings::UserName() { return textOrCreate(kUserName, [] { return UserUid(); }); }
+QString LocalSettings::UserName()
+{
+    return textOrCreate(kUserName, [] { return UserUid(); });
+}
 void LocalSettings::SetUserName(const QString& value) { setText(kUserName, value); }
 
 QString LocalSettings::UserPassword()
@@ -75,7 +78,8 @@ QString LocalSettings::UserPassword()
     const auto lookup = secrets.read(kUserPassword);
     if (!lookup.answered) {
         // Deriving now could overwrite the real password once the keyring answers again.
-        Platform::diagnosticLog(QStringLiteral("LocalSettings: the secret store did not answer; no password this time"));
+        Platform::diagnosticLog(
+            QStringLiteral("LocalSettings: the secret store did not answer; no password this time"));
         return QString(QLatin1String(""));
     }
     if (!lookup.secret.isEmpty())

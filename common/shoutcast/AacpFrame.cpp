@@ -50,10 +50,7 @@ int AacpFrame::ParseSampleRate(const QByteArray& frameHeader)
     return sampleRateTable[BitTools::MaskBits(frameHeader, 18, 4)];
 }
 
-int AacpFrame::ParseFrameSize(const QByteArray& frameHeader)
-{
-    return BitTools::MaskBits(frameHeader, 30, 13);
-}
+int AacpFrame::ParseFrameSize(const QByteArray& frameHeader) { return BitTools::MaskBits(frameHeader, 30, 13); }
 
 int AacpFrame::CalculateBitRate(qint64 frameBytes, qint64 frames, int sampleRate)
 {

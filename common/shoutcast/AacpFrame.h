@@ -14,8 +14,8 @@ public:
     static constexpr int FrameHeaderSize = 7;
     static inline const QByteArray SyncBytes{"\xFF\xF0", 2};
     static constexpr int syncValue = 4095;
-    static constexpr std::array<int, 16> sampleRateTable = {
-        96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350, 0, 0, -1};
+    static constexpr std::array<int, 16> sampleRateTable = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
+                                                            16000, 12000, 11025, 8000,  7350,  0,     0,     -1};
     static constexpr std::array<int, 16> numberOfChannelsTable = {0, 1, 2, 3, 4, 5, 6, 8, 0, 0, 0, 0, 0, 0, 0, 0};
     static constexpr int bitsPerBlock = 6144;
     static constexpr int samplesPerBlock = 1024;

@@ -15,8 +15,7 @@ void requireNotNull(const QByteArray& value, const char* name)
 
 } // namespace
 
-int BitTools::FindBitPattern(const QByteArray& data, const QByteArray& pattern, const QByteArray& mask,
-                             int startIndex)
+int BitTools::FindBitPattern(const QByteArray& data, const QByteArray& pattern, const QByteArray& mask, int startIndex)
 {
     requireNotNull(data, "data");
     requireNotNull(pattern, "pattern");

@@ -7,10 +7,7 @@
 namespace Corvane::Common::ShoutCast {
 
 KMPsearch::KMPsearch(const QByteArray& pattern, int blockSize)
-    : pattern(pattern)
-    , M(int(pattern.size()))
-    , N(blockSize)
-    , lps(M)
+    : pattern(pattern), M(int(pattern.size())), N(blockSize), lps(M)
 {
     if (M == 0)
         throw std::invalid_argument("empty search pattern");

@@ -21,10 +21,7 @@ qint64 nextSyncByte(const unsigned char* data, qint64 from, qint64 last)
 
 } // namespace
 
-Mp3ByteDecoder::Mp3ByteDecoder()
-{
-    Reset();
-}
+Mp3ByteDecoder::Mp3ByteDecoder() { Reset(); }
 
 int Mp3ByteDecoder::SampleRate() const
 {
@@ -127,16 +124,13 @@ int Mp3ByteDecoder::FrameLength(const unsigned char* header)
 
     const qint64 bps = qint64(bitrate) * 1000;
     switch (EMp3LayerType(layer)) {
-    case EMp3LayerType::LAYER_1:
-        return int((12 * bps / sampleRate + padding) * 4);
-    case EMp3LayerType::LAYER_2:
-        return int(144 * bps / sampleRate + padding);
+    case EMp3LayerType::LAYER_1: return int((12 * bps / sampleRate + padding) * 4);
+    case EMp3LayerType::LAYER_2: return int(144 * bps / sampleRate + padding);
     case EMp3LayerType::LAYER_3:
         if (version == int(EMpegAudioVersionID::VERSION_1))
             return int(144 * bps / sampleRate + padding);
         return int(72 * bps / sampleRate + padding);
-    case EMp3LayerType::LAYER_BAD:
-        break;
+    case EMp3LayerType::LAYER_BAD: break;
     }
     return 0;
 }

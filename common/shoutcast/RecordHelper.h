@@ -23,9 +23,8 @@ public:
     // destination. The copy ends early only when the ring yields nothing even right after
     // a wrap (an empty ring file or an empty buffer). Returns the bytes copied.
     // The source's position is restored; the destination's stays behind the written bytes.
-    qint64 CopyStreams(QIODevice& source, QIODevice& destination, qint64 sourceBeginPosition,
-                       qint64 sourceEndPosition, qint64 neededLength, qint64 ringLength,
-                       QByteArray& buffer) const;
+    qint64 CopyStreams(QIODevice& source, QIODevice& destination, qint64 sourceBeginPosition, qint64 sourceEndPosition,
+                       qint64 neededLength, qint64 ringLength, QByteArray& buffer) const;
 
     // Fills resultBytes from the ring at sourceBeginPosition, wrapping once at most.
     void GetSequenceBytes(QIODevice& source, qint64 sourceBeginPosition, qint64 ringLength,

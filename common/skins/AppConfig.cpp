@@ -8,10 +8,7 @@ namespace Corvane::Common {
 
 namespace {
 
-const Platform::ResourceMap& configMap()
-{
-    return Platform::ResourceMap::named(QStringLiteral("CorvaneConfig"));
-}
+const Platform::ResourceMap& configMap() { return Platform::ResourceMap::named(QStringLiteral("CorvaneConfig")); }
 
 } // namespace
 
@@ -24,20 +21,14 @@ AppConfig& AppConfig::Instance()
 QString AppConfig::nameOf(keys key)
 {
     switch (key) {
-    case keys::HockeyAppId:
-        return QStringLiteral("HockeyAppId");
-    case keys::AllowCuttedRecording:
-        return QStringLiteral("AllowCuttedRecording");
-    case keys::AppWinAppId:
-        return QStringLiteral("AppWinAppId");
+    case keys::HockeyAppId: return QStringLiteral("HockeyAppId");
+    case keys::AllowCuttedRecording: return QStringLiteral("AllowCuttedRecording");
+    case keys::AppWinAppId: return QStringLiteral("AppWinAppId");
     }
     return QString();
 }
 
-QString AppConfig::getString(keys key) const
-{
-    return configMap().getString(nameOf(key));
-}
+QString AppConfig::getString(keys key) const { return configMap().getString(nameOf(key)); }
 
 int AppConfig::getInteger(keys key) const
 {

@@ -4,7 +4,6 @@
 #include "common/json/ObjectConverter.h"
 #include "platform/package/PackageFiles.h"
 
-
 namespace Corvane::Shared {
 
 using Common::Skins::Skin;

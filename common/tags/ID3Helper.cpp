@@ -48,14 +48,16 @@ QCoro::Task<bool> ID3Helper::WriteTags(QString file, std::optional<ID3Items> id3
     co_return co_await Platform::runOnPool(job);
 }
 
-QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTags, std::optional<ID3Items> id3Items) const
+QCoro::Task<bool> ID3Helper::WriteTags(QString fileWithData, QString fileWithTags,
+                                       std::optional<ID3Items> id3Items) const
 {
     if (!id3Items)
         co_return false;
     Platform::HttpClient httpClient = m_httpClient;
     Id3Values values = co_await BuildTag(*id3Items, std::move(httpClient));
     auto job = [fileWithData, fileWithTags, values = std::move(values)] {
-        const bool sameFile = QFileInfo(fileWithData).canonicalFilePath() == QFileInfo(fileWithTags).canonicalFilePath();
+        const bool sameFile = QFileInfo(fileWithData).canonicalFilePath()
+            == QFileInfo(fileWithTags).canonicalFilePath();
         if (sameFile)
             return Id3File::rewrite(fileWithData, fileWithData, &values).isEmpty();
         // The data loses its tags where it lies; the tagged file is then its only copy.

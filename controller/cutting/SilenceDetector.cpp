@@ -15,8 +15,7 @@
 namespace Corvane::Controller::Stream::SilenceDetection {
 
 QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QString inputFile,
-                                                                                    QString formatName,
-                                                                                    QString folder)
+                                                                                   QString formatName, QString folder)
 {
     const QString fileName = TemporaryFileName();
     QString converted;
@@ -40,8 +39,7 @@ QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacterist
 QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QByteArray excerpt)
 {
     auto job = [excerpt]() -> std::optional<SilencePoint> {
-        const std::optional<QByteArray> pcm
-            = Platform::AudioTranscoder::decodeToPcm(excerpt, byterate / 2, channels);
+        const std::optional<QByteArray> pcm = Platform::AudioTranscoder::decodeToPcm(excerpt, byterate / 2, channels);
         // The same limit as for a converted file, whose header is not held here.
         if (!pcm || pcm->size() + headerLength <= minimumConvertedLength)
             return std::nullopt;

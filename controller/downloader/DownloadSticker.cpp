@@ -32,13 +32,15 @@ void stickerLog(const QString& line, const QString& full = QString())
 
 QString stickerCleanName(const QString& text)
 {
-    const QString cleaned = Common::NameCleaner().GetNameWithoutWrongSymbols(text.isNull() ? QStringLiteral("") : text, QStringLiteral("_"));
+    const QString cleaned = Common::NameCleaner().GetNameWithoutWrongSymbols(text.isNull() ? QStringLiteral("") : text,
+                                                                             QStringLiteral("_"));
     return cleaned.isNull() ? QStringLiteral("") : cleaned;
 }
 
 QString podcastFolder()
 {
-    const QString folder = Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual"));
+    const QString folder = Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"),
+                                                                                 QStringLiteral("individual"));
     if (folder.isNull())
         throw std::runtime_error("the podcast folder is not available");
     return folder;
@@ -47,14 +49,10 @@ QString podcastFolder()
 } // namespace
 
 DownloadSticker::DownloadSticker(std::shared_ptr<Types::LivingItems::ControllerStatus> status,
-    std::shared_ptr<Platform::DownloadService> service)
-    : status(std::move(status))
-    , service(std::move(service))
-    , linkedControllerId(this->status ? this->status->ControllerId() : QString())
-    , episodeName(QStringLiteral(""))
-    , episodeCover(QStringLiteral(""))
-    , episodePubDate(QStringLiteral(""))
-    , statusText(QStringLiteral(""))
+                                 std::shared_ptr<Platform::DownloadService> service)
+    : status(std::move(status)), service(std::move(service)),
+      linkedControllerId(this->status ? this->status->ControllerId() : QString()), episodeName(QStringLiteral("")),
+      episodeCover(QStringLiteral("")), episodePubDate(QStringLiteral("")), statusText(QStringLiteral(""))
 {
 }
 
@@ -67,10 +65,7 @@ std::shared_ptr<Platform::DownloadService> DownloadSticker::Service()
     return service;
 }
 
-DownloadSticker::Item DownloadSticker::HistoryDownloadingItem() const
-{
-    return historyDownloadingItem;
-}
+DownloadSticker::Item DownloadSticker::HistoryDownloadingItem() const { return historyDownloadingItem; }
 
 void DownloadSticker::setHistoryDownloadingItem(Item value)
 {
@@ -117,30 +112,20 @@ void DownloadSticker::setStatusText(const QString& value)
 QString DownloadSticker::GetStatusAsText(DownloadStatus status)
 {
     switch (status) {
-    case DownloadStatus::Idle:
-        return QStringLiteral("Connecting");
-    case DownloadStatus::Running:
-        return QStringLiteral("Downloading");
+    case DownloadStatus::Idle: return QStringLiteral("Connecting");
+    case DownloadStatus::Running: return QStringLiteral("Downloading");
     case DownloadStatus::PausedByApplication:
     case DownloadStatus::PausedCostedNetwork:
     case DownloadStatus::PausedNoNetwork:
-    case DownloadStatus::PausedSystemPolicy:
-        return QStringLiteral("Paused");
-    case DownloadStatus::Completed:
-        return QStringLiteral("Completed");
-    case DownloadStatus::Canceled:
-        return QStringLiteral("Canceled");
-    case DownloadStatus::Error:
-        return QStringLiteral("Error");
-    default:
-        return QStringLiteral("Unknown");
+    case DownloadStatus::PausedSystemPolicy: return QStringLiteral("Paused");
+    case DownloadStatus::Completed: return QStringLiteral("Completed");
+    case DownloadStatus::Canceled: return QStringLiteral("Canceled");
+    case DownloadStatus::Error: return QStringLiteral("Error");
+    default: return QStringLiteral("Unknown");
     }
 }
 
-QCoro::Task<> DownloadSticker::OnUi(std::function<void()> action)
-{
-    co_await Platform::runOnUiAsync(action);
-}
+QCoro::Task<> DownloadSticker::OnUi(std::function<void()> action) { co_await Platform::runOnUiAsync(action); }
 
 QCoro::Task<> DownloadSticker::StartDownload(std::shared_ptr<Episode> episodeDownload)
 {
@@ -180,7 +165,8 @@ QCoro::Task<> DownloadSticker::StartDownload(std::shared_ptr<Episode> episodeDow
         const QString target = folder + u'/' + fileName;
         for (const auto& running : Service()->GetCurrentDownloads()) {
             if (running->ResultFile() == target)
-                throw std::runtime_error(("the episode is already downloading as " + running->GuidText()).toStdString());
+                throw std::runtime_error(
+                    ("the episode is already downloading as " + running->GuidText()).toStdString());
         }
         destinationFile = Files::createFile(folder, fileName, Files::Collision::ReplaceExisting);
         auto operation = Service()->CreateDownload(QUrl(episodeDownload->url), destinationFile);
@@ -216,7 +202,7 @@ QCoro::Task<> DownloadSticker::HandleDownloading(std::shared_ptr<Platform::Downl
     co_await NotiffyAboutStateChanged(ShadowDownloaderState::DOWNLOADING);
     auto self = shared_from_this();
     Platform::fireAndForget([self, operation, start] { return self->HandleDownloadAsync(operation, start); },
-        QStringLiteral("HandleDownloadAsync"));
+                            QStringLiteral("HandleDownloadAsync"));
 }
 
 QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::DownloadOperation> download, bool start)
@@ -260,7 +246,7 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
 
             const QString folder = podcastFolder();
             const QString tagged = Files::createFile(folder, QString(CommonConstants::ID3_TAGGING) + resultName,
-                Files::Collision::OpenIfExists);
+                                                     Files::Collision::OpenIfExists);
             const bool taggedWell = co_await Common::TagsHelper::ID3Helper().WriteTags(current, tagged, items);
             QString finalName = resultName;
             finalName.remove(CommonConstants::ID3_TAGGING);
@@ -270,7 +256,8 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
                 current = Files::rename(tagged, finalName, Files::Collision::GenerateUniqueName);
             } else {
                 // The episode arrived whole: keep it, untagged, rather than lose it.
-                stickerLog(QStringLiteral("HandleDownloadAsync : tagging failed, the file is kept without tags"), current);
+                stickerLog(QStringLiteral("HandleDownloadAsync : tagging failed, the file is kept without tags"),
+                           current);
                 Files::deletePermanently(tagged);
                 current = Files::rename(current, finalName, Files::Collision::GenerateUniqueName);
             }
@@ -319,26 +306,13 @@ QCoro::Task<> DownloadSticker::NotiffyAboutStateChanged(ShadowDownloaderState ne
                 return;
             status->setDownloaderStateIndex(newState);
             switch (newState) {
-            case ShadowDownloaderState::INACTIVE:
-                OnEpisodeDownloadingClearing.raise(this);
-                break;
-            case ShadowDownloaderState::DOWNLOADING:
-                OnEpisodeDownloadingStarted.raise(this);
-                break;
-            case ShadowDownloaderState::CANCELED:
-                OnEpisodeDownloadingCanceled.raise(this);
-                break;
-            case ShadowDownloaderState::FINISHED:
-                OnEpisodeDownloadingComplited.raise(this);
-                break;
-            case ShadowDownloaderState::ERROR:
-                OnEpisodeDownloadingError.raise(this);
-                break;
-            case ShadowDownloaderState::TAGGING:
-                OnEpisodeDownloadingTagging.raise(this);
-                break;
-            default:
-                break;
+            case ShadowDownloaderState::INACTIVE: OnEpisodeDownloadingClearing.raise(this); break;
+            case ShadowDownloaderState::DOWNLOADING: OnEpisodeDownloadingStarted.raise(this); break;
+            case ShadowDownloaderState::CANCELED: OnEpisodeDownloadingCanceled.raise(this); break;
+            case ShadowDownloaderState::FINISHED: OnEpisodeDownloadingComplited.raise(this); break;
+            case ShadowDownloaderState::ERROR: OnEpisodeDownloadingError.raise(this); break;
+            case ShadowDownloaderState::TAGGING: OnEpisodeDownloadingTagging.raise(this); break;
+            default: break;
             }
         } catch (...) {
             const QString text = Platform::exceptionText(std::current_exception());
@@ -387,7 +361,8 @@ QCoro::Task<> DownloadSticker::DeleteCanceledFile(QString file)
     co_await OnUi(action);
 }
 
-QCoro::Task<> DownloadSticker::StickToDownloadOperation(std::shared_ptr<Platform::DownloadOperation> operation, Item downloadingItem)
+QCoro::Task<> DownloadSticker::StickToDownloadOperation(std::shared_ptr<Platform::DownloadOperation> operation,
+                                                        Item downloadingItem)
 {
     auto self = shared_from_this();
     const DownloadStatus current = operation->Progress().Status;
@@ -416,9 +391,7 @@ QCoro::Task<> DownloadSticker::StickToDownloadOperation(std::shared_ptr<Platform
         co_await HandleDownloading(operation, false);
         stickerLog(QStringLiteral("StickToDownloadOperation : END"));
         break;
-    default:
-        setIsFinished(true);
-        break;
+    default: setIsFinished(true); break;
     }
 }
 
@@ -442,7 +415,8 @@ void DownloadSticker::WearOutSticker()
     if (readyToDelete || !status)
         return;
     const ShadowDownloaderState state = status->DownloaderStateIndex();
-    if (state == ShadowDownloaderState::CANCELED || state == ShadowDownloaderState::FINISHED || state == ShadowDownloaderState::ERROR)
+    if (state == ShadowDownloaderState::CANCELED || state == ShadowDownloaderState::FINISHED
+        || state == ShadowDownloaderState::ERROR)
         setReadyToDelete(true);
 }
 

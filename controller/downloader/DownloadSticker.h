@@ -43,7 +43,7 @@ public:
 
     // service: the download service to use; none: the app's shared one.
     explicit DownloadSticker(std::shared_ptr<Types::LivingItems::ControllerStatus> status,
-        std::shared_ptr<Platform::DownloadService> service = nullptr);
+                             std::shared_ptr<Platform::DownloadService> service = nullptr);
     ~DownloadSticker() override;
 
     EpisodeDownloadingError OnEpisodeDownloadingError;
@@ -55,7 +55,8 @@ public:
 
     // Never fails outward: a failure becomes the ERROR state. The episode is not changed.
     QCoro::Task<> StartDownload(std::shared_ptr<Episode> episodeDownload);
-    QCoro::Task<> StickToDownloadOperation(std::shared_ptr<Platform::DownloadOperation> operation, Item downloadingItem);
+    QCoro::Task<> StickToDownloadOperation(std::shared_ptr<Platform::DownloadOperation> operation,
+                                           Item downloadingItem);
     QCoro::Task<> CancelDownloadOperation();
     void WearOutSticker();
 

@@ -13,10 +13,7 @@ namespace Corvane::Controller::Downloader {
 
 using Types::LivingItems::DownloadingItem;
 
-HistoryDownloadingOperator::HistoryDownloadingOperator()
-    : writer(std::make_shared<HistoryFileWriter>())
-{
-}
+HistoryDownloadingOperator::HistoryDownloadingOperator() : writer(std::make_shared<HistoryFileWriter>()) {}
 
 HistoryDownloadingOperator::~HistoryDownloadingOperator() = default;
 
@@ -78,9 +75,9 @@ void HistoryDownloadingOperator::ClearDownloadingHistoryList()
     ReSaveHistoryList();
 }
 
-HistoryDownloadingOperator::Item HistoryDownloadingOperator::CreateNewDownloadHistoryList(const QString& downloadGuid,
-    const QString& episodeUID, const QString& episodeUrl, const QString& originName, const QString& downloadingName,
-    const QString& episodeCover, const QString& episodePubDate)
+HistoryDownloadingOperator::Item HistoryDownloadingOperator::CreateNewDownloadHistoryList(
+    const QString& downloadGuid, const QString& episodeUID, const QString& episodeUrl, const QString& originName,
+    const QString& downloadingName, const QString& episodeCover, const QString& episodePubDate)
 {
     if (downloadingName.size() < 4)
         throw std::invalid_argument("the downloading name has fewer than four characters");
@@ -113,10 +110,7 @@ void HistoryDownloadingOperator::setHistoryDownloadingList(QList<Item> value)
     PropertyChanged.raise(QStringLiteral("HistoryDownloadingList"));
 }
 
-void HistoryDownloadingOperator::WaitForHistoryWrites() const
-{
-    writer->waitForWrites();
-}
+void HistoryDownloadingOperator::WaitForHistoryWrites() const { writer->waitForWrites(); }
 
 void HistoryDownloadingOperator::ReSaveHistoryList()
 {

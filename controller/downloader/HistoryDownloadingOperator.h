@@ -39,8 +39,8 @@ public:
     void ClearDownloadingHistoryList();
     // downloadingName must have at least four characters (its extension is dropped).
     Item CreateNewDownloadHistoryList(const QString& downloadGuid, const QString& episodeUID, const QString& episodeUrl,
-        const QString& originName, const QString& downloadingName, const QString& episodeCover,
-        const QString& episodePubDate);
+                                      const QString& originName, const QString& downloadingName,
+                                      const QString& episodeCover, const QString& episodePubDate);
 
     QList<Item> HistoryDownloadingList() const;
     void setHistoryDownloadingList(QList<Item> value);

@@ -40,8 +40,8 @@ void HistoryFileWriter::drain()
         }
         const QString file = Common::FolderWorker().GetEpisodeHistoryFile();
         if (file.isNull() || !Common::FileWorker::WriteFile(file, text))
-            Common::Logs::ImprovedLogger::Instance().AddToLog(
-                Common::Logs::ImprovedLogMessage(QStringLiteral("ReSaveHistoryList : Error"), QStringLiteral("the history file could not be written")));
+            Common::Logs::ImprovedLogger::Instance().AddToLog(Common::Logs::ImprovedLogMessage(
+                QStringLiteral("ReSaveHistoryList : Error"), QStringLiteral("the history file could not be written")));
     }
 }
 

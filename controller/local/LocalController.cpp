@@ -29,9 +29,6 @@ void LocalController::StartController(std::shared_ptr<LocalFileItem> data)
     OnControllerStarted.raise(this);
 }
 
-void LocalController::StopController()
-{
-    StopWithoutStream(QStringLiteral("[Stopping local controller] : "), status);
-}
+void LocalController::StopController() { StopWithoutStream(QStringLiteral("[Stopping local controller] : "), status); }
 
 } // namespace Corvane::Controller::Local

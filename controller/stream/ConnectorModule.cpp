@@ -6,7 +6,6 @@
 #include "platform/async/RunOnPool.h"
 #include "platform/core/DiagnosticLog.h"
 
-
 namespace Corvane::Controller::Stream {
 
 using Common::ConnectorState;
@@ -14,10 +13,7 @@ using Platform::TcpStream;
 
 namespace {
 
-QStringList emptyAnswer()
-{
-    return {QString(""), QString(""), QString(""), QString("")};
-}
+QStringList emptyAnswer() { return {QString(""), QString(""), QString(""), QString("")}; }
 
 quint16 portOf(const QUrl& uri)
 {
@@ -32,26 +28,20 @@ StreamFailure failureOfHeaderRead(TcpStream::Error error)
 } // namespace
 
 ConnectorModule::ConnectorModule(QString sessionId, QString corvaneServer, QString streamId,
-    std::shared_ptr<IStreamReports> streamRequests, Timeouts timeouts)
-    : streamRequests(std::move(streamRequests))
-    , sessionId(std::move(sessionId))
-    , corvaneServer(std::move(corvaneServer))
-    , streamId(std::move(streamId))
-    , timeouts(timeouts)
+                                 std::shared_ptr<IStreamReports> streamRequests, Timeouts timeouts)
+    : streamRequests(std::move(streamRequests)), sessionId(std::move(sessionId)),
+      corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)), timeouts(timeouts)
 {
 }
 
 ConnectorModule::ConnectorModule(QString sessionId, QString corvaneServer, QString streamId,
-    std::shared_ptr<IStreamReports> streamRequests)
+                                 std::shared_ptr<IStreamReports> streamRequests)
     : ConnectorModule(std::move(sessionId), std::move(corvaneServer), std::move(streamId), std::move(streamRequests),
-        Timeouts())
+                      Timeouts())
 {
 }
 
-ConnectorModule::~ConnectorModule()
-{
-    DisposeStreamingObjects();
-}
+ConnectorModule::~ConnectorModule() { DisposeStreamingObjects(); }
 
 std::shared_ptr<TcpStream> ConnectorModule::StreamReader() const
 {
@@ -99,7 +89,7 @@ QStringList ConnectorModule::ParseIcyHeader(const QByteArray& icyHeader, StreamF
             answer[2] = IcyText::decode(icyHeader);
         } else {
             failure = metaint.state == IcyAnswerHeader::MetaintState::Absent ? StreamFailure::MetaintMissing
-                                                                              : StreamFailure::MetaintInvalid;
+                                                                             : StreamFailure::MetaintInvalid;
         }
         return answer;
     }
@@ -136,8 +126,8 @@ ConnectorModule::Attempt ConnectorModule::RunAttempt(TcpStream& stream, const QS
         return attempt;
     }
     if (!stream.connectTo(uri.host(), portOf(uri), timeouts.connect)) {
-        attempt.failure =
-            stream.error() == TcpStream::Error::Cancelled ? StreamFailure::Terminated : StreamFailure::ConnectFailed;
+        attempt.failure = stream.error() == TcpStream::Error::Cancelled ? StreamFailure::Terminated
+                                                                        : StreamFailure::ConnectFailed;
         return attempt;
     }
     const QByteArray header = GetIcyHeader(stream, uri, timeouts);
@@ -179,8 +169,8 @@ QCoro::Task<std::optional<QStringList>> ConnectorModule::Connect()
     try {
         status = ConnectorState::CONNECTING;
         lastFailure = StreamFailure::NoMirrors;
-        const std::shared_ptr<Types::Requests::StreamMirrors> mirrors =
-            co_await streamRequests->GetStreamMirrors(sessionId, corvaneServer, streamId);
+        const std::shared_ptr<Types::Requests::StreamMirrors> mirrors = co_await streamRequests->GetStreamMirrors(
+            sessionId, corvaneServer, streamId);
         if (mirrors && mirrors->mirrors) {
             for (const QString& mirror : *mirrors->mirrors) {
                 if (terminated) {

@@ -35,9 +35,9 @@ public:
     };
 
     ConnectorModule(QString sessionId, QString corvaneServer, QString streamId,
-        std::shared_ptr<IStreamReports> streamRequests, Timeouts timeouts);
+                    std::shared_ptr<IStreamReports> streamRequests, Timeouts timeouts);
     ConnectorModule(QString sessionId, QString corvaneServer, QString streamId,
-        std::shared_ptr<IStreamReports> streamRequests);
+                    std::shared_ptr<IStreamReports> streamRequests);
     ~ConnectorModule();
     ConnectorModule(const ConnectorModule&) = delete;
     ConnectorModule& operator=(const ConnectorModule&) = delete;

@@ -19,17 +19,17 @@ public:
     virtual ~IStreamReports() = default;
 
     // Null when the server gave no usable list.
-    virtual QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>> GetStreamMirrors(
-        QString sessionId, QString corvaneServer, QString streamId) = 0;
+    virtual QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>>
+    GetStreamMirrors(QString sessionId, QString corvaneServer, QString streamId) = 0;
     virtual QCoro::Task<QString> ConnectionSucceeded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString target, QString icyHeaders) = 0;
+                                                     QString mirrorUrl, QString target, QString icyHeaders) = 0;
     virtual QCoro::Task<QString> ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString errorConnection) = 0;
+                                                  QString mirrorUrl, QString errorConnection) = 0;
     virtual QCoro::Task<QString> ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString reason) = 0;
+                                                 QString mirrorUrl, QString reason) = 0;
     virtual QCoro::Task<QString> TagsChanged(QString corvaneServer, QString sessionId, QString streamId,
-        QString tagstring, QString characteristicSequence, QString sequenceOffset, QString bytecount,
-        QString timestamp) = 0;
+                                             QString tagstring, QString characteristicSequence, QString sequenceOffset,
+                                             QString bytecount, QString timestamp) = 0;
 };
 
 } // namespace Corvane::Controller::Stream

@@ -23,17 +23,11 @@ QList<QByteArrayView> headerLines(const QByteArray& raw)
     return lines;
 }
 
-bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool equalsIgnoringCase(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
-IcyAnswerHeader::IcyAnswerHeader(QByteArray raw)
-    : m_raw(std::move(raw))
-{
-}
+IcyAnswerHeader::IcyAnswerHeader(QByteArray raw) : m_raw(std::move(raw)) {}
 
 int IcyAnswerHeader::statusCode() const
 {

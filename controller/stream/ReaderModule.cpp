@@ -25,23 +25,15 @@ namespace {
 StreamFailure lossOf(TcpStream::Error error)
 {
     switch (error) {
-    case TcpStream::Error::Closed:
-        return StreamFailure::StreamEnded;
-    case TcpStream::Error::Reset:
-        return StreamFailure::StreamReset;
-    case TcpStream::Error::TimedOut:
-        return StreamFailure::StreamSilent;
-    case TcpStream::Error::Cancelled:
-        return StreamFailure::Terminated;
-    default:
-        return StreamFailure::StreamFailed;
+    case TcpStream::Error::Closed: return StreamFailure::StreamEnded;
+    case TcpStream::Error::Reset: return StreamFailure::StreamReset;
+    case TcpStream::Error::TimedOut: return StreamFailure::StreamSilent;
+    case TcpStream::Error::Cancelled: return StreamFailure::Terminated;
+    default: return StreamFailure::StreamFailed;
     }
 }
 
-QString base64Of(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
+QString base64Of(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 } // namespace
 
@@ -81,34 +73,32 @@ private:
 };
 
 std::shared_ptr<ReaderModule> ReaderModule::create(QString sessionId, QString corvaneServer, QString streamId,
-    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
-    std::shared_ptr<IStreamReports> streamRequests, Options options)
+                                                   QString streamDisplayType,
+                                                   std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                                                   std::shared_ptr<IStreamReports> streamRequests, Options options)
 {
     return std::make_shared<ReaderModule>(Token(), std::move(sessionId), std::move(corvaneServer), std::move(streamId),
-        std::move(streamDisplayType), std::move(semaphoreSlimObject), std::move(streamRequests), options);
+                                          std::move(streamDisplayType), std::move(semaphoreSlimObject),
+                                          std::move(streamRequests), options);
 }
 
 std::shared_ptr<ReaderModule> ReaderModule::create(QString sessionId, QString corvaneServer, QString streamId,
-    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
-    std::shared_ptr<IStreamReports> streamRequests)
+                                                   QString streamDisplayType,
+                                                   std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                                                   std::shared_ptr<IStreamReports> streamRequests)
 {
     return create(std::move(sessionId), std::move(corvaneServer), std::move(streamId), std::move(streamDisplayType),
-        std::move(semaphoreSlimObject), std::move(streamRequests), Options());
+                  std::move(semaphoreSlimObject), std::move(streamRequests), Options());
 }
 
-ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QString streamId,
-    QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
-    std::shared_ptr<IStreamReports> streamRequests, Options options)
-    : semaphoreSlimObject(std::move(semaphoreSlimObject))
-    , streamRequests(std::move(streamRequests))
-    , options(options)
-    , connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
-          options.connector))
-    , sessionId(std::move(sessionId))
-    , corvaneServer(std::move(corvaneServer))
-    , streamId(std::move(streamId))
-    , streamDisplayType(std::move(streamDisplayType))
-    , characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
+ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QString streamId, QString streamDisplayType,
+                           std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                           std::shared_ptr<IStreamReports> streamRequests, Options options)
+    : semaphoreSlimObject(std::move(semaphoreSlimObject)), streamRequests(std::move(streamRequests)), options(options),
+      connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
+                                                        options.connector)),
+      sessionId(std::move(sessionId)), corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)),
+      streamDisplayType(std::move(streamDisplayType)), characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
 {
 }
 
@@ -149,11 +139,11 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
             || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
             status = ReaderState::NOTSTARTED;
             failure = connectorModule->LastFailure() == StreamFailure::None ? StreamFailure::StreamFailed
-                                                                             : connectorModule->LastFailure();
+                                                                            : connectorModule->LastFailure();
             co_return false;
         }
         co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-            QStringLiteral(""), connectionResults->at(2));
+                                                     QStringLiteral(""), connectionResults->at(2));
         GetStreamIcyParameters(*connectionResults);
         if (icyMetaint < IcyAnswerHeader::MinMetaint || icyMetaint > IcyAnswerHeader::MaxMetaint) {
             status = ReaderState::NOTSTARTED;
@@ -297,7 +287,8 @@ void ReaderModule::NotifyChannels()
             channel->SetBytesToChannel(dataBytes, true);
         } catch (...) {
             // A consumer that fails with its block has done with it; the other still gets its own.
-            Platform::diagnosticLog(QStringLiteral("Stream channel %1 failed with a block").arg(channel->ChannelNumber()));
+            Platform::diagnosticLog(
+                QStringLiteral("Stream channel %1 failed with a block").arg(channel->ChannelNumber()));
             DataChannel_OnChannelIsCleared(channel->ChannelNumber());
         }
     }
@@ -363,10 +354,7 @@ void ReaderModule::RemoveEventHandlers(DataChannel& channel)
     }
 }
 
-ReaderModule::RoundAwaiter ReaderModule::NextRound()
-{
-    return RoundAwaiter(*this);
-}
+ReaderModule::RoundAwaiter ReaderModule::NextRound() { return RoundAwaiter(*this); }
 
 void ReaderModule::StopPump()
 {
@@ -412,9 +400,9 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
         std::memcpy(characteristicBytes.data(), dataBytes.constData(), CHARACTERISTIC_SEQUENCE_LENGTH);
         newTagCame = false;
         try {
-            co_await streamRequests->TagsChanged(corvaneServer, sessionId, streamId, base64Tag,
-                base64Of(characteristicBytes), QStringLiteral("0"), QString::number(readBytesFromStream.load()),
-                Common::TimeUtils::getCurrentZuluTime());
+            co_await streamRequests->TagsChanged(
+                corvaneServer, sessionId, streamId, base64Tag, base64Of(characteristicBytes), QStringLiteral("0"),
+                QString::number(readBytesFromStream.load()), Common::TimeUtils::getCurrentZuluTime());
         } catch (...) {
             // The server's answer paces the stream but is not needed: the block goes on.
             Platform::diagnosticLog(QStringLiteral("TagsChanged failed"), QStringLiteral("stream ") + streamId);
@@ -437,7 +425,8 @@ void ReaderModule::StreamLost(StreamFailure why)
         return;
     status = ReaderState::NOTSTARTED;
     failure = why;
-    Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why), QStringLiteral("stream ") + streamId);
+    Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why),
+                            QStringLiteral("stream ") + streamId);
     ReportConnectionEnded();
     try {
         OnStreamLost.raise(why);
@@ -451,7 +440,8 @@ void ReaderModule::ReportConnectionEnded()
     if (endReported.exchange(true))
         return;
     auto reports = streamRequests;
-    auto report = [reports, server = corvaneServer, session = sessionId, id = streamId, url = icyMirrorUrl]() -> QCoro::Task<> {
+    auto report = [reports, server = corvaneServer, session = sessionId, id = streamId,
+                   url = icyMirrorUrl]() -> QCoro::Task<> {
         co_await reports->ConnectionEnded(server, session, id, url, QStringLiteral(""));
     };
     Platform::fireAndForget(std::move(report), QStringLiteral("ConnectionEnded"));
@@ -471,7 +461,7 @@ QCoro::Task<> ReaderModule::SimulateConnectionToTheStation()
         newTagCame = false;
         readBytesFromStream = 0;
         co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-            QStringLiteral(""), connectionResults->at(2));
+                                                     QStringLiteral(""), connectionResults->at(2));
         status = ReaderState::STARTED;
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream session switch failed"), QStringLiteral("stream ") + streamId);

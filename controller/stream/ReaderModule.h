@@ -54,14 +54,16 @@ public:
     };
 
     static std::shared_ptr<ReaderModule> create(QString sessionId, QString corvaneServer, QString streamId,
-        QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
-        std::shared_ptr<IStreamReports> streamRequests, Options options);
+                                                QString streamDisplayType,
+                                                std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                                                std::shared_ptr<IStreamReports> streamRequests, Options options);
     static std::shared_ptr<ReaderModule> create(QString sessionId, QString corvaneServer, QString streamId,
-        QString streamDisplayType, std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
-        std::shared_ptr<IStreamReports> streamRequests);
+                                                QString streamDisplayType,
+                                                std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                                                std::shared_ptr<IStreamReports> streamRequests);
     ReaderModule(Token, QString sessionId, QString corvaneServer, QString streamId, QString streamDisplayType,
-        std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject, std::shared_ptr<IStreamReports> streamRequests,
-        Options options);
+                 std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject,
+                 std::shared_ptr<IStreamReports> streamRequests, Options options);
     ~ReaderModule();
     ReaderModule(const ReaderModule&) = delete;
     ReaderModule& operator=(const ReaderModule&) = delete;

@@ -10,10 +10,9 @@ StreamInfoBox::StreamInfoBox(QString sessionId, QString corvaneServer, QString s
                              qint32 continueRecordingSeconds, QString recordingFolder)
     : sessionId(std::move(sessionId)), corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)),
       recorderGuid(std::move(recorderGuid)), stationName(std::move(stationName)), stationCover(std::move(stationCover)),
-      streamFileExtensionType(std::move(streamFileExtensionType)),
-      recordingFolder(std::move(recordingFolder)), metaInt(metaInt), bitRate(bitRate),
-      byteRate(bitRate / 8), ringParameters(ringLengthInMinutes, metaInt, byteRate, continueRecordingSeconds),
-      silenceParameters(byteRate)
+      streamFileExtensionType(std::move(streamFileExtensionType)), recordingFolder(std::move(recordingFolder)),
+      metaInt(metaInt), bitRate(bitRate), byteRate(bitRate / 8),
+      ringParameters(ringLengthInMinutes, metaInt, byteRate, continueRecordingSeconds), silenceParameters(byteRate)
 {
 }
 

@@ -22,8 +22,8 @@ __IHttpResponseClassPublicNonVirtuals* handOut(Runtime::ComPtr<HttpResponseClass
     return response.detach();
 }
 
-HRESULT getHttpAsync(__ICasablancaClassPublicNonVirtuals*, HSTRING url, HSTRING host, HSTRING header1,
-                     HSTRING header2, HSTRING header3, __IHttpResponseClassPublicNonVirtuals** result)
+HRESULT getHttpAsync(__ICasablancaClassPublicNonVirtuals*, HSTRING url, HSTRING host, HSTRING header1, HSTRING header2,
+                     HSTRING header3, __IHttpResponseClassPublicNonVirtuals** result)
 {
     return boundary(result, [&] {
         SynchronousHttpRequest request(Method::Get, copyOf(url),
@@ -32,14 +32,12 @@ HRESULT getHttpAsync(__ICasablancaClassPublicNonVirtuals*, HSTRING url, HSTRING 
     });
 }
 
-HRESULT postHttpAsync(__ICasablancaClassPublicNonVirtuals*, HSTRING url, HSTRING host, HSTRING data,
-                      HSTRING header1, HSTRING header2, HSTRING header3,
-                      __IHttpResponseClassPublicNonVirtuals** result)
+HRESULT postHttpAsync(__ICasablancaClassPublicNonVirtuals*, HSTRING url, HSTRING host, HSTRING data, HSTRING header1,
+                      HSTRING header2, HSTRING header3, __IHttpResponseClassPublicNonVirtuals** result)
 {
     return boundary(result, [&] {
         SynchronousHttpRequest request(Method::Post, copyOf(url),
-                                       {copyOf(host), copyOf(header1), copyOf(header2), copyOf(header3)},
-                                       copyOf(data));
+                                       {copyOf(host), copyOf(header1), copyOf(header2), copyOf(header3)}, copyOf(data));
         return handOut(request.send());
     });
 }
@@ -65,8 +63,8 @@ const __ICasablancaClassPublicNonVirtualsVtbl casablancaVtable = {
     .HeadHttpAsync = headHttpAsync,
 };
 
-}
+} // namespace
 
 CasablancaClass::CasablancaClass() noexcept : ClassObject(&casablancaVtable, IID___ICasablancaClassPublicNonVirtuals) {}
 
-}
+} // namespace Restova

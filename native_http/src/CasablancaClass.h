@@ -20,4 +20,4 @@ public:
     const char16_t* runtimeClassName() const noexcept override { return name; }
 };
 
-}
+} // namespace Restova

@@ -16,7 +16,7 @@ const FactoryEntry factoryEntries[] = {
     {__HttpResponseClassActivationFactory::className, Runtime::createFactory<__HttpResponseClassActivationFactory>},
 };
 
-}
+} // namespace
 
 extern "C" {
 
@@ -25,9 +25,5 @@ RESTOVA_API HRESULT DllGetActivationFactory(HSTRING activatableClassId, IActivat
     return Runtime::FactoryEntries::getActivationFactory(factoryEntries, activatableClassId, factory);
 }
 
-RESTOVA_API HRESULT DllCanUnloadNow(void)
-{
-    return Runtime::Module::canUnload() ? S_OK : S_FALSE;
-}
-
+RESTOVA_API HRESULT DllCanUnloadNow(void) { return Runtime::Module::canUnload() ? S_OK : S_FALSE; }
 }

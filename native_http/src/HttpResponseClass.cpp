@@ -52,7 +52,7 @@ void replace(HString& held, HSTRING incoming) noexcept
         held = HString::duplicate(incoming);
 }
 
-}
+} // namespace
 
 HttpResponseClass::HttpResponseClass() noexcept
     : ClassObject(&httpResponseVtable, IID___IHttpResponseClassPublicNonVirtuals)
@@ -67,4 +67,4 @@ void HttpResponseClass::setResponseBody(HSTRING body) noexcept { replace(body_, 
 
 void HttpResponseClass::setResponseStatus(HSTRING status) noexcept { replace(status_, status); }
 
-}
+} // namespace Restova

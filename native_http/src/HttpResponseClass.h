@@ -27,4 +27,4 @@ private:
     Runtime::HString status_;
 };
 
-}
+} // namespace Restova

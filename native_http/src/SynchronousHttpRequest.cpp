@@ -117,7 +117,7 @@ ResponseSlot answerWithoutBody(pplx::task<web::http::http_response> finished)
     return filled(finished.get().status_code(), nullptr);
 }
 
-}
+} // namespace
 
 SynchronousHttpRequest::SynchronousHttpRequest(Method method, std::u16string url, Headers headers, std::u16string data)
     : method_(method), url_(std::move(url)), headers_(std::move(headers)), data_(std::move(data))
@@ -151,9 +151,9 @@ pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start()
         throw HresultError(E_INVALIDARG, "port outside 1 to 65535");
     web::http::client::http_client client(address);
 
-    web::http::http_request request(method_ == Method::Get    ? web::http::methods::GET
-                                    : method_ == Method::Post ? web::http::methods::POST
-                                                              : web::http::methods::HEAD);
+    web::http::http_request request(method_ == Method::Get        ? web::http::methods::GET
+                                        : method_ == Method::Post ? web::http::methods::POST
+                                                                  : web::http::methods::HEAD);
     request.headers().add(web::http::header_names::host, toUtf8(headers_.host));
     if (method_ == Method::Head)
         return client.request(request).then(answerWithoutBody);
@@ -173,4 +173,4 @@ pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start()
     return client.request(request).then(answerWithBody);
 }
 
-}
+} // namespace Restova

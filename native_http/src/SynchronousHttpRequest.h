@@ -8,8 +8,7 @@
 #include <string>
 
 namespace pplx {
-template <typename T>
-class task;
+template <typename T> class task;
 }
 
 namespace Restova {
@@ -45,4 +44,4 @@ private:
     std::u16string data_;
 };
 
-}
+} // namespace Restova

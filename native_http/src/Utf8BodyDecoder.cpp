@@ -49,7 +49,7 @@ void append(std::u16string& text, uint32_t codePoint)
     }
 }
 
-}
+} // namespace
 
 std::u16string Utf8BodyDecoder::decode(std::span<const uint8_t> bytes)
 {
@@ -94,4 +94,4 @@ std::u16string Utf8BodyDecoder::decode(std::span<const uint8_t> bytes)
     return text;
 }
 
-}
+} // namespace Restova

@@ -13,4 +13,4 @@ public:
     static std::u16string decode(std::span<const uint8_t> bytes);
 };
 
-}
+} // namespace Restova

@@ -8,4 +8,4 @@ IInspectable* __CasablancaClassActivationFactory::activate()
     return reinterpret_cast<IInspectable*>(static_cast<__ICasablancaClassPublicNonVirtuals*>(object));
 }
 
-}
+} // namespace Restova

@@ -14,4 +14,4 @@ public:
     static IInspectable* activate();
 };
 
-}
+} // namespace Restova

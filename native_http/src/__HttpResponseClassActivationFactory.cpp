@@ -8,4 +8,4 @@ IInspectable* __HttpResponseClassActivationFactory::activate()
     return reinterpret_cast<IInspectable*>(static_cast<__IHttpResponseClassPublicNonVirtuals*>(object));
 }
 
-}
+} // namespace Restova

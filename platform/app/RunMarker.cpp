@@ -46,10 +46,7 @@ RunMarker& RunMarker::instance()
     return marker;
 }
 
-RunMarker::RunMarker(const QString& path)
-    : m_path(path)
-{
-}
+RunMarker::RunMarker(const QString& path) : m_path(path) {}
 
 ExecutionState RunMarker::begin()
 {

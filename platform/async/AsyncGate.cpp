@@ -18,10 +18,7 @@ AsyncGate::Guard& AsyncGate::Guard::operator=(Guard&& other) noexcept
     return *this;
 }
 
-AsyncGate::Guard::~Guard()
-{
-    release();
-}
+AsyncGate::Guard::~Guard() { release(); }
 
 void AsyncGate::Guard::release()
 {
@@ -79,14 +76,10 @@ void AsyncGate::LockAwaiter::Canceller::operator()() const
     {
         std::lock_guard lock(gate->m_mutex);
         switch (awaiter->m_phase) {
-        case Phase::Asking:
-            awaiter->m_phase = Phase::Cancelled;
-            return;
-        case Phase::Queued:
-            break;
+        case Phase::Asking: awaiter->m_phase = Phase::Cancelled; return;
+        case Phase::Queued: break;
         case Phase::Granted:
-        case Phase::Cancelled:
-            return;
+        case Phase::Cancelled: return;
         }
         auto& waiters = gate->m_waiters;
         waiters.erase(std::find(waiters.begin(), waiters.end(), awaiter));

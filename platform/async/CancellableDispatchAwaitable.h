@@ -17,8 +17,9 @@ namespace Corvane::Platform {
 
 // fn() or, when fn takes one, fn(token).
 template <typename Fn>
-using CancellableResult = typename std::conditional_t<std::is_invocable_v<Fn&, CancellationToken>,
-    std::invoke_result<Fn&, CancellationToken>, std::invoke_result<Fn&>>::type;
+using CancellableResult =
+    typename std::conditional_t<std::is_invocable_v<Fn&, CancellationToken>, std::invoke_result<Fn&, CancellationToken>,
+                                std::invoke_result<Fn&>>::type;
 
 // Awaitable behind runOnPool(fn, token): like DispatchAwaitable, but the awaiting coroutine gets
 // OperationCanceled as soon as the token is cancelled, while fn may still run. fn, its result
@@ -26,16 +27,16 @@ using CancellableResult = typename std::conditional_t<std::is_invocable_v<Fn&, C
 // gone on touches nothing freed; its result is then dropped.
 //
 // Threading: co_await once. fn is not started when the token is cancelled before it would start.
-template <typename Fn>
-class CancellableDispatchAwaitable {
+template <typename Fn> class CancellableDispatchAwaitable {
 public:
     using Result = CancellableResult<Fn>;
     using Dispatch = bool (*)(std::function<void()> job);
     static_assert(!isTask<Result>,
-        "plain functions only: a coroutine would go on on whatever thread woke it; use fireAndForget");
+                  "plain functions only: a coroutine would go on on whatever thread woke it; use fireAndForget");
 
     CancellableDispatchAwaitable(Fn fn, CancellationToken token, Dispatch dispatch, const char* refusal)
-        : m_state(std::make_shared<State>(std::move(fn))), m_token(std::move(token)), m_dispatch(dispatch), m_refusal(refusal)
+        : m_state(std::make_shared<State>(std::move(fn))), m_token(std::move(token)), m_dispatch(dispatch),
+          m_refusal(refusal)
     {
     }
     // GCC 12 copies an awaiter into the frame before awaiting it; never once it waits.

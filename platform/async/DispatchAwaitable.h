@@ -19,21 +19,19 @@ namespace Corvane::Platform {
 // awaited call are therefore either trivially destructible (such as [&] or [n] lambdas) or
 // named and passed as an lvalue, which is copied.
 template <typename Fn>
-concept AwaitSafeCallable =
-    std::is_lvalue_reference_v<Fn> || std::is_trivially_destructible_v<std::remove_cvref_t<Fn>>;
+concept AwaitSafeCallable = std::is_lvalue_reference_v<Fn> || std::is_trivially_destructible_v<std::remove_cvref_t<Fn>>;
 
 // Awaitable behind runOnPool and runOnUiAsync: hands fn to another thread, and continues the
 // awaiting coroutine where it was (see ThreadResumer) with fn's result or exception.
 //
 // Threading: co_await it once; dispatch decides which thread fn runs on and returns false when
 // it could not take the job.
-template <typename Fn>
-class DispatchAwaitable {
+template <typename Fn> class DispatchAwaitable {
 public:
     using Result = std::invoke_result_t<Fn&>;
     using Dispatch = bool (*)(std::function<void()> job);
     static_assert(!isTask<Result>,
-        "plain functions only: a coroutine would go on on whatever thread woke it; use fireAndForget");
+                  "plain functions only: a coroutine would go on on whatever thread woke it; use fireAndForget");
 
     DispatchAwaitable(Fn fn, Dispatch dispatch, const char* refusal)
         : m_fn(std::move(fn)), m_dispatch(dispatch), m_refusal(refusal)

@@ -16,9 +16,6 @@ void logFailure(const QString& what, std::exception_ptr error) noexcept
     }
 }
 
-void runInScope(const std::function<void()>& start)
-{
-    ResumeScope::run(start);
-}
+void runInScope(const std::function<void()>& start) { ResumeScope::run(start); }
 
 } // namespace Corvane::Platform::FireAndForgetDetail

@@ -17,8 +17,7 @@ namespace FireAndForgetDetail {
 void logFailure(const QString& what, std::exception_ptr error) noexcept;
 void runInScope(const std::function<void()>& start);
 
-template <typename T>
-QCoro::Task<> watch(QCoro::Task<T> task, QString what)
+template <typename T> QCoro::Task<> watch(QCoro::Task<T> task, QString what)
 {
     try {
         co_await task;
@@ -28,8 +27,7 @@ QCoro::Task<> watch(QCoro::Task<T> task, QString what)
 }
 
 // Owns fn for as long as the coroutine it starts runs: a lambda's captures live in fn.
-template <typename Fn>
-QCoro::Task<> watchCall(Fn fn, QString what)
+template <typename Fn> QCoro::Task<> watchCall(Fn fn, QString what)
 {
     try {
         co_await fn();
@@ -43,8 +41,7 @@ QCoro::Task<> watchCall(Fn fn, QString what)
 // to the diagnostic log with `what`; nothing reaches the caller.
 // Threading: call from any thread. On a thread without an event loop use the callable form:
 // it starts the coroutine inside a resume scope, so it cannot be woken before it is watched.
-template <typename T>
-void fireAndForget(QCoro::Task<T> task, const QString& what)
+template <typename T> void fireAndForget(QCoro::Task<T> task, const QString& what)
 {
     FireAndForgetDetail::runInScope([&] { FireAndForgetDetail::watch(std::move(task), what); });
 }
@@ -53,7 +50,7 @@ void fireAndForget(QCoro::Task<T> task, const QString& what)
 // as above; fn is kept alive until the coroutine ends, and an exception thrown by fn itself is
 // logged the same way.
 template <typename Fn>
-    requires std::invocable<Fn&> && isTask<std::invoke_result_t<Fn&>>
+requires std::invocable<Fn&> && isTask<std::invoke_result_t<Fn&>>
 void fireAndForget(Fn fn, const QString& what)
 {
     FireAndForgetDetail::runInScope([&] { FireAndForgetDetail::watchCall(std::move(fn), what); });

@@ -80,7 +80,8 @@ private:
             try {
                 m_callback();
             } catch (...) {
-                diagnosticLog(QStringLiteral("Pool timer tick failed: %1").arg(exceptionText(std::current_exception())));
+                diagnosticLog(
+                    QStringLiteral("Pool timer tick failed: %1").arg(exceptionText(std::current_exception())));
             }
         });
         {
@@ -102,10 +103,7 @@ private:
     std::thread::id m_tickThread;
 };
 
-PoolTimer::~PoolTimer()
-{
-    stop();
-}
+PoolTimer::~PoolTimer() { stop(); }
 
 void PoolTimer::start(std::chrono::milliseconds period, std::function<void()> callback, CancellationToken token)
 {

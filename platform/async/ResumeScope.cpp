@@ -14,7 +14,8 @@ void runLogged(const std::function<void()>& work)
     try {
         work();
     } catch (...) {
-        diagnosticLog(QStringLiteral("Uncaught exception in background work: %1").arg(exceptionText(std::current_exception())));
+        diagnosticLog(
+            QStringLiteral("Uncaught exception in background work: %1").arg(exceptionText(std::current_exception())));
     }
 }
 
@@ -40,10 +41,7 @@ void ResumeScope::runSoon(std::function<void()> work)
     run(work);
 }
 
-std::shared_ptr<ResumeScope> ResumeScope::active()
-{
-    return t_active;
-}
+std::shared_ptr<ResumeScope> ResumeScope::active() { return t_active; }
 
 bool ResumeScope::defer(std::function<void()> work)
 {

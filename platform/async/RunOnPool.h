@@ -21,12 +21,12 @@ bool startOnPool(std::function<void()> job);
 // coroutine started here would go on running on whatever thread woke it.
 // fn must satisfy AwaitSafeCallable: name a lambda with captures that need destroying first.
 template <typename Fn>
-    requires AwaitSafeCallable<Fn>
-QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnPool(Fn&& fn)
+requires AwaitSafeCallable<Fn> QCoro::Task < std::invoke_result_t < std::decay_t<Fn>
+& >> runOnPool(Fn&& fn)
 {
     // Tasks start at once, so fn is copied while the caller's object is still there.
     DispatchAwaitable<std::decay_t<Fn>> job(std::forward<Fn>(fn), &RunOnPoolDetail::startOnPool,
-        "the thread pool refused the job");
+                                            "the thread pool refused the job");
     co_return co_await job;
 }
 
@@ -37,11 +37,11 @@ QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnPool(Fn&& fn)
 // (fn(CancellationToken)) to stop early. Because fn can outlive the awaiting coroutine, it must
 // own what it uses (values, shared_ptr) rather than refer to the caller's locals.
 template <typename Fn>
-    requires AwaitSafeCallable<Fn>
-QCoro::Task<CancellableResult<std::decay_t<Fn>>> runOnPool(Fn&& fn, CancellationToken token)
+requires AwaitSafeCallable<Fn> QCoro::Task<CancellableResult<std::decay_t<Fn>>> runOnPool(Fn&& fn,
+                                                                                          CancellationToken token)
 {
-    CancellableDispatchAwaitable<std::decay_t<Fn>> job(std::forward<Fn>(fn), std::move(token),
-        &RunOnPoolDetail::startOnPool, "the thread pool refused the job");
+    CancellableDispatchAwaitable<std::decay_t<Fn>> job(
+        std::forward<Fn>(fn), std::move(token), &RunOnPoolDetail::startOnPool, "the thread pool refused the job");
     co_return co_await job;
 }
 

@@ -12,7 +12,8 @@ void runOnUi(std::function<void()> fn)
         try {
             fn();
         } catch (...) {
-            diagnosticLog(QStringLiteral("Uncaught exception in UI callback: %1").arg(exceptionText(std::current_exception())));
+            diagnosticLog(
+                QStringLiteral("Uncaught exception in UI callback: %1").arg(exceptionText(std::current_exception())));
         }
     });
     if (!queued)
@@ -20,16 +21,10 @@ void runOnUi(std::function<void()> fn)
 }
 
 namespace RunOnUiDetail {
-bool startOnUi(std::function<void()> job)
-{
-    return ThreadResumer::ui().post(std::move(job));
-}
+bool startOnUi(std::function<void()> job) { return ThreadResumer::ui().post(std::move(job)); }
 } // namespace RunOnUiDetail
 
-bool UiResumeAwaitable::await_ready() const noexcept
-{
-    return ThreadResumer::isUiThread();
-}
+bool UiResumeAwaitable::await_ready() const noexcept { return ThreadResumer::isUiThread(); }
 
 bool UiResumeAwaitable::await_suspend(std::coroutine_handle<> awaiting)
 {
@@ -39,9 +34,6 @@ bool UiResumeAwaitable::await_suspend(std::coroutine_handle<> awaiting)
     return false;
 }
 
-UiResumeAwaitable resumeOnUi()
-{
-    return {};
-}
+UiResumeAwaitable resumeOnUi() { return {}; }
 
 } // namespace Corvane::Platform

@@ -35,11 +35,11 @@ UiResumeAwaitable resumeOnUi();
 // ThreadResumer) with fn's result or exception. Without an application it fails with
 // std::runtime_error. fn must satisfy AwaitSafeCallable, as for runOnPool.
 template <typename Fn>
-    requires AwaitSafeCallable<Fn>
-QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnUiAsync(Fn&& fn)
+requires AwaitSafeCallable<Fn> QCoro::Task < std::invoke_result_t < std::decay_t<Fn>
+& >> runOnUiAsync(Fn&& fn)
 {
     DispatchAwaitable<std::decay_t<Fn>> job(std::forward<Fn>(fn), &RunOnUiDetail::startOnUi,
-        "no application runs the UI thread");
+                                            "no application runs the UI thread");
     co_return co_await job;
 }
 

@@ -22,8 +22,7 @@ namespace Corvane::Platform {
 // cancel decides what the awaiting coroutine gets.
 // Threading: co_await once. The outcome is shared with the watcher of the task, the timer and
 // the cancel callback, so whichever comes late finds nothing freed.
-template <typename T>
-class TimeoutAwaitable {
+template <typename T> class TimeoutAwaitable {
 public:
     enum class Ending { Finished, TimedOut, Cancelled };
     using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
@@ -71,12 +70,9 @@ public:
         if (m_timer)
             TimerQueue::instance().cancel(m_timer);
         switch (m_outcome->ending) {
-        case Ending::TimedOut:
-            throw OperationTimedOut();
-        case Ending::Cancelled:
-            throw OperationCanceled();
-        case Ending::Finished:
-            break;
+        case Ending::TimedOut: throw OperationTimedOut();
+        case Ending::Cancelled: throw OperationCanceled();
+        case Ending::Finished: break;
         }
         if (m_outcome->error)
             std::rethrow_exception(m_outcome->error);
@@ -117,7 +113,8 @@ private:
         } catch (const OperationCanceled&) {
             // Cancelled after it was given up on: the expected end of such work.
         } catch (...) {
-            diagnosticLog(QStringLiteral("Work given up on failed later: %1").arg(exceptionText(std::current_exception())));
+            diagnosticLog(
+                QStringLiteral("Work given up on failed later: %1").arg(exceptionText(std::current_exception())));
         }
     }
 

@@ -40,7 +40,8 @@ void WakeOnce::wake(From from)
             pool->start([resumer, resume] {
                 ResumeScope::run([&] {
                     if (!resumer.post(resume))
-                        diagnosticLog(QStringLiteral("The thread awaiting a timer is gone; its coroutine stays suspended"));
+                        diagnosticLog(
+                            QStringLiteral("The thread awaiting a timer is gone; its coroutine stays suspended"));
                 });
             });
             return;

@@ -42,7 +42,8 @@ public:
 
     ~KeychainThread()
     {
-        QMetaObject::invokeMethod(m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -68,10 +69,7 @@ SecretStore& SecretStore::instance()
     return store;
 }
 
-SecretStore::SecretStore(bool probeBackend)
-{
-    m_persistent = probeBackend && secretServiceRuns();
-}
+SecretStore::SecretStore(bool probeBackend) { m_persistent = probeBackend && secretServiceRuns(); }
 
 SecretStore::~SecretStore() = default;
 
@@ -120,18 +118,14 @@ SecretStore::Outcome SecretStore::runJob(Operation operation, const QString& key
     QMetaObject::invokeMethod(KeychainThread::context(), [operation, key, secret, promise] {
         QKeychain::Job* job = nullptr;
         switch (operation) {
-        case Operation::Read:
-            job = new QKeychain::ReadPasswordJob(kService);
-            break;
+        case Operation::Read: job = new QKeychain::ReadPasswordJob(kService); break;
         case Operation::Write: {
             auto* write = new QKeychain::WritePasswordJob(kService);
             write->setTextData(secret);
             job = write;
             break;
         }
-        case Operation::Delete:
-            job = new QKeychain::DeletePasswordJob(kService);
-            break;
+        case Operation::Delete: job = new QKeychain::DeletePasswordJob(kService); break;
         }
         job->setKey(key);
         job->setInsecureFallback(false);

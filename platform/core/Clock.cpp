@@ -28,16 +28,9 @@ const Clock& Clock::current()
     return installed ? *installed : g_systemClock;
 }
 
-void Clock::setCurrent(const Clock* clock)
-{
-    g_current.store(clock, std::memory_order_release);
-}
+void Clock::setCurrent(const Clock* clock) { g_current.store(clock, std::memory_order_release); }
 
-FixedClock::FixedClock(QDateTime utc, qint64 monotonic)
-    : m_utcMs(utc.toMSecsSinceEpoch())
-    , m_monotonicMs(monotonic)
-{
-}
+FixedClock::FixedClock(QDateTime utc, qint64 monotonic) : m_utcMs(utc.toMSecsSinceEpoch()), m_monotonicMs(monotonic) {}
 
 qint64 FixedClock::monotonicMs() const { return m_monotonicMs.load(); }
 

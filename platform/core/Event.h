@@ -12,8 +12,7 @@ namespace Corvane::Platform {
 // A multicast event: handlers run synchronously on the raiser's thread.
 // Adding and removing swap the whole handler list, so a raise that is already
 // running keeps the list it started with and never sees a half-built one.
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
     using Token = unsigned long long;

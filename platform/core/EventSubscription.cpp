@@ -24,10 +24,7 @@ EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexc
     return *this;
 }
 
-EventSubscription::~EventSubscription()
-{
-    reset();
-}
+EventSubscription::~EventSubscription() { reset(); }
 
 void EventSubscription::reset()
 {

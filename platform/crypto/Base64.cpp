@@ -6,16 +6,12 @@ namespace {
 
 bool isAlphabet(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'/';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/';
 }
 
 } // namespace
 
-QString Base64::encode(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
+QString Base64::encode(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 std::optional<QByteArray> Base64::decodeStrict(const QString& text)
 {

@@ -2,7 +2,6 @@
 
 namespace Corvane::Platform {
 
-
 int Hex::digitValue(QChar digit)
 {
     const char16_t c = digit.unicode();
@@ -15,10 +14,7 @@ int Hex::digitValue(QChar digit)
     return -1;
 }
 
-QString Hex::encode(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex());
-}
+QString Hex::encode(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()); }
 
 std::optional<QByteArray> Hex::decode(const QString& text)
 {

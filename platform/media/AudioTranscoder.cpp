@@ -16,9 +16,7 @@ namespace {
 void initialiseMediaPipeline()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        gst_init(nullptr, nullptr);
-    });
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
 // A filter named "format" that fixes the samples.
@@ -62,10 +60,7 @@ GstFlowReturn collectSamples(GstAppSink* sink, gpointer target)
     return result;
 }
 
-void releaseBytes(gpointer bytes)
-{
-    delete static_cast<QByteArray*>(bytes);
-}
+void releaseBytes(gpointer bytes) { delete static_cast<QByteArray*>(bytes); }
 
 // Owns a pipeline and stops it when it goes.
 class Pipeline {
@@ -120,8 +115,8 @@ private:
 
 bool AudioTranscoder::canWrite(const AudioProfile& profile)
 {
-    return profile.container == AudioProfile::Container::Wav && profile.bitsPerSample == 16
-        && profile.channels >= 0 && profile.channels <= 2 && profile.sampleRate >= 0;
+    return profile.container == AudioProfile::Container::Wav && profile.bitsPerSample == 16 && profile.channels >= 0
+        && profile.channels <= 2 && profile.sampleRate >= 0;
 }
 
 bool AudioTranscoder::transcodeFile(const QString& source, const QString& destination, const AudioProfile& profile,

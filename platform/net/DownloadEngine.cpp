@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <list>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,9 +37,11 @@ DownloadServiceSettings downloadSettingsWithDefaults(DownloadServiceSettings set
         if (settings.registryFile.isEmpty())
             settings.registryFile = AppFolders::localFolder() + QStringLiteral("/BackgroundTransfers.json");
         if (settings.allowedRoots.isEmpty())
-            settings.allowedRoots = {AppFolders::localFolder(), AppFolders::musicLibrary(), AppFolders::videosLibrary()};
+            settings.allowedRoots = {AppFolders::localFolder(), AppFolders::musicLibrary(),
+                                     AppFolders::videosLibrary()};
     } catch (const std::exception& error) {
-        diagnosticLog(QStringLiteral("Download service: the app's folders are not available"), QString::fromUtf8(error.what()));
+        diagnosticLog(QStringLiteral("Download service: the app's folders are not available"),
+                      QString::fromUtf8(error.what()));
     }
     return settings;
 }
@@ -152,8 +154,8 @@ struct DownloadEngine::Transfer {
 };
 
 DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
-    : m_settings(downloadSettingsWithDefaults(std::move(settings)))
-    , m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
+    : m_settings(downloadSettingsWithDefaults(std::move(settings))),
+      m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
 {
     initCurlGlobal();
 }
@@ -197,7 +199,8 @@ std::shared_ptr<DownloadOperation> DownloadEngine::create(const QUrl& url, const
         throw std::invalid_argument("only http and https addresses can be downloaded");
     if (!m_registry.isAllowedFile(file))
         throw std::invalid_argument(("the file lies outside the app's folders: " + file).toStdString());
-    std::shared_ptr<DownloadOperation> operation(new DownloadOperation(weak_from_this(), QUuid::createUuid(), url, file));
+    std::shared_ptr<DownloadOperation> operation(
+        new DownloadOperation(weak_from_this(), QUuid::createUuid(), url, file));
     std::lock_guard lock(m_mutex);
     for (const auto& other : m_operations) {
         if (other->ResultFile() == file && !DownloadOperation::hasEnded(other->Progress().Status))
@@ -377,7 +380,8 @@ std::size_t DownloadEngine::onBody(char* data, std::size_t size, std::size_t cou
     if (!transfer->decided && !transfer->decide())
         return 0;
     if (!downloadWriteAll(transfer->fd, data, bytes)) {
-        transfer->failure = QStringLiteral("the file could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
+        transfer->failure = QStringLiteral("the file could not be written: ")
+            + QString::fromLocal8Bit(std::strerror(errno));
         return 0;
     }
     transfer->received += qint64(bytes);

@@ -14,11 +14,8 @@ namespace Corvane::Platform {
 class DownloadWaiter {
 public:
     DownloadWaiter(std::shared_ptr<DownloadOperation> operation, bool start, CancellationToken token,
-        DownloadProgressCallback progress)
-        : m_operation(std::move(operation))
-        , m_start(start)
-        , m_token(std::move(token))
-        , m_progress(std::move(progress))
+                   DownloadProgressCallback progress)
+        : m_operation(std::move(operation)), m_start(start), m_token(std::move(token)), m_progress(std::move(progress))
     {
     }
 
@@ -38,12 +35,13 @@ public:
         // Before the waiter is known, so that a cancel from now on always finds something to end.
         std::weak_ptr<DownloadEngine> weakEngine = engine;
         std::weak_ptr<DownloadOperation> weakOperation = m_operation;
-        m_stop = std::make_unique<std::stop_callback<std::function<void()>>>(m_token, std::function<void()>([weakEngine, weakOperation] {
-            auto e = weakEngine.lock();
-            auto o = weakOperation.lock();
-            if (e && o)
-                e->cancel(o);
-        }));
+        m_stop = std::make_unique<std::stop_callback<std::function<void()>>>(
+            m_token, std::function<void()>([weakEngine, weakOperation] {
+                auto e = weakEngine.lock();
+                auto o = weakOperation.lock();
+                if (e && o)
+                    e->cancel(o);
+            }));
         {
             std::lock_guard lock(m_operation->m_mutex);
             if (m_operation->m_awaited) {
@@ -85,10 +83,8 @@ public:
                 engine->retire(m_operation);
         }
         switch (status) {
-        case DownloadStatus::Completed:
-            return;
-        case DownloadStatus::Canceled:
-            throw OperationCanceled();
+        case DownloadStatus::Completed: return;
+        case DownloadStatus::Canceled: throw OperationCanceled();
         default:
             throw std::runtime_error(
                 (failure.isEmpty() ? QStringLiteral("the download did not complete") : failure).toStdString());
@@ -105,19 +101,13 @@ private:
 };
 
 DownloadOperation::DownloadOperation(std::weak_ptr<DownloadEngine> engine, QUuid guid, QUrl url, QString file)
-    : m_engine(std::move(engine))
-    , m_guid(guid)
-    , m_url(std::move(url))
-    , m_file(std::move(file))
+    : m_engine(std::move(engine)), m_guid(guid), m_url(std::move(url)), m_file(std::move(file))
 {
 }
 
 DownloadOperation::~DownloadOperation() = default;
 
-QString DownloadOperation::GuidText() const
-{
-    return m_guid.toString(QUuid::WithoutBraces).toLower();
-}
+QString DownloadOperation::GuidText() const { return m_guid.toString(QUuid::WithoutBraces).toLower(); }
 
 DownloadProgress DownloadOperation::Progress() const
 {

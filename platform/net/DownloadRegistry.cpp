@@ -64,8 +64,7 @@ void registrySkip(int index, const QString& why)
 } // namespace
 
 DownloadRegistry::DownloadRegistry(QString file, QStringList allowedRoots, bool withPickedFolders)
-    : m_file(std::move(file))
-    , m_withPickedFolders(withPickedFolders)
+    : m_file(std::move(file)), m_withPickedFolders(withPickedFolders)
 {
     for (const QString& root : allowedRoots) {
         const QString canonical = QFileInfo(root).canonicalFilePath();

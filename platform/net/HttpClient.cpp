@@ -21,15 +21,9 @@ HttpClientSettings g_defaults;
 // connections outlive a request, so the next one to the same host skips the handshakes.
 std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
 
-void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*)
-{
-    g_shareLocks[data].lock();
-}
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { g_shareLocks[data].lock(); }
 
-void unlockShare(CURL*, curl_lock_data data, void*)
-{
-    g_shareLocks[data].unlock();
-}
+void unlockShare(CURL*, curl_lock_data data, void*) { g_shareLocks[data].unlock(); }
 
 CURLSH* sharedState()
 {
@@ -118,12 +112,10 @@ int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl
 HttpErrorKind kindOf(CURLcode code)
 {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-        return HttpErrorKind::TimedOut;
+    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::TimedOut;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return HttpErrorKind::ConnectFailed;
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::ConnectFailed;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -137,14 +129,10 @@ HttpErrorKind kindOf(CURLcode code)
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED:
-        return HttpErrorKind::TlsFailed;
-    case CURLE_FILESIZE_EXCEEDED:
-        return HttpErrorKind::TooLarge;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return HttpErrorKind::RefusedScheme;
-    default:
-        return HttpErrorKind::Other;
+    case CURLE_USE_SSL_FAILED: return HttpErrorKind::TlsFailed;
+    case CURLE_FILESIZE_EXCEEDED: return HttpErrorKind::TooLarge;
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpErrorKind::RefusedScheme;
+    default: return HttpErrorKind::Other;
     }
 }
 
@@ -168,17 +156,9 @@ QByteArray HttpReply::header(const QByteArray& name) const
 
 // libcurl (and OpenSSL under it) is set up by the thread that makes the first client,
 // normally the main thread, whose state OpenSSL frees at exit.
-HttpClient::HttpClient()
-    : m_settings(defaultSettings())
-{
-    initCurlGlobal();
-}
+HttpClient::HttpClient() : m_settings(defaultSettings()) { initCurlGlobal(); }
 
-HttpClient::HttpClient(HttpClientSettings settings)
-    : m_settings(std::move(settings))
-{
-    initCurlGlobal();
-}
+HttpClient::HttpClient(HttpClientSettings settings) : m_settings(std::move(settings)) { initCurlGlobal(); }
 
 HttpClientSettings HttpClient::defaultSettings()
 {
@@ -250,12 +230,8 @@ HttpReply HttpClient::send(const HttpRequest& request) const
     }
 
     switch (request.method) {
-    case HttpMethod::Get:
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        break;
-    case HttpMethod::Head:
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-        break;
+    case HttpMethod::Get: curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L); break;
+    case HttpMethod::Head: curl_easy_setopt(handle, CURLOPT_NOBODY, 1L); break;
     case HttpMethod::Post:
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));

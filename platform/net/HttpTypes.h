@@ -22,14 +22,14 @@ enum class HttpMethod { Get, Post, Head };
 
 // Why a request did not give a 2xx answer; callers branch on this, the error text is for logs.
 enum class HttpErrorKind {
-    None,          // a 2xx answer came
-    TimedOut,      // the connect or total time-out ran out
+    None, // a 2xx answer came
+    TimedOut, // the connect or total time-out ran out
     ConnectFailed, // the host did not resolve or refused the connection
-    TlsFailed,     // the TLS handshake or the peer's verification failed
-    TooLarge,      // the answer body went past the cap
-    Cancelled,     // the request's token was cancelled or its progress callback said stop
+    TlsFailed, // the TLS handshake or the peer's verification failed
+    TooLarge, // the answer body went past the cap
+    Cancelled, // the request's token was cancelled or its progress callback said stop
     RefusedScheme, // not http or https, also as a redirect target
-    HttpStatus,    // an answer came, with a status outside 2xx (the error text stays empty)
+    HttpStatus, // an answer came, with a status outside 2xx (the error text stays empty)
     Other,
 };
 

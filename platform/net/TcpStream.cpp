@@ -106,10 +106,7 @@ int remainingMs(std::chrono::steady_clock::time_point deadline)
 
 } // namespace
 
-TcpStream::TcpStream()
-    : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-{
-}
+TcpStream::TcpStream() : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 TcpStream::~TcpStream()
 {
@@ -322,7 +319,10 @@ bool TcpStream::readExactly(char* to, qint64 size, Milliseconds idleTimeout)
             }
             if (n == 0)
                 return fail(Error::Closed);
-            return fail(errno == ECONNRESET ? Error::Reset : errno == ETIMEDOUT ? Error::TimedOut : Error::Failed, errno);
+            return fail(errno == ECONNRESET      ? Error::Reset
+                            : errno == ETIMEDOUT ? Error::TimedOut
+                                                 : Error::Failed,
+                        errno);
         }
         if (!fillBuffer(deadline))
             return false;
@@ -399,32 +399,20 @@ void TcpStream::close()
     m_bufferStart = m_bufferEnd = 0;
 }
 
-bool TcpStream::isConnected() const
-{
-    return m_fd.load() >= 0 && !m_cancelled.load();
-}
+bool TcpStream::isConnected() const { return m_fd.load() >= 0 && !m_cancelled.load(); }
 
 QString TcpStream::errorName(Error error)
 {
     switch (error) {
-    case Error::None:
-        return QStringLiteral("no error");
-    case Error::HostNotFound:
-        return QStringLiteral("host not found");
-    case Error::Refused:
-        return QStringLiteral("connection refused");
-    case Error::TimedOut:
-        return QStringLiteral("timed out");
-    case Error::Closed:
-        return QStringLiteral("the peer closed the stream");
-    case Error::Reset:
-        return QStringLiteral("connection reset");
-    case Error::Cancelled:
-        return QStringLiteral("cancelled");
-    case Error::TooLong:
-        return QStringLiteral("no delimiter within the limit");
-    case Error::Failed:
-        break;
+    case Error::None: return QStringLiteral("no error");
+    case Error::HostNotFound: return QStringLiteral("host not found");
+    case Error::Refused: return QStringLiteral("connection refused");
+    case Error::TimedOut: return QStringLiteral("timed out");
+    case Error::Closed: return QStringLiteral("the peer closed the stream");
+    case Error::Reset: return QStringLiteral("connection reset");
+    case Error::Cancelled: return QStringLiteral("cancelled");
+    case Error::TooLong: return QStringLiteral("no delimiter within the limit");
+    case Error::Failed: break;
     }
     return QStringLiteral("socket failure");
 }

@@ -49,14 +49,11 @@ ResourceMap::ResourceMap(const QString& packageUri)
         if (!member.value.IsString())
             continue;
         m_values.insert(QString::fromUtf8(member.name.GetString(), member.name.GetStringLength()),
-            QString::fromUtf8(member.value.GetString(), member.value.GetStringLength()));
+                        QString::fromUtf8(member.value.GetString(), member.value.GetStringLength()));
     }
 }
 
-QString ResourceMap::getString(const QString& key) const
-{
-    return m_values.value(key, QString(QLatin1String("")));
-}
+QString ResourceMap::getString(const QString& key) const { return m_values.value(key, QString(QLatin1String(""))); }
 
 bool ResourceMap::contains(const QString& key) const { return m_values.contains(key); }
 

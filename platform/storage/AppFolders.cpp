@@ -20,10 +20,7 @@ QString ensured(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-QString location(QStandardPaths::StandardLocation kind)
-{
-    return QStandardPaths::writableLocation(kind);
-}
+QString location(QStandardPaths::StandardLocation kind) { return QStandardPaths::writableLocation(kind); }
 
 } // namespace
 
@@ -37,14 +34,8 @@ QString AppFolders::localFolder()
     return ensured(location(QStandardPaths::GenericDataLocation) + u'/' + kAppFolderName);
 }
 
-QString AppFolders::musicLibrary()
-{
-    return ensured(location(QStandardPaths::MusicLocation));
-}
+QString AppFolders::musicLibrary() { return ensured(location(QStandardPaths::MusicLocation)); }
 
-QString AppFolders::videosLibrary()
-{
-    return ensured(location(QStandardPaths::MoviesLocation));
-}
+QString AppFolders::videosLibrary() { return ensured(location(QStandardPaths::MoviesLocation)); }
 
 } // namespace Corvane::Platform

@@ -42,11 +42,8 @@ QString Files::createFile(const QString& folder, const QString& name, Collision 
             if (!QFileInfo(path).isFile())
                 throw StorageError(QStringLiteral("not a file: ") + path);
             return path;
-        case Collision::FailIfExists:
-            throw StorageError(QStringLiteral("file exists: ") + path);
-        case Collision::GenerateUniqueName:
-            path = joined(folder, uniqueName(folder, name));
-            break;
+        case Collision::FailIfExists: throw StorageError(QStringLiteral("file exists: ") + path);
+        case Collision::GenerateUniqueName: path = joined(folder, uniqueName(folder, name)); break;
         case Collision::ReplaceExisting:
             if (!QFileInfo(path).isFile())
                 throw StorageError(QStringLiteral("not a file: ") + path);
@@ -69,11 +66,8 @@ QString Files::createFolder(const QString& parent, const QString& name, Collisio
             if (!QFileInfo(path).isDir())
                 throw StorageError(QStringLiteral("not a folder: ") + path);
             return path;
-        case Collision::FailIfExists:
-            throw StorageError(QStringLiteral("folder exists: ") + path);
-        case Collision::GenerateUniqueName:
-            path = joined(parent, uniqueName(parent, name));
-            break;
+        case Collision::FailIfExists: throw StorageError(QStringLiteral("folder exists: ") + path);
+        case Collision::GenerateUniqueName: path = joined(parent, uniqueName(parent, name)); break;
         }
     }
     if (!QDir().mkpath(path))
@@ -110,13 +104,9 @@ QString Files::rename(const QString& path, const QString& newName, Collision col
     if (exists(target)) {
         switch (collision) {
         case Collision::FailIfExists:
-        case Collision::OpenIfExists:
-            throw StorageError(QStringLiteral("file exists: ") + target);
-        case Collision::GenerateUniqueName:
-            target = joined(folder, uniqueName(folder, newName));
-            break;
-        case Collision::ReplaceExisting:
-            break;
+        case Collision::OpenIfExists: throw StorageError(QStringLiteral("file exists: ") + target);
+        case Collision::GenerateUniqueName: target = joined(folder, uniqueName(folder, newName)); break;
+        case Collision::ReplaceExisting: break;
         }
     }
     // rename(2) replaces an existing target in one step.

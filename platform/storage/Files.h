@@ -12,7 +12,7 @@ class Files {
 public:
     enum class Collision {
         ReplaceExisting, // an existing file of that name is emptied (folders: opened)
-        OpenIfExists,    // an existing file or folder is used as it is
+        OpenIfExists, // an existing file or folder is used as it is
         GenerateUniqueName, // "Name (2).ext", "Name (3).ext" ... when the name is taken
         FailIfExists,
     };

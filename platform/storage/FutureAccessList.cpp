@@ -14,10 +14,7 @@ namespace {
 
 // Tokens are GUIDs; anything else never names an entry (and cannot reach the INI
 // file's group syntax).
-bool isToken(const QString& token)
-{
-    return token.size() == 36 && !QUuid::fromString(token).isNull();
-}
+bool isToken(const QString& token) { return token.size() == 36 && !QUuid::fromString(token).isNull(); }
 
 } // namespace
 
@@ -27,10 +24,7 @@ FutureAccessList& FutureAccessList::instance()
     return list;
 }
 
-FutureAccessList::FutureAccessList(const QString& storePath)
-    : m_store(storePath)
-{
-}
+FutureAccessList::FutureAccessList(const QString& storePath) : m_store(storePath) {}
 
 QString FutureAccessList::add(const QString& folderPath)
 {
@@ -58,9 +52,6 @@ void FutureAccessList::remove(const QString& token)
         m_store.remove(token);
 }
 
-QStringList FutureAccessList::tokens() const
-{
-    return m_store.keys();
-}
+QStringList FutureAccessList::tokens() const { return m_store.keys(); }
 
 } // namespace Corvane::Platform

@@ -42,11 +42,7 @@ SettingsContainer& SettingsContainer::local()
     return container;
 }
 
-SettingsContainer::SettingsContainer(const QString& filePath)
-    : m_path(filePath)
-{
-    createPrivateFile(m_path);
-}
+SettingsContainer::SettingsContainer(const QString& filePath) : m_path(filePath) { createPrivateFile(m_path); }
 
 SettingsContainer::~SettingsContainer() = default;
 

@@ -40,8 +40,7 @@ public:
 
     // Runs the function with the container held by this thread alone, so that a
     // read-test-write sequence of the caller cannot interleave with another one.
-    template <typename F>
-    auto exclusive(F&& function)
+    template <typename F> auto exclusive(F&& function)
     {
         std::lock_guard lock(m_sequence);
         return function();

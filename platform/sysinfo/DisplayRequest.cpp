@@ -23,7 +23,7 @@ QDBusMessage callScreenSaver(const QString& method, const QVariantList& argument
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
-            QStringLiteral("no session bus, the screen saver is not told"));
+                                         QStringLiteral("no session bus, the screen saver is not told"));
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, method);
     call.setArguments(arguments);
     return bus.call(call, QDBus::Block, CallTimeoutMs);
@@ -31,22 +31,16 @@ QDBusMessage callScreenSaver(const QString& method, const QVariantList& argument
 
 } // namespace
 
-DisplayRequest::DisplayRequest(QString reason)
-    : m_reason(std::move(reason))
-{
-}
+DisplayRequest::DisplayRequest(QString reason) : m_reason(std::move(reason)) {}
 
-DisplayRequest::~DisplayRequest()
-{
-    requestRelease();
-}
+DisplayRequest::~DisplayRequest() { requestRelease(); }
 
 bool DisplayRequest::requestActive()
 {
     if (m_cookie)
         return true;
-    const QDBusReply<uint> reply =
-        callScreenSaver(QStringLiteral("Inhibit"), {QCoreApplication::applicationName(), m_reason});
+    const QDBusReply<uint> reply = callScreenSaver(QStringLiteral("Inhibit"),
+                                                   {QCoreApplication::applicationName(), m_reason});
     if (!reply.isValid()) {
         diagnosticLog(QStringLiteral("Display request: screen saver inhibit failed"), reply.error().message());
         return false;

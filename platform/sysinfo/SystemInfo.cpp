@@ -14,9 +14,12 @@ namespace {
 bool isPlaceholder(const QString& value)
 {
     static const QStringList placeholders = {
-        QStringLiteral("To be filled by O.E.M."), QStringLiteral("To Be Filled By O.E.M."),
-        QStringLiteral("Default string"),         QStringLiteral("System manufacturer"),
-        QStringLiteral("System Product Name"),    QStringLiteral("Not Specified"),
+        QStringLiteral("To be filled by O.E.M."),
+        QStringLiteral("To Be Filled By O.E.M."),
+        QStringLiteral("Default string"),
+        QStringLiteral("System manufacturer"),
+        QStringLiteral("System Product Name"),
+        QStringLiteral("Not Specified"),
         QStringLiteral("None"),
     };
     return value.isEmpty() || placeholders.contains(value);
@@ -58,15 +61,9 @@ quint64 SystemInfo::pack(const Version& version)
     return (quint64(version[0]) << 48) | (quint64(version[1]) << 32) | (quint64(version[2]) << 16) | version[3];
 }
 
-quint64 SystemInfo::osVersion()
-{
-    return pack(parseVersion(QSysInfo::kernelVersion()));
-}
+quint64 SystemInfo::osVersion() { return pack(parseVersion(QSysInfo::kernelVersion())); }
 
-SystemInfo::Version SystemInfo::appVersion()
-{
-    return parseVersion(QCoreApplication::applicationVersion());
-}
+SystemInfo::Version SystemInfo::appVersion() { return parseVersion(QCoreApplication::applicationVersion()); }
 
 QString SystemInfo::architecture()
 {

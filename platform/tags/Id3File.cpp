@@ -21,15 +21,9 @@ namespace {
 
 constexpr qint64 CopyBufferSize = 32768;
 
-TagLib::String toTagLib(const QString& text)
-{
-    return TagLib::String(text.toUtf8().constData(), TagLib::String::UTF8);
-}
+TagLib::String toTagLib(const QString& text) { return TagLib::String(text.toUtf8().constData(), TagLib::String::UTF8); }
 
-QString fromTagLib(const TagLib::String& text)
-{
-    return QString::fromUtf8(text.toCString(true));
-}
+QString fromTagLib(const TagLib::String& text) { return QString::fromUtf8(text.toCString(true)); }
 
 TagLib::ByteVector toBytes(const QByteArray& bytes)
 {
@@ -160,8 +154,7 @@ QString Id3File::rewrite(const QString& source, const QString& destination, cons
         // TagLib does not report every failed write; the result must be the tag followed
         // by exactly the audio.
         TagLib::MPEG::File check(tempName.constData(), false);
-        const bool complete = check.isValid() && check.hasID3v2Tag()
-            && check.ID3v2Tag()->header()->majorVersion() == 3
+        const bool complete = check.isValid() && check.hasID3v2Tag() && check.ID3v2Tag()->header()->majorVersion() == 3
             && QFileInfo(temp.fileName()).size() == audioSize + qint64(check.ID3v2Tag()->header()->completeTagSize());
         if (!complete)
             return QStringLiteral("Writing the tag of %1 did not complete").arg(destination);
@@ -173,7 +166,8 @@ QString Id3File::rewrite(const QString& source, const QString& destination, cons
             return QStringLiteral("Could not write %1: %2").arg(destination, synced.errorString());
     }
     if (std::rename(tempName.constData(), QFile::encodeName(destination).constData()) != 0)
-        return QStringLiteral("Could not replace %1: %2").arg(destination, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Could not replace %1: %2")
+            .arg(destination, QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     return {};
 }

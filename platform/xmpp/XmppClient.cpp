@@ -46,8 +46,7 @@ public:
     };
 
     Loop(XmppClientSettings settings, Handlers handlers)
-        : m_settings(std::move(settings))
-        , m_handlers(std::move(handlers))
+        : m_settings(std::move(settings)), m_handlers(std::move(handlers))
     {
     }
 
@@ -85,7 +84,7 @@ public:
         xmpp_ctx_set_timeout(m_ctx, LoopTickMs);
 
         const int started = xmpp_connect_client(m_conn, server.isEmpty() ? nullptr : server.constData(),
-                                                 m_settings.port, &Loop::onConnection, this);
+                                                m_settings.port, &Loop::onConnection, this);
         if (started != XMPP_EOK) {
             deliver([](Handlers& handlers) {
                 if (handlers.failed)
@@ -131,8 +130,7 @@ public:
     bool onLoopThread() const { return m_loopThread == std::this_thread::get_id(); }
 
 private:
-    template <typename Call>
-    void deliver(Call call)
+    template <typename Call> void deliver(Call call)
     {
         std::lock_guard lock(m_handlersMutex);
         if (m_dropped)
@@ -190,8 +188,9 @@ private:
             outbox.swap(m_outbox);
         }
         for (const Outgoing& outgoing : outbox) {
-            xmpp_stanza_t* stanza = outgoing.presence ? xmpp_presence_new(m_ctx)
-                                                      : xmpp_message_new(m_ctx, "normal", outgoing.to.constData(), nullptr);
+            xmpp_stanza_t* stanza = outgoing.presence
+                ? xmpp_presence_new(m_ctx)
+                : xmpp_message_new(m_ctx, "normal", outgoing.to.constData(), nullptr);
             if (!stanza)
                 continue;
             if (outgoing.presence)

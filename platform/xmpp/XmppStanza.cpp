@@ -10,10 +10,7 @@ QString stanzaText(const char* text) { return text ? QString::fromUtf8(text) : Q
 
 } // namespace
 
-XmppStanza::XmppStanza(_xmpp_stanza_t* stanza)
-    : m_stanza(stanza)
-{
-}
+XmppStanza::XmppStanza(_xmpp_stanza_t* stanza) : m_stanza(stanza) {}
 
 QString XmppStanza::name() const { return stanzaText(xmpp_stanza_get_name(m_stanza)); }
 

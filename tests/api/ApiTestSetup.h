@@ -41,11 +41,7 @@ inline void useCatalogue(const QList<const FakeCatalogueServer*>& servers, int t
 }
 
 // Runs the task to its end on a nested event loop of the calling thread.
-template <typename T>
-T awaitTask(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
+template <typename T> T awaitTask(QCoro::Task<T>&& task) { return QCoro::waitFor(std::move(task)); }
 
 // The app log of this test process, opened on first use in the temporary home.
 inline QString appLog()

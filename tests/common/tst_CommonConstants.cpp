@@ -23,8 +23,10 @@ private Q_SLOTS:
         QTest::newRow("wav") << QString(CommonConstants::WAV_BASE64) << QByteArray("wav");
         QTest::newRow("mp4") << QString(CommonConstants::MP4_BASE64) << QByteArray("mp4");
         QTest::newRow("idling") << QString(CommonConstants::IDLING_BASE64) << QByteArray("idling");
-        QTest::newRow("mp3downloading") << QString(CommonConstants::MP3_DOWNLOADING_BASE64) << QByteArray("mp3downloading");
-        QTest::newRow("mp4downloading") << QString(CommonConstants::MP4_DOWNLOADING_BASE64) << QByteArray("mp4downloading");
+        QTest::newRow("mp3downloading") << QString(CommonConstants::MP3_DOWNLOADING_BASE64)
+                                        << QByteArray("mp3downloading");
+        QTest::newRow("mp4downloading") << QString(CommonConstants::MP4_DOWNLOADING_BASE64)
+                                        << QByteArray("mp4downloading");
         QTest::newRow("id3tagging") << QString(CommonConstants::ID3_TAGGING) << QByteArray("id3tagging");
     }
 

@@ -13,8 +13,7 @@ using namespace Corvane::Common;
 
 namespace {
 
-template <typename E>
-qint32 wire(E value)
+template <typename E> qint32 wire(E value)
 {
     static_assert(std::is_same_v<std::underlying_type_t<E>, qint32>);
     return static_cast<qint32>(value);
@@ -34,12 +33,13 @@ private Q_SLOTS:
         QTest::newRow("ControllerState NONE") << wire(ControllerState::NONE) << 100;
         QTest::newRow("ControllerState TERMINATED") << wire(ControllerState::TERMINATED) << 107;
         QTest::newRow("ShadowPlayerState PLAYING") << wire(ShadowPlayerState::PLAYING) << 203;
-        QTest::newRow("ShadowRecorderState CONTINUERECORDING_WAIT") << wire(ShadowRecorderState::CONTINUERECORDING_WAIT) << 304;
+        QTest::newRow("ShadowRecorderState CONTINUERECORDING_WAIT")
+            << wire(ShadowRecorderState::CONTINUERECORDING_WAIT) << 304;
         QTest::newRow("ShadowRecorderState TAGGING") << wire(ShadowRecorderState::TAGGING) << 307;
         QTest::newRow("ShadowDownloaderState CANCELED") << wire(ShadowDownloaderState::CANCELED) << 403;
         QTest::newRow("ShadowDownloaderState TAGGING") << wire(ShadowDownloaderState::TAGGING) << 406;
-        QTest::newRow("visible arrow CONNECTING") << wire(RecorderStatesForVisibleRecordArrow::CONNECTING)
-                                                  << wire(ShadowRecorderState::CONNECTING);
+        QTest::newRow("visible arrow CONNECTING")
+            << wire(RecorderStatesForVisibleRecordArrow::CONNECTING) << wire(ShadowRecorderState::CONNECTING);
         QTest::newRow("ControllerType LOCAL") << wire(ControllerType::LOCAL) << 3;
         QTest::newRow("MediaType VIDEO") << wire(MediaType::VIDEO) << 2;
         QTest::newRow("BroadcastType LOCAL") << wire(BroadcastType::LOCAL) << 6;

@@ -25,10 +25,14 @@ private Q_SLOTS:
         QTest::newRow("both null") << QString() << QString() << false;
         QTest::newRow("arguments null") << QString() << "tile-1" << false;
         QTest::newRow("tile null") << "radio" << QString() << false;
-        QTest::newRow("arguments empty") << "" << "tile-1" << false;
-        QTest::newRow("tile empty") << "radio" << "" << false;
-        QTest::newRow("one character each") << "r" << "t" << true;
-        QTest::newRow("radio tile") << "radio" << "12345" << true;
+        QTest::newRow("arguments empty") << ""
+                                         << "tile-1" << false;
+        QTest::newRow("tile empty") << "radio"
+                                    << "" << false;
+        QTest::newRow("one character each") << "r"
+                                            << "t" << true;
+        QTest::newRow("radio tile") << "radio"
+                                    << "12345" << true;
     }
 
     void informationExistsOnlyWithBothTexts()

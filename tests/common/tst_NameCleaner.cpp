@@ -19,21 +19,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replaceTo");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("underscore") << "AC/DC: Live?" << "_" << "AC_DC_ Live_";
-        QTest::newRow("removed") << "AC/DC: Live?" << "" << "ACDC Live";
-        QTest::newRow("dash") << "a<b>c|d" << "-" << "a-b-c-d";
-        QTest::newRow("all nine") << "1\\2/3:4*5?6\"7<8>9|0" << "" << "1234567890";
-        QTest::newRow("longer replacement") << "a/b" << "--" << "a--b";
-        QTest::newRow("inner blanks and dots kept") << "Jazz  24.7 FM. Live" << "_" << "Jazz  24.7 FM. Live";
-        QTest::newRow("ends trimmed") << " .hidden name. " << "_" << "hidden name";
-        QTest::newRow("traversal removed") << "../../etc/passwd" << "" << "etcpasswd";
-        QTest::newRow("traversal replaced") << "../../etc/passwd" << "_" << "_.._etc_passwd";
-        QTest::newRow("backslash traversal") << "..\\..\\windows" << "" << "windows";
-        QTest::newRow("absolute path") << "/etc/shadow" << "_" << "_etc_shadow";
-        QTest::newRow("control characters") << QStringLiteral("tab\there\nnew\x7f""del\u0085") << "_" << "tabherenewdel";
-        QTest::newRow("nul inside") << QString::fromUtf16(u"a\0b", 3) << "_" << "ab";
-        QTest::newRow("unpaired surrogate") << (QString(QChar(0xD800)) + "x" + QChar(0xDC00)) << "_" << "x";
-        QTest::newRow("non-latin kept") << QStringLiteral("Радио Ёлка · 東京") << "_" << QStringLiteral("Радио Ёлка · 東京");
+        QTest::newRow("underscore") << "AC/DC: Live?"
+                                    << "_"
+                                    << "AC_DC_ Live_";
+        QTest::newRow("removed") << "AC/DC: Live?"
+                                 << ""
+                                 << "ACDC Live";
+        QTest::newRow("dash") << "a<b>c|d"
+                              << "-"
+                              << "a-b-c-d";
+        QTest::newRow("all nine") << "1\\2/3:4*5?6\"7<8>9|0"
+                                  << ""
+                                  << "1234567890";
+        QTest::newRow("longer replacement") << "a/b"
+                                            << "--"
+                                            << "a--b";
+        QTest::newRow("inner blanks and dots kept") << "Jazz  24.7 FM. Live"
+                                                    << "_"
+                                                    << "Jazz  24.7 FM. Live";
+        QTest::newRow("ends trimmed") << " .hidden name. "
+                                      << "_"
+                                      << "hidden name";
+        QTest::newRow("traversal removed") << "../../etc/passwd"
+                                           << ""
+                                           << "etcpasswd";
+        QTest::newRow("traversal replaced") << "../../etc/passwd"
+                                            << "_"
+                                            << "_.._etc_passwd";
+        QTest::newRow("backslash traversal") << "..\\..\\windows"
+                                             << ""
+                                             << "windows";
+        QTest::newRow("absolute path") << "/etc/shadow"
+                                       << "_"
+                                       << "_etc_shadow";
+        QTest::newRow("control characters") << QStringLiteral("tab\there\nnew\x7f"
+                                                              "del\u0085")
+                                            << "_"
+                                            << "tabherenewdel";
+        QTest::newRow("nul inside") << QString::fromUtf16(u"a\0b", 3) << "_"
+                                    << "ab";
+        QTest::newRow("unpaired surrogate") << (QString(QChar(0xD800)) + "x" + QChar(0xDC00)) << "_"
+                                            << "x";
+        QTest::newRow("non-latin kept") << QStringLiteral("Радио Ёлка · 東京") << "_"
+                                        << QStringLiteral("Радио Ёлка · 東京");
     }
 
     void cleansIntoOneFileName()

@@ -80,31 +80,27 @@ private Q_SLOTS:
         const Text recorderText = [](const ControllerStatus& s) { return s.RecorderStateText(); };
         const Text downloaderText = [](const ControllerStatus& s) { return s.DownloaderStateText(); };
 
-        QTest::newRow("controller error") << Set([](StateModule& s) { s.SetControllerStatus(ControllerState::ERROR, true); })
-                                          << controllerText << "CONTROLLER_ERROR" << UpdateType::CONTROLLER;
-        QTest::newRow("controller terminated keeps starting")
-            << Set([](StateModule& s) {
-                   s.SetControllerStatus(ControllerState::STARTING, false);
-                   s.SetControllerStatus(ControllerState::TERMINATED, true);
-               })
-            << controllerText << "CONTROLLER_STARTING" << UpdateType::CONTROLLER;
-        QTest::newRow("player paused") << Set([](StateModule& s) { s.SetPlayerStatus(ShadowPlayerState::PAUSED, true); })
+        QTest::newRow("controller error")
+            << Set([](StateModule& s) { s.SetControllerStatus(ControllerState::ERROR, true); }) << controllerText
+            << "CONTROLLER_ERROR" << UpdateType::CONTROLLER;
+        QTest::newRow("controller terminated keeps starting") << Set([](StateModule& s) {
+            s.SetControllerStatus(ControllerState::STARTING, false);
+            s.SetControllerStatus(ControllerState::TERMINATED, true);
+        }) << controllerText << "CONTROLLER_STARTING" << UpdateType::CONTROLLER;
+        QTest::newRow("player paused") << Set(
+            [](StateModule& s) { s.SetPlayerStatus(ShadowPlayerState::PAUSED, true); })
                                        << playerText << "PLAYER_PAUSED" << UpdateType::PLAYER;
-        QTest::newRow("recorder tagging keeps its text")
-            << Set([](StateModule& s) {
-                   s.SetRecorderStatus(ShadowRecorderState::RECORDANDCUT, false);
-                   s.SetRecorderStatus(ShadowRecorderState::TAGGING, true);
-               })
-            << recorderText << "RECORDER_RECORDANDCUT" << UpdateType::RECORDER;
+        QTest::newRow("recorder tagging keeps its text") << Set([](StateModule& s) {
+            s.SetRecorderStatus(ShadowRecorderState::RECORDANDCUT, false);
+            s.SetRecorderStatus(ShadowRecorderState::TAGGING, true);
+        }) << recorderText << "RECORDER_RECORDANDCUT" << UpdateType::RECORDER;
         QTest::newRow("downloader canceled reads stopped")
             << Set([](StateModule& s) { s.SetDownloaderStatus(ShadowDownloaderState::CANCELED, 40, true); })
             << downloaderText << "DOWNLOADER_STOPPED" << UpdateType::DOWNLOADER;
-        QTest::newRow("downloader tagging keeps its text")
-            << Set([](StateModule& s) {
-                   s.SetDownloaderStatus(ShadowDownloaderState::FINISHED, 100, false);
-                   s.SetDownloaderStatus(ShadowDownloaderState::TAGGING, 100, true);
-               })
-            << downloaderText << "DOWNLOADER_FINISHED" << UpdateType::DOWNLOADER;
+        QTest::newRow("downloader tagging keeps its text") << Set([](StateModule& s) {
+            s.SetDownloaderStatus(ShadowDownloaderState::FINISHED, 100, false);
+            s.SetDownloaderStatus(ShadowDownloaderState::TAGGING, 100, true);
+        }) << downloaderText << "DOWNLOADER_FINISHED" << UpdateType::DOWNLOADER;
     }
 
     void setsIndexAndText()
@@ -168,8 +164,9 @@ private Q_SLOTS:
         auto& hub = ControllerStatusUpdater::Instance();
         QList<QPair<ControllerType, bool>> files;
         QList<ControllerType> refreshes;
-        const auto fileToken = hub.OnControllerRequiresAboutNewFile.add(
-            [&](ControllerType type, bool ongoing) { files.append({type, ongoing}); });
+        const auto fileToken = hub.OnControllerRequiresAboutNewFile.add([&](ControllerType type, bool ongoing) {
+            files.append({type, ongoing});
+        });
         const auto refreshToken = hub.OnControllerRequiresAboutRefreshNeeded.add(
             [&](ControllerType type) { refreshes.append(type); });
         hub.NotifyAboutNewFileCreated(ControllerType::RADIO, true);

@@ -6,8 +6,7 @@ namespace Corvane::Tests {
 
 namespace {
 
-template <typename F>
-bool resolve(void* library, const char* name, F& function, QString& error)
+template <typename F> bool resolve(void* library, const char* name, F& function, QString& error)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     if (!function)

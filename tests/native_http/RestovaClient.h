@@ -52,8 +52,7 @@ private:
 };
 
 // One reference to an interface of the component.
-template <typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     Ref() = default;
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
@@ -82,8 +81,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
 
     // The interface iid of the same object, or a null Ref with hr set.
-    template <typename U>
-    Ref<U> query(const IID& iid, HRESULT* hr = nullptr) const
+    template <typename U> Ref<U> query(const IID& iid, HRESULT* hr = nullptr) const
     {
         Ref<U> result;
         const HRESULT queried = p_->lpVtbl->QueryInterface(p_, &iid, result.putVoid());
@@ -99,8 +97,7 @@ private:
 // The factory of className and a new object of it through its default interface.
 Ref<IActivationFactory> factoryFor(const char16_t* className, HRESULT* hr = nullptr);
 
-template <typename T>
-Ref<T> activate(const char16_t* className, const IID& defaultIid)
+template <typename T> Ref<T> activate(const char16_t* className, const IID& defaultIid)
 {
     Ref<IActivationFactory> factory = factoryFor(className);
     if (!factory)

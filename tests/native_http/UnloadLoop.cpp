@@ -16,13 +16,9 @@ int fail(int round, const char* what)
     return 1;
 }
 
-template <typename F>
-F resolve(void* library, const char* name)
-{
-    return reinterpret_cast<F>(dlsym(library, name));
-}
+template <typename F> F resolve(void* library, const char* name) { return reinterpret_cast<F>(dlsym(library, name)); }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,8 +64,8 @@ int main(int argc, char** argv)
             return fail(round, "no default interface");
 
         __IHttpResponseClassPublicNonVirtuals* response = nullptr;
-        const HRESULT got =
-            caller->lpVtbl->GetHttpAsync(caller, address, nullptr, nullptr, nullptr, nullptr, &response);
+        const HRESULT got = caller->lpVtbl->GetHttpAsync(caller, address, nullptr, nullptr, nullptr, nullptr,
+                                                         &response);
         caller->lpVtbl->Release(caller);
         if (FAILED(got))
             return fail(round, "GET failed");

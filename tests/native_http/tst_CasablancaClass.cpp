@@ -80,7 +80,7 @@ public:
     {
         Ref<Response> response;
         const HRESULT hr = object_.get()->lpVtbl->HeadHttpAsync(object_.get(), OwnedString(url).get(),
-                                                                 OwnedString(host).get(), response.put());
+                                                                OwnedString(host).get(), response.put());
         return read(hr, response);
     }
 
@@ -88,8 +88,8 @@ public:
     Ref<Response> getKeeping(const QString& url) const
     {
         Ref<Response> response;
-        object_.get()->lpVtbl->GetHttpAsync(object_.get(), OwnedString(url).get(), nullptr, nullptr, nullptr,
-                                            nullptr, response.put());
+        object_.get()->lpVtbl->GetHttpAsync(object_.get(), OwnedString(url).get(), nullptr, nullptr, nullptr, nullptr,
+                                            response.put());
         return response;
     }
 
@@ -115,7 +115,7 @@ quint16 closedPort()
     return port;
 }
 
-}
+} // namespace
 
 class TestCasablancaClass : public QObject {
     Q_OBJECT
@@ -153,17 +153,24 @@ private Q_SLOTS:
                                   << R"({"items":[1,2],"name":"Radio"})";
         QTest::newRow("404 error body") << 404 << QByteArray(R"({"error":"unknown station"})") << "404"
                                         << R"({"error":"unknown station"})";
-        QTest::newRow("500") << 500 << QByteArray("server down") << "500" << "server down";
-        QTest::newRow("204 no body") << 204 << QByteArray() << "204" << "";
-        QTest::newRow("nul in the middle") << 200 << QByteArray("abc\0def", 7) << "200" << "abc";
-        QTest::newRow("nul first") << 200 << QByteArray("\0abc", 4) << "200" << "";
+        QTest::newRow("500") << 500 << QByteArray("server down") << "500"
+                             << "server down";
+        QTest::newRow("204 no body") << 204 << QByteArray() << "204"
+                                     << "";
+        QTest::newRow("nul in the middle") << 200 << QByteArray("abc\0def", 7) << "200"
+                                           << "abc";
+        QTest::newRow("nul first") << 200 << QByteArray("\0abc", 4) << "200"
+                                   << "";
         QTest::newRow("utf-8") << 200 << QStringLiteral("Grüße – 電台 😀").toUtf8() << "200"
                                << QStringLiteral("Grüße – 電台 😀");
-        QTest::newRow("ill-formed utf-8") << 200 << QByteArray("a\xff" "b\xe2\x82" "c\xed\xa0\x80" "d\xc0\xaf")
-                                          << "200"
-                                          << QStringLiteral("a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFD\uFFFD");
-        QTest::newRow("truncated sequence at the end") << 200 << QByteArray("ok\xf0\x9f\x98") << "200"
-                                                       << QStringLiteral("ok\uFFFD");
+        QTest::newRow("ill-formed utf-8") << 200
+                                          << QByteArray("a\xff"
+                                                        "b\xe2\x82"
+                                                        "c\xed\xa0\x80"
+                                                        "d\xc0\xaf")
+                                          << "200" << QStringLiteral("a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFD\uFFFD");
+        QTest::newRow("truncated sequence at the end")
+            << 200 << QByteArray("ok\xf0\x9f\x98") << "200" << QStringLiteral("ok\uFFFD");
     }
 
     void getReturnsStatusAndBodyText()
@@ -198,12 +205,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("authorization");
         for (const bool post : {false, true}) {
             const char* method = post ? "POST" : "GET";
-            QTest::addRow("%s all set", method) << post << "api.corvane.invalid" << "1766336400" << "u-1"
+            QTest::addRow("%s all set", method) << post << "api.corvane.invalid"
+                                                << "1766336400"
+                                                << "u-1"
                                                 << "hmac abc=";
-            QTest::addRow("%s all empty", method) << post << "" << "" << "" << "";
-            QTest::addRow("%s timestamp empty", method) << post << "h.invalid" << "" << "u-2" << "a";
-            QTest::addRow("%s uid empty", method) << post << "h.invalid" << "t" << "" << "a";
-            QTest::addRow("%s authorization empty", method) << post << "h.invalid" << "t" << "u-3" << "";
+            QTest::addRow("%s all empty", method) << post << ""
+                                                  << ""
+                                                  << ""
+                                                  << "";
+            QTest::addRow("%s timestamp empty", method) << post << "h.invalid"
+                                                        << ""
+                                                        << "u-2"
+                                                        << "a";
+            QTest::addRow("%s uid empty", method) << post << "h.invalid"
+                                                  << "t"
+                                                  << ""
+                                                  << "a";
+            QTest::addRow("%s authorization empty", method) << post << "h.invalid"
+                                                            << "t"
+                                                            << "u-3"
+                                                            << "";
         }
     }
 

@@ -1,7 +1,7 @@
 #include "RestovaClient.h"
 
-#include <QUuid>
 #include <QTest>
+#include <QUuid>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +13,7 @@ using namespace Corvane::Tests;
 
 namespace {
 
-template <typename T>
-QString runtimeClassName(T* object)
+template <typename T> QString runtimeClassName(T* object)
 {
     OwnedString name;
     if (FAILED(object->lpVtbl->GetRuntimeClassName(object, name.put())))
@@ -22,8 +21,7 @@ QString runtimeClassName(T* object)
     return name.toQString();
 }
 
-template <typename T>
-QList<QByteArray> iidsOf(T* object)
+template <typename T> QList<QByteArray> iidsOf(T* object)
 {
     uint32_t count = 0;
     IID* iids = nullptr;
@@ -55,7 +53,6 @@ const IID wellKnownMarshal = iidOf("{00000003-0000-0000-C000-000000000046}");
 const IID wellKnownWeakReference = iidOf("{00000037-0000-0000-C000-000000000046}");
 const IID wellKnownWeakReferenceSource = iidOf("{00000038-0000-0000-C000-000000000046}");
 
-
 Ref<__IHttpResponseClassPublicNonVirtuals> newResponse()
 {
     return activate<__IHttpResponseClassPublicNonVirtuals>(RESTOVA_HTTP_RESPONSE_CLASS_NAME,
@@ -69,7 +66,7 @@ QString bodyOf(__IHttpResponseClassPublicNonVirtuals* response)
     return body.toQString();
 }
 
-}
+} // namespace
 
 class TestComponentRuntime : public QObject {
     Q_OBJECT
@@ -184,7 +181,8 @@ private Q_SLOTS:
         QTest::addColumn<IID>("iid");
         QTest::addColumn<HRESULT>("expected");
         const IID unknownIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-        for (const QString& name : {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
+        for (const QString& name :
+             {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
             const QByteArray tag = name.mid(8).toLatin1();
             QTest::addRow("%s agile", tag.data()) << name << false << IID_IAgileObject << S_OK;
             QTest::addRow("%s weak source", tag.data()) << name << false << IID_IWeakReferenceSource << S_OK;
@@ -193,13 +191,12 @@ private Q_SLOTS:
             QTest::addRow("%s unknown", tag.data()) << name << false << unknownIid << E_NOINTERFACE;
             QTest::addRow("%s factory agile", tag.data()) << name << true << IID_IAgileObject << S_OK;
             QTest::addRow("%s factory marshal", tag.data()) << name << true << IID_IMarshal << S_OK;
-            QTest::addRow("%s factory weak source", tag.data()) << name << true << IID_IWeakReferenceSource
-                                                                << E_NOINTERFACE;
+            QTest::addRow("%s factory weak source", tag.data())
+                << name << true << IID_IWeakReferenceSource << E_NOINTERFACE;
             QTest::addRow("%s factory unknown", tag.data()) << name << true << unknownIid << E_NOINTERFACE;
         }
-        QTest::newRow("casablanca other default")
-            << QStringLiteral("Restova.CasablancaClass") << false << IID___IHttpResponseClassPublicNonVirtuals
-            << E_NOINTERFACE;
+        QTest::newRow("casablanca other default") << QStringLiteral("Restova.CasablancaClass") << false
+                                                  << IID___IHttpResponseClassPublicNonVirtuals << E_NOINTERFACE;
     }
 
     void queryInterface()
@@ -252,7 +249,8 @@ private Q_SLOTS:
             {"weak reference", wellKnownWeakReference, IID_IWeakReference, E_NOINTERFACE, E_NOINTERFACE},
             {"weak source", wellKnownWeakReferenceSource, IID_IWeakReferenceSource, S_OK, E_NOINTERFACE},
         };
-        for (const QString& name : {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
+        for (const QString& name :
+             {QStringLiteral("Restova.CasablancaClass"), QStringLiteral("Restova.HttpResponseClass")}) {
             const QByteArray tag = name.mid(8).toLatin1();
             for (const Row& row : rows) {
                 QTest::addRow("%s %s", tag.data(), row.name)

@@ -20,8 +20,7 @@ bool run(const QString& program, const QStringList& arguments)
         return false;
     }
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning().noquote() << program << arguments.join(' ') << "failed:" << process.readAll();
         return false;
     }
@@ -32,17 +31,15 @@ bool run(const QString& program, const QStringList& arguments)
 
 QString AudioFixtures::makeWav(const QString& dir, int sampleRate, int channels, double seconds)
 {
-    const QString path = QDir(dir).filePath(QStringLiteral("noise-%1-%2ch-%3s.wav")
-                                                .arg(sampleRate)
-                                                .arg(channels)
-                                                .arg(seconds));
+    const QString path = QDir(dir).filePath(
+        QStringLiteral("noise-%1-%2ch-%3s.wav").arg(sampleRate).arg(channels).arg(seconds));
     if (QFile::exists(path))
         return path;
-    const QStringList arguments{QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                QString::number(sampleRate), QStringLiteral("-c"), QString::number(channels),
-                                QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
-                                QString::number(seconds), QStringLiteral("pinknoise"), QStringLiteral("vol"),
-                                QStringLiteral("0.5")};
+    const QStringList arguments{QStringLiteral("-R"),        QStringLiteral("-n"),     QStringLiteral("-r"),
+                                QString::number(sampleRate), QStringLiteral("-c"),     QString::number(channels),
+                                QStringLiteral("-b"),        QStringLiteral("16"),     path,
+                                QStringLiteral("synth"),     QString::number(seconds), QStringLiteral("pinknoise"),
+                                QStringLiteral("vol"),       QStringLiteral("0.5")};
     return run(QStringLiteral("sox"), arguments) ? path : QString();
 }
 
@@ -51,12 +48,12 @@ QString AudioFixtures::makeMp3(const QString& dir, const Mp3Spec& spec)
     const QString wav = makeWav(dir, spec.sampleRate, spec.channels, spec.seconds);
     if (wav.isEmpty())
         return {};
-    const QString path = QDir(dir).filePath(QStringLiteral("%1-%2-%3ch%4.mp3")
-                                                .arg(spec.vbr ? QStringLiteral("vbr")
-                                                              : QString::number(spec.bitRateKbps) + 'k')
-                                                .arg(spec.sampleRate)
-                                                .arg(spec.channels)
-                                                .arg(spec.id3v2 ? QStringLiteral("-id3") : QString()));
+    const QString path = QDir(dir).filePath(
+        QStringLiteral("%1-%2-%3ch%4.mp3")
+            .arg(spec.vbr ? QStringLiteral("vbr") : QString::number(spec.bitRateKbps) + 'k')
+            .arg(spec.sampleRate)
+            .arg(spec.channels)
+            .arg(spec.id3v2 ? QStringLiteral("-id3") : QString()));
     QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--resample"),
                           QString::number(spec.sampleRate / 1000.0), QStringLiteral("-m"),
                           spec.channels == 1 ? QStringLiteral("m") : QStringLiteral("j")};
@@ -87,16 +84,25 @@ QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)
         return {};
     const QString path = QDir(dir).filePath(
         QStringLiteral("%1-%2-%3ch.aac").arg(spec.bitRate).arg(spec.sampleRate).arg(spec.channels));
-    const QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                                QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                                QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("aac"),
-                                QStringLiteral("-b:a"), QString::number(spec.bitRate), QStringLiteral("-f"),
-                                QStringLiteral("adts"), path};
+    const QStringList arguments{QStringLiteral("-nostdin"),
+                                QStringLiteral("-hide_banner"),
+                                QStringLiteral("-loglevel"),
+                                QStringLiteral("error"),
+                                QStringLiteral("-y"),
+                                QStringLiteral("-i"),
+                                wav,
+                                QStringLiteral("-c:a"),
+                                QStringLiteral("aac"),
+                                QStringLiteral("-b:a"),
+                                QString::number(spec.bitRate),
+                                QStringLiteral("-f"),
+                                QStringLiteral("adts"),
+                                path};
     return run(QStringLiteral("ffmpeg"), arguments) ? path : QString();
 }
 
 QString AudioFixtures::makeToneSilenceTone(const QString& dir, double toneSeconds, double silenceSeconds,
-                                          double toneAfterSeconds)
+                                           double toneAfterSeconds)
 {
     const QString stem = QDir(dir).filePath(
         QStringLiteral("tone-%1-silence-%2-tone-%3").arg(toneSeconds).arg(silenceSeconds).arg(toneAfterSeconds));
@@ -104,8 +110,8 @@ QString AudioFixtures::makeToneSilenceTone(const QString& dir, double toneSecond
     const QString path = stem + QStringLiteral(".mp3");
     if (QFile::exists(path))
         return path;
-    const QStringList format{QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-                             QStringLiteral("-b"), QStringLiteral("16")};
+    const QStringList format{QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                             QStringLiteral("2"),  QStringLiteral("-b"),    QStringLiteral("16")};
     const auto part = [&](const QString& name, double seconds, const QString& volume) {
         const QString file = stem + name;
         return run(QStringLiteral("sox"),
@@ -121,8 +127,8 @@ QString AudioFixtures::makeToneSilenceTone(const QString& dir, double toneSecond
     if (first.isEmpty() || quiet.isEmpty() || last.isEmpty()
         || !run(QStringLiteral("sox"), QStringList{first, quiet, last, wav}))
         return {};
-    const QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--cbr"), QStringLiteral("-b"),
-                                QStringLiteral("128"), wav, path};
+    const QStringList arguments{
+        QStringLiteral("--quiet"), QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128"), wav, path};
     return run(QStringLiteral("lame"), arguments) ? path : QString();
 }
 
@@ -136,9 +142,6 @@ QByteArray AudioFixtures::readFile(const QString& path)
     return file.readAll();
 }
 
-int AudioFixtures::adtsHeaderBitRate(int sampleRate)
-{
-    return int(qint64(7) * 8 * sampleRate / 1024);
-}
+int AudioFixtures::adtsHeaderBitRate(int sampleRate) { return int(qint64(7) * 8 * sampleRate / 1024); }
 
 } // namespace Corvane::Tests

@@ -9,10 +9,7 @@
 
 namespace Corvane::Tests {
 
-FakeCatalogueServer::FakeCatalogueServer()
-{
-    m_fallback.status = 404;
-}
+FakeCatalogueServer::FakeCatalogueServer() { m_fallback.status = 404; }
 
 FakeCatalogueServer::~FakeCatalogueServer() = default;
 
@@ -33,10 +30,7 @@ bool FakeCatalogueServer::start(const QStringList& names, bool tls)
     return m_server.startTls(certificate.certificateFile, certificate.keyFile);
 }
 
-QString FakeCatalogueServer::host(const QString& name) const
-{
-    return name + u':' + QString::number(port());
-}
+QString FakeCatalogueServer::host(const QString& name) const { return name + u':' + QString::number(port()); }
 
 QStringList FakeCatalogueServer::resolveOverrides() const
 {
@@ -116,9 +110,10 @@ HttpTestRoute FakeCatalogueServer::handle(const HttpTestRequest& request)
         const QStringList segments = address.split(QStringLiteral(".com"), Qt::SkipEmptyParts);
         seen.signedText = segments.value(1);
         const QByteArray message = (seen.signedText + QString::fromUtf8(request.header("X-QRT-Timestamp"))
-            + QString::fromUtf8(request.header("X-QRT-UID"))).toUtf8();
-        const QByteArray digest = QMessageAuthenticationCode::hash(message,
-            QByteArray::fromBase64(kSecurityKey), QCryptographicHash::Sha1);
+                                    + QString::fromUtf8(request.header("X-QRT-UID")))
+                                       .toUtf8();
+        const QByteArray digest = QMessageAuthenticationCode::hash(message, QByteArray::fromBase64(kSecurityKey),
+                                                                   QCryptographicHash::Sha1);
         seen.signatureValid = segments.size() >= 2 && authorization == "KVB WEB0001:" + digest.toBase64();
     }
 

@@ -44,14 +44,9 @@ bool carriesNoBody(int status) { return status / 100 == 1 || status == 204 || st
 bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Counts at accept time, so that a client that connects and sends nothing is seen as well.
-template <typename Base>
-class CountingServer : public Base {
+template <typename Base> class CountingServer : public Base {
 public:
-    explicit CountingServer(HttpTestServer& owner, void (HttpTestServer::*count)())
-        : m_owner(owner)
-        , m_count(count)
-    {
-    }
+    explicit CountingServer(HttpTestServer& owner, void (HttpTestServer::*count)()) : m_owner(owner), m_count(count) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -81,10 +76,7 @@ HttpTestRoute notFound()
 class HttpTestConnection : public QObject {
 public:
     HttpTestConnection(HttpTestServer& owner, QTcpSocket* socket)
-        : QObject(socket)
-        , m_owner(owner)
-        , m_socket(socket)
-        , m_serial(owner.connections())
+        : QObject(socket), m_owner(owner), m_socket(socket), m_serial(owner.connections())
     {
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -216,25 +208,20 @@ QByteArray HttpTestRequest::header(const QByteArray& name) const
     return {};
 }
 
-HttpTestServer::HttpTestServer()
-{
-    m_thread.setObjectName(QStringLiteral("HttpTestServer"));
-}
+HttpTestServer::HttpTestServer() { m_thread.setObjectName(QStringLiteral("HttpTestServer")); }
 
 HttpTestServer::~HttpTestServer()
 {
     if (m_server) {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_server = nullptr;
     }
     m_thread.quit();
     m_thread.wait();
 }
 
-bool HttpTestServer::start()
-{
-    return listen(new CountingServer<QTcpServer>(*this, &HttpTestServer::countConnection));
-}
+bool HttpTestServer::start() { return listen(new CountingServer<QTcpServer>(*this, &HttpTestServer::countConnection)); }
 
 bool HttpTestServer::startTls(const QString& certificateFile, const QString& keyFile)
 {

@@ -72,16 +72,12 @@ bool readAtLeast(QTcpSocket& socket, QByteArray& data, qsizetype size, QDeadline
 } // namespace
 
 IcecastServer::IcecastServer(Options options)
-    : m_options(std::move(options))
-    , m_sourcePassword(QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , m_adminPassword(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_options(std::move(options)), m_sourcePassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_adminPassword(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
-IcecastServer::IcecastServer()
-    : IcecastServer(Options())
-{
-}
+IcecastServer::IcecastServer() : IcecastServer(Options()) {}
 
 IcecastServer::~IcecastServer() { stop(); }
 
@@ -136,7 +132,8 @@ bool IcecastServer::start(QString* error)
 
     m_ezstream = std::make_unique<QProcess>();
     m_ezstream->setProcessChannelMode(QProcess::MergedChannels);
-    m_ezstream->start(QStringLiteral("ezstream"), {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("ezstream.xml"))});
+    m_ezstream->start(QStringLiteral("ezstream"),
+                      {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("ezstream.xml"))});
     if (!m_ezstream->waitForStarted(IoTimeoutMs)) {
         fail(error, "ezstream did not start");
         return false;
@@ -165,7 +162,8 @@ bool IcecastServer::makeIntake(QString* error)
         return true;
     }
     m_intake = m_dir.filePath(QStringLiteral("intake.mp3"));
-    if (AudioFixtures::makeMp3At(m_intake, 10, {QStringLiteral("--cbr"), QStringLiteral("-b"), QString::number(m_options.bitrateKbps)}))
+    if (AudioFixtures::makeMp3At(
+            m_intake, 10, {QStringLiteral("--cbr"), QStringLiteral("-b"), QString::number(m_options.bitrateKbps)}))
         return true;
     fail(error, QStringLiteral("cannot make the intake MP3"));
     return false;
@@ -179,34 +177,38 @@ bool IcecastServer::writeConfigs(QString* error)
                          "</changeowner></security>")
         : QStringLiteral("<security><chroot>0</chroot></security>");
     const QString dir = xmlEscaped(m_dir.path());
-    const QString icecast = QStringLiteral(
-        "<icecast>\n"
-        "  <location>loopback</location><admin>nobody@localhost</admin>\n"
-        "  <limits><clients>20</clients><sources>2</sources><source-timeout>10</source-timeout>"
-        "<burst-size>0</burst-size></limits>\n"
-        "  <authentication><source-password>%1</source-password><admin-user>admin</admin-user>"
-        "<admin-password>%2</admin-password></authentication>\n"
-        "  <hostname>127.0.0.1</hostname>\n"
-        "  <listen-socket><port>%3</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
-        "  <fileserve>0</fileserve>\n"
-        "  <paths><basedir>%4</basedir><logdir>%4</logdir><webroot>%4</webroot><adminroot>%4</adminroot></paths>\n"
-        "  <logging><accesslog>-</accesslog><errorlog>-</errorlog><loglevel>3</loglevel></logging>\n"
-        "  %5\n"
-        "</icecast>\n")
-        .arg(m_sourcePassword, m_adminPassword, QString::number(m_port), dir, security);
+    const QString icecast =
+        QStringLiteral(
+            "<icecast>\n"
+            "  <location>loopback</location><admin>nobody@localhost</admin>\n"
+            "  <limits><clients>20</clients><sources>2</sources><source-timeout>10</source-timeout>"
+            "<burst-size>0</burst-size></limits>\n"
+            "  <authentication><source-password>%1</source-password><admin-user>admin</admin-user>"
+            "<admin-password>%2</admin-password></authentication>\n"
+            "  <hostname>127.0.0.1</hostname>\n"
+            "  <listen-socket><port>%3</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
+            "  <fileserve>0</fileserve>\n"
+            "  <paths><basedir>%4</basedir><logdir>%4</logdir><webroot>%4</webroot><adminroot>%4</adminroot></paths>\n"
+            "  <logging><accesslog>-</accesslog><errorlog>-</errorlog><loglevel>3</loglevel></logging>\n"
+            "  %5\n"
+            "</icecast>\n")
+            .arg(m_sourcePassword, m_adminPassword, QString::number(m_port), dir, security);
 
-    const QString ezstream = QStringLiteral(
-        "<ezstream>\n"
-        "  <servers><server><protocol>HTTP</protocol><hostname>127.0.0.1</hostname><port>%1</port>"
-        "<password>%2</password><tls>None</tls></server></servers>\n"
-        "  <streams><stream><mountpoint>%3</mountpoint><format>MP3</format><public>No</public>"
-        "<stream_name>%4</stream_name><stream_genre>%5</stream_genre><stream_bitrate>%6</stream_bitrate>"
-        "</stream></streams>\n"
-        "  <intakes><intake><type>file</type><filename>%7</filename><stream_once>No</stream_once></intake></intakes>\n"
-        "  <metadata><no_updates>Yes</no_updates></metadata>\n"
-        "</ezstream>\n")
-        .arg(QString::number(m_port), m_sourcePassword, xmlEscaped(m_options.mount), xmlEscaped(m_options.streamName),
-             xmlEscaped(m_options.genre), QString::number(m_options.bitrateKbps), xmlEscaped(m_intake));
+    const QString ezstream =
+        QStringLiteral("<ezstream>\n"
+                       "  <servers><server><protocol>HTTP</protocol><hostname>127.0.0.1</hostname><port>%1</port>"
+                       "<password>%2</password><tls>None</tls></server></servers>\n"
+                       "  <streams><stream><mountpoint>%3</mountpoint><format>MP3</format><public>No</public>"
+                       "<stream_name>%4</stream_name><stream_genre>%5</stream_genre><stream_bitrate>%6</stream_bitrate>"
+                       "</stream></streams>\n"
+                       "  "
+                       "<intakes><intake><type>file</type><filename>%7</filename><stream_once>No</stream_once></"
+                       "intake></intakes>\n"
+                       "  <metadata><no_updates>Yes</no_updates></metadata>\n"
+                       "</ezstream>\n")
+            .arg(QString::number(m_port), m_sourcePassword, xmlEscaped(m_options.mount),
+                 xmlEscaped(m_options.streamName), xmlEscaped(m_options.genre), QString::number(m_options.bitrateKbps),
+                 xmlEscaped(m_intake));
 
     // Both files hold passwords; ezstream refuses a configuration others can read.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -303,7 +305,8 @@ QByteArray IcecastServer::readMetadataBlock(const QByteArray& containing, QStrin
         return {};
     }
     const qsizetype valueStart = field + 14;
-    const qsizetype metaint = header.mid(valueStart, header.indexOf("\r\n", valueStart) - valueStart).trimmed().toLongLong();
+    const qsizetype metaint =
+        header.mid(valueStart, header.indexOf("\r\n", valueStart) - valueStart).trimmed().toLongLong();
     if (metaint <= 0) {
         fail(error, "unreadable metadata interval");
         return {};

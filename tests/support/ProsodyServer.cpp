@@ -41,10 +41,7 @@ QString luaText(const QString& text)
 
 } // namespace
 
-ProsodyServer::ProsodyServer(Options options)
-    : m_options(std::move(options))
-{
-}
+ProsodyServer::ProsodyServer(Options options) : m_options(std::move(options)) {}
 
 ProsodyServer::~ProsodyServer() { stop(); }
 
@@ -73,27 +70,27 @@ bool ProsodyServer::writeConfig(QString* error)
     }
     const QString data = m_dir.filePath(QStringLiteral("data"));
     QDir().mkpath(data);
-    QString config = QStringLiteral(
-        "daemonize = false\n"
-        "run_as_root = %1\n"
-        "pidfile = %2\n"
-        "data_path = %3\n"
-        "interfaces = { \"127.0.0.1\" }\n"
-        "c2s_ports = { %4 }\n"
-        "c2s_direct_tls_ports = { }\n"
-        "s2s_ports = { }\n"
-        "http_ports = { }\n"
-        "https_ports = { }\n"
-        "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; \"posix\"%6 }\n"
-        "c2s_require_encryption = false\n"
-        "allow_unencrypted_plain_auth = %5\n"
-        "authentication = \"internal_plain\"\n"
-        "log = { { levels = { min = \"warn\" }, to = \"console\" } }\n")
-        .arg(geteuid() == 0 ? QStringLiteral("true") : QStringLiteral("false"),
-             luaText(m_dir.filePath(QStringLiteral("prosody.pid"))), luaText(data), QString::number(m_port),
-             m_options.allowUnencryptedPlainAuth ? QStringLiteral("true") : QStringLiteral("false"),
-             // STARTTLS is a module of its own.
-             m_options.certificateFile.isEmpty() ? QString() : QStringLiteral("; \"tls\""));
+    QString config = QStringLiteral("daemonize = false\n"
+                                    "run_as_root = %1\n"
+                                    "pidfile = %2\n"
+                                    "data_path = %3\n"
+                                    "interfaces = { \"127.0.0.1\" }\n"
+                                    "c2s_ports = { %4 }\n"
+                                    "c2s_direct_tls_ports = { }\n"
+                                    "s2s_ports = { }\n"
+                                    "http_ports = { }\n"
+                                    "https_ports = { }\n"
+                                    "modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"; \"posix\"%6 }\n"
+                                    "c2s_require_encryption = false\n"
+                                    "allow_unencrypted_plain_auth = %5\n"
+                                    "authentication = \"internal_plain\"\n"
+                                    "log = { { levels = { min = \"warn\" }, to = \"console\" } }\n")
+                         .arg(geteuid() == 0 ? QStringLiteral("true") : QStringLiteral("false"),
+                              luaText(m_dir.filePath(QStringLiteral("prosody.pid"))), luaText(data),
+                              QString::number(m_port),
+                              m_options.allowUnencryptedPlainAuth ? QStringLiteral("true") : QStringLiteral("false"),
+                              // STARTTLS is a module of its own.
+                              m_options.certificateFile.isEmpty() ? QString() : QStringLiteral("; \"tls\""));
     if (!m_options.certificateFile.isEmpty())
         config += QStringLiteral("ssl = { certificate = %1; key = %2; }\n")
                       .arg(luaText(m_options.certificateFile), luaText(m_options.keyFile));

@@ -24,10 +24,8 @@ constexpr qint64 RepeatLowWater = 256 * 1024;
 class ScriptSession : public QObject {
 public:
     ScriptSession(QTcpSocket* socket, ScriptedStreamServer::Script script,
-        std::function<void(const QByteArray&)> onRequest)
-        : m_socket(socket)
-        , m_script(std::move(script))
-        , m_onRequest(std::move(onRequest))
+                  std::function<void(const QByteArray&)> onRequest)
+        : m_socket(socket), m_script(std::move(script)), m_onRequest(std::move(onRequest))
     {
         socket->setParent(this);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -61,15 +59,12 @@ private:
                 m_repeat = step.bytes;
                 onBytesWritten();
                 return;
-            case Kind::Close:
-                m_socket->disconnectFromHost();
-                return;
+            case Kind::Close: m_socket->disconnectFromHost(); return;
             case Kind::Reset:
                 m_resetPending = true;
                 onBytesWritten();
                 return;
-            case Kind::Hold:
-                return;
+            case Kind::Hold: return;
             }
         }
     }
@@ -122,10 +117,7 @@ private:
 
 class ScriptedStreamServer::Worker : public QObject {
 public:
-    explicit Worker(ScriptedStreamServer* owner)
-        : m_owner(owner)
-    {
-    }
+    explicit Worker(ScriptedStreamServer* owner) : m_owner(owner) {}
 
     quint16 listen()
     {
@@ -150,7 +142,8 @@ private:
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             const Script script = m_owner->scriptFor(m_owner->recordConnection());
             ScriptedStreamServer* owner = m_owner;
-            auto* session = new ScriptSession(socket, script, [owner](const QByteArray& request) { owner->recordRequest(request); });
+            auto* session = new ScriptSession(socket, script,
+                                              [owner](const QByteArray& request) { owner->recordRequest(request); });
             session->setParent(this);
         }
     }
@@ -165,8 +158,10 @@ ScriptedStreamServer::~ScriptedStreamServer()
 {
     if (m_worker) {
         Worker* worker = m_worker.get();
-        QMetaObject::invokeMethod(worker, [worker] { worker->shutDown(); }, Qt::BlockingQueuedConnection);
-        QMetaObject::invokeMethod(worker, [worker] { worker->moveToThread(QCoreApplication::instance()->thread()); },
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->shutDown(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->moveToThread(QCoreApplication::instance()->thread()); },
             Qt::BlockingQueuedConnection);
     }
     m_thread.quit();
@@ -181,7 +176,8 @@ bool ScriptedStreamServer::start(QString* error)
     m_thread.start();
     Worker* worker = m_worker.get();
     quint16 port = 0;
-    QMetaObject::invokeMethod(worker, [worker, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, &port] { port = worker->listen(); }, Qt::BlockingQueuedConnection);
     m_port = port;
     if (port == 0 && error)
         *error = QStringLiteral("the scripted server cannot listen on loopback");

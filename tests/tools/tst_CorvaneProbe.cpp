@@ -1,14 +1,14 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
-#include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -69,8 +69,9 @@ QByteArray withMetadata(const QByteArray& audio, const QByteArray& title)
 
 QByteArray answerHeader(const QByteArray& lineEnd)
 {
-    const QList<QByteArray> lines{"ICY 200 OK", "icy-name:Loopback Radio", "icy-genre:Test", "icy-br:128",
-                                  "Content-Type: audio/mpeg", "icy-metaint:" + QByteArray::number(Metaint)};
+    const QList<QByteArray> lines{
+        "ICY 200 OK", "icy-name:Loopback Radio",  "icy-genre:Test",
+        "icy-br:128", "Content-Type: audio/mpeg", "icy-metaint:" + QByteArray::number(Metaint)};
     QByteArray header;
     for (const QByteArray& line : lines)
         header += line + lineEnd;
@@ -80,9 +81,7 @@ QByteArray answerHeader(const QByteArray& lineEnd)
 // Answers one request with fixed bytes, then closes the connection or keeps it open.
 class ScriptedStreamServer {
 public:
-    ScriptedStreamServer(QByteArray answer, bool keepOpen)
-        : m_answer(std::move(answer))
-        , m_keepOpen(keepOpen)
+    ScriptedStreamServer(QByteArray answer, bool keepOpen) : m_answer(std::move(answer)), m_keepOpen(keepOpen)
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection())
@@ -91,7 +90,10 @@ public:
     }
 
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path); }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
     QByteArray request() const { return m_request; }
 
 private:
@@ -117,9 +119,9 @@ private:
 bool playable(const QString& path, QString* why)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                              QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                              QStringLiteral("csv=p=0"), path});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
     if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0) {
         *why = QString::fromUtf8(ffprobe.readAllStandardError());
         return false;
@@ -193,18 +195,19 @@ private Q_SLOTS:
         QTest::newRow("closed inside a metadata block")
             << answerHeader("\r\n") + stream.left(Metaint + 1 + 20) << false << "5" << 1
             << fields
-                   + QStringList{QStringLiteral(
-                       "error: the connection closed inside a metadata block, after 8192 of 32768 audio bytes")}
+                + QStringList{QStringLiteral(
+                    "error: the connection closed inside a metadata block, after 8192 of 32768 audio bytes")}
             << failed;
-        QTest::newRow("stalled in the audio")
-            << answerHeader("\r\n") + stream.left(5000) << true << "0.5" << 1
-            << fields + QStringList{QStringLiteral("error: the stream sent nothing for 0.5 s after 5000 of 32768 audio bytes")}
-            << failed;
+        QTest::newRow("stalled in the audio") << answerHeader("\r\n") + stream.left(5000) << true << "0.5" << 1
+                                              << fields
+                + QStringList{QStringLiteral(
+                    "error: the stream sent nothing for 0.5 s after 5000 of 32768 audio bytes")}
+                                              << failed;
         QTest::newRow("stalled inside a metadata block")
             << answerHeader("\r\n") + stream.left(Metaint + 1 + 20) << true << "0.5" << 1
             << fields
-                   + QStringList{QStringLiteral(
-                       "error: the stream sent nothing for 0.5 s inside a metadata block, after 8192 of 32768 audio bytes")}
+                + QStringList{QStringLiteral("error: the stream sent nothing for 0.5 s inside a metadata block, after "
+                                             "8192 of 32768 audio bytes")}
             << failed;
     }
 
@@ -238,7 +241,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("notPrinted");
 
         const QString figures = QStringLiteral("MPEG audio:   128000 bit/s avg (128-128 kbit/s), 44100 Hz, stereo");
-        QTest::newRow("MP3") << cbr128() << 0 << QStringList{figures} << QStringList{QStringLiteral("ID3v2"), QStringLiteral("error")};
+        QTest::newRow("MP3") << cbr128() << 0 << QStringList{figures}
+                             << QStringList{QStringLiteral("ID3v2"), QStringLiteral("error")};
 
         // A cover larger than the audio that is read; its bytes are noise, full of sync patterns.
         const QString cover = m_dir.filePath(QStringLiteral("cover.jpg"));
@@ -250,12 +254,13 @@ private Q_SLOTS:
         QVERIFY(coverFile.open(QIODevice::WriteOnly) && coverFile.write(picture) == picture.size());
         coverFile.close();
         const QString covered = m_dir.filePath(QStringLiteral("covered.mp3"));
-        QVERIFY(AudioFixtures::makeMp3At(covered, 4,
-                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128"),
-                                          QStringLiteral("--ti"), cover}));
+        QVERIFY(AudioFixtures::makeMp3At(
+            covered, 4,
+            {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("--ti"), cover}));
         const QByteArray head = AudioFixtures::readFile(covered).left(10);
         QVERIFY(head.startsWith("ID3"));
-        const qint64 tag = 10 + (qint64(head[6]) << 21 | qint64(head[7]) << 14 | qint64(head[8]) << 7 | qint64(head[9]));
+        const qint64 tag = 10
+            + (qint64(head[6]) << 21 | qint64(head[7]) << 14 | qint64(head[8]) << 7 | qint64(head[9]));
         QVERIFY(tag > 1024 * 1024);
         QTest::newRow("MP3 behind a 1.5 MB cover")
             << covered << 0 << QStringList{QStringLiteral("ID3v2 tag:    %1 bytes, skipped").arg(tag), figures}
@@ -307,8 +312,9 @@ private Q_SLOTS:
         QTemporaryDir out;
         QVERIFY(out.isValid());
 
-        QStringList arguments{QStringLiteral("record"), server.streamUrl().toString(), QStringLiteral("--out"),
-                              out.path(), QStringLiteral("--hour-seconds"), QStringLiteral("2")};
+        QStringList arguments{QStringLiteral("record"),         server.streamUrl().toString(),
+                              QStringLiteral("--out"),          out.path(),
+                              QStringLiteral("--hour-seconds"), QStringLiteral("2")};
         if (!terminate)
             arguments << QStringLiteral("--seconds") << QStringLiteral("5");
         QProcess process;
@@ -333,8 +339,8 @@ private Q_SLOTS:
         QVERIFY2(run.contains(QStringLiteral("no catalogue server configured: stream reports are skipped")),
                  qPrintable(run));
 
-        const QRegularExpressionMatch total
-            = QRegularExpression(QStringLiteral("recorded (\\d+) bytes in (\\d+) file")).match(run);
+        const QRegularExpressionMatch total =
+            QRegularExpression(QStringLiteral("recorded (\\d+) bytes in (\\d+) file")).match(run);
         QVERIFY2(total.hasMatch(), qPrintable(run));
         const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files, QDir::Name);
         QVERIFY2(files.size() >= minimumFiles, qPrintable(run));
@@ -389,12 +395,14 @@ private Q_SLOTS:
         QVERIFY2(server.start(&error), qPrintable(error));
         QVERIFY2(server.setTitle(QStringLiteral("Probe Artist - Probe Song"), &error), qPrintable(error));
 
-        const ProbeRun run = runProbe({QStringLiteral("--bytes"), QStringLiteral("40000"), server.streamUrl().toString()});
+        const ProbeRun run = runProbe(
+            {QStringLiteral("--bytes"), QStringLiteral("40000"), server.streamUrl().toString()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         for (const QString& line :
              {QStringLiteral("status ok:    yes"), QStringLiteral("icy-metaint:  16000"),
               QStringLiteral("icy-br:       128000 bit/s"), QStringLiteral("content type: audio/mpeg"),
-              QStringLiteral("icy-name:     Corvane Test Radio"), QStringLiteral("StreamTitle:  Probe Artist - Probe Song"),
+              QStringLiteral("icy-name:     Corvane Test Radio"),
+              QStringLiteral("StreamTitle:  Probe Artist - Probe Song"),
               QStringLiteral("MPEG audio:   128000 bit/s avg (128-128 kbit/s), 44100 Hz, stereo")})
             QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
     }

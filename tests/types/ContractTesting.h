@@ -29,13 +29,9 @@ struct ContractCase {
     QByteArray (*rewrite)(const QByteArray& json);
 };
 
-inline QByteArray failureText(const Types::Json::Error& error)
-{
-    return "failed: " + error.message().toUtf8();
-}
+inline QByteArray failureText(const Types::Json::Error& error) { return "failed: " + error.message().toUtf8(); }
 
-template <typename T>
-ContractCase contractCase()
+template <typename T> ContractCase contractCase()
 {
     return {
         []() -> QByteArray {
@@ -54,18 +50,13 @@ ContractCase contractCase()
 }
 
 // The record read from the text, or null when the read failed.
-template <typename T>
-std::shared_ptr<T> read(QByteArrayView json)
+template <typename T> std::shared_ptr<T> read(QByteArrayView json)
 {
     auto result = Types::Json::deserialize<T>(json);
     return result ? result.value() : nullptr;
 }
 
-template <typename T>
-bool readFails(QByteArrayView json)
-{
-    return !Types::Json::deserialize<T>(json).ok();
-}
+template <typename T> bool readFails(QByteArrayView json) { return !Types::Json::deserialize<T>(json).ok(); }
 
 // The property names one event raises, in order.
 class NoticeLog {

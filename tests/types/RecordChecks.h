@@ -9,8 +9,7 @@ namespace Corvane::Tests {
 
 // Writes a record, reads the text back in wire order and in reverse member order, and
 // checks that both give the same text again.
-template <typename T>
-void checkRoundTrip(const T& record)
+template <typename T> void checkRoundTrip(const T& record)
 {
     using namespace Corvane::Types::Json;
     const auto written = serialize(record);

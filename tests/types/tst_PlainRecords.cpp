@@ -84,9 +84,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("present");
         QTest::newRow("absent") << QByteArray("{}") << false;
-        QTest::newRow("null") << QByteArray(R"({"stream":null,"podcast":null,"latestEpisode":null,"data":null})") << false;
-        QTest::newRow("empty objects")
-            << QByteArray(R"({"stream":{},"podcast":{},"latestEpisode":{},"data":{},"currentlyPlaying":{}})") << true;
+        QTest::newRow("null") << QByteArray(R"({"stream":null,"podcast":null,"latestEpisode":null,"data":null})")
+                              << false;
+        QTest::newRow("empty objects") << QByteArray(
+            R"({"stream":{},"podcast":{},"latestEpisode":{},"data":{},"currentlyPlaying":{}})")
+                                       << true;
     }
 
     void presence()
@@ -112,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(page->data->isFavorite, -1);
         QVERIFY(!page->data->IsPodcastPartPresent());
         QVERIFY(!page->data->IsEpisodePartPresent());
-        const auto full = Tests::read<Podcast::Episode::BroadcastPodcastSingleEpisodeView>(R"({"data":{"episode":{},"podcast":{}}})");
+        const auto full = Tests::read<Podcast::Episode::BroadcastPodcastSingleEpisodeView>(
+            R"({"data":{"episode":{},"podcast":{}}})");
         QVERIFY(full->data->IsPodcastPartPresent() && full->data->IsEpisodePartPresent());
         // An episode read without a status gets a fresh one, for the status updater to fill.
         QVERIFY(full->data->episode->Status());

@@ -60,24 +60,29 @@ private Q_SLOTS:
         auto row = [](const char* name, const char* contract, const char* json, const char* written) {
             QTest::newRow(name) << QString::fromLatin1(contract) << QByteArray(json) << QByteArray(written);
         };
-        row("list page: lower-case data skipped", "BroadcastListView", R"({"data":[{}],"title":"t"})", R"({"Data":[],)");
+        row("list page: lower-case data skipped", "BroadcastListView", R"({"data":[{}],"title":"t"})",
+            R"({"Data":[],)");
         row("list page: Data null", "BroadcastListView", R"({"Data":null})", R"({"Data":null,)");
         row("list page: hinted base item", "BroadcastListView",
-            "{\"Data\":[{\"__type\":\"BroadcastBaseItem:#Corvane.Types.Base\"}]}", R"({"Data":[{"BroadcastGroupType":0,)");
+            "{\"Data\":[{\"__type\":\"BroadcastBaseItem:#Corvane.Types.Base\"}]}",
+            R"({"Data":[{"BroadcastGroupType":0,)");
         row("radio page: null breadcrumb kept", "BroadcastRadioListView", R"({"breadcrumbs":[null,{}]})",
             R"("breadcrumbs":[null,{"TYPE":null,)");
         row("radio page: null boolean", "BroadcastRadioListView", R"({"suitableForMassripping":null})", "");
         row("stream info: null flag", "BroadcastRadioStreamInfo", R"({"IsRecording":null})", "");
-        row("stream info: lower-case id skipped", "BroadcastRadioStreamInfo", R"({"streamUID":"s"})", R"("StreamUid":null,)");
+        row("stream info: lower-case id skipped", "BroadcastRadioStreamInfo", R"({"streamUID":"s"})",
+            R"("StreamUid":null,)");
         row("episode entry: subscribed 1", "BroadcastPodcastEpisodeDetailListItem", R"({"isSubscribed":1})",
             R"("isSubscribed":1})");
         row("episode entry: null subscribed", "BroadcastPodcastEpisodeDetailListItem", R"({"isSubscribed":null})", "");
         row("episode entry: null drag flag", "BroadcastPodcastEpisodeDetailListItem", R"({"isDragSource":null})", "");
         row("podcast data: null favourite", "BroadcastPodcastSinglePodcastViewData", R"({"IsFavorite":null})", "");
-        row("dialogs: height as text", "DialogInfo", R"({"FooterInfo":{"DialogDescription":{"InAppPage":{"height":"120"}}}})",
-            R"("InAppPage":{"height":120})");
-        row("dialogs: null modal", "DialogInfo", R"({"AppAdInfo":{"DialogDescription":{"General":{"modal":null}}}})", "");
-        row("dialogs: unknown keys", "DialogInfo", R"({"Extra":{"a":[1,{"b":2}]},"AppAdInfo":null})", R"({"AppAdInfo":null,)");
+        row("dialogs: height as text", "DialogInfo",
+            R"({"FooterInfo":{"DialogDescription":{"InAppPage":{"height":"120"}}}})", R"("InAppPage":{"height":120})");
+        row("dialogs: null modal", "DialogInfo", R"({"AppAdInfo":{"DialogDescription":{"General":{"modal":null}}}})",
+            "");
+        row("dialogs: unknown keys", "DialogInfo", R"({"Extra":{"a":[1,{"b":2}]},"AppAdInfo":null})",
+            R"({"AppAdInfo":null,)");
         row("mirrors: bit rate as text", "StreamMirrors", R"({"bitrate":"128"})", R"("bitrate":128,)");
         row("mirrors: null bit rate", "StreamMirrors", R"({"bitrate":null})", "");
         row("mirrors: empty list", "StreamMirrors", R"({"mirrors":[]})", R"("mirrors":[],)");
@@ -97,7 +102,8 @@ private Q_SLOTS:
         row("realignment: begin members skipped", "XmppTrackRealignmentEvent",
             R"({"status":"x","tagstring":"t","fingerprintCutting":1,"positionEnd":{}})",
             R"("positionEnd":{"TYPE":0,"bytecount":0,"bytecountLocal":0,"characteristicSequence":null,"sequenceOffset":0},)");
-        row("replace: data elements", "XmppReplaceItemEvent", R"({"data":[null,{}]})", R"("data":[null,{"BroadcastGroupType":0,)");
+        row("replace: data elements", "XmppReplaceItemEvent", R"({"data":[null,{}]})",
+            R"("data":[null,{"BroadcastGroupType":0,)");
         row("replace: empty data", "XmppReplaceItemEvent", R"({"data":[]})", R"("data":[],)");
         row("refresh: data skipped", "XmppRefreshEvent", R"({"data":[{}],"EventType":3})",
             R"({"EventType":3,"TYPE":0,"functionality":null,"resource":null,"revision":0,"livingobject":null})");
@@ -135,9 +141,11 @@ private Q_SLOTS:
 
         DownloadingItem one;
         one.DownloadGuid = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
-        QCOMPARE(Types::Json::serializeList(History{std::make_shared<DownloadingItem>()}).value(),
-                 QByteArray(R"([{"DownloadGuid":null,"EpisodeCover":null,"EpisodeDownloadingName":null,"EpisodeMediaType":null,)"
-                            R"("EpisodeOriginName":null,"EpisodePubDate":null,"EpisodeUid":null,"EpisodeUrl":null,"PodcastOriginName":null}])"));
+        QCOMPARE(
+            Types::Json::serializeList(History{std::make_shared<DownloadingItem>()}).value(),
+            QByteArray(
+                R"([{"DownloadGuid":null,"EpisodeCover":null,"EpisodeDownloadingName":null,"EpisodeMediaType":null,)"
+                R"("EpisodeOriginName":null,"EpisodePubDate":null,"EpisodeUid":null,"EpisodeUrl":null,"PodcastOriginName":null}])"));
     }
 
     // One track held in two places is no cycle: it is written in full wherever it occurs.

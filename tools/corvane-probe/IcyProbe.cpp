@@ -54,19 +54,21 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeout
     QTcpSocket socket;
     socket.connectToHost(url.host(), quint16(url.port(80)));
     if (!socket.waitForConnected(stallTimeoutMs)) {
-        capture.error = QStringLiteral("cannot connect to %1:%2: %3").arg(url.host()).arg(url.port(80)).arg(socket.errorString());
+        capture.error =
+            QStringLiteral("cannot connect to %1:%2: %3").arg(url.host()).arg(url.port(80)).arg(socket.errorString());
         return capture;
     }
-    const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty() ? QByteArray("/") : url.path(QUrl::FullyEncoded).toUtf8();
-    socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toUtf8() + "\r\nIcy-MetaData: 1\r\nUser-Agent: corvane-probe\r\n\r\n");
+    const QByteArray path = url.path(QUrl::FullyEncoded).isEmpty() ? QByteArray("/")
+                                                                   : url.path(QUrl::FullyEncoded).toUtf8();
+    socket.write("GET " + path + " HTTP/1.0\r\nHost: " + url.host().toUtf8()
+                 + "\r\nIcy-MetaData: 1\r\nUser-Agent: corvane-probe\r\n\r\n");
 
     QByteArray received;
     qsizetype bodyStart = 0;
     qsizetype headerEnd = -1;
     while (headerEnd < 0) {
         switch (waitForData(socket, stallTimeoutMs)) {
-        case Arrival::Data:
-            break;
+        case Arrival::Data: break;
         case Arrival::Closed:
             capture.error = QStringLiteral("the connection closed before the answer header ended");
             return capture;
@@ -89,7 +91,8 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeout
 
     const Corvane::Common::IcyAnalyzer::IcyAnalyzer icy;
     if (!icy.CheckIcyHeadersOkStatus(capture.header)) {
-        capture.error = QStringLiteral("the server answered \"%1\"").arg(capture.header.section(QLatin1Char('\n'), 0, 0).trimmed());
+        capture.error =
+            QStringLiteral("the server answered \"%1\"").arg(capture.header.section(QLatin1Char('\n'), 0, 0).trimmed());
         return capture;
     }
     capture.headerRead = true;

@@ -122,15 +122,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prints what the stream analysis reads from stream addresses and audio files."));
+    parser.setApplicationDescription(
+        QStringLiteral("Prints what the stream analysis reads from stream addresses and audio files."));
     parser.addHelpOption();
-    const QCommandLineOption bytesOption(QStringLiteral("bytes"), QStringLiteral("Audio bytes to read from a stream (262144)."),
+    const QCommandLineOption bytesOption(QStringLiteral("bytes"),
+                                         QStringLiteral("Audio bytes to read from a stream (262144)."),
                                          QStringLiteral("count"));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Seconds a stream may send nothing before the probe gives up (10)."),
-                                           QStringLiteral("seconds"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("record: the folder the recordings go to."),
-                                       QStringLiteral("folder"));
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout"), QStringLiteral("Seconds a stream may send nothing before the probe gives up (10)."),
+        QStringLiteral("seconds"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"), QStringLiteral("record: the folder the recordings go to."), QStringLiteral("folder"));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"),
                                            QStringLiteral("record: stop after this many seconds (until a signal)."),
                                            QStringLiteral("count"));
@@ -138,8 +140,9 @@ int main(int argc, char** argv)
                                         QStringLiteral("record: the length of one recorded file (3600)."),
                                         QStringLiteral("count"));
     parser.addOptions({bytesOption, timeoutOption, outOption, secondsOption, hourOption});
-    parser.addPositionalArgument(QStringLiteral("targets"), QStringLiteral("Audio files and http:// stream addresses."),
-                                 QStringLiteral("<audio file | http://stream-address> ... | record <http://stream-address>"));
+    parser.addPositionalArgument(
+        QStringLiteral("targets"), QStringLiteral("Audio files and http:// stream addresses."),
+        QStringLiteral("<audio file | http://stream-address> ... | record <http://stream-address>"));
     parser.process(app);
 
     Limits limits;

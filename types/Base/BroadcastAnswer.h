@@ -15,12 +15,9 @@ namespace Corvane::Types::Base {
 // exact: a record of a kind derived from the one asked for does not match.
 class BroadcastAnswer {
 public:
-    template <typename Kind>
-    bool IsBaseItemPresent() const { return isExactly<Kind>(BroadcastItem); }
-    template <typename Kind>
-    bool IsListViewPresent() const { return isExactly<Kind>(BroadcastListViewAnswer); }
-    template <typename Kind>
-    bool IsSingleViewPresent() const { return isExactly<Kind>(BroadcastSingleViewAnswer); }
+    template <typename Kind> bool IsBaseItemPresent() const { return isExactly<Kind>(BroadcastItem); }
+    template <typename Kind> bool IsListViewPresent() const { return isExactly<Kind>(BroadcastListViewAnswer); }
+    template <typename Kind> bool IsSingleViewPresent() const { return isExactly<Kind>(BroadcastSingleViewAnswer); }
 
     // Set for radio answers only.
     QString TYPE;
@@ -29,8 +26,7 @@ public:
     std::shared_ptr<BroadcastSingleView> BroadcastSingleViewAnswer;
 
 private:
-    template <typename Kind, typename Held>
-    static bool isExactly(const std::shared_ptr<Held>& held)
+    template <typename Kind, typename Held> static bool isExactly(const std::shared_ptr<Held>& held)
     {
         return held && typeid(*held) == typeid(Kind);
     }

@@ -25,26 +25,25 @@ const Json::Contract<BroadcastBaseItem>& BroadcastBaseItem::contract()
     using T = BroadcastBaseItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastBaseItem", "Corvane.Types.Base")
-        .kinds<BroadcastLabelItem,
-               Types::Radio::BroadcastRadioListItem,
-               Types::Podcast::Podcast::BroadcastPodcastPodcastListItem,
-               Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem,
-               Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>()
-        .members({
-            C::enumeration("BroadcastGroupType", &T::BroadcastGroupType),
-            C::int32("IsFavorite", &T::IsFavorite, &T::setIsFavorite),
-            C::int32("IsPinned", &T::IsPinned, &T::setIsPinned),
-            C::text("TYPE", &T::TYPE),
-            C::text("customStyle", &T::customStyle),
-            C::int32("groupID", &T::groupID),
-            C::enumeration("headerGroupType", &T::headerGroupType),
-            C::int32("isFavorite", &T::isFavorite),
-            C::int32("isPinned", &T::isPinned),
-            C::int32("itemID", &T::itemID),
-            C::enumeration("itemPositionInArray", &T::itemPositionInArray),
-            C::text("navigationURL", &T::navigationURL),
-            C::text("text", &T::text),
-        });
+                                  .kinds<BroadcastLabelItem, Types::Radio::BroadcastRadioListItem,
+                                         Types::Podcast::Podcast::BroadcastPodcastPodcastListItem,
+                                         Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem,
+                                         Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>()
+                                  .members({
+                                      C::enumeration("BroadcastGroupType", &T::BroadcastGroupType),
+                                      C::int32("IsFavorite", &T::IsFavorite, &T::setIsFavorite),
+                                      C::int32("IsPinned", &T::IsPinned, &T::setIsPinned),
+                                      C::text("TYPE", &T::TYPE),
+                                      C::text("customStyle", &T::customStyle),
+                                      C::int32("groupID", &T::groupID),
+                                      C::enumeration("headerGroupType", &T::headerGroupType),
+                                      C::int32("isFavorite", &T::isFavorite),
+                                      C::int32("isPinned", &T::isPinned),
+                                      C::int32("itemID", &T::itemID),
+                                      C::enumeration("itemPositionInArray", &T::itemPositionInArray),
+                                      C::text("navigationURL", &T::navigationURL),
+                                      C::text("text", &T::text),
+                                  });
     return contract;
 }
 

@@ -4,8 +4,8 @@ namespace Corvane::Types::Base {
 
 const Json::Contract<BroadcastFavoritesListView>& BroadcastFavoritesListView::contract()
 {
-    static const Json::Contract<BroadcastFavoritesListView> contract =
-        pageContract("BroadcastFavoritesListView", "Corvane.Types.Base");
+    static const Json::Contract<BroadcastFavoritesListView> contract = pageContract("BroadcastFavoritesListView",
+                                                                                    "Corvane.Types.Base");
     return contract;
 }
 

@@ -14,25 +14,23 @@ const Json::Contract<BroadcastLabelItem>& BroadcastLabelItem::contract()
 {
     using T = BroadcastLabelItem;
     using C = Json::Contract<T>;
-    static const C contract = C("BroadcastLabelItem", "Corvane.Types.Base")
-        .extends<BroadcastBaseItem>()
-        .kinds<BroadcastPinnedItem,
-               BroadcastFavListItem,
-               Types::Radio::BroadcastRadioGenreItem,
-               Types::Radio::BroadcastRadioCountryItem,
-               Types::Radio::BroadcastRadioArtistItem,
-               Types::Podcast::Podcast::BroadcastPodcastCategoryItem,
-               Types::Podcast::Podcast::BroadcastPodcastLanguageItem>()
-        .members({
-            C::text("UID", &T::UID, &T::setUID),
-            C::text("color", &T::color),
-            C::int32("count", &T::count),
-            C::int32("h", &T::h),
-            C::boolean("isDragSource", &T::isDragSource),
-            C::text("logo", &T::logo),
-            C::text("navigationTargetType", &T::navigationTargetType),
-            C::int32("w", &T::w),
-        });
+    static const C contract =
+        C("BroadcastLabelItem", "Corvane.Types.Base")
+            .extends<BroadcastBaseItem>()
+            .kinds<BroadcastPinnedItem, BroadcastFavListItem, Types::Radio::BroadcastRadioGenreItem,
+                   Types::Radio::BroadcastRadioCountryItem, Types::Radio::BroadcastRadioArtistItem,
+                   Types::Podcast::Podcast::BroadcastPodcastCategoryItem,
+                   Types::Podcast::Podcast::BroadcastPodcastLanguageItem>()
+            .members({
+                C::text("UID", &T::UID, &T::setUID),
+                C::text("color", &T::color),
+                C::int32("count", &T::count),
+                C::int32("h", &T::h),
+                C::boolean("isDragSource", &T::isDragSource),
+                C::text("logo", &T::logo),
+                C::text("navigationTargetType", &T::navigationTargetType),
+                C::int32("w", &T::w),
+            });
     return contract;
 }
 

@@ -16,8 +16,7 @@ namespace Corvane::Types::Base {
 // The members that the favourites, radio, podcast and episode list pages add to a list view.
 // Not a contract level of its own: each page's contract puts these members right
 // after those of BroadcastListView.
-template <typename Page>
-class BroadcastListPage : public BroadcastListView {
+template <typename Page> class BroadcastListPage : public BroadcastListView {
 public:
     std::optional<QList<std::shared_ptr<BroadcastBreadcrumb>>> breadcrumbs;
     std::optional<QList<std::shared_ptr<BroadcastGroup>>> groups;

@@ -6,8 +6,7 @@ const Json::Contract<BroadcastPinnedItem>& BroadcastPinnedItem::contract()
 {
     using T = BroadcastPinnedItem;
     using C = Json::Contract<T>;
-    static const C contract = C("BroadcastPinnedItem", "Corvane.Types.Base")
-        .extends<BroadcastLabelItem>();
+    static const C contract = C("BroadcastPinnedItem", "Corvane.Types.Base").extends<BroadcastLabelItem>();
     return contract;
 }
 

@@ -7,14 +7,15 @@ const Json::Contract<BroadcastRadioStreamInfo>& BroadcastRadioStreamInfo::contra
     using T = BroadcastRadioStreamInfo;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioStreamInfo", "Corvane.Types.Base")
-        .members({
-            C::boolean("CanRecordApart", &T::CanRecordApart),
-            C::boolean("CanRecordContinue", &T::CanRecordContinue),
-            C::boolean("IsRecording", &T::IsRecording),
-            C::nested<Types::Radio::BroadcastRadioListItem>("RadiostationInfo", &T::RadiostationInfo),
-            C::text("StreamUid", &T::StreamUid),
-            C::nested<BroadcastCurrentPlaying>("XmppInfo", &T::XmppInfo),
-        });
+                                  .members({
+                                      C::boolean("CanRecordApart", &T::CanRecordApart),
+                                      C::boolean("CanRecordContinue", &T::CanRecordContinue),
+                                      C::boolean("IsRecording", &T::IsRecording),
+                                      C::nested<Types::Radio::BroadcastRadioListItem>("RadiostationInfo",
+                                                                                      &T::RadiostationInfo),
+                                      C::text("StreamUid", &T::StreamUid),
+                                      C::nested<BroadcastCurrentPlaying>("XmppInfo", &T::XmppInfo),
+                                  });
     return contract;
 }
 

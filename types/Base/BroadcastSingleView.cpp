@@ -12,19 +12,19 @@ const Json::Contract<BroadcastSingleView>& BroadcastSingleView::contract()
     using T = BroadcastSingleView;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastSingleView", "Corvane.Types.Base")
-        .kinds<Types::Radio::BroadcastRadioSingleStationEntity,
-               Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView,
-               Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView,
-               Types::Local::BroadcastLocalSingleFileEntity>()
-        .members({
-            C::text("TYPE", &T::TYPE),
-            C::text("basePath", &T::basePath),
-            C::boolean("isBackEnabled", &T::isBackEnabled),
-            C::boolean("isNextEnabled", &T::isNextEnabled),
-            C::boolean("isPreviousEnabled", &T::isPreviousEnabled),
-            C::text("resource", &T::resource),
-            C::int32("revision", &T::revision),
-        });
+                                  .kinds<Types::Radio::BroadcastRadioSingleStationEntity,
+                                         Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView,
+                                         Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView,
+                                         Types::Local::BroadcastLocalSingleFileEntity>()
+                                  .members({
+                                      C::text("TYPE", &T::TYPE),
+                                      C::text("basePath", &T::basePath),
+                                      C::boolean("isBackEnabled", &T::isBackEnabled),
+                                      C::boolean("isNextEnabled", &T::isNextEnabled),
+                                      C::boolean("isPreviousEnabled", &T::isPreviousEnabled),
+                                      C::text("resource", &T::resource),
+                                      C::int32("revision", &T::revision),
+                                  });
     return contract;
 }
 

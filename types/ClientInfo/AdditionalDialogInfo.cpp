@@ -20,7 +20,8 @@ void AdditionalDialogInfo::setIgnoreDontShow(bool value)
     PropertyChanged.raise(QStringLiteral("IgnoreDontShow"));
 }
 
-void AdditionalDialogInfo::setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value)
+void AdditionalDialogInfo::setDialogDescription(
+    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value)
 {
     dialogDescription = value;
     PropertyChanged.raise(QStringLiteral("DialogDescription"));

@@ -18,8 +18,12 @@ public:
     void setClassOfDlg(qint32 value);
     bool IgnoreDontShow() const { return ignoreDontShow; }
     void setIgnoreDontShow(bool value);
-    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& DialogDescription() const { return dialogDescription; }
-    void setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value);
+    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& DialogDescription() const
+    {
+        return dialogDescription;
+    }
+    void
+    setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value);
 
 private:
     qint32 additionalDlg = 0;

@@ -2,7 +2,8 @@
 
 namespace Corvane::Types::ClientInfo {
 
-void AppAdDialogInfo::setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value)
+void AppAdDialogInfo::setDialogDescription(
+    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value)
 {
     dialogDescription = value;
     PropertyChanged.raise(QStringLiteral("DialogDescription"));
@@ -18,9 +19,10 @@ const Json::Contract<AppAdDialogInfo>& AppAdDialogInfo::contract()
     using T = AppAdDialogInfo;
     using C = Json::Contract<T>;
     static const C contract = C("AppAdDialogInfo", "Corvane.Types.ClientInfo")
-        .members({
-            C::nested<Types::ClientInfo::DialogDescriptionObject::DialogDescription>("DialogDescription", &T::DialogDescription, &T::setDialogDescription),
-        });
+                                  .members({
+                                      C::nested<Types::ClientInfo::DialogDescriptionObject::DialogDescription>(
+                                          "DialogDescription", &T::DialogDescription, &T::setDialogDescription),
+                                  });
     return contract;
 }
 

@@ -15,8 +15,12 @@ public:
 
     Platform::Event<QString> PropertyChanged;
 
-    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& DialogDescription() const { return dialogDescription; }
-    void setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value);
+    const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& DialogDescription() const
+    {
+        return dialogDescription;
+    }
+    void
+    setDialogDescription(const std::shared_ptr<Types::ClientInfo::DialogDescriptionObject::DialogDescription>& value);
 
     // A description with a general part whose content is neither null nor empty (blanks count).
     bool IsAdInfoPresents() const;

@@ -25,11 +25,12 @@ const Json::Contract<DialogInfo>& DialogInfo::contract()
     using T = DialogInfo;
     using C = Json::Contract<T>;
     static const C contract = C("DialogInfo", "Corvane.Types.ClientInfo")
-        .members({
-            C::nested<AppAdDialogInfo>("AppAdInfo", &T::AppAdInfo, &T::setAppAdInfo),
-            C::nested<DashboardDialogInfo>("DashboardInfo", &T::DashboardInfo, &T::setDashboardInfo),
-            C::nested<FooterDialogInfo>("FooterInfo", &T::FooterInfo, &T::setFooterInfo),
-        });
+                                  .members({
+                                      C::nested<AppAdDialogInfo>("AppAdInfo", &T::AppAdInfo, &T::setAppAdInfo),
+                                      C::nested<DashboardDialogInfo>("DashboardInfo", &T::DashboardInfo,
+                                                                     &T::setDashboardInfo),
+                                      C::nested<FooterDialogInfo>("FooterInfo", &T::FooterInfo, &T::setFooterInfo),
+                                  });
     return contract;
 }
 

@@ -7,10 +7,10 @@ const Json::Contract<BroadcastDashboardListView>& BroadcastDashboardListView::co
     using T = BroadcastDashboardListView;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastDashboardListView", "Corvane.Types.Dashboard")
-        .extends<Types::Base::BroadcastListView>()
-        .members({
-            C::list<Types::Base::BroadcastGroup>("groups", &T::groups),
-        });
+                                  .extends<Types::Base::BroadcastListView>()
+                                  .members({
+                                      C::list<Types::Base::BroadcastGroup>("groups", &T::groups),
+                                  });
     return contract;
 }
 

@@ -95,23 +95,24 @@ const Json::Contract<ControllerStatus>& ControllerStatus::contract()
 {
     using T = ControllerStatus;
     using C = Json::Contract<T>;
-    static const C contract = C("ControllerStatus", "Corvane.Types.LivingItems")
-        .members({
-            C::text("AdditionalId", &T::AdditionalId, &T::setAdditionalId),
-            C::text("ControllerId", &T::ControllerId, &T::setControllerId),
-            C::int32("ControllerRevision", &T::ControllerRevision, &T::setControllerRevision),
-            C::enumeration("ControllerStateIndex", &T::ControllerStateIndex, &T::setControllerStateIndex),
-            C::text("ControllerStateText", &T::ControllerStateText, &T::setControllerStateText),
-            C::enumeration("ControllerType", &T::ControllerType, &T::setControllerType),
-            C::enumeration("DownloaderStateIndex", &T::DownloaderStateIndex, &T::setDownloaderStateIndex),
-            C::int32("DownloaderStateProgress", &T::DownloaderStateProgress, &T::setDownloaderStateProgress),
-            C::text("DownloaderStateText", &T::DownloaderStateText, &T::setDownloaderStateText),
-            C::enumeration("MediaType", &T::MediaType, &T::setMediaType),
-            C::enumeration("PlayerStateIndex", &T::PlayerStateIndex, &T::setPlayerStateIndex),
-            C::text("PlayerStateText", &T::PlayerStateText, &T::setPlayerStateText),
-            C::enumeration("RecorderStateIndex", &T::RecorderStateIndex, &T::setRecorderStateIndex),
-            C::text("RecorderStateText", &T::RecorderStateText, &T::setRecorderStateText),
-        });
+    static const C contract =
+        C("ControllerStatus", "Corvane.Types.LivingItems")
+            .members({
+                C::text("AdditionalId", &T::AdditionalId, &T::setAdditionalId),
+                C::text("ControllerId", &T::ControllerId, &T::setControllerId),
+                C::int32("ControllerRevision", &T::ControllerRevision, &T::setControllerRevision),
+                C::enumeration("ControllerStateIndex", &T::ControllerStateIndex, &T::setControllerStateIndex),
+                C::text("ControllerStateText", &T::ControllerStateText, &T::setControllerStateText),
+                C::enumeration("ControllerType", &T::ControllerType, &T::setControllerType),
+                C::enumeration("DownloaderStateIndex", &T::DownloaderStateIndex, &T::setDownloaderStateIndex),
+                C::int32("DownloaderStateProgress", &T::DownloaderStateProgress, &T::setDownloaderStateProgress),
+                C::text("DownloaderStateText", &T::DownloaderStateText, &T::setDownloaderStateText),
+                C::enumeration("MediaType", &T::MediaType, &T::setMediaType),
+                C::enumeration("PlayerStateIndex", &T::PlayerStateIndex, &T::setPlayerStateIndex),
+                C::text("PlayerStateText", &T::PlayerStateText, &T::setPlayerStateText),
+                C::enumeration("RecorderStateIndex", &T::RecorderStateIndex, &T::setRecorderStateIndex),
+                C::text("RecorderStateText", &T::RecorderStateText, &T::setRecorderStateText),
+            });
     return contract;
 }
 

@@ -7,10 +7,10 @@ const Json::Contract<BroadcastLocalSingleFileEntity>& BroadcastLocalSingleFileEn
     using T = BroadcastLocalSingleFileEntity;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastLocalSingleFileEntity", "Corvane.Types.Local")
-        .extends<Types::Base::BroadcastSingleView>()
-        .members({
-            C::nested<BroadcastLocalFile>("file", &T::file),
-        });
+                                  .extends<Types::Base::BroadcastSingleView>()
+                                  .members({
+                                      C::nested<BroadcastLocalFile>("file", &T::file),
+                                  });
     return contract;
 }
 

@@ -7,10 +7,10 @@ const Json::Contract<BroadcastRadioArtistItem>& BroadcastRadioArtistItem::contra
     using T = BroadcastRadioArtistItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioArtistItem", "Corvane.Types.Radio")
-        .extends<Types::Base::BroadcastLabelItem>()
-        .members({
-            C::text("artistUID", &T::artistUID),
-        });
+                                  .extends<Types::Base::BroadcastLabelItem>()
+                                  .members({
+                                      C::text("artistUID", &T::artistUID),
+                                  });
     return contract;
 }
 

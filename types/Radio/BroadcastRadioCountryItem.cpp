@@ -7,10 +7,10 @@ const Json::Contract<BroadcastRadioCountryItem>& BroadcastRadioCountryItem::cont
     using T = BroadcastRadioCountryItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioCountryItem", "Corvane.Types.Radio")
-        .extends<Types::Base::BroadcastLabelItem>()
-        .members({
-            C::text("countryUID", &T::countryUID),
-        });
+                                  .extends<Types::Base::BroadcastLabelItem>()
+                                  .members({
+                                      C::text("countryUID", &T::countryUID),
+                                  });
     return contract;
 }
 

@@ -13,12 +13,14 @@ const Json::Contract<BroadcastRadioListItem>& BroadcastRadioListItem::contract()
     using T = BroadcastRadioListItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioListItem", "Corvane.Types.Radio")
-        .extends<Types::Base::BroadcastBaseItem>()
-        .members({
-            C::nested<Types::Base::BroadcastCurrentPlaying>("CurrentlyPlaying", &T::CurrentlyPlaying, &T::setCurrentlyPlaying),
-            C::nested<Types::Base::BroadcastCurrentPlaying>("currentlyPlaying", &T::currentlyPlaying),
-            C::nested<BroadcastRadioStream>("stream", &T::stream),
-        });
+                                  .extends<Types::Base::BroadcastBaseItem>()
+                                  .members({
+                                      C::nested<Types::Base::BroadcastCurrentPlaying>(
+                                          "CurrentlyPlaying", &T::CurrentlyPlaying, &T::setCurrentlyPlaying),
+                                      C::nested<Types::Base::BroadcastCurrentPlaying>("currentlyPlaying",
+                                                                                      &T::currentlyPlaying),
+                                      C::nested<BroadcastRadioStream>("stream", &T::stream),
+                                  });
     return contract;
 }
 

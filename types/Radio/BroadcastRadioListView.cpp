@@ -4,7 +4,8 @@ namespace Corvane::Types::Radio {
 
 const Json::Contract<BroadcastRadioListView>& BroadcastRadioListView::contract()
 {
-    static const Json::Contract<BroadcastRadioListView> contract = pageContract("BroadcastRadioListView", "Corvane.Types.Radio");
+    static const Json::Contract<BroadcastRadioListView> contract = pageContract("BroadcastRadioListView",
+                                                                                "Corvane.Types.Radio");
     return contract;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace Corvane::Types::Radio {
 
 // How a station can be recorded, and whether it is.

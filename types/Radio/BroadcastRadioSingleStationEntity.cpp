@@ -7,10 +7,10 @@ const Json::Contract<BroadcastRadioSingleStationEntity>& BroadcastRadioSingleSta
     using T = BroadcastRadioSingleStationEntity;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioSingleStationEntity", "Corvane.Types.Radio")
-        .extends<Types::Base::BroadcastSingleView>()
-        .members({
-            C::nested<BroadcastRadioSingleStationEntityData>("data", &T::data),
-        });
+                                  .extends<Types::Base::BroadcastSingleView>()
+                                  .members({
+                                      C::nested<BroadcastRadioSingleStationEntityData>("data", &T::data),
+                                  });
     return contract;
 }
 

@@ -2,7 +2,8 @@
 
 namespace Corvane::Types::Radio {
 
-void BroadcastRadioSingleStationEntityData::setCurrentlyPlaying(const std::shared_ptr<Types::Base::BroadcastCurrentPlaying>& value)
+void BroadcastRadioSingleStationEntityData::setCurrentlyPlaying(
+    const std::shared_ptr<Types::Base::BroadcastCurrentPlaying>& value)
 {
     currentlyPlaying = value;
     PropertyChangedForSingleView.raise(QStringLiteral("CurrentlyPlaying"));
@@ -13,12 +14,14 @@ const Json::Contract<BroadcastRadioSingleStationEntityData>& BroadcastRadioSingl
     using T = BroadcastRadioSingleStationEntityData;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastRadioSingleStationEntityData", "Corvane.Types.Radio")
-        .extends<Types::Base::BroadcastSingleViewData>()
-        .members({
-            C::nested<Types::Base::BroadcastCurrentPlaying>("CurrentlyPlaying", &T::CurrentlyPlaying, &T::setCurrentlyPlaying),
-            C::nested<Types::Base::BroadcastCurrentPlaying>("currentlyPlaying", &T::currentlyPlaying),
-            C::nested<BroadcastRadioStream>("stream", &T::stream),
-        });
+                                  .extends<Types::Base::BroadcastSingleViewData>()
+                                  .members({
+                                      C::nested<Types::Base::BroadcastCurrentPlaying>(
+                                          "CurrentlyPlaying", &T::CurrentlyPlaying, &T::setCurrentlyPlaying),
+                                      C::nested<Types::Base::BroadcastCurrentPlaying>("currentlyPlaying",
+                                                                                      &T::currentlyPlaying),
+                                      C::nested<BroadcastRadioStream>("stream", &T::stream),
+                                  });
     return contract;
 }
 

@@ -20,7 +20,8 @@ public:
     void setCurrentlyPlaying(const std::shared_ptr<Types::Base::BroadcastCurrentPlaying>& value);
 
     std::shared_ptr<BroadcastRadioStream> stream;
-    std::shared_ptr<Types::Base::BroadcastCurrentPlaying> currentlyPlaying = std::make_shared<Types::Base::BroadcastCurrentPlaying>();
+    std::shared_ptr<Types::Base::BroadcastCurrentPlaying> currentlyPlaying =
+        std::make_shared<Types::Base::BroadcastCurrentPlaying>();
 };
 
 } // namespace Corvane::Types::Radio

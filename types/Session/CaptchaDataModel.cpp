@@ -7,11 +7,11 @@ const Json::Contract<CaptchaDataModel>& CaptchaDataModel::contract()
     using T = CaptchaDataModel;
     using C = Json::Contract<T>;
     static const C contract = C("CaptchaDataModel", "Corvane.Types.Session")
-        .extends<Types::Requests::ErrorResponseModel>()
-        .members({
-            C::text("captcha_challenge", &T::captcha_challenge),
-            C::text("captcha_url", &T::captcha_url),
-        });
+                                  .extends<Types::Requests::ErrorResponseModel>()
+                                  .members({
+                                      C::text("captcha_challenge", &T::captcha_challenge),
+                                      C::text("captcha_url", &T::captcha_url),
+                                  });
     return contract;
 }
 

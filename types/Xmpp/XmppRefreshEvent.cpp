@@ -7,10 +7,10 @@ const Json::Contract<XmppRefreshEvent>& XmppRefreshEvent::contract()
     using T = XmppRefreshEvent;
     using C = Json::Contract<T>;
     static const C contract = C("XmppRefreshEvent", "Corvane.Types.Xmpp")
-        .extends<XmppBaseEvent>()
-        .members({
-            C::text("livingobject", &T::livingobject),
-        });
+                                  .extends<XmppBaseEvent>()
+                                  .members({
+                                      C::text("livingobject", &T::livingobject),
+                                  });
     return contract;
 }
 

@@ -7,11 +7,11 @@ const Json::Contract<XmppReplaceItemEvent>& XmppReplaceItemEvent::contract()
     using T = XmppReplaceItemEvent;
     using C = Json::Contract<T>;
     static const C contract = C("XmppReplaceItemEvent", "Corvane.Types.Xmpp")
-        .extends<XmppBaseEvent>()
-        .members({
-            C::list<Types::Radio::BroadcastRadioListItem>("data", &T::data),
-            C::text("livingobject", &T::livingobject),
-        });
+                                  .extends<XmppBaseEvent>()
+                                  .members({
+                                      C::list<Types::Radio::BroadcastRadioListItem>("data", &T::data),
+                                      C::text("livingobject", &T::livingobject),
+                                  });
     return contract;
 }
 

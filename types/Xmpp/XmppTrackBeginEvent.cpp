@@ -7,10 +7,10 @@ const Json::Contract<XmppTrackBeginEvent>& XmppTrackBeginEvent::contract()
     using T = XmppTrackBeginEvent;
     using C = Json::Contract<T>;
     static const C contract = C("XmppTrackBeginEvent", "Corvane.Types.Xmpp")
-        .extends<XmppEndBeginBase>()
-        .members({
-            C::nested<XmppPosition>("positionBegin", &T::positionBegin),
-        });
+                                  .extends<XmppEndBeginBase>()
+                                  .members({
+                                      C::nested<XmppPosition>("positionBegin", &T::positionBegin),
+                                  });
     return contract;
 }
 

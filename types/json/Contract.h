@@ -55,8 +55,7 @@
 
 namespace Corvane::Types::Json {
 
-template <typename T>
-class Contract : public ContractIdentity {
+template <typename T> class Contract : public ContractIdentity {
 public:
     static constexpr size_t MaxMembers = 256;
     using MemberPtr = std::shared_ptr<const Member<T>>;
@@ -71,8 +70,7 @@ public:
 
     Contract(std::string_view name, std::string_view contractNamespace) : ContractIdentity(name, contractNamespace) {}
 
-    template <typename B>
-    Contract&& extends() &&
+    template <typename B> Contract&& extends() &&
     {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
         std::vector<MemberPtr> inherited;
@@ -83,8 +81,7 @@ public:
         return std::move(*this);
     }
 
-    template <typename... Derived>
-    Contract&& kinds() &&
+    template <typename... Derived> Contract&& kinds() &&
     {
         static_assert(std::is_polymorphic_v<T>, "a record with known kinds needs a virtual destructor");
         (m_kinds.push_back(kindOf<Derived>()), ...);
@@ -94,7 +91,8 @@ public:
     Contract&& members(std::initializer_list<MemberPtr> own) &&
     {
         std::vector<MemberPtr> level(own);
-        std::sort(level.begin(), level.end(), [](const MemberPtr& a, const MemberPtr& b) { return a->name() < b->name(); });
+        std::sort(level.begin(), level.end(),
+                  [](const MemberPtr& a, const MemberPtr& b) { return a->name() < b->name(); });
         m_members.insert(m_members.end(), level.begin(), level.end());
         if (m_members.size() > MaxMembers)
             qFatal("JSON contract %s has more than %zu members", name().data(), MaxMembers);
@@ -123,62 +121,95 @@ public:
     }
 
     // Member helpers: (name, field pointer) or (name, getter, setter).
-    template <typename F>
-    static MemberPtr text(std::string_view n, F field) { return fromField<Kinds::Text>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr text(std::string_view n, G get, S set) { return make<Kinds::Text>(n, get, set); }
+    template <typename F> static MemberPtr text(std::string_view n, F field)
+    {
+        return fromField<Kinds::Text>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr text(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Text>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr int32(std::string_view n, F field) { return fromField<Kinds::Integer<qint32>>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr int32(std::string_view n, G get, S set) { return make<Kinds::Integer<qint32>>(n, get, set); }
+    template <typename F> static MemberPtr int32(std::string_view n, F field)
+    {
+        return fromField<Kinds::Integer<qint32>>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr int32(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Integer<qint32>>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr int64(std::string_view n, F field) { return fromField<Kinds::Integer<qint64>>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr int64(std::string_view n, G get, S set) { return make<Kinds::Integer<qint64>>(n, get, set); }
+    template <typename F> static MemberPtr int64(std::string_view n, F field)
+    {
+        return fromField<Kinds::Integer<qint64>>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr int64(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Integer<qint64>>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr boolean(std::string_view n, F field) { return fromField<Kinds::Boolean>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr boolean(std::string_view n, G get, S set) { return make<Kinds::Boolean>(n, get, set); }
+    template <typename F> static MemberPtr boolean(std::string_view n, F field)
+    {
+        return fromField<Kinds::Boolean>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr boolean(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Boolean>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr date(std::string_view n, F field) { return fromField<Kinds::Date>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr date(std::string_view n, G get, S set) { return make<Kinds::Date>(n, get, set); }
+    template <typename F> static MemberPtr date(std::string_view n, F field)
+    {
+        return fromField<Kinds::Date>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr date(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Date>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr enumeration(std::string_view n, F field)
+    template <typename F> static MemberPtr enumeration(std::string_view n, F field)
     {
         return fromField<Kinds::Enumeration<FieldValue<F>>>(n, field);
     }
-    template <typename G, typename S>
-    static MemberPtr enumeration(std::string_view n, G get, S set)
+    template <typename G, typename S> static MemberPtr enumeration(std::string_view n, G get, S set)
     {
         return make<Kinds::Enumeration<std::remove_cvref_t<std::invoke_result_t<G, const T&>>>>(n, get, set);
     }
 
-    template <typename R, typename F>
-    static MemberPtr nested(std::string_view n, F field) { return fromField<Kinds::Record<R>>(n, field); }
-    template <typename R, typename G, typename S>
-    static MemberPtr nested(std::string_view n, G get, S set) { return make<Kinds::Record<R>>(n, get, set); }
+    template <typename R, typename F> static MemberPtr nested(std::string_view n, F field)
+    {
+        return fromField<Kinds::Record<R>>(n, field);
+    }
+    template <typename R, typename G, typename S> static MemberPtr nested(std::string_view n, G get, S set)
+    {
+        return make<Kinds::Record<R>>(n, get, set);
+    }
 
-    template <typename R, typename F>
-    static MemberPtr list(std::string_view n, F field) { return fromField<Kinds::RecordList<R>>(n, field); }
-    template <typename R, typename G, typename S>
-    static MemberPtr list(std::string_view n, G get, S set) { return make<Kinds::RecordList<R>>(n, get, set); }
+    template <typename R, typename F> static MemberPtr list(std::string_view n, F field)
+    {
+        return fromField<Kinds::RecordList<R>>(n, field);
+    }
+    template <typename R, typename G, typename S> static MemberPtr list(std::string_view n, G get, S set)
+    {
+        return make<Kinds::RecordList<R>>(n, get, set);
+    }
 
-    template <typename F>
-    static MemberPtr textList(std::string_view n, F field) { return fromField<Kinds::TextList>(n, field); }
-    template <typename G, typename S>
-    static MemberPtr textList(std::string_view n, G get, S set) { return make<Kinds::TextList>(n, get, set); }
+    template <typename F> static MemberPtr textList(std::string_view n, F field)
+    {
+        return fromField<Kinds::TextList>(n, field);
+    }
+    template <typename G, typename S> static MemberPtr textList(std::string_view n, G get, S set)
+    {
+        return make<Kinds::TextList>(n, get, set);
+    }
 
 private:
     // A member name with its length and first eight bytes at hand: most names differ in
     // length or there, and an equal name is confirmed a word at a time.
     struct NameKey {
-        explicit NameKey(std::string_view name) : data(name.data()), size(name.size()), head(word(name.data(), std::min<size_t>(name.size(), 8))) {}
+        explicit NameKey(std::string_view name)
+            : data(name.data()), size(name.size()), head(word(name.data(), std::min<size_t>(name.size(), 8)))
+        {
+        }
 
         bool matches(const NameKey& other) const
         {
@@ -219,34 +250,25 @@ private:
             m_keys.emplace_back(member->name());
     }
 
-    template <typename F>
-    using FieldValue = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
+    template <typename F> using FieldValue = std::remove_cvref_t<std::invoke_result_t<F, const T&>>;
 
-    template <typename F>
-    struct FieldSetter {
+    template <typename F> struct FieldSetter {
         F field;
-        template <typename V>
-        void operator()(T& record, V&& value) const
-        {
-            record.*field = std::forward<V>(value);
-        }
+        template <typename V> void operator()(T& record, V&& value) const { record.*field = std::forward<V>(value); }
     };
 
-    template <typename Kind, typename G, typename S>
-    static MemberPtr make(std::string_view n, G get, S set)
+    template <typename Kind, typename G, typename S> static MemberPtr make(std::string_view n, G get, S set)
     {
         return std::make_shared<KindMember<T, Kind, G, S>>(n, get, set);
     }
 
-    template <typename Kind, typename F>
-    static MemberPtr fromField(std::string_view n, F field)
+    template <typename Kind, typename F> static MemberPtr fromField(std::string_view n, F field)
     {
         static_assert(std::is_member_object_pointer_v<F>, "pass a field pointer, or a getter and a setter");
         return make<Kind>(n, field, FieldSetter<F>{field});
     }
 
-    template <typename D>
-    static KnownKind kindOf();
+    template <typename D> static KnownKind kindOf();
 
     std::vector<MemberPtr> m_members;
     // Parallel to m_members; each key points into its member's name.
@@ -258,8 +280,7 @@ namespace Detail {
 
 inline constexpr std::string_view TypeHintName = "__type";
 
-template <typename T>
-void readMembers(const Contract<T>& contract, T& record, Cursor& in, const Token* token)
+template <typename T> void readMembers(const Contract<T>& contract, T& record, Cursor& in, const Token* token)
 {
     const auto& members = contract.members();
     std::bitset<Contract<T>::MaxMembers> seen;
@@ -282,8 +303,7 @@ void readMembers(const Contract<T>& contract, T& record, Cursor& in, const Token
 
 // The record of the contract the hint names, T's own or one of its known kinds; null
 // when it names none of them.
-template <typename T>
-std::shared_ptr<T> readHinted(std::string_view hint, Cursor& in)
+template <typename T> std::shared_ptr<T> readHinted(std::string_view hint, Cursor& in)
 {
     const Contract<T>& contract = T::contract();
     if (contract.matchesHint(hint)) {
@@ -298,8 +318,7 @@ std::shared_ptr<T> readHinted(std::string_view hint, Cursor& in)
     return nullptr;
 }
 
-template <typename T>
-void writeRecordAs(Writer& out, const T& record, bool hinted)
+template <typename T> void writeRecordAs(Writer& out, const T& record, bool hinted)
 {
     const Contract<T>& contract = T::contract();
     if (typeid(record) != typeid(T)) {
@@ -325,9 +344,7 @@ void writeRecordAs(Writer& out, const T& record, bool hinted)
 
 } // namespace Detail
 
-template <typename T>
-template <typename D>
-typename Contract<T>::KnownKind Contract<T>::kindOf()
+template <typename T> template <typename D> typename Contract<T>::KnownKind Contract<T>::kindOf()
 {
     static_assert(std::is_base_of_v<T, D> && !std::is_same_v<T, D>);
     return KnownKind{
@@ -342,8 +359,7 @@ typename Contract<T>::KnownKind Contract<T>::kindOf()
     };
 }
 
-template <typename R>
-std::shared_ptr<R> readRecord(Cursor& in)
+template <typename R> std::shared_ptr<R> readRecord(Cursor& in)
 {
     const Contract<R>& contract = R::contract();
     const Token& first = in.next();
@@ -368,10 +384,6 @@ std::shared_ptr<R> readRecord(Cursor& in)
     return record;
 }
 
-template <typename R>
-void writeRecord(Writer& out, const R& record)
-{
-    Detail::writeRecordAs<R>(out, record, false);
-}
+template <typename R> void writeRecord(Writer& out, const R& record) { Detail::writeRecordAs<R>(out, record, false); }
 
 } // namespace Corvane::Types::Json

@@ -24,8 +24,8 @@ bool ContractIdentity::matchesHint(std::string_view hint) const
     if (space.size() >= 2 && space.front() == '\\' && (space[1] == '#' || space[1] == '\\'))
         space.remove_prefix(1);
     return space.size() == DataContractNamespace.size() + m_namespace.size()
-           && space.substr(0, DataContractNamespace.size()) == DataContractNamespace
-           && space.substr(DataContractNamespace.size()) == m_namespace;
+        && space.substr(0, DataContractNamespace.size()) == DataContractNamespace
+        && space.substr(DataContractNamespace.size()) == m_namespace;
 }
 
 } // namespace Corvane::Types::Json

@@ -4,9 +4,7 @@
 
 namespace Corvane::Types::Json {
 
-Cursor::Cursor(const TokenTape& tape) : m_tape(tape), m_tokens(tape.tokens().data())
-{
-}
+Cursor::Cursor(const TokenTape& tape) : m_tape(tape), m_tokens(tape.tokens().data()) {}
 
 void Cursor::skipValue(const Token& first)
 {
@@ -37,8 +35,8 @@ QString Cursor::text(const Token& token) const
 
 void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
 {
-    throw Failure{Error(code, m_tape.offsetOf(at), QString::fromLatin1(m_member.data(), qsizetype(m_member.size())),
-                        detail)};
+    throw Failure{
+        Error(code, m_tape.offsetOf(at), QString::fromLatin1(m_member.data(), qsizetype(m_member.size())), detail)};
 }
 
 namespace {

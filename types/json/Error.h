@@ -5,19 +5,19 @@
 namespace Corvane::Types::Json {
 
 enum class ErrorCode {
-    Syntax,          // the text is not well-formed JSON
-    InputTooLarge,   // the text is longer than the reader accepts
-    TooDeep,         // objects and arrays nest deeper than the reader accepts
-    WrongKind,       // a JSON value of another kind than the member takes
-    NullValue,       // null for an integer, boolean, enumeration or date
-    BadNumber,       // a text that is not a whole number
-    OutOfRange,      // a whole number outside the member's range
-    BadBoolean,      // a text that is none of true, false, 1, 0
-    BadDate,         // a text that is not a date of the "/Date(ms)/" form
+    Syntax, // the text is not well-formed JSON
+    InputTooLarge, // the text is longer than the reader accepts
+    TooDeep, // objects and arrays nest deeper than the reader accepts
+    WrongKind, // a JSON value of another kind than the member takes
+    NullValue, // null for an integer, boolean, enumeration or date
+    BadNumber, // a text that is not a whole number
+    OutOfRange, // a whole number outside the member's range
+    BadBoolean, // a text that is none of true, false, 1, 0
+    BadDate, // a text that is not a date of the "/Date(ms)/" form
     DuplicateMember, // the same member twice in one object
     UnknownTypeHint, // a type hint naming no contract acceptable at its place
-    UnknownKind,     // writing: a derived record that is no known kind of its declared contract
-    DateOutOfRange,  // writing: a date outside the representable range
+    UnknownKind, // writing: a derived record that is no known kind of its declared contract
+    DateOutOfRange, // writing: a date outside the representable range
 };
 
 // A failed read or write: what went wrong, where in the text (byte offset, -1 when

@@ -10,8 +10,7 @@ namespace Corvane::Types::Json {
 
 // One member of a record's contract: its JSON name and how its value is read into and
 // written from a record of type T.
-template <typename T>
-class Member {
+template <typename T> class Member {
 public:
     explicit Member(std::string_view name) : m_name(name), m_quotedKey('"' + m_name + "\":") {}
     virtual ~Member() = default;
@@ -29,8 +28,7 @@ private:
 
 // A member whose value travels as Kind, reached through a getter and a setter (member
 // functions, or a field pointer wrapped by the contract's helpers).
-template <typename T, typename Kind, typename Get, typename Set>
-class KindMember final : public Member<T> {
+template <typename T, typename Kind, typename Get, typename Set> class KindMember final : public Member<T> {
 public:
     KindMember(std::string_view name, Get get, Set set) : Member<T>(name), m_get(get), m_set(set) {}
 
@@ -43,8 +41,7 @@ private:
 };
 
 // A member of a base record's contract, as a member of a derived record's contract.
-template <typename D, typename B>
-class InheritedMember final : public Member<D> {
+template <typename D, typename B> class InheritedMember final : public Member<D> {
 public:
     explicit InheritedMember(const Member<B>& base) : Member<D>(base.name()), m_base(base) {}
 

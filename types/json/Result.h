@@ -8,8 +8,7 @@
 namespace Corvane::Types::Json {
 
 // The value of a read or write, or the error that stopped it.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}

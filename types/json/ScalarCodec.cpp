@@ -132,8 +132,8 @@ std::optional<qint64> ScalarCodec::parseInteger(std::string_view text, qint64 mi
         if (magnitude > quint64(std::numeric_limits<qint64>::max()) + 1)
             return std::nullopt;
         const qint64 value = magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
-                                 ? std::numeric_limits<qint64>::min()
-                                 : -qint64(magnitude);
+            ? std::numeric_limits<qint64>::min()
+            : -qint64(magnitude);
         if (value < min || value > max)
             return std::nullopt;
         return value;
@@ -216,9 +216,6 @@ bool ScalarCodec::appendDate(QByteArray& out, const QDateTime& value)
     return true;
 }
 
-QDateTime ScalarCodec::zeroDate()
-{
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime);
-}
+QDateTime ScalarCodec::zeroDate() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::LocalTime); }
 
 } // namespace Corvane::Types::Json

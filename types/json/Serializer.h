@@ -13,8 +13,7 @@ namespace Corvane::Types::Json {
 
 namespace Detail {
 
-template <typename Write>
-Result<QByteArray> writeDocument(Write write)
+template <typename Write> Result<QByteArray> writeDocument(Write write)
 {
     QByteArray out;
     Writer writer(out);
@@ -27,7 +26,8 @@ Result<QByteArray> writeDocument(Write write)
 }
 
 template <typename Read>
-auto readDocument(QByteArrayView json, const ReadOptions& options, Read read) -> Result<decltype(read(std::declval<Cursor&>()))>
+auto readDocument(QByteArrayView json, const ReadOptions& options, Read read)
+    -> Result<decltype(read(std::declval<Cursor&>()))>
 {
     try {
         const TokenTape tape(json, options);
@@ -41,26 +41,22 @@ auto readDocument(QByteArrayView json, const ReadOptions& options, Read read) ->
 } // namespace Detail
 
 // A record written as its declared type T (a derived record gets a type hint).
-template <typename T>
-Result<QByteArray> serialize(const T& record)
+template <typename T> Result<QByteArray> serialize(const T& record)
 {
     return Detail::writeDocument([&](Writer& out) { writeRecord<T>(out, record); });
 }
 
-template <typename T>
-Result<QByteArray> serialize(const std::shared_ptr<T>& record)
+template <typename T> Result<QByteArray> serialize(const std::shared_ptr<T>& record)
 {
     return Detail::writeDocument([&](Writer& out) { Kinds::Record<T>::write(out, record); });
 }
 
-template <typename T>
-Result<QByteArray> serializeList(const std::optional<QList<std::shared_ptr<T>>>& list)
+template <typename T> Result<QByteArray> serializeList(const std::optional<QList<std::shared_ptr<T>>>& list)
 {
     return Detail::writeDocument([&](Writer& out) { Kinds::RecordList<T>::write(out, list); });
 }
 
-template <typename T>
-Result<QByteArray> serializeList(const QList<std::shared_ptr<T>>& list)
+template <typename T> Result<QByteArray> serializeList(const QList<std::shared_ptr<T>>& list)
 {
     return serializeList<T>(std::optional<QList<std::shared_ptr<T>>>(list));
 }
@@ -70,8 +66,7 @@ inline Result<QByteArray> serializeTextList(const std::optional<QStringList>& li
     return Detail::writeDocument([&](Writer& out) { Kinds::TextList::write(out, list); });
 }
 
-template <typename T>
-Result<QString> serializeToString(const T& record)
+template <typename T> Result<QString> serializeToString(const T& record)
 {
     auto bytes = serialize(record);
     if (!bytes)
@@ -80,14 +75,12 @@ Result<QString> serializeToString(const T& record)
 }
 
 // A record read as T; JSON null gives a null pointer.
-template <typename T>
-Result<std::shared_ptr<T>> deserialize(QByteArrayView json, const ReadOptions& options = {})
+template <typename T> Result<std::shared_ptr<T>> deserialize(QByteArrayView json, const ReadOptions& options = {})
 {
     return Detail::readDocument(json, options, [](Cursor& in) { return Kinds::Record<T>::read(in); });
 }
 
-template <typename T>
-Result<std::shared_ptr<T>> deserialize(QStringView json, const ReadOptions& options = {})
+template <typename T> Result<std::shared_ptr<T>> deserialize(QStringView json, const ReadOptions& options = {})
 {
     return deserialize<T>(QByteArrayView(json.toUtf8()), options);
 }

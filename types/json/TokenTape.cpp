@@ -67,7 +67,8 @@ QByteArray withLoneSurrogatesEncoded(QByteArrayView json)
             p = slash + 2 <= end ? slash + 2 : end; // any other escape is two characters
             continue;
         }
-        if (isHighSurrogate(unit) && !isLowSurrogate(slash + 6 < end && slash[6] == '\\' ? escapedUnit(slash + 6, end) : -1)) {
+        if (isHighSurrogate(unit)
+            && !isLowSurrogate(slash + 6 < end && slash[6] == '\\' ? escapedUnit(slash + 6, end) : -1)) {
             if (out.isNull())
                 out.reserve(json.size());
             out.append(copied, slash - copied);
@@ -102,7 +103,10 @@ public:
     {
         return value ? put(Token::Type::True, m_stream.src_ - 4) : put(Token::Type::False, m_stream.src_ - 5);
     }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Number, text, length); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        return put(Token::Type::Number, text, length);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::String, text, length); }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Key, text, length); }
     bool StartObject() { return open(Token::Type::StartObject); }
@@ -186,8 +190,8 @@ bool TokenTape::parse(QByteArrayView json, const ReadOptions& options)
     rapidjson::InsituStringStream stream(m_buffer.data());
     TapeHandler handler(m_tokens, stream, options.maxDepth);
     rapidjson::Reader reader;
-    constexpr unsigned flags =
-        rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag
+        | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<flags>(stream, handler);
     if (handler.tooDeep()) {
         m_error = Error(ErrorCode::TooDeep, handler.tooDeepAt() - m_buffer.constData(), {},
@@ -215,9 +219,6 @@ QByteArray& TokenTape::spareBuffer()
     return spare;
 }
 
-qint64 TokenTape::offsetOf(const Token& token) const
-{
-    return token.data - m_buffer.constData();
-}
+qint64 TokenTape::offsetOf(const Token& token) const { return token.data - m_buffer.constData(); }
 
 } // namespace Corvane::Types::Json

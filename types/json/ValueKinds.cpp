@@ -6,15 +6,11 @@ QString Text::fromToken(Cursor& in, const Token& token)
 {
     switch (token.type) {
     case Token::Type::String:
-    case Token::Type::Number:
-        return decodeText(token.text());
+    case Token::Type::Number: return decodeText(token.text());
     case Token::Type::True:
-    case Token::Type::False:
-        return in.text(token);
-    case Token::Type::Null:
-        return QString();
-    default:
-        in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected a text"));
+    case Token::Type::False: return in.text(token);
+    case Token::Type::Null: return QString();
+    default: in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected a text"));
     }
 }
 
@@ -37,10 +33,8 @@ bool Boolean::read(Cursor& in)
 {
     const Token& token = in.next();
     switch (token.type) {
-    case Token::Type::True:
-        return true;
-    case Token::Type::False:
-        return false;
+    case Token::Type::True: return true;
+    case Token::Type::False: return false;
     case Token::Type::Number:
     case Token::Type::String: {
         const auto value = ScalarCodec::parseBoolean(token.text());
@@ -48,10 +42,8 @@ bool Boolean::read(Cursor& in)
             in.fail(ErrorCode::BadBoolean, token, in.text(token));
         return *value;
     }
-    case Token::Type::Null:
-        in.fail(ErrorCode::NullValue, token);
-    default:
-        in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected a boolean"));
+    case Token::Type::Null: in.fail(ErrorCode::NullValue, token);
+    default: in.fail(ErrorCode::WrongKind, token, QStringLiteral("expected a boolean"));
     }
 }
 

@@ -18,10 +18,8 @@ namespace Corvane::Types::Json {
 
 // Defined with the contracts: a record read after its "{", and a record written where
 // R is declared (with a type hint when its actual type derives from R).
-template <typename R>
-std::shared_ptr<R> readRecord(Cursor& in);
-template <typename R>
-void writeRecord(Writer& out, const R& record);
+template <typename R> std::shared_ptr<R> readRecord(Cursor& in);
+template <typename R> void writeRecord(Writer& out, const R& record);
 
 // How each kind of member value travels: read() takes one JSON value from the cursor,
 // write() puts one out.
@@ -36,8 +34,7 @@ struct Text {
 
 qint64 readInteger(Cursor& in, qint64 min, qint64 max);
 
-template <typename I>
-struct Integer {
+template <typename I> struct Integer {
     using Value = I;
     static I read(Cursor& in)
     {
@@ -53,8 +50,7 @@ struct Boolean {
 };
 
 // Any value of the underlying type is taken, declared or not; one outside it fails.
-template <typename E>
-struct Enumeration {
+template <typename E> struct Enumeration {
     static_assert(std::is_enum_v<E>);
     using Value = E;
     using Underlying = std::underlying_type_t<E>;
@@ -72,8 +68,7 @@ struct Date {
     static void write(Writer& out, const QDateTime& value) { out.date(value); }
 };
 
-template <typename R>
-struct Record {
+template <typename R> struct Record {
     using Value = std::shared_ptr<R>;
     static std::shared_ptr<R> read(Cursor& in)
     {
@@ -93,8 +88,7 @@ struct Record {
     }
 };
 
-template <typename R>
-struct RecordList {
+template <typename R> struct RecordList {
     using Value = std::optional<QList<std::shared_ptr<R>>>;
     static Value read(Cursor& in)
     {

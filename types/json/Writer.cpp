@@ -12,8 +12,12 @@ constexpr char HexDigits[] = "0123456789abcdef";
 
 void appendUnicodeEscape(QByteArray& out, char16_t unit)
 {
-    const char escape[6] = {'\\', 'u', HexDigits[(unit >> 12) & 0xF], HexDigits[(unit >> 8) & 0xF],
-                            HexDigits[(unit >> 4) & 0xF], HexDigits[unit & 0xF]};
+    const char escape[6] = {'\\',
+                            'u',
+                            HexDigits[(unit >> 12) & 0xF],
+                            HexDigits[(unit >> 8) & 0xF],
+                            HexDigits[(unit >> 4) & 0xF],
+                            HexDigits[unit & 0xF]};
     out.append(escape, 6);
 }
 
@@ -38,7 +42,7 @@ constexpr auto AsciiEscapes = [] {
 bool needsUnicodeEscape(char16_t unit)
 {
     return (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029 || unit == 0xFFFE
-           || unit == 0xFFFF;
+        || unit == 0xFFFF;
 }
 
 } // namespace

@@ -16,15 +16,31 @@ class Writer {
 public:
     explicit Writer(QByteArray& out) : m_out(out) {}
 
-    void beginObject() { separate(); m_out.append('{'); }
+    void beginObject()
+    {
+        separate();
+        m_out.append('{');
+    }
     void endObject() { m_out.append('}'); }
-    void beginArray() { separate(); m_out.append('['); }
+    void beginArray()
+    {
+        separate();
+        m_out.append('[');
+    }
     void endArray() { m_out.append(']'); }
 
     // quotedKey is the name already in quotes and followed by a colon.
-    void key(std::string_view quotedKey) { separate(); m_out.append(quotedKey.data(), qsizetype(quotedKey.size())); }
+    void key(std::string_view quotedKey)
+    {
+        separate();
+        m_out.append(quotedKey.data(), qsizetype(quotedKey.size()));
+    }
 
-    void null() { separate(); m_out.append("null", 4); }
+    void null()
+    {
+        separate();
+        m_out.append("null", 4);
+    }
     void boolean(bool value);
     void integer(qint64 value);
     void text(const QString& value);

@@ -40,10 +40,13 @@ void BroadcastDashboardFactory::SetDefaultPodcastImageSource(ImageSource source)
 }
 
 BroadcastAnswerScheme::Items BroadcastDashboardFactory::ParseTiles(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer, Common::BroadcastType groupType,
-    bool dashboardPinned)
+                                                                   const BroadcastTypesDictionary& typesDictionary,
+                                                                   const QString& corvaneServer,
+                                                                   Common::BroadcastType groupType,
+                                                                   bool dashboardPinned)
 {
-    return BroadcastAnswerScheme::ParseItems(answer, typesDictionary, groupType,
+    return BroadcastAnswerScheme::ParseItems(
+        answer, typesDictionary, groupType,
         [&](const QString& typeName, const Element& element) -> std::shared_ptr<BroadcastBaseItem> {
             if (typeName == u"jData.broadcast.radio.StreamListItem") {
                 auto item = answer.readElement<Types::Radio::BroadcastRadioListItem>(element);
@@ -92,19 +95,22 @@ BroadcastAnswerScheme::Items BroadcastDashboardFactory::ParseTiles(const Broadca
         });
 }
 
-BroadcastAnswerScheme::Items BroadcastDashboardFactory::ParseBroadcastData(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer) const
+BroadcastAnswerScheme::Items
+BroadcastDashboardFactory::ParseBroadcastData(const BroadcastAnswerText& answer,
+                                              const BroadcastTypesDictionary& typesDictionary,
+                                              const QString& corvaneServer) const
 {
     return ParseTiles(answer, typesDictionary, corvaneServer, Common::BroadcastType::DASHBOARD, true);
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastDashboardFactory::GetBroadcastDashboardAnswer(
-    const BroadcastAnswerText& answer, const QString& corvaneServer,
-    const BroadcastTypesDictionary& typesDictionary) const
+std::shared_ptr<Types::Base::BroadcastAnswer>
+BroadcastDashboardFactory::GetBroadcastDashboardAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer,
+                                                       const BroadcastTypesDictionary& typesDictionary) const
 {
     auto result = std::make_shared<Types::Base::BroadcastAnswer>();
-    result->BroadcastListViewAnswer = BroadcastAnswerScheme::BuildListView<Types::Dashboard::BroadcastDashboardListView>(
-        answer, ParseBroadcastData(answer, typesDictionary, corvaneServer));
+    result->BroadcastListViewAnswer =
+        BroadcastAnswerScheme::BuildListView<Types::Dashboard::BroadcastDashboardListView>(
+            answer, ParseBroadcastData(answer, typesDictionary, corvaneServer));
     return result;
 }
 

@@ -19,16 +19,19 @@ public:
     using ImageSource = std::function<std::optional<QString>()>;
     static void SetDefaultPodcastImageSource(ImageSource source);
 
-    std::shared_ptr<Types::Base::BroadcastAnswer> GetBroadcastDashboardAnswer(const BroadcastAnswerText& answer,
-        const QString& corvaneServer, const BroadcastTypesDictionary& typesDictionary) const;
+    std::shared_ptr<Types::Base::BroadcastAnswer>
+    GetBroadcastDashboardAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer,
+                                const BroadcastTypesDictionary& typesDictionary) const;
     BroadcastAnswerScheme::Items ParseBroadcastData(const BroadcastAnswerText& answer,
-        const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer) const;
+                                                    const BroadcastTypesDictionary& typesDictionary,
+                                                    const QString& corvaneServer) const;
 
     // The tile table the start page shares with the favourites list. dashboardPinned:
     // pinned podcast tiles without an icon get the default podcast picture.
     static BroadcastAnswerScheme::Items ParseTiles(const BroadcastAnswerText& answer,
-        const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer,
-        Common::BroadcastType groupType, bool dashboardPinned);
+                                                   const BroadcastTypesDictionary& typesDictionary,
+                                                   const QString& corvaneServer, Common::BroadcastType groupType,
+                                                   bool dashboardPinned);
 };
 
 } // namespace Corvane::Api::Broadcast::Dashboard

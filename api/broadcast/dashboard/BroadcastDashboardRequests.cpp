@@ -7,11 +7,11 @@ namespace Corvane::Api::Broadcast::Dashboard {
 using Parts = BroadcastRequestParts;
 
 QCoro::Task<QString> BroadcastDashboardRequests::GetHomeViewData(QString sessionId, QString corvaneServer,
-    qint32 tilecountdivider, QString country, QString latitude, QString longitude) const
+                                                                 qint32 tilecountdivider, QString country,
+                                                                 QString latitude, QString longitude) const
 {
     // Anything but a portrait view counts as landscape here.
-    const QString landscape
-        = Parts::IsLandscape() ? QStringLiteral("True") : QStringLiteral("False");
+    const QString landscape = Parts::IsLandscape() ? QStringLiteral("True") : QStringLiteral("False");
     QString url = Parts::SessionPrefix(corvaneServer, sessionId) + QStringLiteral("/dashboard/start?landscape=")
         + landscape + QStringLiteral("&tilecountdivider=") + QString::number(tilecountdivider)
         + QStringLiteral("&country=") + Parts::Country(country) + QLatin1String(streamsSettings)
@@ -19,7 +19,7 @@ QCoro::Task<QString> BroadcastDashboardRequests::GetHomeViewData(QString session
         + Parts::GeoValue(longitude) + QStringLiteral("&includeSublists=false&resource=")
         + QLatin1String(DASHBOARD_RESOURCE);
     co_return co_await Parts::Send(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET, std::move(url),
-        std::move(corvaneServer));
+                                   std::move(corvaneServer));
 }
 
 } // namespace Corvane::Api::Broadcast::Dashboard

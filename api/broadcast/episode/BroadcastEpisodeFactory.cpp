@@ -15,26 +15,28 @@ using Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem;
 using Types::Podcast::Episode::BroadcastPodcastEpisodeDownload;
 using Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView;
 
-BroadcastAnswerScheme::Items BroadcastEpisodeFactory::ParseEpisodeBroadcastData(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& typesDictionary, const QString&) const
+BroadcastAnswerScheme::Items BroadcastEpisodeFactory::ParseEpisodeBroadcastData(
+    const BroadcastAnswerText& answer, const BroadcastTypesDictionary& typesDictionary, const QString&) const
 {
-    return BroadcastAnswerScheme::ParseItems(answer, typesDictionary, Common::BroadcastType::EPISODE,
-        [&](const QString& typeName, const BroadcastAnswerText::Element& element)
-            -> std::shared_ptr<BroadcastBaseItem> {
+    return BroadcastAnswerScheme::ParseItems(
+        answer, typesDictionary, Common::BroadcastType::EPISODE,
+        [&](const QString& typeName,
+            const BroadcastAnswerText::Element& element) -> std::shared_ptr<BroadcastBaseItem> {
             if (typeName == u"jData.broadcast.podcast.EpisodeDetailListItem")
                 return answer.readElement<BroadcastPodcastEpisodeDetailListItem>(element);
             return nullptr;
         });
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastEpisodeFactory::GetBroadcastEpisodeAnswer(
-    const BroadcastAnswerText& answer, const QString& corvaneServer, bool, const QString& broadcastType,
-    const BroadcastTypesDictionary& typesDictionary) const
+std::shared_ptr<Types::Base::BroadcastAnswer>
+BroadcastEpisodeFactory::GetBroadcastEpisodeAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer,
+                                                   bool, const QString& broadcastType,
+                                                   const BroadcastTypesDictionary& typesDictionary) const
 {
     auto result = std::make_shared<Types::Base::BroadcastAnswer>();
     if (broadcastType == u"jData.broadcast.podcast.EpisodeListView") {
-        result->BroadcastListViewAnswer = BroadcastAnswerScheme::BuildListView<BroadcastEpisodeListView>(answer,
-            ParseEpisodeBroadcastData(answer, typesDictionary, corvaneServer));
+        result->BroadcastListViewAnswer = BroadcastAnswerScheme::BuildListView<BroadcastEpisodeListView>(
+            answer, ParseEpisodeBroadcastData(answer, typesDictionary, corvaneServer));
     } else if (broadcastType == u"jData.broadcast.podcast.SingleEpisodeView") {
         auto view = answer.readView<BroadcastPodcastSingleEpisodeView>();
         if (view->data && view->data->podcast && !view->data->podcast->logo.isNull())

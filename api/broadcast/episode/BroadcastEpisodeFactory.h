@@ -12,11 +12,12 @@ namespace Corvane::Api::Broadcast::Episode {
 // empty answer.
 class BroadcastEpisodeFactory {
 public:
-    std::shared_ptr<Types::Base::BroadcastAnswer> GetBroadcastEpisodeAnswer(const BroadcastAnswerText& answer,
-        const QString& corvaneServer, bool getPinned, const QString& broadcastType,
-        const BroadcastTypesDictionary& typesDictionary) const;
+    std::shared_ptr<Types::Base::BroadcastAnswer>
+    GetBroadcastEpisodeAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer, bool getPinned,
+                              const QString& broadcastType, const BroadcastTypesDictionary& typesDictionary) const;
     BroadcastAnswerScheme::Items ParseEpisodeBroadcastData(const BroadcastAnswerText& answer,
-        const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer) const;
+                                                           const BroadcastTypesDictionary& typesDictionary,
+                                                           const QString& corvaneServer) const;
 };
 
 } // namespace Corvane::Api::Broadcast::Episode

@@ -14,14 +14,14 @@ public:
     const QString primaryLanguage = QStringLiteral("en");
 
     // A missing country fails before anything is sent.
-    QCoro::Task<QString> GetEpisodeList(QString sessionId, QString corvaneServer, QString country,
-        QString podcastUid, QString latitude, QString longitude) const;
+    QCoro::Task<QString> GetEpisodeList(QString sessionId, QString corvaneServer, QString country, QString podcastUid,
+                                        QString latitude, QString longitude) const;
     // navigationUrl follows the session id unchanged (it starts with "/").
     QCoro::Task<QString> GetEpisodeSingleView(QString sessionId, QString corvaneServer, QString country,
-        QString navigationUrl, QString latitude, QString longitude, QString resourceType,
-        qint32 tileCountDivider) const;
+                                              QString navigationUrl, QString latitude, QString longitude,
+                                              QString resourceType, qint32 tileCountDivider) const;
     QCoro::Task<QString> GetEpisodeForDownload(QString sessionId, QString corvaneServer, QString country,
-        QString episodeUid, QString latitude, QString longitude) const;
+                                               QString episodeUid, QString latitude, QString longitude) const;
 
     // "/broadcastepisode/" + uid + "/episode".
     static QString EpisodePath(const QString& episodeUid);

@@ -14,8 +14,8 @@ namespace Corvane::Api::BroadcastEpisode {
 class PodcastRequests {
 public:
     // None for an empty or unreadable answer; the answer is logged in any case.
-    QCoro::Task<std::shared_ptr<Types::Podcast::BroadcastEpisodeDownload>> GetPodcastEpisode(QString corvaneServer,
-        QString sessionId, QString episodeUID) const;
+    QCoro::Task<std::shared_ptr<Types::Podcast::BroadcastEpisodeDownload>>
+    GetPodcastEpisode(QString corvaneServer, QString sessionId, QString episodeUID) const;
 };
 
 } // namespace Corvane::Api::BroadcastEpisode

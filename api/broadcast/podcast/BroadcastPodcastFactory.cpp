@@ -25,7 +25,7 @@ namespace {
 
 template <typename Label>
 std::shared_ptr<BroadcastBaseItem> podcastLabel(const BroadcastAnswerText& answer, const Element& element,
-    const QString& server)
+                                                const QString& server)
 {
     auto item = answer.readElement<Label>(element);
     if (item)
@@ -35,11 +35,14 @@ std::shared_ptr<BroadcastBaseItem> podcastLabel(const BroadcastAnswerText& answe
 
 } // namespace
 
-BroadcastAnswerScheme::Items BroadcastPodcastFactory::ParsePodcastBroadcastData(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer) const
+BroadcastAnswerScheme::Items
+BroadcastPodcastFactory::ParsePodcastBroadcastData(const BroadcastAnswerText& answer,
+                                                   const BroadcastTypesDictionary& typesDictionary,
+                                                   const QString& corvaneServer) const
 {
     const bool normalStyle = BroadcastAnswerScheme::LayoutStyle() == QLatin1String("normal");
-    return BroadcastAnswerScheme::ParseItems(answer, typesDictionary, Common::BroadcastType::PODCAST,
+    return BroadcastAnswerScheme::ParseItems(
+        answer, typesDictionary, Common::BroadcastType::PODCAST,
         [&](const QString& typeName, const Element& element) -> std::shared_ptr<BroadcastBaseItem> {
             if (typeName == u"jData.broadcast.podcast.Language")
                 return podcastLabel<BroadcastPodcastLanguageItem>(answer, element, corvaneServer);
@@ -68,14 +71,15 @@ BroadcastAnswerScheme::Items BroadcastPodcastFactory::ParsePodcastBroadcastData(
         });
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastPodcastFactory::GetBroadcastPodcastAnswer(
-    const BroadcastAnswerText& answer, const QString& corvaneServer, bool, const QString& broadcastType,
-    const BroadcastTypesDictionary& typesDictionary) const
+std::shared_ptr<Types::Base::BroadcastAnswer>
+BroadcastPodcastFactory::GetBroadcastPodcastAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer,
+                                                   bool, const QString& broadcastType,
+                                                   const BroadcastTypesDictionary& typesDictionary) const
 {
     auto result = std::make_shared<Types::Base::BroadcastAnswer>();
     if (broadcastType == u"jData.broadcast.podcast.BrowseListView") {
-        auto view = BroadcastAnswerScheme::BuildListView<BroadcastPodcastListView>(answer,
-            ParsePodcastBroadcastData(answer, typesDictionary, corvaneServer));
+        auto view = BroadcastAnswerScheme::BuildListView<BroadcastPodcastListView>(
+            answer, ParsePodcastBroadcastData(answer, typesDictionary, corvaneServer));
         view->breadcrumbs = BroadcastHelper::ParseBreadcrumbData(corvaneServer, view->breadcrumbs);
         result->BroadcastListViewAnswer = view;
     } else if (broadcastType == u"jData.broadcast.podcast.SinglePodcastView") {

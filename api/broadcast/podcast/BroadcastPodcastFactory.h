@@ -11,11 +11,12 @@ namespace Corvane::Api::Broadcast::Podcast {
 // no effect; any other view type gives the empty answer.
 class BroadcastPodcastFactory {
 public:
-    std::shared_ptr<Types::Base::BroadcastAnswer> GetBroadcastPodcastAnswer(const BroadcastAnswerText& answer,
-        const QString& corvaneServer, bool getPinned, const QString& broadcastType,
-        const BroadcastTypesDictionary& typesDictionary) const;
+    std::shared_ptr<Types::Base::BroadcastAnswer>
+    GetBroadcastPodcastAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer, bool getPinned,
+                              const QString& broadcastType, const BroadcastTypesDictionary& typesDictionary) const;
     BroadcastAnswerScheme::Items ParsePodcastBroadcastData(const BroadcastAnswerText& answer,
-        const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer) const;
+                                                           const BroadcastTypesDictionary& typesDictionary,
+                                                           const QString& corvaneServer) const;
 };
 
 } // namespace Corvane::Api::Broadcast::Podcast

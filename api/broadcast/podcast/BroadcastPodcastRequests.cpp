@@ -8,9 +8,9 @@ namespace Corvane::Api::Broadcast::Podcast {
 
 using Parts = BroadcastRequestParts;
 
-QCoro::Task<QString> BroadcastPodcastRequests::GetViewData(QString sessionId, QString corvaneServer,
-    QString country, QString navigationUrl, QString latitude, QString longitude, QString resourceType,
-    qint32 tilecountdivider) const
+QCoro::Task<QString> BroadcastPodcastRequests::GetViewData(QString sessionId, QString corvaneServer, QString country,
+                                                           QString navigationUrl, QString latitude, QString longitude,
+                                                           QString resourceType, qint32 tilecountdivider) const
 {
     const QString tilePart = Parts::TilePart(tilecountdivider);
     const QString languagePart = Parts::LanguagePart(true);
@@ -21,19 +21,19 @@ QCoro::Task<QString> BroadcastPodcastRequests::GetViewData(QString sessionId, QS
         + QStringLiteral("&longitude=") + Parts::GeoValue(longitude) + languagePart
         + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType) + tilePart;
     co_return co_await Parts::Send(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET, std::move(url),
-        std::move(corvaneServer));
+                                   std::move(corvaneServer));
 }
 
 QCoro::Task<QString> BroadcastPodcastRequests::SearchView(QString sessionId, QString corvaneServer, QString,
-    QString query, QString, QString, QString resourceType) const
+                                                          QString query, QString, QString, QString resourceType) const
 {
     QString url = Parts::SessionPrefix(corvaneServer, sessionId)
-        + QStringLiteral("/broadcast/podcast/browse/HomeView/SearchView/?&resource=")
-        + Parts::QueryValue(resourceType) + Parts::LanguagePart(true) + QStringLiteral("&mediaType=")
+        + QStringLiteral("/broadcast/podcast/browse/HomeView/SearchView/?&resource=") + Parts::QueryValue(resourceType)
+        + Parts::LanguagePart(true) + QStringLiteral("&mediaType=")
         + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + QStringLiteral("&query=")
         + Parts::QueryValue(query) + QStringLiteral("&includeSublists=false");
     co_return co_await Parts::Send(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET, std::move(url),
-        std::move(corvaneServer));
+                                   std::move(corvaneServer));
 }
 
 } // namespace Corvane::Api::Broadcast::Podcast

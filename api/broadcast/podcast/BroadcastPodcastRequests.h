@@ -11,12 +11,12 @@ class BroadcastPodcastRequests {
 public:
     // An empty path, a missing country or a missing secondary-language setting fails
     // before anything is sent.
-    QCoro::Task<QString> GetViewData(QString sessionId, QString corvaneServer, QString country,
-        QString navigationUrl, QString latitude, QString longitude, QString resourceType,
-        qint32 tilecountdivider) const;
+    QCoro::Task<QString> GetViewData(QString sessionId, QString corvaneServer, QString country, QString navigationUrl,
+                                     QString latitude, QString longitude, QString resourceType,
+                                     qint32 tilecountdivider) const;
     // Country and position are not sent; query arrives percent-encoded.
     QCoro::Task<QString> SearchView(QString sessionId, QString corvaneServer, QString country, QString query,
-        QString latitude, QString longitude, QString resourceType) const;
+                                    QString latitude, QString longitude, QString resourceType) const;
 };
 
 } // namespace Corvane::Api::Broadcast::Podcast

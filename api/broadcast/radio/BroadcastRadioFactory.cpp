@@ -32,7 +32,7 @@ const QString RadioFavListColour = QStringLiteral("#FFAEAEAE");
 
 // A station without its stream is no station.
 std::shared_ptr<BroadcastBaseItem> radioStation(const BroadcastAnswerText& answer, const Element& element,
-    const QString& server)
+                                                const QString& server)
 {
     auto item = answer.readElement<BroadcastRadioListItem>(element);
     if (!item || !item->stream)
@@ -44,7 +44,7 @@ std::shared_ptr<BroadcastBaseItem> radioStation(const BroadcastAnswerText& answe
 
 template <typename Label>
 std::shared_ptr<BroadcastBaseItem> radioLabel(const BroadcastAnswerText& answer, const Element& element,
-    const QString& server)
+                                              const QString& server)
 {
     auto item = answer.readElement<Label>(element);
     if (item)
@@ -63,10 +63,13 @@ QString radioViewType(const BroadcastTypesDictionary& types, const QString& alia
 } // namespace
 
 BroadcastAnswerScheme::Items BroadcastRadioFactory::ParseBroadcastData(const BroadcastAnswerText& answer,
-    const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer, bool recordingList) const
+                                                                       const BroadcastTypesDictionary& typesDictionary,
+                                                                       const QString& corvaneServer,
+                                                                       bool recordingList) const
 {
     if (recordingList) {
-        return BroadcastAnswerScheme::ParseItems(answer, typesDictionary, Common::BroadcastType::RECORD,
+        return BroadcastAnswerScheme::ParseItems(
+            answer, typesDictionary, Common::BroadcastType::RECORD,
             [&](const QString& typeName, const Element& element) -> std::shared_ptr<BroadcastBaseItem> {
                 if (typeName == RadioStreamListItem)
                     return radioStation(answer, element, corvaneServer);
@@ -74,7 +77,8 @@ BroadcastAnswerScheme::Items BroadcastRadioFactory::ParseBroadcastData(const Bro
             });
     }
     const bool normalStyle = BroadcastAnswerScheme::LayoutStyle() == QLatin1String("normal");
-    return BroadcastAnswerScheme::ParseItems(answer, typesDictionary, Common::BroadcastType::RADIO,
+    return BroadcastAnswerScheme::ParseItems(
+        answer, typesDictionary, Common::BroadcastType::RADIO,
         [&](const QString& typeName, const Element& element) -> std::shared_ptr<BroadcastBaseItem> {
             if (typeName == RadioStreamListItem)
                 return radioStation(answer, element, corvaneServer);
@@ -104,9 +108,10 @@ BroadcastAnswerScheme::Items BroadcastRadioFactory::ParseBroadcastData(const Bro
         });
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> BroadcastRadioFactory::GetBroadcastRadioAnswer(
-    const BroadcastAnswerText& answer, const QString& corvaneServer, bool, const QString& broadcastType,
-    const BroadcastTypesDictionary& typesDictionary) const
+std::shared_ptr<Types::Base::BroadcastAnswer>
+BroadcastRadioFactory::GetBroadcastRadioAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer, bool,
+                                               const QString& broadcastType,
+                                               const BroadcastTypesDictionary& typesDictionary) const
 {
     auto result = std::make_shared<Types::Base::BroadcastAnswer>();
     if (broadcastType == RadioSingleStation) {

@@ -11,12 +11,13 @@ namespace Corvane::Api::Broadcast::Radio {
 // the single station. getPinned has no effect.
 class BroadcastRadioFactory {
 public:
-    std::shared_ptr<Types::Base::BroadcastAnswer> GetBroadcastRadioAnswer(const BroadcastAnswerText& answer,
-        const QString& corvaneServer, bool getPinned, const QString& broadcastType,
-        const BroadcastTypesDictionary& typesDictionary) const;
+    std::shared_ptr<Types::Base::BroadcastAnswer>
+    GetBroadcastRadioAnswer(const BroadcastAnswerText& answer, const QString& corvaneServer, bool getPinned,
+                            const QString& broadcastType, const BroadcastTypesDictionary& typesDictionary) const;
 
     BroadcastAnswerScheme::Items ParseBroadcastData(const BroadcastAnswerText& answer,
-        const BroadcastTypesDictionary& typesDictionary, const QString& corvaneServer, bool recordingList) const;
+                                                    const BroadcastTypesDictionary& typesDictionary,
+                                                    const QString& corvaneServer, bool recordingList) const;
 };
 
 } // namespace Corvane::Api::Broadcast::Radio

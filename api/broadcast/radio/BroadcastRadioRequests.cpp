@@ -27,9 +27,9 @@ QString BroadcastRadioRequests::StationFilter() const
 {
     return QStringLiteral("mp3_minq=") + mp3_minq + QStringLiteral("&aac_minq=") + aac_minq
         + QStringLiteral("&wma_minq=") + wma_minq + QStringLiteral("&perfect_cuts=") + perfect_cuts
-        + QStringLiteral("&recordability_min=") + recordability_min + QStringLiteral("&stream_format=")
-        + stream_format + QStringLiteral("&stream_grouping=") + stream_grouping + QStringLiteral("&orderby=")
-        + orderby + QStringLiteral("&orderdirection=") + orderdirection;
+        + QStringLiteral("&recordability_min=") + recordability_min + QStringLiteral("&stream_format=") + stream_format
+        + QStringLiteral("&stream_grouping=") + stream_grouping + QStringLiteral("&orderby=") + orderby
+        + QStringLiteral("&orderdirection=") + orderdirection;
 }
 
 QString BroadcastRadioRequests::RadioTileParameters(qint32 tilecountdivider)
@@ -44,16 +44,16 @@ QCoro::Task<QString> BroadcastRadioRequests::Get(QString sessionId, QString corv
 {
     QString url = Parts::SessionPrefix(corvaneServer, sessionId) + pathAndQuery;
     co_return co_await Parts::Send(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET, std::move(url),
-        std::move(corvaneServer));
+                                   std::move(corvaneServer));
 }
 
-QCoro::Task<QString> BroadcastRadioRequests::GetHomeViewData(QString sessionId, QString corvaneServer,
-    QString country, QString navigationUrl, QString latitude, QString longitude, QString resourceType,
-    qint32 tilecountdivider) const
+QCoro::Task<QString> BroadcastRadioRequests::GetHomeViewData(QString sessionId, QString corvaneServer, QString country,
+                                                             QString navigationUrl, QString latitude, QString longitude,
+                                                             QString resourceType, qint32 tilecountdivider) const
 {
     const QString path = NormaliseNavigationPath(navigationUrl);
-    const QString originResource
-        = resourceType == QLatin1String(FOOTER_RESOURCE) ? QString::fromLatin1(RADIO_RESOURCE) : resourceType;
+    const QString originResource = resourceType == QLatin1String(FOOTER_RESOURCE) ? QString::fromLatin1(RADIO_RESOURCE)
+                                                                                  : resourceType;
     QString query = path + StationFilter() + QStringLiteral("&country=") + Parts::Country(country)
         + QStringLiteral("&latitude=") + Parts::GeoValue(latitude) + QStringLiteral("&longitude=")
         + Parts::GeoValue(longitude) + QStringLiteral("&includeSublists=false&resource=")
@@ -63,7 +63,8 @@ QCoro::Task<QString> BroadcastRadioRequests::GetHomeViewData(QString sessionId, 
 }
 
 QCoro::Task<QString> BroadcastRadioRequests::SearchView(QString sessionId, QString corvaneServer, QString country,
-    QString query, QString latitude, QString longitude, QString resourceType) const
+                                                        QString query, QString latitude, QString longitude,
+                                                        QString resourceType) const
 {
     const QString resource = Parts::QueryValue(resourceType);
     QString pathAndQuery = QStringLiteral("/broadcast/radio/browse/HomeView/SearchView/?") + StationFilter()
@@ -74,45 +75,46 @@ QCoro::Task<QString> BroadcastRadioRequests::SearchView(QString sessionId, QStri
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer), std::move(pathAndQuery));
 }
 
-QCoro::Task<QString> BroadcastRadioRequests::GetRecordingViewData(QString sessionId, QString corvaneServer,
-    QString, QString, QString, qint32 tilecountdivider) const
+QCoro::Task<QString> BroadcastRadioRequests::GetRecordingViewData(QString sessionId, QString corvaneServer, QString,
+                                                                  QString, QString, qint32 tilecountdivider) const
 {
     QString query = QStringLiteral("/broadcast/radio/browse/HomeView/recording?&includeSublists=false")
         + RadioTileParameters(tilecountdivider);
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer), std::move(query));
 }
 
-QCoro::Task<QString> BroadcastRadioRequests::CreateFavlist(QString sessionId, QString corvaneServer,
-    QString listName, QString resourceType) const
+QCoro::Task<QString> BroadcastRadioRequests::CreateFavlist(QString sessionId, QString corvaneServer, QString listName,
+                                                           QString resourceType) const
 {
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer),
-        QStringLiteral("/broadcast/radio/favlists/new?name=") + Parts::QueryValue(listName)
-            + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
+                           QStringLiteral("/broadcast/radio/favlists/new?name=") + Parts::QueryValue(listName)
+                               + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
 }
 
-QCoro::Task<QString> BroadcastRadioRequests::DeleteFavlist(QString sessionId, QString corvaneServer,
-    QString listName, QString resourceType) const
+QCoro::Task<QString> BroadcastRadioRequests::DeleteFavlist(QString sessionId, QString corvaneServer, QString listName,
+                                                           QString resourceType) const
 {
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer),
-        QStringLiteral("/broadcast/radio/favlists/delete?name=") + Parts::QueryValue(listName)
-            + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
+                           QStringLiteral("/broadcast/radio/favlists/delete?name=") + Parts::QueryValue(listName)
+                               + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
 }
 
 QCoro::Task<QString> BroadcastRadioRequests::RenameFavlist(QString sessionId, QString corvaneServer,
-    QString currentName, QString newName, QString resourceType) const
+                                                           QString currentName, QString newName,
+                                                           QString resourceType) const
 {
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer),
-        QStringLiteral("/broadcast/radio/favlists/rename?new_name=") + Parts::QueryValue(newName)
-            + QStringLiteral("&name=") + Parts::QueryValue(currentName)
-            + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
+                           QStringLiteral("/broadcast/radio/favlists/rename?new_name=") + Parts::QueryValue(newName)
+                               + QStringLiteral("&name=") + Parts::QueryValue(currentName)
+                               + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
 }
 
-QCoro::Task<QString> BroadcastRadioRequests::ActivateFavList(QString sessionId, QString corvaneServer,
-    QString listName, QString resourceType) const
+QCoro::Task<QString> BroadcastRadioRequests::ActivateFavList(QString sessionId, QString corvaneServer, QString listName,
+                                                             QString resourceType) const
 {
     co_return co_await Get(std::move(sessionId), std::move(corvaneServer),
-        QStringLiteral("/broadcast/radio/favlists/activate?name=") + Parts::QueryValue(listName)
-            + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
+                           QStringLiteral("/broadcast/radio/favlists/activate?name=") + Parts::QueryValue(listName)
+                               + QStringLiteral("&includeSublists=false&resource=") + Parts::QueryValue(resourceType));
 }
 
 } // namespace Corvane::Api::Broadcast::Radio

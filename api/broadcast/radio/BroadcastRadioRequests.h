@@ -24,21 +24,21 @@ public:
 
     // An empty navigation path or a missing country fails before anything is sent.
     QCoro::Task<QString> GetHomeViewData(QString sessionId, QString corvaneServer, QString country,
-        QString navigationUrl, QString latitude, QString longitude, QString resourceType,
-        qint32 tilecountdivider) const;
+                                         QString navigationUrl, QString latitude, QString longitude,
+                                         QString resourceType, qint32 tilecountdivider) const;
     // query arrives percent-encoded.
     QCoro::Task<QString> SearchView(QString sessionId, QString corvaneServer, QString country, QString query,
-        QString latitude, QString longitude, QString resourceType) const;
+                                    QString latitude, QString longitude, QString resourceType) const;
     QCoro::Task<QString> GetRecordingViewData(QString sessionId, QString corvaneServer, QString country,
-        QString latitude, QString longitude, qint32 tilecountdivider) const;
+                                              QString latitude, QString longitude, qint32 tilecountdivider) const;
     QCoro::Task<QString> CreateFavlist(QString sessionId, QString corvaneServer, QString listName,
-        QString resourceType) const;
+                                       QString resourceType) const;
     QCoro::Task<QString> DeleteFavlist(QString sessionId, QString corvaneServer, QString listName,
-        QString resourceType) const;
-    QCoro::Task<QString> RenameFavlist(QString sessionId, QString corvaneServer, QString currentName,
-        QString newName, QString resourceType) const;
+                                       QString resourceType) const;
+    QCoro::Task<QString> RenameFavlist(QString sessionId, QString corvaneServer, QString currentName, QString newName,
+                                       QString resourceType) const;
     QCoro::Task<QString> ActivateFavList(QString sessionId, QString corvaneServer, QString listName,
-        QString resourceType) const;
+                                         QString resourceType) const;
 
     // The path as the list pages send it: a leading "/", a trailing "/" unless it holds
     // a search, then "?" (or "&" behind a search). Empty is an error.

@@ -24,4 +24,4 @@ HRESULT hresultFromCurrentException() noexcept
     }
 }
 
-}
+} // namespace Restova::Runtime

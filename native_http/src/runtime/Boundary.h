@@ -8,8 +8,7 @@ namespace Restova::Runtime {
 HRESULT hresultFromCurrentException() noexcept;
 
 // Runs f for a client call: the out result is null unless f returns, and nothing is thrown.
-template <typename T, typename F>
-HRESULT boundary(T** out, F&& f) noexcept
+template <typename T, typename F> HRESULT boundary(T** out, F&& f) noexcept
 {
     if (!out)
         return E_POINTER;
@@ -22,8 +21,7 @@ HRESULT boundary(T** out, F&& f) noexcept
     }
 }
 
-template <typename F>
-HRESULT boundaryCall(F&& f) noexcept
+template <typename F> HRESULT boundaryCall(F&& f) noexcept
 {
     try {
         f();
@@ -33,4 +31,4 @@ HRESULT boundaryCall(F&& f) noexcept
     }
 }
 
-}
+} // namespace Restova::Runtime

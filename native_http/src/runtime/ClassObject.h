@@ -59,4 +59,4 @@ private:
     const std::array<IID, 2> interfaceIds_;
 };
 
-}
+} // namespace Restova::Runtime

@@ -5,8 +5,7 @@
 namespace Restova::Runtime {
 
 // Owner of one reference to an object of the component.
-template <typename T>
-class ComPtr {
+template <typename T> class ComPtr {
 public:
     ComPtr() noexcept = default;
     // Takes over the reference that a fresh object starts with.
@@ -41,4 +40,4 @@ private:
     T* object_ = nullptr;
 };
 
-}
+} // namespace Restova::Runtime

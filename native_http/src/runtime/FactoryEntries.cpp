@@ -20,4 +20,4 @@ HRESULT FactoryEntries::getActivationFactory(std::span<const FactoryEntry> entri
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-}
+} // namespace Restova::Runtime

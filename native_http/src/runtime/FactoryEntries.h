@@ -15,8 +15,7 @@ struct FactoryEntry {
 };
 
 // Makes a new factory, hands out the requested interface and drops its own reference.
-template <typename Factory>
-HRESULT createFactory(const IID& iid, void** factory) noexcept
+template <typename Factory> HRESULT createFactory(const IID& iid, void** factory) noexcept
 {
     Factory* made = nullptr;
     const HRESULT hr = boundary(&made, [] { return new Factory(); });
@@ -34,4 +33,4 @@ public:
                                         IActivationFactory** factory) noexcept;
 };
 
-}
+} // namespace Restova::Runtime

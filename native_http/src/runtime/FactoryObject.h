@@ -12,8 +12,7 @@ namespace Restova::Runtime {
 // Base of an activation factory. Derived provides `static IInspectable* activate()`, which
 // returns a new object with one reference and throws on failure, and `static const char16_t
 // name[]`, the factory's runtime class name.
-template <typename Derived>
-class FactoryObject : public ObjectRoot, public IActivationFactory, public IAgileObject {
+template <typename Derived> class FactoryObject : public ObjectRoot, public IActivationFactory, public IAgileObject {
 public:
     std::span<const IID> interfaceIds() const noexcept override { return {&IID_IActivationFactory, 1}; }
     const char16_t* runtimeClassName() const noexcept override { return Derived::name; }
@@ -56,4 +55,4 @@ private:
     };
 };
 
-}
+} // namespace Restova::Runtime

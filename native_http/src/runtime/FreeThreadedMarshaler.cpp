@@ -53,8 +53,8 @@ const IMarshalVtbl marshalerVtable = {
     .ReleaseMarshalData = releaseMarshalData,
 };
 
-}
+} // namespace
 
 FreeThreadedMarshaler::FreeThreadedMarshaler(ObjectRoot& outer) noexcept : IMarshal{&marshalerVtable}, outer_(outer) {}
 
-}
+} // namespace Restova::Runtime

@@ -18,4 +18,4 @@ private:
     ObjectRoot& outer_;
 };
 
-}
+} // namespace Restova::Runtime

@@ -23,7 +23,7 @@ const PlatformIids platformIids[] = {
 
 static_assert(std::size(platformIids) == static_cast<int>(PlatformInterface::WeakReferenceSource) + 1);
 
-}
+} // namespace
 
 bool isInterface(const IID& iid, PlatformInterface which) noexcept
 {
@@ -31,4 +31,4 @@ bool isInterface(const IID& iid, PlatformInterface which) noexcept
     return iid == ids.own || iid == ids.wellKnown;
 }
 
-}
+} // namespace Restova::Runtime

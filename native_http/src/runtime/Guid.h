@@ -4,10 +4,7 @@
 
 #include <cstring>
 
-inline bool operator==(const GUID& a, const GUID& b) noexcept
-{
-    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
+inline bool operator==(const GUID& a, const GUID& b) noexcept { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
 namespace Restova::Runtime {
 
@@ -25,4 +22,4 @@ enum class PlatformInterface {
 // runtime clients ask with.
 bool isInterface(const IID& iid, PlatformInterface which) noexcept;
 
-}
+} // namespace Restova::Runtime

@@ -94,4 +94,4 @@ void HString::release(HSTRING string) noexcept
 
 HSTRING HString::detach() noexcept { return std::exchange(string_, nullptr); }
 
-}
+} // namespace Restova::Runtime

@@ -35,4 +35,4 @@ private:
     HSTRING string_ = nullptr;
 };
 
-}
+} // namespace Restova::Runtime

@@ -4,4 +4,4 @@ namespace Restova::Runtime {
 
 HresultError::HresultError(HRESULT code, const char* what) : std::runtime_error(what), code_(code) {}
 
-}
+} // namespace Restova::Runtime

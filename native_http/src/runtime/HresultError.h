@@ -17,4 +17,4 @@ private:
     HRESULT code_;
 };
 
-}
+} // namespace Restova::Runtime

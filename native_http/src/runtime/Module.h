@@ -12,4 +12,4 @@ public:
     static bool canUnload() noexcept;
 };
 
-}
+} // namespace Restova::Runtime

@@ -95,4 +95,4 @@ HRESULT ObjectRoot::getWeakReference(IWeakReference** out) noexcept
     return S_OK;
 }
 
-}
+} // namespace Restova::Runtime

@@ -41,4 +41,4 @@ private:
     std::atomic<FreeThreadedMarshaler*> marshaler_{nullptr};
 };
 
-}
+} // namespace Restova::Runtime

@@ -34,9 +34,5 @@ RESTOVA_API const char16_t* RestovaGetStringRawBuffer(HSTRING string, uint32_t* 
     return string ? text.data() : u"";
 }
 
-RESTOVA_API uint32_t RestovaGetStringLen(HSTRING string)
-{
-    return static_cast<uint32_t>(HString::view(string).size());
-}
-
+RESTOVA_API uint32_t RestovaGetStringLen(HSTRING string) { return static_cast<uint32_t>(HString::view(string).size()); }
 }

@@ -11,8 +11,7 @@
 namespace Restova::Runtime {
 
 // The IUnknown slots of interface Iface of Class, which derives from Iface and ObjectRoot.
-template <typename Class, typename Iface>
-struct UnknownThunks {
+template <typename Class, typename Iface> struct UnknownThunks {
     static Class* self(Iface* p) noexcept { return static_cast<Class*>(p); }
 
     static HRESULT QueryInterface(Iface* p, const IID* iid, void** out) { return self(p)->queryInterface(iid, out); }
@@ -21,8 +20,7 @@ struct UnknownThunks {
 };
 
 // The IInspectable slots.
-template <typename Class, typename Iface>
-struct InspectableThunks : UnknownThunks<Class, Iface> {
+template <typename Class, typename Iface> struct InspectableThunks : UnknownThunks<Class, Iface> {
     using UnknownThunks<Class, Iface>::self;
 
     static HRESULT GetIids(Iface* p, uint32_t* count, IID** iids)
@@ -55,4 +53,4 @@ struct InspectableThunks : UnknownThunks<Class, Iface> {
     }
 };
 
-}
+} // namespace Restova::Runtime

@@ -17,7 +17,7 @@ const IWeakReferenceVtbl weakReferenceVtable = {
     .Resolve = [](IWeakReference* p, const IID* iid, IInspectable** out) { return self(p)->resolve(iid, out); },
 };
 
-}
+} // namespace
 
 WeakReference::WeakReference(ObjectRoot& target) noexcept : IWeakReference{&weakReferenceVtable}, target_(&target)
 {
@@ -76,4 +76,4 @@ void WeakReference::detach() noexcept
     target_ = nullptr;
 }
 
-}
+} // namespace Restova::Runtime

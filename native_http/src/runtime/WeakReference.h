@@ -31,4 +31,4 @@ private:
     ObjectRoot* target_;
 };
 
-}
+} // namespace Restova::Runtime

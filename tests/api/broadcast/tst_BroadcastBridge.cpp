@@ -27,8 +27,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 namespace {
 
 // Awaits the task; "error" when it ended with one of type E, "other error" for any other.
-template <typename E>
-QString outcomeOf(QCoro::Task<BroadcastBridge::Answer>&& task, BroadcastBridge::Answer* answer)
+template <typename E> QString outcomeOf(QCoro::Task<BroadcastBridge::Answer>&& task, BroadcastBridge::Answer* answer)
 {
     auto run = [](QCoro::Task<BroadcastBridge::Answer> inner, BroadcastBridge::Answer* out) -> QCoro::Task<QString> {
         try {
@@ -81,10 +80,10 @@ class TestBroadcastBridge : public QObject {
     }
 
     BroadcastBridge::Answer item(const QString& url, const QString& command, const QString& type,
-        const QString& resource, int divider = -1)
+                                 const QString& resource, int divider = -1)
     {
-        return Tests::awaitTask(m_bridge.SendRequest(geo(), servers(), session(), url, command, type, resource,
-            divider));
+        return Tests::awaitTask(
+            m_bridge.SendRequest(geo(), servers(), session(), url, command, type, resource, divider));
     }
 
     QByteArray onlyPath() const
@@ -115,9 +114,9 @@ private Q_SLOTS:
     void radioHomePage()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcast/radio/browse/HomeView/"),
-            QStringLiteral("browse-radio-home.json"));
+                                   QStringLiteral("browse-radio-home.json"));
         const auto answer = item(QStringLiteral("/broadcast/radio/browse/HomeView/"), QStringLiteral("radio"),
-            QStringLiteral("radio"), QStringLiteral("radio"), 4);
+                                 QStringLiteral("radio"), QStringLiteral("radio"), 4);
         QVERIFY(m_server.requests().at(0).signatureValid);
         QCOMPARE(answer->TYPE, QStringLiteral("jData.broadcast.radio.HomeListView"));
         const auto view = answer->BroadcastListViewAnswer;
@@ -125,15 +124,16 @@ private Q_SLOTS:
         QCOMPARE(view->Data()->size(), 6);
         // Icons point at the first server, the one that answered.
         const auto station = std::dynamic_pointer_cast<Types::Radio::BroadcastRadioListItem>(view->Data()->at(0));
-        QCOMPARE(station->stream->logo, QStringLiteral("https://") + m_server.host() + QStringLiteral("/logos/alpha.png"));
+        QCOMPARE(station->stream->logo,
+                 QStringLiteral("https://") + m_server.host() + QStringLiteral("/logos/alpha.png"));
     }
 
     void radioSearch()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcast/radio/browse/HomeView/SearchView/"),
-            QStringLiteral("browse-radio-search.json"));
+                                   QStringLiteral("browse-radio-search.json"));
         const auto answer = item(QStringLiteral("%C3%A4lpha"), QStringLiteral("search"), QStringLiteral("radio"),
-            QStringLiteral("radio"));
+                                 QStringLiteral("radio"));
         QVERIFY(m_server.requests().at(0).request.target.contains("&query=%C3%A4lpha&"));
         QCOMPARE(answer->TYPE, QStringLiteral("jData.broadcast.radio.SearchListView"));
         QCOMPARE(answer->BroadcastListViewAnswer->Data()->size(), 1);
@@ -142,9 +142,9 @@ private Q_SLOTS:
     void podcastEpisodeList()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcast/podcast/PodcastEpisodeList"),
-            QStringLiteral("browse-episode-list.json"));
-        const auto answer = item(QStringLiteral("pc-9"), QStringLiteral("episode_list_view"),
-            QStringLiteral("podcast"), QStringLiteral("episode"));
+                                   QStringLiteral("browse-episode-list.json"));
+        const auto answer = item(QStringLiteral("pc-9"), QStringLiteral("episode_list_view"), QStringLiteral("podcast"),
+                                 QStringLiteral("episode"));
         QVERIFY(m_server.requests().at(0).request.target.contains("?&podcastUID=pc-9&"));
         QVERIFY(answer->IsListViewPresent<Types::Podcast::Episode::BroadcastEpisodeListView>());
         QCOMPARE(answer->BroadcastListViewAnswer->Data()->size(), 2);
@@ -154,12 +154,12 @@ private Q_SLOTS:
     void episodeForDownload()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcastepisode/ep-7/episode"),
-            QStringLiteral("browse-episode-download.json"));
+                                   QStringLiteral("browse-episode-download.json"));
         const auto answer = item(QStringLiteral("ep-7"), QStringLiteral("episode_download"), QStringLiteral("episode"),
-            QStringLiteral("subpodcast"));
+                                 QStringLiteral("subpodcast"));
         QVERIFY(answer->IsBaseItemPresent<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>());
-        const auto episode
-            = std::static_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(answer->BroadcastItem);
+        const auto episode = std::static_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(
+            answer->BroadcastItem);
         QCOMPARE(episode->episodeUID, QStringLiteral("ep-7"));
         QCOMPARE(episode->logo, QStringLiteral("https://") + m_server.host() + QStringLiteral("/covers/ep7.jpg"));
     }
@@ -168,10 +168,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("type");
-        QTest::newRow("capital R") << "Radio" << "radio";
-        QTest::newRow("empty") << "" << "radio";
+        QTest::newRow("capital R") << "Radio"
+                                   << "radio";
+        QTest::newRow("empty") << ""
+                               << "radio";
         QTest::newRow("null") << QString() << "radio";
-        QTest::newRow("episode search") << "search" << "episode";
+        QTest::newRow("episode search") << "search"
+                                        << "episode";
     }
 
     void unknownCommandsAnswerEmptyUnsent()
@@ -188,7 +191,8 @@ private Q_SLOTS:
     {
         // 404 without a body: no "TYPES", so the empty answer.
         const auto answer = item(QStringLiteral("broadcast/radio/browse/HomeView/recording"),
-            QStringLiteral("recording_radio"), QStringLiteral("radio"), QStringLiteral("record"), 3);
+                                 QStringLiteral("recording_radio"), QStringLiteral("radio"), QStringLiteral("record"),
+                                 3);
         QCOMPARE(onlyPath(), QByteArray("/3.0/sid-7/broadcast/radio/browse/HomeView/recording"));
         QVERIFY(isEmptyAnswer(*answer));
     }
@@ -200,21 +204,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<bool>("converted");
-        QTest::newRow("next, radio: converted") << int(RequestType::NAVIGATE_NEXT) << int(BroadcastType::RADIO)
-                                               << "browse-radio-home.json"
-                                               << QByteArray("/3.0/sid-7/broadcast/common/next") << true;
-        QTest::newRow("next, podcast: absent") << int(RequestType::NAVIGATE_NEXT) << int(BroadcastType::PODCAST)
-                                              << "browse-radio-home.json"
-                                              << QByteArray("/3.0/sid-7/broadcast/common/next") << false;
+        QTest::newRow("next, radio: converted")
+            << int(RequestType::NAVIGATE_NEXT) << int(BroadcastType::RADIO) << "browse-radio-home.json"
+            << QByteArray("/3.0/sid-7/broadcast/common/next") << true;
+        QTest::newRow("next, podcast: absent")
+            << int(RequestType::NAVIGATE_NEXT) << int(BroadcastType::PODCAST) << "browse-radio-home.json"
+            << QByteArray("/3.0/sid-7/broadcast/common/next") << false;
         QTest::newRow("favour: absent") << int(RequestType::FAVOR) << int(BroadcastType::RADIO)
-                                        << "browse-radio-home.json"
-                                        << QByteArray("/3.0/sid-7/broadcast/common/favor") << false;
-        QTest::newRow("radio view: converted") << int(RequestType::GET_RADIO_VIEW) << int(BroadcastType::RADIO)
-                                              << "browse-single-station.json"
-                                              << QByteArray("/3.0/sid-7/broadcast/common/view/st-1") << true;
-        QTest::newRow("back, podcast: converted") << int(RequestType::BACK) << int(BroadcastType::PODCAST)
-                                                 << "browse-types-order.json"
-                                                 << QByteArray("/3.0/sid-7/broadcast/common/back") << true;
+                                        << "browse-radio-home.json" << QByteArray("/3.0/sid-7/broadcast/common/favor")
+                                        << false;
+        QTest::newRow("radio view: converted")
+            << int(RequestType::GET_RADIO_VIEW) << int(BroadcastType::RADIO) << "browse-single-station.json"
+            << QByteArray("/3.0/sid-7/broadcast/common/view/st-1") << true;
+        QTest::newRow("back, podcast: converted")
+            << int(RequestType::BACK) << int(BroadcastType::PODCAST) << "browse-types-order.json"
+            << QByteArray("/3.0/sid-7/broadcast/common/back") << true;
     }
 
     void commonRequests()
@@ -254,28 +258,29 @@ private Q_SLOTS:
         none->server = QStringList{};
         BroadcastBridge::Answer answer;
         QCOMPARE(outcomeOf<std::out_of_range>(m_bridge.SendRequest(geo(), none, session(), QStringLiteral("x"),
-                                                  QStringLiteral("episode_download"), QStringLiteral("episode"),
-                                                  QStringLiteral("subpodcast"), -1),
-                     &answer),
-            QStringLiteral("error"));
+                                                                   QStringLiteral("episode_download"),
+                                                                   QStringLiteral("episode"),
+                                                                   QStringLiteral("subpodcast"), -1),
+                                              &answer),
+                 QStringLiteral("error"));
         auto parameters = std::make_shared<Types::Requests::CommonParameters>();
         parameters->RequestType = RequestType::GET_RADIO_VIEW;
         QCOMPARE(outcomeOf<std::out_of_range>(m_bridge.SendCommonRequest(none, session(), geo(), parameters), &answer),
-            QStringLiteral("error"));
+                 QStringLiteral("error"));
         QVERIFY(m_server.requests().isEmpty());
     }
 
     void factoryErrorsReachTheCaller()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcast/radio/browse/HomeView/"),
-            QStringLiteral("browse-missing-alias.json"));
+                                   QStringLiteral("browse-missing-alias.json"));
         BroadcastBridge::Answer answer;
         QCOMPARE(outcomeOf<std::out_of_range>(m_bridge.SendRequest(geo(), servers(), session(),
-                                                  QStringLiteral("/broadcast/radio/browse/HomeView/"),
-                                                  QStringLiteral("radio"), QStringLiteral("radio"),
-                                                  QStringLiteral("radio"), -1),
-                     &answer),
-            QStringLiteral("error"));
+                                                                   QStringLiteral("/broadcast/radio/browse/HomeView/"),
+                                                                   QStringLiteral("radio"), QStringLiteral("radio"),
+                                                                   QStringLiteral("radio"), -1),
+                                              &answer),
+                 QStringLiteral("error"));
     }
 };
 

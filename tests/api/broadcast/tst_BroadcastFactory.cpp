@@ -50,7 +50,7 @@ const QString Server = QStringLiteral("api.test.com");
 std::shared_ptr<Base::BroadcastAnswer> answerOf(const QString& fixture)
 {
     return BroadcastFactory().GetBroadcastAnswer(QString::fromUtf8(FakeCatalogueServer::fixture(fixture)), Server,
-        false);
+                                                 false);
 }
 
 bool isEmptyAnswer(const Base::BroadcastAnswer& answer)
@@ -76,8 +76,7 @@ QStringList kindsOf(const Base::BroadcastListView& view)
     return kinds;
 }
 
-template <typename T>
-std::shared_ptr<T> itemAt(const Base::BroadcastListView& view, qsizetype index)
+template <typename T> std::shared_ptr<T> itemAt(const Base::BroadcastListView& view, qsizetype index)
 {
     return std::dynamic_pointer_cast<T>(view.Data()->at(index));
 }
@@ -117,8 +116,8 @@ private Q_SLOTS:
         QVERIFY(view->isBackEnabled);
         // The station without a stream, the number and the unreadable station are gone.
         QCOMPARE(kindsOf(*view),
-            QStringList({"BroadcastRadioListItem", "BroadcastRadioListItem", "BroadcastLabelItem",
-                "BroadcastFavListItem", "BroadcastPinnedItem", "BroadcastRadioGenreItem"}));
+                 QStringList({"BroadcastRadioListItem", "BroadcastRadioListItem", "BroadcastLabelItem",
+                              "BroadcastFavListItem", "BroadcastPinnedItem", "BroadcastRadioGenreItem"}));
         QList<qint32> ids;
         QList<ItemPositionInArray> positions;
         for (const auto& item : *view->Data()) {
@@ -127,9 +126,10 @@ private Q_SLOTS:
             QCOMPARE(item->BroadcastGroupType, BroadcastType::RADIO);
         }
         QCOMPARE(ids, QList<qint32>({11, 14, 15, 16, 17, 18}));
-        QCOMPARE(positions, QList<ItemPositionInArray>({ItemPositionInArray::FIRST, ItemPositionInArray::MIDDLE,
-                                ItemPositionInArray::MIDDLE, ItemPositionInArray::MIDDLE,
-                                ItemPositionInArray::MIDDLE, ItemPositionInArray::LAST}));
+        QCOMPARE(positions,
+                 QList<ItemPositionInArray>({ItemPositionInArray::FIRST, ItemPositionInArray::MIDDLE,
+                                             ItemPositionInArray::MIDDLE, ItemPositionInArray::MIDDLE,
+                                             ItemPositionInArray::MIDDLE, ItemPositionInArray::LAST}));
         const auto station = itemAt<Radio::BroadcastRadioListItem>(*view, 0);
         QCOMPARE(station->TYPE, QStringLiteral("2"));
         QCOMPARE(station->stream->logo, QStringLiteral("https://api.test.com/logos/alpha.png"));
@@ -143,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(favList->logo, QStringLiteral("https://api.test.com/fav.png"));
         QCOMPARE(favList->color, QStringLiteral("#FFAEAEAE"));
         QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*view, 4)->color, QStringLiteral("#FF111111"));
-        QCOMPARE(itemAt<Radio::BroadcastRadioGenreItem>(*view, 5)->logo, QStringLiteral("https://api.test.com/genres/jazz.png"));
+        QCOMPARE(itemAt<Radio::BroadcastRadioGenreItem>(*view, 5)->logo,
+                 QStringLiteral("https://api.test.com/genres/jazz.png"));
         QCOMPARE(view->breadcrumbs->size(), 3);
         QCOMPARE(view->breadcrumbs->at(0)->logo, QStringLiteral("https://api.test.com/crumbs/home.png"));
         QCOMPARE(view->breadcrumbs->at(1)->logo, QStringLiteral("https://cdn.example.org/rock.png"));
@@ -156,10 +157,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("logo");
-        QTest::newRow("radio, tiles: a station row") << "SpacedTiles" << "browse-radio-home.json"
-                                                   << "BroadcastRadioListItem" << "";
-        QTest::newRow("radio, list: a label") << "List" << "browse-radio-home.json" << "BroadcastLabelItem"
-                                             << "https://api.test.com/l/small.png";
+        QTest::newRow("radio, tiles: a station row") << "SpacedTiles"
+                                                     << "browse-radio-home.json"
+                                                     << "BroadcastRadioListItem"
+                                                     << "";
+        QTest::newRow("radio, list: a label") << "List"
+                                              << "browse-radio-home.json"
+                                              << "BroadcastLabelItem"
+                                              << "https://api.test.com/l/small.png";
     }
 
     void smallLabels()
@@ -177,7 +182,8 @@ private Q_SLOTS:
     {
         const QString text = QStringLiteral(
             "{\"TYPES\":{\"jData.broadcast.podcast.BrowseListView\":1,\"jData.broadcast.Label\":2},\"TYPE\":1,"
-            "\"data\":[{\"TYPE\":2,\"customStyle\":\"small\"},{\"TYPE\":2,\"customStyle\":\"smaller\",\"logo\":\"a\"}]}");
+            "\"data\":[{\"TYPE\":2,\"customStyle\":\"small\"},{\"TYPE\":2,\"customStyle\":\"smaller\",\"logo\":\"a\"}]"
+            "}");
         const auto view = BroadcastFactory().GetBroadcastAnswer(text, Server, false)->BroadcastListViewAnswer;
         QCOMPARE(kindsOf(*view), QStringList({"BroadcastPodcastPodcastListItem", "BroadcastLabelItem"}));
         QCOMPARE(itemAt<Base::BroadcastLabelItem>(*view, 1)->logo, QStringLiteral("https://api.test.com/a"));
@@ -189,26 +195,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("type");
-        QTest::newRow("radio favourite list") << "browse-radio-favorite.json" << "BroadcastRadioListView"
+        QTest::newRow("radio favourite list") << "browse-radio-favorite.json"
+                                              << "BroadcastRadioListView"
                                               << "jData.broadcast.radio.FavoriteListView";
-        QTest::newRow("favourites list: other") << "browse-radio-favorites.json" << "BroadcastFavoritesListView"
-                                                << QString();
-        QTest::newRow("dashboard") << "browse-dashboard.json" << "BroadcastDashboardListView" << QString();
-        QTest::newRow("search") << "browse-radio-search.json" << "BroadcastRadioListView"
+        QTest::newRow("favourites list: other") << "browse-radio-favorites.json"
+                                                << "BroadcastFavoritesListView" << QString();
+        QTest::newRow("dashboard") << "browse-dashboard.json"
+                                   << "BroadcastDashboardListView" << QString();
+        QTest::newRow("search") << "browse-radio-search.json"
+                                << "BroadcastRadioListView"
                                 << "jData.broadcast.radio.SearchListView";
-        QTest::newRow("recording") << "browse-recording.json" << "BroadcastRadioListView"
+        QTest::newRow("recording") << "browse-recording.json"
+                                   << "BroadcastRadioListView"
                                    << "jData.broadcast.radio.RecordingListView";
-        QTest::newRow("single station") << "browse-single-station.json" << "BroadcastRadioSingleStationEntity"
+        QTest::newRow("single station") << "browse-single-station.json"
+                                        << "BroadcastRadioSingleStationEntity"
                                         << "jData.broadcast.radio.SingleStationEntity";
-        QTest::newRow("podcast list, types order") << "browse-types-order.json" << "BroadcastPodcastListView"
-                                                   << QString();
-        QTest::newRow("single podcast") << "browse-single-podcast.json" << "BroadcastPodcastSinglePodcastView"
-                                        << QString();
-        QTest::newRow("episode list") << "browse-episode-list.json" << "BroadcastEpisodeListView" << QString();
-        QTest::newRow("single episode") << "browse-single-episode.json" << "BroadcastPodcastSingleEpisodeView"
-                                        << QString();
-        QTest::newRow("episode download") << "browse-episode-download.json" << "BroadcastPodcastEpisodeDownload"
-                                          << QString();
+        QTest::newRow("podcast list, types order") << "browse-types-order.json"
+                                                   << "BroadcastPodcastListView" << QString();
+        QTest::newRow("single podcast") << "browse-single-podcast.json"
+                                        << "BroadcastPodcastSinglePodcastView" << QString();
+        QTest::newRow("episode list") << "browse-episode-list.json"
+                                      << "BroadcastEpisodeListView" << QString();
+        QTest::newRow("single episode") << "browse-single-episode.json"
+                                        << "BroadcastPodcastSingleEpisodeView" << QString();
+        QTest::newRow("episode download") << "browse-episode-download.json"
+                                          << "BroadcastPodcastEpisodeDownload" << QString();
     }
 
     void viewTypes()
@@ -278,9 +290,10 @@ private Q_SLOTS:
         QCOMPARE(view->Data()->size(), 4);
         QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*view, 0)->logo, QStringLiteral("qrc:/images/default-podcast.png"));
         QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*view, 0)->color, QStringLiteral("#FFAEAEAE"));
-        QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*view, 1)->logo, QStringLiteral("https://api.test.com/pins/radio.png"));
+        QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*view, 1)->logo,
+                 QStringLiteral("https://api.test.com/pins/radio.png"));
         QCOMPARE(itemAt<Podcast::Podcast::BroadcastPodcastPodcastListItem>(*view, 2)->podcast->logo,
-            QStringLiteral("https://api.test.com/p1.png"));
+                 QStringLiteral("https://api.test.com/p1.png"));
         const auto station = itemAt<Radio::BroadcastRadioListItem>(*view, 3);
         QCOMPARE(station->stream->logo, QStringLiteral("https://cdn.example.org/s1.png"));
         QCOMPARE(station->stream->flag, QStringLiteral("https://api.test.com/f.png"));
@@ -292,12 +305,13 @@ private Q_SLOTS:
         const auto plain = answerOf(QStringLiteral("browse-dashboard.json"))->BroadcastListViewAnswer;
         QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*plain, 0)->logo, QStringLiteral("WORKAROUND_FOR_MISSING_ICON"));
         // The other factory treats the same tile as any pinned tile.
-        const QString favourites = QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("browse-dashboard.json")))
+        const QString favourites = QString::fromUtf8(
+                                       FakeCatalogueServer::fixture(QStringLiteral("browse-dashboard.json")))
                                        .replace(QStringLiteral("jData.dashboard.StartView"),
-                                           QStringLiteral("jData.broadcast.radio.FavoritesListView"));
+                                                QStringLiteral("jData.broadcast.radio.FavoritesListView"));
         const auto other = BroadcastFactory().GetBroadcastAnswer(favourites, Server, false)->BroadcastListViewAnswer;
         QCOMPARE(itemAt<Base::BroadcastPinnedItem>(*other, 0)->logo,
-            QStringLiteral("https://api.test.com/WORKAROUND_FOR_MISSING_ICON"));
+                 QStringLiteral("https://api.test.com/WORKAROUND_FOR_MISSING_ICON"));
     }
 
     void recordingList()
@@ -314,9 +328,10 @@ private Q_SLOTS:
         const auto podcasts = answerOf(QStringLiteral("browse-types-order.json"))->BroadcastListViewAnswer;
         QCOMPARE(kindsOf(*podcasts), QStringList({"BroadcastPodcastPodcastListItem", "BroadcastPodcastCategoryItem"}));
         QCOMPARE(itemAt<Podcast::Podcast::BroadcastPodcastPodcastListItem>(*podcasts, 0)->podcast->logo,
-            QStringLiteral("https://api.test.com/p/show.png"));
+                 QStringLiteral("https://api.test.com/p/show.png"));
         QCOMPARE(podcasts->Data()->at(1)->itemPositionInArray, ItemPositionInArray::LAST);
-        QCOMPARE(std::static_pointer_cast<Podcast::Podcast::BroadcastPodcastListView>(podcasts)->breadcrumbs->at(0)->logo,
+        QCOMPARE(
+            std::static_pointer_cast<Podcast::Podcast::BroadcastPodcastListView>(podcasts)->breadcrumbs->at(0)->logo,
             QStringLiteral("https://api.test.com/crumb.png"));
 
         const auto episodes = answerOf(QStringLiteral("browse-episode-list.json"))->BroadcastListViewAnswer;
@@ -348,12 +363,13 @@ private Q_SLOTS:
     void emptyAnswers_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("no TYPES") << QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("browse-no-types.json")));
+        QTest::newRow("no TYPES") << QString::fromUtf8(
+            FakeCatalogueServer::fixture(QStringLiteral("browse-no-types.json")));
         QTest::newRow("empty text") << QString();
         QTest::newRow("not JSON") << QStringLiteral("<html>502</html>");
         QTest::newRow("an array") << QStringLiteral("[{\"TYPES\":{\"jData.dashboard.StartView\":1}}]");
-        QTest::newRow("item types only")
-            << QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("browse-items-only.json")));
+        QTest::newRow("item types only") << QString::fromUtf8(
+            FakeCatalogueServer::fixture(QStringLiteral("browse-items-only.json")));
         QTest::newRow("podcast detail view")
             << QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("browse-podcast-detail.json")));
     }
@@ -399,12 +415,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("result");
-        QTest::newRow("relative") << "a/b.png" << "https://S/a/b.png";
-        QTest::newRow("leading slash") << "/a/b.png" << "https://S/a/b.png";
-        QTest::newRow("two slashes") << "//a/b.png" << "https://S/a/b.png";
-        QTest::newRow("http") << "http://x.org/b.png" << "http://x.org/b.png";
-        QTest::newRow("https after text") << "img:https://x.org/b.png" << "img:https://x.org/b.png";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("relative") << "a/b.png"
+                                  << "https://S/a/b.png";
+        QTest::newRow("leading slash") << "/a/b.png"
+                                       << "https://S/a/b.png";
+        QTest::newRow("two slashes") << "//a/b.png"
+                                     << "https://S/a/b.png";
+        QTest::newRow("http") << "http://x.org/b.png"
+                              << "http://x.org/b.png";
+        QTest::newRow("https after text") << "img:https://x.org/b.png"
+                                          << "img:https://x.org/b.png";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("null") << QString() << QString();
     }
 
@@ -425,7 +447,7 @@ private Q_SLOTS:
         QTest::newRow("two") << 2 << QList<ItemPositionInArray>{ItemPositionInArray::FIRST, ItemPositionInArray::LAST};
         QTest::newRow("three") << 3
                                << QList<ItemPositionInArray>{ItemPositionInArray::FIRST, ItemPositionInArray::MIDDLE,
-                                      ItemPositionInArray::LAST};
+                                                             ItemPositionInArray::LAST};
     }
 
     void numbering()

@@ -44,8 +44,7 @@ struct Context {
 };
 
 // Awaits the task to its end and tells whether it ended with an error of type E.
-template <typename E, typename T>
-bool failsWith(QCoro::Task<T>&& task)
+template <typename E, typename T> bool failsWith(QCoro::Task<T>&& task)
 {
     auto outcome = [](QCoro::Task<T> inner) -> QCoro::Task<int> {
         try {
@@ -116,7 +115,7 @@ class TestBroadcastRequests : public QObject {
     }
 
     static std::shared_ptr<Types::Session::GeoDataModel> geo(const QString& country, const QString& latitude,
-        const QString& longitude)
+                                                             const QString& longitude)
     {
         auto model = std::make_shared<Types::Session::GeoDataModel>();
         model->country_code = country;
@@ -125,8 +124,8 @@ class TestBroadcastRequests : public QObject {
         return model;
     }
 
-    QCoro::Task<QString> common(RequestType kind, BroadcastCommonRequests::Servers s,
-        BroadcastCommonRequests::Geo g, BroadcastCommonRequests::Parameters p)
+    QCoro::Task<QString> common(RequestType kind, BroadcastCommonRequests::Servers s, BroadcastCommonRequests::Geo g,
+                                BroadcastCommonRequests::Parameters p)
     {
         const BroadcastCommonRequests requests;
         const auto sd = session();
@@ -154,18 +153,18 @@ class TestBroadcastRequests : public QObject {
     }
 
     QCoro::Task<QString> item(QString op, QString country, QString path, QString latitude, QString longitude,
-        QString resource, qint32 divider)
+                              QString resource, qint32 divider)
     {
         const QString sid = QStringLiteral("sid-7");
         if (op == u"radio")
             co_return co_await BroadcastRadioRequests().GetHomeViewData(sid, server(), country, path, latitude,
-                longitude, resource, divider);
+                                                                        longitude, resource, divider);
         if (op == u"radio search")
             co_return co_await BroadcastRadioRequests().SearchView(sid, server(), country, path, latitude, longitude,
-                resource);
+                                                                   resource);
         if (op == u"recording")
             co_return co_await BroadcastRadioRequests().GetRecordingViewData(sid, server(), country, latitude,
-                longitude, divider);
+                                                                             longitude, divider);
         if (op == u"create list")
             co_return co_await BroadcastRadioRequests().CreateFavlist(sid, server(), path, resource);
         if (op == u"delete list")
@@ -175,23 +174,23 @@ class TestBroadcastRequests : public QObject {
         if (op == u"activate list")
             co_return co_await BroadcastRadioRequests().ActivateFavList(sid, server(), path, resource);
         if (op == u"dashboard")
-            co_return co_await BroadcastDashboardRequests().GetHomeViewData(sid, server(), divider, country,
-                latitude, longitude);
+            co_return co_await BroadcastDashboardRequests().GetHomeViewData(sid, server(), divider, country, latitude,
+                                                                            longitude);
         if (op == u"podcast")
-            co_return co_await BroadcastPodcastRequests().GetViewData(sid, server(), country, path, latitude,
-                longitude, resource, divider);
+            co_return co_await BroadcastPodcastRequests().GetViewData(sid, server(), country, path, latitude, longitude,
+                                                                      resource, divider);
         if (op == u"podcast search")
-            co_return co_await BroadcastPodcastRequests().SearchView(sid, server(), country, path, latitude,
-                longitude, resource);
+            co_return co_await BroadcastPodcastRequests().SearchView(sid, server(), country, path, latitude, longitude,
+                                                                     resource);
         if (op == u"episode list")
             co_return co_await BroadcastEpisodeRequests().GetEpisodeList(sid, server(), country, path, latitude,
-                longitude);
+                                                                         longitude);
         if (op == u"episode")
-            co_return co_await BroadcastEpisodeRequests().GetEpisodeSingleView(sid, server(), country, path,
-                latitude, longitude, resource, divider);
+            co_return co_await BroadcastEpisodeRequests().GetEpisodeSingleView(sid, server(), country, path, latitude,
+                                                                               longitude, resource, divider);
         if (op == u"episode download")
-            co_return co_await BroadcastEpisodeRequests().GetEpisodeForDownload(sid, server(), country, path,
-                latitude, longitude);
+            co_return co_await BroadcastEpisodeRequests().GetEpisodeForDownload(sid, server(), country, path, latitude,
+                                                                                longitude);
         co_return QStringLiteral("no operation");
     }
 
@@ -233,12 +232,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         const auto row = [](const char* name, RequestType kind, BroadcastType type, const QString& resource,
-                             const QString& itemId, const QString& newState, int divider, const QStringList& ids,
-                             const Context& context, const char* method, const QByteArray& target,
-                             const QByteArray& body = {}) {
+                            const QString& itemId, const QString& newState, int divider, const QStringList& ids,
+                            const Context& context, const char* method, const QByteArray& target,
+                            const QByteArray& body = {}) {
             QTest::newRow(name) << int(kind) << int(type) << resource << itemId << newState << divider << ids
-                                << context.layout << context.landscape << context.secondLanguage
-                                << QByteArray(method) << SessionPath + target << body;
+                                << context.layout << context.landscape << context.secondLanguage << QByteArray(method)
+                                << SessionPath + target << body;
         };
         const QString radio = QStringLiteral("radio");
         const QString podcast = QStringLiteral("podcast");
@@ -263,8 +262,8 @@ private Q_SLOTS:
             "&recordability_min=unrestricted&stream_grouping=1&orderby=rank&orderdirection=desc&country=DE"
             "&latitude=52.52&longitude=13.40&tilemode=normal&tilecountdivider=3&landscape=true&resource=radio"
             "&includeSublists=false");
-        row("refresh radio, list layout", RequestType::REFRESH, BroadcastType::RADIO, radio, none, none, 3, {},
-            list, "GET",
+        row("refresh radio, list layout", RequestType::REFRESH, BroadcastType::RADIO, radio, none, none, 3, {}, list,
+            "GET",
             "/broadcast/radio/browse/refresh?&stream_format=mp3,aac&mp3_minq=-1&aac_minq=-1&perfect_cuts=0"
             "&recordability_min=unrestricted&stream_grouping=1&orderby=rank&orderdirection=desc&country=DE"
             "&latitude=52.52&longitude=13.40&resource=radio&includeSublists=false");
@@ -272,12 +271,12 @@ private Q_SLOTS:
             portrait, "GET",
             "/broadcast/podcast/browse/refresh?&mediaType=audio&primaryLanguage=en&latitude=52.52&longitude=13.40"
             "&tilemode=normal&tilecountdivider=2&landscape=false&resource=podcast&includeSublists=false");
-        row("next", RequestType::NAVIGATE_NEXT, BroadcastType::EPISODE, QStringLiteral("episode"), none, none, -1,
-            {}, tiles, "GET", "/broadcast/common/next?resource=episode");
-        row("previous", RequestType::NAVIGATE_PREVIOUS, BroadcastType::RADIO, radio, none, none, -1, {}, tiles,
-            "GET", "/broadcast/common/previous?resource=radio");
-        row("favour", RequestType::FAVOR, BroadcastType::RADIO, radio, QStringLiteral("42"), QStringLiteral(""), -1,
-            {}, tiles, "POST", "/broadcast/common/favor?resource=radio", "{\"resource\":\"radio\",\"items\":\"42\"}");
+        row("next", RequestType::NAVIGATE_NEXT, BroadcastType::EPISODE, QStringLiteral("episode"), none, none, -1, {},
+            tiles, "GET", "/broadcast/common/next?resource=episode");
+        row("previous", RequestType::NAVIGATE_PREVIOUS, BroadcastType::RADIO, radio, none, none, -1, {}, tiles, "GET",
+            "/broadcast/common/previous?resource=radio");
+        row("favour", RequestType::FAVOR, BroadcastType::RADIO, radio, QStringLiteral("42"), QStringLiteral(""), -1, {},
+            tiles, "POST", "/broadcast/common/favor?resource=radio", "{\"resource\":\"radio\",\"items\":\"42\"}");
         row("unfavour station: target list", RequestType::UNFAVOR, BroadcastType::RADIO, radio, QStringLiteral("42"),
             QStringLiteral("active"), -1, {}, tiles, "POST", "/broadcast/common/unfavor?resource=radio",
             "{\"resource\":\"radio\",\"items\":\"42\",\"targetList\":\"active\"}");
@@ -292,12 +291,12 @@ private Q_SLOTS:
             "{\"items\":\"9\",\"resource\":\"radio\"}");
         row("pin", RequestType::PIN_TO_HOME, BroadcastType::RADIO, radio, QStringLiteral("42"), none, -1, {}, tiles,
             "GET", "/broadcast/common/pin/42?includeSublists=false&resource=radio");
-        row("pin, structural id", RequestType::PIN_TO_HOME, BroadcastType::RADIO, radio, QStringLiteral("&x=1#"),
-            none, -1, {}, tiles, "GET", "/broadcast/common/pin/&x=1%23?includeSublists=false&resource=radio");
-        row("unpin", RequestType::UNPIN_FROM_HOME, BroadcastType::PODCAST, podcast, QStringLiteral("5"), none, -1,
-            {}, tiles, "GET", "/broadcast/common/unpin/5?includeSublists=false&resource=podcast");
-        row("pin page", RequestType::PIN_TO_HOME_ALL_PAGE, BroadcastType::RADIO, radio, QStringLiteral("-1"), none,
-            -1, {}, tiles, "GET", "/broadcast/common/pin/?includeSublists=false&resource=radio");
+        row("pin, structural id", RequestType::PIN_TO_HOME, BroadcastType::RADIO, radio, QStringLiteral("&x=1#"), none,
+            -1, {}, tiles, "GET", "/broadcast/common/pin/&x=1%23?includeSublists=false&resource=radio");
+        row("unpin", RequestType::UNPIN_FROM_HOME, BroadcastType::PODCAST, podcast, QStringLiteral("5"), none, -1, {},
+            tiles, "GET", "/broadcast/common/unpin/5?includeSublists=false&resource=podcast");
+        row("pin page", RequestType::PIN_TO_HOME_ALL_PAGE, BroadcastType::RADIO, radio, QStringLiteral("-1"), none, -1,
+            {}, tiles, "GET", "/broadcast/common/pin/?includeSublists=false&resource=radio");
         row("unpin page", RequestType::UNPIN_FROM_HOME_ALL_PAGE, BroadcastType::RADIO, radio, QStringLiteral("-1"),
             none, -1, {}, tiles, "GET", "/broadcast/common/unpin/?includeSublists=false&resource=radio");
         row("state", RequestType::UPDATE_STATE, BroadcastType::RADIO, none, QStringLiteral("42"),
@@ -311,8 +310,8 @@ private Q_SLOTS:
         row("recording, two", RequestType::UPDATE_RECORDING, BroadcastType::UNKNOWN, radio, none, none, -1,
             {QStringLiteral("s1"), QStringLiteral("s\"2")}, tiles, "POST", "/broadcast/radio/update_recording",
             "{\"recording\":[\"s1\",\"s\\\"2\"],\"resource\":\"radio\"}");
-        row("recording, none", RequestType::UPDATE_RECORDING, BroadcastType::UNKNOWN, none, none, none, -1, {},
-            tiles, "POST", "/broadcast/radio/update_recording", "{\"recording\":[]}");
+        row("recording, none", RequestType::UPDATE_RECORDING, BroadcastType::UNKNOWN, none, none, none, -1, {}, tiles,
+            "POST", "/broadcast/radio/update_recording", "{\"recording\":[]}");
     }
 
     void commonRequests()
@@ -336,8 +335,9 @@ private Q_SLOTS:
         parameters->NewState = newState;
         parameters->TileCountDivider = divider;
         parameters->StringItems = ids;
-        const QString answer = Tests::awaitTask(common(RequestType(kind), servers({server(), QStringLiteral("b.test.com")}),
-            geo(QStringLiteral("de"), QStringLiteral("52.52"), QStringLiteral("13.40")), parameters));
+        const QString answer = Tests::awaitTask(
+            common(RequestType(kind), servers({server(), QStringLiteral("b.test.com")}),
+                   geo(QStringLiteral("de"), QStringLiteral("52.52"), QStringLiteral("13.40")), parameters));
         QCOMPARE(answer.toUtf8(), AnswerText);
         QByteArray method;
         QByteArray body;
@@ -357,21 +357,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("secondLanguage");
         QTest::addColumn<QByteArray>("target");
-        QTest::newRow("spawn: target twice") << int(RequestType::SPAWN_VIEW) << "" << "" << "radio" << "episode"
-                                             << false
-                                             << SessionPath + "/broadcast/common/spawnView?resource=episode"
-                                                              "&spawnOriginResource=radio&originResource=episode";
-        QTest::newRow("radio view") << int(RequestType::GET_RADIO_VIEW) << "radio" << "st-1" << "" << "" << false
-                                    << SessionPath + "/broadcast/common/view/st-1?resource=radio";
-        QTest::newRow("episode view: ?&") << int(RequestType::GET_EPISODE_VIEW) << "episode" << "ep-1" << "" << ""
-                                          << false
-                                          << SessionPath + "/broadcast/podcast/browse/HomeView/PodcastEpisodeList/"
-                                                           "OneEpisode/ep-1?&mediaType=audio&primaryLanguage=de"
-                                                           "&includeSublists=false";
-        QTest::newRow("podcast view, second language")
-            << int(RequestType::GET_PODCAST_VIEW) << "podcast" << "pc-1" << "" << "" << true
-            << SessionPath + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-1?mediaType=audio"
-                             "&primaryLanguage=de&secondaryLanguage=fr&includeSublists=false";
+        QTest::newRow("spawn: target twice") << int(RequestType::SPAWN_VIEW) << ""
+                                             << ""
+                                             << "radio"
+                                             << "episode" << false
+                                             << SessionPath
+                + "/broadcast/common/spawnView?resource=episode"
+                  "&spawnOriginResource=radio&originResource=episode";
+        QTest::newRow("radio view") << int(RequestType::GET_RADIO_VIEW) << "radio"
+                                    << "st-1"
+                                    << ""
+                                    << "" << false << SessionPath + "/broadcast/common/view/st-1?resource=radio";
+        QTest::newRow("episode view: ?&") << int(RequestType::GET_EPISODE_VIEW) << "episode"
+                                          << "ep-1"
+                                          << ""
+                                          << "" << false
+                                          << SessionPath
+                + "/broadcast/podcast/browse/HomeView/PodcastEpisodeList/"
+                  "OneEpisode/ep-1?&mediaType=audio&primaryLanguage=de"
+                  "&includeSublists=false";
+        QTest::newRow("podcast view, second language") << int(RequestType::GET_PODCAST_VIEW) << "podcast"
+                                                       << "pc-1"
+                                                       << ""
+                                                       << "" << true
+                                                       << SessionPath
+                + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-1?mediaType=audio"
+                  "&primaryLanguage=de&secondaryLanguage=fr&includeSublists=false";
     }
 
     void commonViews()
@@ -410,8 +421,8 @@ private Q_SLOTS:
         auto parameters = std::make_shared<Types::Requests::CommonParameters>();
         parameters->BroadcastType = BroadcastType(type);
         parameters->Resource = QStringLiteral("radio");
-        const QString answer = Tests::awaitTask(common(RequestType(kind), servers({server()}),
-            geo(QStringLiteral("de"), {}, {}), parameters));
+        const QString answer = Tests::awaitTask(
+            common(RequestType(kind), servers({server()}), geo(QStringLiteral("de"), {}, {}), parameters));
         QCOMPARE(answer, QStringLiteral(""));
         QVERIFY(m_server.requests().isEmpty());
     }
@@ -446,8 +457,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("target");
 
         const auto row = [](const char* name, const char* op, const QString& country, const QString& path,
-                             const QString& latitude, const QString& longitude, const QString& resource, int divider,
-                             const Context& context, const QByteArray& target) {
+                            const QString& latitude, const QString& longitude, const QString& resource, int divider,
+                            const Context& context, const QByteArray& target) {
             QTest::newRow(name) << QString::fromLatin1(op) << country << path << latitude << longitude << resource
                                 << divider << context.layout << context.landscape << context.secondLanguage
                                 << SessionPath + target;
@@ -491,13 +502,12 @@ private Q_SLOTS:
             "&landscape=true");
         row("recording, list layout", "recording", {}, {}, {}, {}, {}, 2, list,
             "/broadcast/radio/browse/HomeView/recording?&includeSublists=false&landscape=true");
-        row("create list", "create list", {}, QStringLiteral("Rock & Roll"), {}, {}, QStringLiteral("radio"), -1,
-            tiles, "/broadcast/radio/favlists/new?name=Rock%20%26%20Roll&includeSublists=false&resource=radio");
+        row("create list", "create list", {}, QStringLiteral("Rock & Roll"), {}, {}, QStringLiteral("radio"), -1, tiles,
+            "/broadcast/radio/favlists/new?name=Rock%20%26%20Roll&includeSublists=false&resource=radio");
         row("delete list", "delete list", {}, QStringLiteral("Jazz"), {}, {}, QStringLiteral("radio"), -1, tiles,
             "/broadcast/radio/favlists/delete?name=Jazz&includeSublists=false&resource=radio");
-        row("rename list", "rename list", {}, QStringLiteral("Old"), QStringLiteral("New"), {},
-            QStringLiteral("radio"), -1, tiles,
-            "/broadcast/radio/favlists/rename?new_name=New&name=Old&includeSublists=false&resource=radio");
+        row("rename list", "rename list", {}, QStringLiteral("Old"), QStringLiteral("New"), {}, QStringLiteral("radio"),
+            -1, tiles, "/broadcast/radio/favlists/rename?new_name=New&name=Old&includeSublists=false&resource=radio");
         row("activate list", "activate list", {}, QStringLiteral("Jazz"), {}, {}, QStringLiteral("radio"), -1, tiles,
             "/broadcast/radio/favlists/activate?name=Jazz&includeSublists=false&resource=radio");
         row("dashboard, landscape", "dashboard", de, {}, lat, lon, {}, 5, list,
@@ -549,8 +559,7 @@ private Q_SLOTS:
         QFETCH(bool, landscape);
         QFETCH(bool, secondLanguage);
         applyContext(layout, landscape, secondLanguage);
-        const QString answer
-            = Tests::awaitTask(item(op, country, path, latitude, longitude, resource, divider));
+        const QString answer = Tests::awaitTask(item(op, country, path, latitude, longitude, resource, divider));
         QCOMPARE(answer.toUtf8(), AnswerText);
         QByteArray method;
         QTEST(onlyTarget(&method), "target");
@@ -561,12 +570,12 @@ private Q_SLOTS:
     void structuralValueArrivesWhole()
     {
         applyContext(QStringLiteral("List"), true, false);
-        Tests::awaitTask(item(QStringLiteral("episode list"), QStringLiteral("de"), QStringLiteral("&x=1#"), {}, {},
-            {}, -1));
+        Tests::awaitTask(
+            item(QStringLiteral("episode list"), QStringLiteral("de"), QStringLiteral("&x=1#"), {}, {}, {}, -1));
         const QByteArray target = onlyTarget();
         const QUrlQuery query(QString::fromUtf8(target.mid(target.indexOf('?') + 1)));
         QCOMPARE(query.allQueryItemValues(QStringLiteral("podcastUID"), QUrl::FullyDecoded),
-            QStringList{QStringLiteral("&x=1#")});
+                 QStringList{QStringLiteral("&x=1#")});
         QVERIFY(!query.hasQueryItem(QStringLiteral("x")));
         QCOMPARE(query.queryItemValue(QStringLiteral("resource")), QStringLiteral("subpodcast"));
     }
@@ -575,16 +584,16 @@ private Q_SLOTS:
     void podcastEpisodeRecord()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcastepisode/ep-7/episode"),
-            QStringLiteral("browse-episode-download.json"));
-        const auto episode = Tests::awaitTask(
-            Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(server(), QStringLiteral("sid-7"), QStringLiteral("ep-7")));
+                                   QStringLiteral("browse-episode-download.json"));
+        const auto episode = Tests::awaitTask(Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(
+            server(), QStringLiteral("sid-7"), QStringLiteral("ep-7")));
         QVERIFY(episode);
         QCOMPARE(episode->episodeUID, QStringLiteral("ep-7"));
         QCOMPARE(onlyTarget(), SessionPath + "/broadcastepisode/ep-7/episode");
         QVERIFY(Tests::appLog().contains(QStringLiteral("GetPodcastEpisode\r\n{")));
         m_server.answer(QStringLiteral("/3.0/sid-7/broadcastepisode/ep-7/episode"), HttpTestRoute{});
-        QVERIFY(!Tests::awaitTask(
-            Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(server(), QStringLiteral("sid-7"), QStringLiteral("ep-7"))));
+        QVERIFY(!Tests::awaitTask(Api::BroadcastEpisode::PodcastRequests().GetPodcastEpisode(
+            server(), QStringLiteral("sid-7"), QStringLiteral("ep-7"))));
     }
 
     void missingValuesFailUnsent_data()
@@ -592,11 +601,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("path");
-        QTest::newRow("radio, empty path") << "radio" << "de" << "";
+        QTest::newRow("radio, empty path") << "radio"
+                                           << "de"
+                                           << "";
         QTest::newRow("radio, no country") << "radio" << QString() << "/a/";
         QTest::newRow("search, no country") << "radio search" << QString() << "abc";
         QTest::newRow("dashboard, no country") << "dashboard" << QString() << "";
-        QTest::newRow("podcast, empty path") << "podcast" << "de" << "";
+        QTest::newRow("podcast, empty path") << "podcast"
+                                             << "de"
+                                             << "";
         QTest::newRow("episode list, no country") << "episode list" << QString() << "pc";
         QTest::newRow("single episode, no country") << "episode" << QString() << "/e";
     }

@@ -88,17 +88,18 @@ private Q_SLOTS:
 
         QTest::newRow("fails: no TYPES") << QStringLiteral("{\"events\":[") + end + QStringLiteral("]}")
                                          << QStringLiteral("throws");
-        QTest::newRow("fails: empty TYPES") << QStringLiteral("{\"TYPES\":{},\"events\":[]}") << QStringLiteral("throws");
+        QTest::newRow("fails: empty TYPES")
+            << QStringLiteral("{\"TYPES\":{},\"events\":[]}") << QStringLiteral("throws");
         QTest::newRow("fails: alias twice")
             << QStringLiteral("{\"TYPES\":{\"jData.events.TrackEndShoutcast\":7,\"a\":7},\"events\":[]}")
             << QStringLiteral("throws");
         QTest::newRow("fails: not JSON") << QStringLiteral("sequenceNumber: 1") << QStringLiteral("throws");
-        QTest::newRow("fails: event without TYPE") << message({}, QStringLiteral("[{\"revision\":1}]"))
-                                                   << QStringLiteral("throws");
-        QTest::newRow("fails: TYPE not in the table") << message({}, QStringLiteral("[{\"TYPE\":3}]"))
-                                                      << QStringLiteral("throws");
-        QTest::newRow("fails: TYPE is no number") << message({}, QStringLiteral("[{\"TYPE\":\"7\"}]"))
-                                                  << QStringLiteral("throws");
+        QTest::newRow("fails: event without TYPE")
+            << message({}, QStringLiteral("[{\"revision\":1}]")) << QStringLiteral("throws");
+        QTest::newRow("fails: TYPE not in the table")
+            << message({}, QStringLiteral("[{\"TYPE\":3}]")) << QStringLiteral("throws");
+        QTest::newRow("fails: TYPE is no number")
+            << message({}, QStringLiteral("[{\"TYPE\":\"7\"}]")) << QStringLiteral("throws");
         QTest::newRow("fails: a known kind that its contract cannot read")
             << message({}, QStringLiteral("[") + end + QStringLiteral(",{\"TYPE\":7,\"positionEnd\":5}]"))
             << QStringLiteral("throws");
@@ -132,8 +133,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("expectedLogo");
-        QTest::newRow("relative logo goes to the server") << QStringLiteral("logos/a&b.png")
-                                                           << QStringLiteral("https://") + Server + QStringLiteral("/logos/a&b.png");
+        QTest::newRow("relative logo goes to the server")
+            << QStringLiteral("logos/a&b.png")
+            << QStringLiteral("https://") + Server + QStringLiteral("/logos/a&b.png");
         QTest::newRow("logo on the server stays") << QStringLiteral("https://") + Server + QStringLiteral("/a.png")
                                                   << QStringLiteral("https://") + Server + QStringLiteral("/a.png");
         QTest::newRow("empty logo stays") << QString() << QString();
@@ -144,9 +146,10 @@ private Q_SLOTS:
         QFETCH(QString, logo);
         QFETCH(QString, expectedLogo);
         const QString body = message(
-            {}, QStringLiteral("[{\"TYPE\":5,\"data\":[{\"stream\":{\"streamUID\":\"s1\",\"logo\":\"%1\"},"
-                               "\"currentlyPlaying\":{\"title\":\"Tom & Jerry \u00e9\"}},{\"currentlyPlaying\":{}}]}]")
-                    .arg(logo));
+            {},
+            QStringLiteral("[{\"TYPE\":5,\"data\":[{\"stream\":{\"streamUID\":\"s1\",\"logo\":\"%1\"},"
+                           "\"currentlyPlaying\":{\"title\":\"Tom & Jerry \u00e9\"}},{\"currentlyPlaying\":{}}]}]")
+                .arg(logo));
         const auto converted = XmppEventsFactory().GetConvertedXmppMessage(body, Server);
         QCOMPARE(converted->events.size(), 1);
         const auto replace = std::dynamic_pointer_cast<XmppReplaceItemEvent>(converted->events[0]);

@@ -1,11 +1,11 @@
 #include "api/events/XmppManager.h"
 #include "common/HouseKeeper.h"
-#include "types/Xmpp/XmppEndBeginBase.h"
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
 #include "tests/api/events/XmppSender.h"
 #include "tests/support/ProsodyServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "types/Xmpp/XmppEndBeginBase.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +39,7 @@ QString logText()
 // The log written since it was made.
 class LogWatch {
 public:
-    LogWatch()
-        : m_start(logText().size())
-    {
-    }
+    LogWatch() : m_start(logText().size()) {}
     QString text() const { return logText().mid(m_start); }
     int count(const QString& line) const { return int(text().count(line)); }
 
@@ -58,7 +55,10 @@ QString body(int sequenceNumber, const QString& events)
         .arg(events);
 }
 
-QString endEvent(const QString& streamUID) { return QStringLiteral("{\"TYPE\":3,\"streamUID\":\"%1\"}").arg(streamUID); }
+QString endEvent(const QString& streamUID)
+{
+    return QStringLiteral("{\"TYPE\":3,\"streamUID\":\"%1\"}").arg(streamUID);
+}
 QString refreshEvent(const QString& resource)
 {
     return QStringLiteral("{\"TYPE\":6,\"resource\":\"%1\"}").arg(resource);
@@ -67,7 +67,8 @@ QString replaceEvent(const QString& title)
 {
     QString escaped = title;
     escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return QStringLiteral("{\"TYPE\":5,\"data\":[{\"stream\":{\"streamUID\":\"s1\"},\"currentlyPlaying\":{\"title\":\"%1\"}}]}")
+    return QStringLiteral(
+               "{\"TYPE\":5,\"data\":[{\"stream\":{\"streamUID\":\"s1\"},\"currentlyPlaying\":{\"title\":\"%1\"}}]}")
         .arg(escaped);
 }
 
@@ -117,7 +118,8 @@ Corvane::Platform::XmppClientSettings loopback(const ProsodyServer& server)
     return settings;
 }
 
-const QString Installed = QStringLiteral("XmppManager: OnClientConnected: XMPP reports that the connection was installed");
+const QString Installed = QStringLiteral(
+    "XmppManager: OnClientConnected: XMPP reports that the connection was installed");
 const QString ParseFailed = QStringLiteral("XmppManager: method ParseXmppMessage finished with error - ");
 
 } // namespace
@@ -137,9 +139,13 @@ private Q_SLOTS:
         options.allowUnencryptedPlainAuth = true;
         m_server = std::make_unique<ProsodyServer>(options);
         QString error;
-        for (const auto& [user, host] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"app", "corvane.test"}, {"again", "corvane.test"}, {"server", "corvane.test"},
-                 {"server", "push.corvane.test"}, {"server", "evilcorvane.test"}, {"server", "stranger.test"}})
+        for (const auto& [user, host] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"app", "corvane.test"},
+                                                                        {"again", "corvane.test"},
+                                                                        {"server", "corvane.test"},
+                                                                        {"server", "push.corvane.test"},
+                                                                        {"server", "evilcorvane.test"},
+                                                                        {"server", "stranger.test"}})
             QVERIFY2(m_server->registerUser(QString::fromLatin1(user), QString::fromLatin1(host), Password, &error),
                      qPrintable(error));
         QVERIFY2(m_server->start(&error), qPrintable(error));
@@ -181,18 +187,21 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const qsizetype before = m_deliveries->lines().size();
         send(Domain, body(1, replaceEvent(title)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("replace:") + title}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("replace:") + title},
+                                  10000);
     }
 
     void eventsGoOutRefreshReplaceStream()
     {
         const qsizetype before = m_deliveries->lines().size();
-        send(Domain, body(42, endEvent(QStringLiteral("s7")) + u',' + replaceEvent(QStringLiteral("t")) + u','
-                                  + refreshEvent(QStringLiteral("radio"))));
-        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before),
-                                  (QStringList{QStringLiteral("refresh:radio"), QStringLiteral("replace:t"),
-                                               QStringLiteral("stream:s7/42")}),
-                                  10000);
+        send(Domain,
+             body(42,
+                  endEvent(QStringLiteral("s7")) + u',' + replaceEvent(QStringLiteral("t")) + u','
+                      + refreshEvent(QStringLiteral("radio"))));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_deliveries->lines().mid(before),
+            (QStringList{QStringLiteral("refresh:radio"), QStringLiteral("replace:t"), QStringLiteral("stream:s7/42")}),
+            10000);
     }
 
     void refreshIsDroppedInTheBackground()
@@ -200,7 +209,8 @@ private Q_SLOTS:
         const qsizetype before = m_deliveries->lines().size();
         HouseKeeper::ApplicationLifeCircleState = AppLifeCircleState::BACKGROUND;
         send(Domain, body(5, refreshEvent(QStringLiteral("radio")) + u',' + endEvent(QStringLiteral("marker"))));
-        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("stream:marker/5")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("stream:marker/5")},
+                                  10000);
         HouseKeeper::ApplicationLifeCircleState = AppLifeCircleState::FOREGROUND;
     }
 
@@ -211,11 +221,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logged");
         QTest::newRow("presence: ignored, nothing logged") << true << QString() << QString();
         QTest::newRow("message without body: its XML logged")
-            << false << QString() << ParseFailed + QStringLiteral("*\n") + QString(61, u'=') + QStringLiteral("\n<message");
-        QTest::newRow("body the factory rejects: body logged")
-            << false << QStringLiteral("{\"events\":[]}")
-            << ParseFailed + QStringLiteral("*\n") + QString(61, u'=') + QStringLiteral("\n{\"events\":[]}\n")
-                   + QString(61, u'=');
+            << false << QString()
+            << ParseFailed + QStringLiteral("*\n") + QString(61, u'=') + QStringLiteral("\n<message");
+        QTest::newRow("body the factory rejects: body logged") << false << QStringLiteral("{\"events\":[]}")
+                                                               << ParseFailed + QStringLiteral("*\n")
+                + QString(61, u'=') + QStringLiteral("\n{\"events\":[]}\n") + QString(61, u'=');
     }
 
     void failuresAreLoggedAndDropped()
@@ -231,7 +241,8 @@ private Q_SLOTS:
             m_senders[Domain]->client().sendMessage(AppJid, text);
         // The same sender's next message comes after it.
         send(Domain, body(9, endEvent(QStringLiteral("marker"))));
-        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("stream:marker/9")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("stream:marker/9")},
+                                  10000);
         if (logged.isEmpty()) {
             QVERIFY(!log.text().contains(QStringLiteral("XmppManager: method ParseXmppMessage")));
         } else {
@@ -249,8 +260,8 @@ private Q_SLOTS:
         const auto token = m_manager->OnMessageReplaceReceived.add(
             [](const XmppManager::ReplaceEvents&) { throw std::runtime_error("subscriber broke"); });
         send(Domain, body(4, replaceEvent(QStringLiteral("t")) + u',' + endEvent(QStringLiteral("late"))));
-        QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(ParseFailed + QStringLiteral("std::runtime_error: subscriber broke")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.text().contains(ParseFailed + QStringLiteral("std::runtime_error: subscriber broke")), 10000);
         m_manager->OnMessageReplaceReceived.remove(token);
         // Replace subscribers before it were served; the stream step never ran.
         QCOMPARE(m_deliveries->lines().mid(before), QStringList{QStringLiteral("replace:t")});
@@ -274,12 +285,13 @@ private Q_SLOTS:
         const qsizetype before = m_deliveries->lines().size();
         send(senderHost, body(3, endEvent(senderHost)));
         if (accepted) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before), QStringList{QStringLiteral("stream:%1/3").arg(senderHost)},
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_deliveries->lines().mid(before),
+                                      QStringList{QStringLiteral("stream:%1/3").arg(senderHost)}, 10000);
             return;
         }
-        const QString dropped =
-            QStringLiteral("XmppManager: OnClientReceive: a message from a foreign domain was dropped - ") + senderHost;
+        const QString dropped = QStringLiteral(
+                                    "XmppManager: OnClientReceive: a message from a foreign domain was dropped - ")
+            + senderHost;
         QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(dropped), 10000);
         QVERIFY(!log.text().contains(QStringLiteral("server@")));
         QCOMPARE(m_deliveries->lines().size(), before);
@@ -308,7 +320,8 @@ private Q_SLOTS:
         XmppManager manager(loopback(*m_server));
         const LogWatch log;
         manager.ConnectToXMPPServer(QStringLiteral("corvane.test"), Password);
-        QTRY_VERIFY(log.text().contains(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error...")));
+        QTRY_VERIFY(
+            log.text().contains(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error...")));
         QVERIFY(!manager.IsConnected());
     }
 
@@ -330,11 +343,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!manager.IsConnected(), 20000);
         QTRY_VERIFY(log.text().contains(
             QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected")));
-        QVERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: XMPP reports that the connection was failed")));
+        QVERIFY(log.text().contains(
+            QStringLiteral("XmppManager: OnClientError: XMPP reports that the connection was failed")));
     }
 
 private:
-    void send(const QString& senderHost, const QString& text) { m_senders[senderHost]->client().sendMessage(AppJid, text); }
+    void send(const QString& senderHost, const QString& text)
+    {
+        m_senders[senderHost]->client().sendMessage(AppJid, text);
+    }
 
     const QString AppJid = QStringLiteral("app@corvane.test/corvane");
     std::unique_ptr<ProsodyServer> m_server;

@@ -76,7 +76,8 @@ private Q_SLOTS:
             << Peer::Plain << QStringLiteral("corvane.test") << true << false << true;
         QTest::newRow("no TLS on offer, unencrypted forbidden: refused")
             << Peer::Plain << QStringLiteral("corvane.test") << false << false << false;
-        QTest::newRow("STARTTLS with the test CA") << Peer::Tls << QStringLiteral("corvane.test") << true << true << true;
+        QTest::newRow("STARTTLS with the test CA")
+            << Peer::Tls << QStringLiteral("corvane.test") << true << true << true;
         QTest::newRow("STARTTLS with the test CA, unencrypted forbidden")
             << Peer::Tls << QStringLiteral("corvane.test") << false << true << true;
         QTest::newRow("STARTTLS, certificate of an unknown CA: refused")

@@ -38,7 +38,8 @@ private Q_SLOTS:
                                          << "Authorization: KVB WEB0001:";
         QTest::newRow("current session id in an address") << "https://a.com/3.0/Sess10nXYZ/user/captcha"
                                                           << "https://a.com/3.0//user/captcha";
-        QTest::newRow("signing key") << "key dGVzdC1zaWduaW5nLWtleQ== here" << "key  here";
+        QTest::newRow("signing key") << "key dGVzdC1zaWduaW5nLWtleQ== here"
+                                     << "key  here";
         QTest::newRow("nothing secret") << R"({"name":"password","tagstring":"session_id"})"
                                         << R"({"name":"password","tagstring":"session_id"})";
     }

@@ -65,9 +65,11 @@ private Q_SLOTS:
         LocalSettings::SetSecurityKey(QStringLiteral("dGVzdC1zaWduaW5nLWtleQ=="));
         AuthorizationHeaders headers(std::make_shared<const CryptografyWorker>());
         const QString first = headers.GetHeaderByName(QStringLiteral("X-QRT-Timestamp"), QString());
-        const QString a = headers.GetHeaderByName(QStringLiteral("Authorization"), QStringLiteral("https://a.com/3.0/s/x"));
+        const QString a = headers.GetHeaderByName(QStringLiteral("Authorization"),
+                                                  QStringLiteral("https://a.com/3.0/s/x"));
         const QString second = headers.GetHeaderByName(QStringLiteral("X-QRT-Timestamp"), QString());
-        const QString b = headers.GetHeaderByName(QStringLiteral("Authorization"), QStringLiteral("https://a.com/3.0/s/y"));
+        const QString b = headers.GetHeaderByName(QStringLiteral("Authorization"),
+                                                  QStringLiteral("https://a.com/3.0/s/y"));
         QCOMPARE(first, second);
         QVERIFY(a != b);
     }
@@ -76,9 +78,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("user id") << "X-QRT-UID" << "0f8fad5b-d9cb-469f-a165-70867728950e";
-        QTest::newRow("letter case differs") << "authorization" << "";
-        QTest::newRow("Host is not signed") << "Host" << "";
+        QTest::newRow("user id") << "X-QRT-UID"
+                                 << "0f8fad5b-d9cb-469f-a165-70867728950e";
+        QTest::newRow("letter case differs") << "authorization"
+                                             << "";
+        QTest::newRow("Host is not signed") << "Host"
+                                            << "";
     }
 
     void otherNames()

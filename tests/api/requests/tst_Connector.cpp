@@ -70,7 +70,7 @@ class TestConnector : public QObject {
     }
 
     HttpResponse send(HttpRequestSpace space, const QString& path, HttpRequestType type = HttpRequestType::GET,
-        const QString& data = QString())
+                      const QString& data = QString())
     {
         return Tests::awaitTask(Connector::SendRequest(space, type, url(path), m_server.host(), data));
     }
@@ -126,44 +126,44 @@ private Q_SLOTS:
         const QString up = QStringLiteral("T");
         const QString down = QStringLiteral("F");
         // space, status, fixture, fault, online, frozen before | okay, rediscovery, status, events, frozen after
-        QTest::newRow("regular 200") << R << 200 << "report.json" << int(NoFault) << true << false
-                                     << true << false << 200 << 0 << none << 0 << false;
+        QTest::newRow("regular 200") << R << 200 << "report.json" << int(NoFault) << true << false << true << false
+                                     << 200 << 0 << none << 0 << false;
         QTest::newRow("regular 404 rediscovery") << R << 404 << "rediscovery.json" << int(NoFault) << true << false
                                                  << false << true << 404 << 1 << none << 0 << true;
-        QTest::newRow("regular 401 other letter case") << R << 401 << "rediscovery-uppercase.json" << int(NoFault)
-                                                       << true << false << false << false << 401 << 0 << up << 0
-                                                       << false;
-        QTest::newRow("regular 400 rediscovery body") << R << 400 << "rediscovery.json" << int(NoFault) << true
-                                                      << false << false << false << 400 << 0 << up << 0 << false;
-        QTest::newRow("regular 500 online") << R << 500 << "rediscovery.json" << int(NoFault) << true << false
-                                            << false << false << 500 << 0 << up << 0 << false;
-        QTest::newRow("regular 501 online") << R << 501 << "" << int(NoFault) << true << false
-                                            << false << false << 501 << 0 << up << 0 << false;
-        QTest::newRow("regular 500 offline") << R << 500 << "" << int(NoFault) << false << false
-                                             << false << false << 500 << 0 << down << 0 << true;
-        QTest::newRow("regular 502") << R << 502 << "" << int(NoFault) << true << false
-                                     << false << true << 502 << 1 << none << 0 << true;
-        QTest::newRow("regular 503") << R << 503 << "" << int(NoFault) << true << false
-                                     << false << true << 503 << 1 << none << 0 << true;
-        QTest::newRow("regular 599") << R << 599 << "" << int(NoFault) << true << false
-                                     << false << true << 599 << 1 << none << 0 << true;
+        QTest::newRow("regular 401 other letter case")
+            << R << 401 << "rediscovery-uppercase.json" << int(NoFault) << true << false << false << false << 401 << 0
+            << up << 0 << false;
+        QTest::newRow("regular 400 rediscovery body") << R << 400 << "rediscovery.json" << int(NoFault) << true << false
+                                                      << false << false << 400 << 0 << up << 0 << false;
+        QTest::newRow("regular 500 online") << R << 500 << "rediscovery.json" << int(NoFault) << true << false << false
+                                            << false << 500 << 0 << up << 0 << false;
+        QTest::newRow("regular 501 online")
+            << R << 501 << "" << int(NoFault) << true << false << false << false << 501 << 0 << up << 0 << false;
+        QTest::newRow("regular 500 offline")
+            << R << 500 << "" << int(NoFault) << false << false << false << false << 500 << 0 << down << 0 << true;
+        QTest::newRow("regular 502") << R << 502 << "" << int(NoFault) << true << false << false << true << 502 << 1
+                                     << none << 0 << true;
+        QTest::newRow("regular 503") << R << 503 << "" << int(NoFault) << true << false << false << true << 503 << 1
+                                     << none << 0 << true;
+        QTest::newRow("regular 599") << R << 599 << "" << int(NoFault) << true << false << false << true << 599 << 1
+                                     << none << 0 << true;
         QTest::newRow("regular closed connection") << R << 200 << "" << int(CloseWithoutAnswer) << true << false
                                                    << false << false << 0 << 0 << up << 0 << false;
-        QTest::newRow("regular no answer") << R << 200 << "" << int(NeverAnswer) << true << false
-                                           << false << false << 0 << 0 << up << 0 << false;
-        QTest::newRow("regular stops mid-body") << R << 200 << "" << int(StopMidBody) << true << false
-                                                << false << false << 0 << 0 << up << 0 << false;
-        QTest::newRow("service 200") << S << 200 << "report.json" << int(NoFault) << true << false
-                                     << true << false << 200 << 0 << none << 0 << false;
-        QTest::newRow("service 503") << S << 503 << "" << int(NoFault) << true << false
-                                     << false << true << 503 << 0 << none << 1 << true;
+        QTest::newRow("regular no answer")
+            << R << 200 << "" << int(NeverAnswer) << true << false << false << false << 0 << 0 << up << 0 << false;
+        QTest::newRow("regular stops mid-body")
+            << R << 200 << "" << int(StopMidBody) << true << false << false << false << 0 << 0 << up << 0 << false;
+        QTest::newRow("service 200") << S << 200 << "report.json" << int(NoFault) << true << false << true << false
+                                     << 200 << 0 << none << 0 << false;
+        QTest::newRow("service 503") << S << 503 << "" << int(NoFault) << true << false << false << true << 503 << 0
+                                     << none << 1 << true;
         QTest::newRow("service 404 rediscovery") << S << 404 << "rediscovery.json" << int(NoFault) << true << false
                                                  << false << true << 404 << 0 << none << 1 << true;
-        QTest::newRow("service 404 rediscovery while frozen") << S << 404 << "rediscovery.json" << int(NoFault)
-                                                              << true << true << false << false << 404 << 0 << none
-                                                              << 1 << true;
-        QTest::newRow("service no answer") << S << 200 << "" << int(NeverAnswer) << true << false
-                                           << false << false << 0 << 0 << none << 1 << true;
+        QTest::newRow("service 404 rediscovery while frozen")
+            << S << 404 << "rediscovery.json" << int(NoFault) << true << true << false << false << 404 << 0 << none << 1
+            << true;
+        QTest::newRow("service no answer")
+            << S << 200 << "" << int(NeverAnswer) << true << false << false << false << 0 << 0 << none << 1 << true;
     }
 
     void statusClasses()
@@ -221,8 +221,9 @@ private Q_SLOTS:
 
         QList<int> finished;
         auto one = [this, &finished](int index) -> QCoro::Task<> {
-            const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET,
-                url(QStringLiteral("/3.0/sess/queue?n=%1").arg(index)), m_server.host(), QString());
+            const HttpResponse response = co_await Connector::SendRegularRequest(
+                HttpRequestType::GET, url(QStringLiteral("/3.0/sess/queue?n=%1").arg(index)), m_server.host(),
+                QString());
             if (response.IsOkay)
                 finished << index;
         };
@@ -236,11 +237,11 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 10);
         for (int i = 0; i < 10; ++i) {
             QVERIFY2(seen[i].request.target.contains(QStringLiteral("?n=%1&_dc=").arg(i).toUtf8()),
-                seen[i].request.target.constData());
+                     seen[i].request.target.constData());
             // Each request leaves only after the answer before it, which the server held 40 ms.
             if (i > 0)
                 QVERIFY2(seen[i].arrivedMs - seen[i - 1].arrivedMs >= 35,
-                    qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
+                         qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
         }
     }
 
@@ -258,7 +259,7 @@ private Q_SLOTS:
                 Platform::fireAndForget(
                     [&finished, address, host]() -> QCoro::Task<> {
                         const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET,
-                            address, host, QString());
+                                                                                             address, host, QString());
                         if (response.IsOkay)
                             ++finished;
                     },
@@ -267,8 +268,8 @@ private Q_SLOTS:
         }
         QList<int> uiFinished;
         auto one = [this, &uiFinished](int index) -> QCoro::Task<> {
-            const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET,
-                url(QStringLiteral("/3.0/sess/queue")), m_server.host(), QString());
+            const HttpResponse response = co_await Connector::SendRegularRequest(
+                HttpRequestType::GET, url(QStringLiteral("/3.0/sess/queue")), m_server.host(), QString());
             if (response.IsOkay)
                 uiFinished << index;
         };
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 8);
         for (int i = 1; i < seen.size(); ++i)
             QVERIFY2(seen[i].arrivedMs - seen[i - 1].arrivedMs >= 35,
-                qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
+                     qPrintable(QString::number(seen[i].arrivedMs - seen[i - 1].arrivedMs)));
     }
 
     void timeOutReleasesTheGate_data()
@@ -300,7 +301,7 @@ private Q_SLOTS:
         QList<int> statuses;
         auto one = [this, &statuses](QString path) -> QCoro::Task<> {
             const HttpResponse response = co_await Connector::SendRegularRequest(HttpRequestType::GET, url(path),
-                m_server.host(), QString());
+                                                                                 m_server.host(), QString());
             statuses << response.HttpStatus;
         };
         auto hanging = one(QStringLiteral("/3.0/sess/hang"));
@@ -344,13 +345,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("signedPath");
-        QTest::newRow("mirror list") << "api.test.com" << "/3.0/sess-42/broadcaststream/abc123/mirrors" << true
+        QTest::newRow("mirror list") << "api.test.com"
+                                     << "/3.0/sess-42/broadcaststream/abc123/mirrors" << true
                                      << "/3.0/sess-42/broadcaststream/abc123/mirrors?_dc=";
         QTest::newRow("second .com in the query") << "api.test.com"
                                                   << "/3.0/sess-42/broadcast/radio/search?query=www.example.com/x"
                                                   << true << "/3.0/sess-42/broadcast/radio/search?query=www.example";
-        QTest::newRow("host without .com") << "api.test.net" << "/3.0/sess-42/broadcaststream/abc123/mirrors"
-                                           << false << "";
+        QTest::newRow("host without .com") << "api.test.net"
+                                           << "/3.0/sess-42/broadcaststream/abc123/mirrors" << false << "";
     }
 
     void signedRequestsAsTheServerChecksThem()
@@ -359,8 +361,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, sent);
         QFETCH(QString, signedPath);
-        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(HttpRequestSpace::REGULAR,
-            HttpRequestType::GET, url(path, name), m_server.host(name), QString()));
+        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(
+            HttpRequestSpace::REGULAR, HttpRequestType::GET, url(path, name), m_server.host(name), QString()));
         const auto seen = m_server.requests();
         QCOMPARE(seen.size(), sent ? 1 : 0);
         if (!sent) {
@@ -369,15 +371,15 @@ private Q_SLOTS:
         }
         QVERIFY(seen[0].signatureValid);
         QVERIFY2(seen[0].signedText.startsWith(QStringLiteral(":%1").arg(m_server.port()) + signedPath),
-            qPrintable(seen[0].signedText));
+                 qPrintable(seen[0].signedText));
         if (!path.contains(QLatin1String("example")))
-            QVERIFY(seen[0].signedText.endsWith(QString::fromUtf8(seen[0].request.target.mid(
-                seen[0].request.target.indexOf("_dc=")))));
+            QVERIFY(seen[0].signedText.endsWith(
+                QString::fromUtf8(seen[0].request.target.mid(seen[0].request.target.indexOf("_dc=")))));
         const QByteArray authorization = seen[0].request.header("Authorization");
         QVERIFY2(QRegularExpression(QStringLiteral("^KVB WEB0001:[A-Za-z0-9+/]{27}=$"))
                      .match(QString::fromLatin1(authorization))
                      .hasMatch(),
-            authorization.constData());
+                 authorization.constData());
     }
 
     void exactlyTheFourHeadersAndATextBody_data()
@@ -399,14 +401,16 @@ private Q_SLOTS:
         for (const auto& [name, value] : request.headers)
             names << QString::fromLatin1(name);
         QStringList expected{QStringLiteral("Host"), QStringLiteral("X-QRT-Timestamp"), QStringLiteral("X-QRT-UID"),
-            QStringLiteral("Authorization")};
+                             QStringLiteral("Authorization")};
         if (HttpRequestType(type) == HttpRequestType::POST)
             expected << QStringLiteral("Content-Type") << QStringLiteral("Content-Length");
         names.removeAll(QStringLiteral("Accept")); // libcurl's own
         QCOMPARE(names, expected);
         QCOMPARE(request.header("Host"), m_server.host().toUtf8());
         QCOMPARE(request.header("X-QRT-UID"), QByteArray(FakeCatalogueServer::kUserUid));
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]+$")).match(QString::fromLatin1(request.header("X-QRT-Timestamp"))).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]+$"))
+                    .match(QString::fromLatin1(request.header("X-QRT-Timestamp")))
+                    .hasMatch());
         QVERIFY(seen[0].signatureValid);
         if (HttpRequestType(type) == HttpRequestType::POST) {
             QCOMPARE(request.method, QByteArray("POST"));
@@ -455,10 +459,11 @@ private Q_SLOTS:
         const Platform::HttpClientSettings before = settings;
         settings.resolveOverrides << stranger.resolveOverrides();
         Platform::HttpClient::setDefaultSettings(settings);
-        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(HttpRequestSpace::REGULAR,
-            HttpRequestType::GET, QStringLiteral("https://") + stranger.host(QStringLiteral("other.test.com"))
-                + QStringLiteral("/3.0/sess/probe"),
-            stranger.host(QStringLiteral("other.test.com")), QString()));
+        const HttpResponse response = Tests::awaitTask(
+            Connector::SendRequest(HttpRequestSpace::REGULAR, HttpRequestType::GET,
+                                   QStringLiteral("https://") + stranger.host(QStringLiteral("other.test.com"))
+                                       + QStringLiteral("/3.0/sess/probe"),
+                                   stranger.host(QStringLiteral("other.test.com")), QString()));
         Platform::HttpClient::setDefaultSettings(before);
         QCOMPARE(response.HttpStatus, 0);
         QVERIFY(stranger.requests().isEmpty());
@@ -471,7 +476,7 @@ private Q_SLOTS:
         latin.body = QByteArray("{\"name\":\"Gr\xfc\xdf\"}");
         m_server.answer(QStringLiteral("/3.0/sess/latin"), latin);
         QCOMPARE(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/latin")).JsonData,
-            QStringLiteral("{\"name\":\"Grüß\"}"));
+                 QStringLiteral("{\"name\":\"Grüß\"}"));
     }
 };
 

@@ -32,13 +32,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_discovery.start({QStringLiteral("xx.disco.test.com"), QStringLiteral("de.disco.test.com"),
-            QStringLiteral("DE.disco.test.com")}));
+                                   QStringLiteral("DE.disco.test.com")}));
         QVERIFY(m_geo.start({QStringLiteral("geo.test.net")}, false));
         Tests::useCatalogue({&m_discovery, &m_geo});
         Connector::SetInternetProbe([] { return true; });
         Api::Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
         Platform::SettingsContainer::local().setText(QStringLiteral("GeoIpServer"),
-            QStringLiteral("geo.test.net:%1").arg(m_geo.port()));
+                                                     QStringLiteral("geo.test.net:%1").arg(m_geo.port()));
     }
 
     void init()
@@ -58,9 +58,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("city");
-        QTest::newRow("several records: the first") << 200 << "geoip.json" << "Berlin";
-        QTest::newRow("empty array") << 200 << "geoip-empty.json" << "";
-        QTest::newRow("error answer") << 500 << "geoip.json" << "";
+        QTest::newRow("several records: the first") << 200 << "geoip.json"
+                                                    << "Berlin";
+        QTest::newRow("empty array") << 200 << "geoip-empty.json"
+                                     << "";
+        QTest::newRow("error answer") << 500 << "geoip.json"
+                                      << "";
     }
 
     void geoData()
@@ -93,14 +96,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("countryCode");
         QTest::addColumn<QString>("label");
-        QTest::newRow("lower case") << "de" << "de";
-        QTest::newRow("upper case kept") << "DE" << "DE";
-        QTest::newRow("empty") << "" << "xx";
+        QTest::newRow("lower case") << "de"
+                                    << "de";
+        QTest::newRow("upper case kept") << "DE"
+                                         << "DE";
+        QTest::newRow("empty") << ""
+                               << "xx";
         QTest::newRow("none") << QString() << "xx";
-        QTest::newRow("dot") << "d.e" << "xx";
-        QTest::newRow("slash") << "d/e" << "xx";
-        QTest::newRow("colon") << "d:e" << "xx";
-        QTest::newRow("blank") << "d e" << "xx";
+        QTest::newRow("dot") << "d.e"
+                             << "xx";
+        QTest::newRow("slash") << "d/e"
+                               << "xx";
+        QTest::newRow("colon") << "d:e"
+                               << "xx";
+        QTest::newRow("blank") << "d e"
+                               << "xx";
     }
 
     void discoveryRequest()
@@ -108,8 +118,8 @@ private Q_SLOTS:
         QFETCH(QString, countryCode);
         QFETCH(QString, label);
         m_discovery.answerWithFixture(QStringLiteral("/3.0/discovery"), QStringLiteral("discovery.json"));
-        const auto servers = Tests::awaitTask(DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, countryCode,
-            QStringLiteral("uid-1")));
+        const auto servers = Tests::awaitTask(
+            DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, countryCode, QStringLiteral("uid-1")));
         QVERIFY(servers);
         QCOMPARE(*servers->server, QStringList({QStringLiteral("api.test.com"), QStringLiteral("api2.test.com")}));
         const auto seen = m_discovery.requests();
@@ -119,8 +129,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(seen[0].request.header("Host")), label + u'.' + discoveryHost());
         QVERIFY(seen[0].signatureValid);
         QCOMPARE(QString::fromUtf8(seen[0].request.body),
-            QStringLiteral("{\"corvane_kind\":\"MetroUWP\",\"corvane_version\":\"1.2.3.4\",\"clientuuid\":\"uid-1\",\"location\":\"")
-                + label + QStringLiteral("\"}"));
+                 QStringLiteral("{\"corvane_kind\":\"MetroUWP\",\"corvane_version\":\"1.2.3.4\",\"clientuuid\":\"uid-"
+                                "1\",\"location\":\"")
+                     + label + QStringLiteral("\"}"));
     }
 
     void discoveryOverrideIsKept()
@@ -128,8 +139,8 @@ private Q_SLOTS:
         LocalSettings::SetDiscoveryServer(QStringLiteral("old.example.org"));
         LocalSettings::SetOverrideDiscoveryServer(discoveryHost());
         m_discovery.answerWithFixture(QStringLiteral("/3.0/discovery"), QStringLiteral("discovery.json"));
-        QVERIFY(Tests::awaitTask(DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, QStringLiteral("de"),
-            QStringLiteral("uid-1"))));
+        QVERIFY(Tests::awaitTask(
+            DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, QStringLiteral("de"), QStringLiteral("uid-1"))));
         QCOMPARE(LocalSettings::DiscoveryServer(), discoveryHost());
         LocalSettings::SetOverrideDiscoveryServer(QString());
         QCOMPARE(LocalSettings::DiscoveryServer(), discoveryHost());
@@ -140,13 +151,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("override");
         QTest::addColumn<QStringList>("servers");
-        QTest::newRow("no override") << "discovery.json" << "" << QStringList{"api.test.com", "api2.test.com"};
-        QTest::newRow("blanks only") << "discovery.json" << "   " << QStringList{"api.test.com", "api2.test.com"};
-        QTest::newRow("duplicate stays") << "discovery.json" << "api2.test.com"
+        QTest::newRow("no override") << "discovery.json"
+                                     << "" << QStringList{"api.test.com", "api2.test.com"};
+        QTest::newRow("blanks only") << "discovery.json"
+                                     << "   " << QStringList{"api.test.com", "api2.test.com"};
+        QTest::newRow("duplicate stays") << "discovery.json"
+                                         << "api2.test.com"
                                          << QStringList{"api2.test.com", "api.test.com", "api2.test.com"};
-        QTest::newRow("no server key") << "discovery-noserver.json" << "" << QStringList{""};
-        QTest::newRow("no server key, override") << "discovery-noserver.json" << "own.test.com"
-                                                 << QStringList{"own.test.com", ""};
+        QTest::newRow("no server key") << "discovery-noserver.json"
+                                       << "" << QStringList{""};
+        QTest::newRow("no server key, override") << "discovery-noserver.json"
+                                                 << "own.test.com" << QStringList{"own.test.com", ""};
     }
 
     void serverOverride()
@@ -155,8 +170,8 @@ private Q_SLOTS:
         QFETCH(QString, override);
         LocalSettings::SetOverrideCorvaneServer(override);
         m_discovery.answerWithFixture(QStringLiteral("/3.0/discovery"), fixture);
-        const auto servers = Tests::awaitTask(DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE,
-            QStringLiteral("de"), QStringLiteral("uid-1")));
+        const auto servers = Tests::awaitTask(
+            DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, QStringLiteral("de"), QStringLiteral("uid-1")));
         QVERIFY(servers && servers->server);
         QTEST(*servers->server, "servers");
     }
@@ -179,8 +194,8 @@ private Q_SLOTS:
         m_discovery.answer(QStringLiteral("/3.0/discovery"), route);
         LocalSettings::SetOverrideCorvaneServer(QStringLiteral("own.test.com"));
         const int logged = logCount(QStringLiteral("InitialDataCaller : DiscoveryServers()"));
-        QVERIFY(!Tests::awaitTask(DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, QStringLiteral("de"),
-            QStringLiteral("uid-1"))));
+        QVERIFY(!Tests::awaitTask(
+            DiscoveryAPI::DiscoverServers(HttpRequestSpace::SERVICE, QStringLiteral("de"), QStringLiteral("uid-1"))));
         QCOMPARE(logCount(QStringLiteral("InitialDataCaller : DiscoveryServers()")), logged + (status == 200 ? 1 : 0));
     }
 

@@ -30,7 +30,7 @@ public:
     QStringList sessions;
 
     void UpdateSessionUI(const QString& username, const QString& password,
-        const std::shared_ptr<Types::Session::SessionDataModel>& sessionData) override
+                         const std::shared_ptr<Types::Session::SessionDataModel>& sessionData) override
     {
         sessions << username + u'/' + password + u'/' + (sessionData ? sessionData->jid : QString());
     }
@@ -41,7 +41,7 @@ public:
     QCoro::Task<QString> PromptInput(const QString&, const QString&) override { co_return QString(); }
     QCoro::Task<QString> PromptMessage(const QString&, const QString&) override { co_return QString(); }
     QCoro::Task<bool> StartCorvane(Common::AppStartTrigger, bool, const QString&, const QString&,
-        std::optional<Common::ActivePageName>) override
+                                   std::optional<Common::ActivePageName>) override
     {
         co_return false;
     }
@@ -57,10 +57,10 @@ class TestSessionAPI : public QObject {
     RecordingClient m_client;
 
     QCoro::Task<std::shared_ptr<Types::Session::SessionDataModel>> newSession(std::optional<QString> old,
-        QString password = QStringLiteral("pw"))
+                                                                              QString password = QStringLiteral("pw"))
     {
         return SessionAPI::NewSession(HttpRequestSpace::SERVICE, QStringLiteral("u1"), password,
-            QStringLiteral("uid-1"), QStringLiteral("mid-1"), m_server.host(), old);
+                                      QStringLiteral("uid-1"), QStringLiteral("mid-1"), m_server.host(), old);
     }
 
 private Q_SLOTS:
@@ -104,16 +104,22 @@ private Q_SLOTS:
             << QString() << "Light" << QString() << QTime(15, 4, 5, 123)
             << head.arg("", "2017-11-15 15:04:05.123Z") + R"(,"skin":{"iconset":"light"}})";
         QTest::newRow("empty old session, Dark")
-            << "" << "Dark" << "de" << QTime(15, 4, 5, 123)
+            << ""
+            << "Dark"
+            << "de" << QTime(15, 4, 5, 123)
             << head.arg("de", "2017-11-15 15:04:05.123Z") + R"(,"old_session_id":"","skin":{"iconset":"dark"}})";
         QTest::newRow("old session, another theme")
-            << "s-old" << "light" << "de" << QTime(15, 4, 5, 123)
+            << "s-old"
+            << "light"
+            << "de" << QTime(15, 4, 5, 123)
             << head.arg("de", "2017-11-15 15:04:05.123Z") + R"(,"old_session_id":"s-old","skin":{"iconset":"dark"}})";
         // Server-bound times are on the 24-hour clock.
-        QTest::newRow("half past midnight") << QString() << "Light" << QString() << QTime(0, 30)
-                                            << head.arg("", "2017-11-15 00:30:00.000Z") + R"(,"skin":{"iconset":"light"}})";
-        QTest::newRow("one in the afternoon") << QString() << "Light" << QString() << QTime(13, 0)
-                                              << head.arg("", "2017-11-15 13:00:00.000Z") + R"(,"skin":{"iconset":"light"}})";
+        QTest::newRow("half past midnight")
+            << QString() << "Light" << QString() << QTime(0, 30)
+            << head.arg("", "2017-11-15 00:30:00.000Z") + R"(,"skin":{"iconset":"light"}})";
+        QTest::newRow("one in the afternoon")
+            << QString() << "Light" << QString() << QTime(13, 0)
+            << head.arg("", "2017-11-15 13:00:00.000Z") + R"(,"skin":{"iconset":"light"}})";
     }
 
     void body()
@@ -143,7 +149,7 @@ private Q_SLOTS:
         const auto seen = m_server.requests();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(seen[0].request.body).object().value(QStringLiteral("password")).toString(),
-            password);
+                 password);
         QVERIFY(!Tests::appLog().contains(password));
     }
 
@@ -157,7 +163,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sessionId");
         QTest::addColumn<QString>("logLine");
         const QString ok = QStringLiteral("InitialDataCaller : NewSession()\r\n");
-        const QString failed = QStringLiteral("InitialDataCaller : NewSession(): ERROR: Cannot get session information\r\n");
+        const QString failed = QStringLiteral(
+            "InitialDataCaller : NewSession(): ERROR: Cannot get session information\r\n");
         QTest::newRow("200 session") << 200 << "session.json" << false << 0 << 1 << "S3cr3tSess10n" << ok;
         QTest::newRow("200 errorno 7") << 200 << "session-authfail.json" << false << 7 << 0 << "" << ok;
         QTest::newRow("401 errorno 7") << 401 << "session-authfail.json" << false << 7 << 0 << "before" << failed;

@@ -66,7 +66,8 @@ private Q_SLOTS:
         QCOMPARE(captcha->captcha_url, QStringLiteral("https://api.test.com/captcha/1.png"));
         QCOMPARE(m_server.requests().value(0).request.method, QByteArray("GET"));
         QVERIFY(m_server.requests().value(0).signatureValid);
-        QVERIFY(Tests::appLog().contains(QStringLiteral("UserAPI : GetCaptcha()\r\n")
+        QVERIFY(Tests::appLog().contains(
+            QStringLiteral("UserAPI : GetCaptcha()\r\n")
             + QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("captcha.json")))));
     }
 
@@ -86,8 +87,9 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/user/register"), fixture, status);
         const QString password = QStringLiteral("a\"b\\c");
-        const auto answer = Tests::awaitTask(UserAPI::RegisterNewAccount(server(), m_session, QStringLiteral("new"),
-            QStringLiteral("n@test.org"), password, QStringLiteral("chal-1"), QStringLiteral("x7y")));
+        const auto answer = Tests::awaitTask(
+            UserAPI::RegisterNewAccount(server(), m_session, QStringLiteral("new"), QStringLiteral("n@test.org"),
+                                        password, QStringLiteral("chal-1"), QStringLiteral("x7y")));
         QVERIFY(answer);
         QTEST(answer->errorno, "errorno");
         QTEST(answer->description, "description");
@@ -95,8 +97,8 @@ private Q_SLOTS:
         QCOMPARE(sent.keys().size(), 5);
         QCOMPARE(sent.value(QStringLiteral("password")).toString(), password);
         QCOMPARE(m_server.requests().value(0).request.body.left(20), QByteArray("{\"username\":\"new\",\"e"));
-        QVERIFY(QString::fromUtf8(m_server.requests().value(0).request.body).endsWith(
-            QStringLiteral("\"captcha_challenge\":\"chal-1\",\"captcha_solution\":\"x7y\"}")));
+        QVERIFY(QString::fromUtf8(m_server.requests().value(0).request.body)
+                    .endsWith(QStringLiteral("\"captcha_challenge\":\"chal-1\",\"captcha_solution\":\"x7y\"}")));
         QVERIFY(Tests::appLog().contains(QStringLiteral("UserAPI : RegisterNewAccount()\r\n")));
     }
 
@@ -112,9 +114,13 @@ private Q_SLOTS:
         QCOMPARE(seen[0].request.header("Host"), (QStringLiteral("dialog.") + dialogServer()).toUtf8());
         QVERIFY(seen[0].signatureValid);
         const QByteArray body = seen[0].request.body;
-        QVERIFY2(body.startsWith(R"({"Etail":{"EmailAddress":"","FirstName":"","LastName":""},"NotifierAutostart":true,"StoreID":)"),
+        QVERIFY2(
+            body.startsWith(
+                R"({"Etail":{"EmailAddress":"","FirstName":"","LastName":""},"NotifierAutostart":true,"StoreID":)"),
             body.constData());
-        QVERIFY2(body.contains(R"(,"TraySeesClient":false,"affiliateid":"","corvane_kind":"MetroUWP","corvane_version":"1.2.3.4","devices":null,"language":null,"machine_uuid":"mid-1","partnerid":0,"reason":0,"user_uuid":)"),
+        QVERIFY2(
+            body.contains(
+                R"(,"TraySeesClient":false,"affiliateid":"","corvane_kind":"MetroUWP","corvane_version":"1.2.3.4","devices":null,"language":null,"machine_uuid":"mid-1","partnerid":0,"reason":0,"user_uuid":)"),
             body.constData());
         QVERIFY(body.endsWith(R"(,"username":"listener","view":0})"));
         const QJsonObject system = QJsonDocument::fromJson(body).object().value(QStringLiteral("System")).toObject();
@@ -131,7 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("remap") << true << 200 << "report.json" << QByteArray(R"({"fb_access_token":"tok-123","remap":"true"})");
+        QTest::newRow("remap") << true << 200 << "report.json"
+                               << QByteArray(R"({"fb_access_token":"tok-123","remap":"true"})");
         QTest::newRow("account in use") << false << 400 << "facebook-inuse.json"
                                         << QByteArray(R"({"fb_access_token":"tok-123","remap":"false"})");
     }
@@ -142,7 +149,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, fixture);
         m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/facebook/update"), fixture, status);
-        const auto response = Tests::awaitTask(FacebookAPI::Update(QStringLiteral("tok-123"), remap, server(), m_session));
+        const auto response = Tests::awaitTask(
+            FacebookAPI::Update(QStringLiteral("tok-123"), remap, server(), m_session));
         QCOMPARE(response.HttpStatus, status);
         QCOMPARE(response.JsonData.toUtf8(), FakeCatalogueServer::fixture(fixture));
         QTEST(m_server.requests().value(0).request.body, "body");
@@ -163,10 +171,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, endpoint);
         QFETCH(QString, logLine);
-        m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/facebook/") + endpoint, QStringLiteral("register-error.json"));
-        const auto answer = endpoint == u"delete"
-            ? Tests::awaitTask(FacebookAPI::Delete(server(), m_session))
-            : Tests::awaitTask(FacebookAPI::MakePermanent(QStringLiteral("me"), QStringLiteral("pw"), server(), m_session));
+        m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/facebook/") + endpoint,
+                                   QStringLiteral("register-error.json"));
+        const auto answer = endpoint == u"delete" ? Tests::awaitTask(FacebookAPI::Delete(server(), m_session))
+                                                  : Tests::awaitTask(FacebookAPI::MakePermanent(
+                                                      QStringLiteral("me"), QStringLiteral("pw"), server(), m_session));
         QVERIFY(answer);
         QCOMPARE(answer->errorno, 4);
         QTEST(m_server.requests().value(0).request.body, "body");
@@ -178,7 +187,8 @@ private Q_SLOTS:
         Connector::SetFreezeStateForRegularRequests(true);
         QVERIFY(!Tests::awaitTask(UserAPI::GetCaptcha(server(), m_session)));
         QVERIFY(!Tests::awaitTask(UserAPI::RegisterNewAccount(server(), m_session, QStringLiteral("a"),
-            QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"))));
+                                                              QStringLiteral("b"), QStringLiteral("c"),
+                                                              QStringLiteral("d"), QStringLiteral("e"))));
         QVERIFY(!Tests::awaitTask(UserAPI::SendClientInfo(dialogServer(), m_session)));
         QVERIFY(!Tests::awaitTask(FacebookAPI::Delete(server(), m_session)));
         const auto update = Tests::awaitTask(FacebookAPI::Update(QStringLiteral("t"), true, server(), m_session));

@@ -38,13 +38,15 @@ class TestStreamRequests : public QObject {
             co_return co_await m_requests.ConnectionEnded(server(), sid, id, a, b);
         if (op == u"TagsChanged")
             co_return co_await m_requests.TagsChanged(server(), sid, id, a, QStringLiteral("AAEC"), QStringLiteral("0"),
-                QStringLiteral("12345"), QStringLiteral("99"));
+                                                      QStringLiteral("12345"), QStringLiteral("99"));
         if (op == u"TrackCutBegin")
             co_return co_await m_requests.TrackCutBegin(server(), sid, id, a, level, b, QStringLiteral("AAEC"),
-                QStringLiteral("0"), QStringLiteral("12345"), QStringLiteral("99"));
+                                                        QStringLiteral("0"), QStringLiteral("12345"),
+                                                        QStringLiteral("99"));
         if (op == u"TrackCutEnd")
             co_return co_await m_requests.TrackCutEnd(server(), sid, id, a, level, b, QStringLiteral("AAEC"),
-                QStringLiteral("0"), QStringLiteral("12345"), QStringLiteral("99"));
+                                                      QStringLiteral("0"), QStringLiteral("12345"),
+                                                      QStringLiteral("99"));
         QStringList ids = a.isEmpty() ? QStringList() : a.split(u',');
         co_return co_await m_requests.UpdateStreamState(sid, server(), ids);
     }
@@ -82,38 +84,59 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         const QString stream = QStringLiteral("/3.0/sess-42/broadcaststream/abc123/");
-        const QByteArray position = R"({"characteristicSequence":"AAEC","sequenceOffset":"0","bytecount":"12345","timestamp":"99"})";
-        QTest::newRow("connected, no header") << "ConnectionSucceeded" << "http://m.example.org/live" << "" << 0
-                                              << stream + "connectionsucceeded"
-                                              << QByteArray("{\"mirrorUrl\":\"http:\\/\\/m.example.org\\/live\",\"header\":\"\",\"target\":\"\",\"timestamp\":\"1510758245\"}");
-        QTest::newRow("connected, non-ASCII header") << "ConnectionSucceeded" << "m" << "icy-name:Grüße\r\n" << 0
-                                                     << stream + "connectionsucceeded"
+        const QByteArray position =
+            R"({"characteristicSequence":"AAEC","sequenceOffset":"0","bytecount":"12345","timestamp":"99"})";
+        QTest::newRow("connected, no header")
+            << "ConnectionSucceeded"
+            << "http://m.example.org/live"
+            << "" << 0 << stream + "connectionsucceeded"
+            << QByteArray("{\"mirrorUrl\":\"http:\\/\\/m.example.org\\/"
+                          "live\",\"header\":\"\",\"target\":\"\",\"timestamp\":\"1510758245\"}");
+        QTest::newRow("connected, non-ASCII header") << "ConnectionSucceeded"
+                                                     << "m"
+                                                     << "icy-name:Grüße\r\n"
+                                                     << 0 << stream + "connectionsucceeded"
                                                      << QByteArray(R"({"mirrorUrl":"m","header":")")
                 + QString::fromUtf8("icy-name:Grüße\r\n").toUtf8().toBase64()
                 + QByteArray(R"(","target":"","timestamp":"1510758245"})");
-        QTest::newRow("failed, quote and backslash") << "ConnectionFailed" << "http://a\"b\\c" << "" << 0
-                                                     << stream + "connectionfailed"
-                                                     << QByteArray("{\"mirrorUrl\":\"http:\\/\\/a\\\"b\\\\c\",\"httpStatus\":\"\"}");
-        QTest::newRow("ended") << "ConnectionEnded" << "http://m" << "" << 0 << stream + "connectionended"
+        QTest::newRow("failed, quote and backslash")
+            << "ConnectionFailed"
+            << "http://a\"b\\c"
+            << "" << 0 << stream + "connectionfailed"
+            << QByteArray("{\"mirrorUrl\":\"http:\\/\\/a\\\"b\\\\c\",\"httpStatus\":\"\"}");
+        QTest::newRow("ended") << "ConnectionEnded"
+                               << "http://m"
+                               << "" << 0 << stream + "connectionended"
                                << QByteArray("{\"reason\":\"\",\"mirrorUrl\":\"http:\\/\\/m\"}");
-        QTest::newRow("tags changed") << "TagsChanged" << "Artist - Title" << "" << 0 << stream + "tagschanged"
+        QTest::newRow("tags changed") << "TagsChanged"
+                                      << "Artist - Title"
+                                      << "" << 0 << stream + "tagschanged"
                                       << QByteArray(R"({"tagstring":"Artist - Title","position":)") + position + "}";
-        QTest::newRow("cut begin, any quality") << "TrackCutBegin" << "song-1" << "fingerprint" << 7
-                                                << stream + "trackcutbegin"
-                                                << QByteArray(R"({"streamUID":"abc123","songID":"song-1","quality":"silence","silenceQualityThresholdLevel":7,"position":)")
+        QTest::newRow("cut begin, any quality")
+            << "TrackCutBegin"
+            << "song-1"
+            << "fingerprint" << 7 << stream + "trackcutbegin"
+            << QByteArray(
+                   R"({"streamUID":"abc123","songID":"song-1","quality":"silence","silenceQualityThresholdLevel":7,"position":)")
                 + position + "}";
-        QTest::newRow("cut end, negative level") << "TrackCutEnd" << "song-1" << "silence" << -3
-                                                 << stream + "trackcutend"
-                                                 << QByteArray(R"({"streamUID":"abc123","songID":"song-1","quality":"silence","silenceQualityThresholdLevel":-3,"position":)")
+        QTest::newRow("cut end, negative level")
+            << "TrackCutEnd"
+            << "song-1"
+            << "silence" << -3 << stream + "trackcutend"
+            << QByteArray(
+                   R"({"streamUID":"abc123","songID":"song-1","quality":"silence","silenceQualityThresholdLevel":-3,"position":)")
                 + position + "}";
-        QTest::newRow("stream state, two") << "UpdateStreamState" << "s1,s2" << "" << 0
-                                           << "/3.0/sess-42/broadcast/radio/update_stream_state"
+        QTest::newRow("stream state, two") << "UpdateStreamState"
+                                           << "s1,s2"
+                                           << "" << 0 << "/3.0/sess-42/broadcast/radio/update_stream_state"
                                            << QByteArray(R"({"recording":["s1","s2"],"resource":"radio"})");
-        QTest::newRow("stream state, one") << "UpdateStreamState" << "s1" << "" << 0
-                                           << "/3.0/sess-42/broadcast/radio/update_stream_state"
+        QTest::newRow("stream state, one") << "UpdateStreamState"
+                                           << "s1"
+                                           << "" << 0 << "/3.0/sess-42/broadcast/radio/update_stream_state"
                                            << QByteArray(R"({"recording":["s1"],"resource":"radio"})");
-        QTest::newRow("stream state, none") << "UpdateStreamState" << "" << "" << 0
-                                            << "/3.0/sess-42/broadcast/radio/update_stream_state"
+        QTest::newRow("stream state, none") << "UpdateStreamState"
+                                            << ""
+                                            << "" << 0 << "/3.0/sess-42/broadcast/radio/update_stream_state"
                                             << QByteArray(R"({"recording":[],"resource":"radio"})");
     }
 
@@ -142,13 +165,14 @@ private Q_SLOTS:
     void mirrorsAreReadAndTheSecretStaysOutOfTheLog()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/broadcaststream/abc123/mirrors"),
-            QStringLiteral("mirrors.json"));
-        const auto mirrors = Tests::awaitTask(m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(),
-            QStringLiteral("abc123")));
+                                   QStringLiteral("mirrors.json"));
+        const auto mirrors = Tests::awaitTask(
+            m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(), QStringLiteral("abc123")));
         QVERIFY(mirrors);
         QCOMPARE(mirrors->name, QStringLiteral("Test FM"));
-        QCOMPARE(*mirrors->mirrors, QStringList({QStringLiteral("http://stream1.example.org:8000/live"),
-                                        QStringLiteral("http://stream2.example.org/live")}));
+        QCOMPARE(*mirrors->mirrors,
+                 QStringList({QStringLiteral("http://stream1.example.org:8000/live"),
+                              QStringLiteral("http://stream2.example.org/live")}));
         const auto seen = m_server.requests();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].request.method, QByteArray("GET"));
@@ -177,8 +201,8 @@ private Q_SLOTS:
         route.status = status;
         route.body = body;
         m_server.answer(QStringLiteral("/3.0/sess-42/broadcaststream/abc123/mirrors"), route);
-        const auto mirrors = Tests::awaitTask(m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(),
-            QStringLiteral("abc123")));
+        const auto mirrors = Tests::awaitTask(
+            m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(), QStringLiteral("abc123")));
         QTEST(bool(mirrors), "record");
         if (mirrors)
             QVERIFY(!mirrors->mirrors);
@@ -188,11 +212,11 @@ private Q_SLOTS:
     {
         Connector::SetFreezeStateForRegularRequests(true);
         QCOMPARE(Tests::awaitTask(call(QStringLiteral("TagsChanged"), QStringLiteral("Frozen - Tag"), QString(), 0)),
-            QStringLiteral(""));
+                 QStringLiteral(""));
         QCOMPARE(Tests::awaitTask(call(QStringLiteral("ConnectionEnded"), QStringLiteral("m"), QString(), 0)),
-            QStringLiteral(""));
-        QVERIFY(!Tests::awaitTask(m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(),
-            QStringLiteral("abc123"))));
+                 QStringLiteral(""));
+        QVERIFY(!Tests::awaitTask(
+            m_requests.GetStreamMirrors(QStringLiteral("sess-42"), server(), QStringLiteral("abc123"))));
         QVERIFY(m_server.requests().isEmpty());
         QVERIFY(Tests::appLog().contains(QStringLiteral("TagsChanged\r\n{\"tagstring\":\"Frozen - Tag\"")));
     }

@@ -16,9 +16,9 @@ QByteArray opensslHmac(const QString& digest, const QByteArray& key, const QByte
 {
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-        {QStringLiteral("dgst"), QStringLiteral("-") + digest, QStringLiteral("-mac"), QStringLiteral("HMAC"),
-            QStringLiteral("-macopt"), QStringLiteral("hexkey:") + QString::fromLatin1(key.toHex()),
-            QStringLiteral("-binary")});
+                  {QStringLiteral("dgst"), QStringLiteral("-") + digest, QStringLiteral("-mac"), QStringLiteral("HMAC"),
+                   QStringLiteral("-macopt"), QStringLiteral("hexkey:") + QString::fromLatin1(key.toHex()),
+                   QStringLiteral("-binary")});
     if (!openssl.waitForStarted())
         return {};
     openssl.write(data);
@@ -39,11 +39,11 @@ private Q_SLOTS:
         const QString signedText = QStringLiteral("/3.0/9f1c/broadcast/radio/browse/HomeView/?_dc=1700000000000"
                                                   "17000000001f9e2a7c-8a0b-4c1d-9e2f-3a4b5c6d7e8f");
         const QString signature = CryptografyWorker().CryptToHmacSHA1(signedText, key);
-        const QByteArray reference
-            = opensslHmac(QStringLiteral("sha1"), QByteArray::fromBase64(key.toLatin1()), signedText.toUtf8());
+        const QByteArray reference = opensslHmac(QStringLiteral("sha1"), QByteArray::fromBase64(key.toLatin1()),
+                                                 signedText.toUtf8());
         QCOMPARE(reference.size(), 20);
         QCOMPARE(QStringLiteral("KVB WEB0001:") + signature,
-            QStringLiteral("KVB WEB0001:") + QString::fromLatin1(reference.toBase64()));
+                 QStringLiteral("KVB WEB0001:") + QString::fromLatin1(reference.toBase64()));
         QCOMPARE(signature.size(), 28);
         QVERIFY(signature.endsWith(u'='));
     }
@@ -58,7 +58,8 @@ private Q_SLOTS:
 
     void textFormRejectsKeyThatIsNotBase64()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
             CryptografyWorker().CryptToHmacSHA1(QStringLiteral("x"), QStringLiteral("not base64!")));
     }
 
@@ -84,9 +85,9 @@ private Q_SLOTS:
         QCOMPARE(password, expected);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(password).hasMatch());
         // Hyphens elsewhere, or in upper-case digits, make no difference.
-        QCOMPARE(worker.GenerateAnonymousPasswordFromUsername(
-                     QStringLiteral("1F9E-2A7C8A0B4C1D9E2F3A4B5C6D7E8-F"), QStringLiteral("SHA1")),
-            password);
+        QCOMPARE(worker.GenerateAnonymousPasswordFromUsername(QStringLiteral("1F9E-2A7C8A0B4C1D9E2F3A4B5C6D7E8-F"),
+                                                              QStringLiteral("SHA1")),
+                 password);
         QCOMPARE(worker.GenerateAnonymousPasswordFromUsername(uid, QStringLiteral("SHA256")).size(), 64);
     }
 
@@ -95,10 +96,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("algorithm");
         QTest::addColumn<bool>("throws");
-        QTest::newRow("algorithm in other case") << "1f9e2a7c" << "sha1" << false;
-        QTest::newRow("unknown algorithm") << "1f9e2a7c" << "MD5" << false;
-        QTest::newRow("odd digit count") << "1f9e2a7c8a0b4c1d9e2f3a4b5c6d7e8" << "SHA1" << true;
-        QTest::newRow("chosen name") << "listener42" << "SHA1" << true;
+        QTest::newRow("algorithm in other case") << "1f9e2a7c"
+                                                 << "sha1" << false;
+        QTest::newRow("unknown algorithm") << "1f9e2a7c"
+                                           << "MD5" << false;
+        QTest::newRow("odd digit count") << "1f9e2a7c8a0b4c1d9e2f3a4b5c6d7e8"
+                                         << "SHA1" << true;
+        QTest::newRow("chosen name") << "listener42"
+                                     << "SHA1" << true;
     }
     void anonymousPasswordFailures()
     {
@@ -108,7 +113,7 @@ private Q_SLOTS:
         const CryptografyWorker worker;
         if (throws)
             QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                worker.GenerateAnonymousPasswordFromUsername(username, algorithm));
+                                     worker.GenerateAnonymousPasswordFromUsername(username, algorithm));
         else
             QCOMPARE(worker.GenerateAnonymousPasswordFromUsername(username, algorithm), QString());
     }

@@ -25,9 +25,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("status");
         QTest::newRow("unset") << QString() << "normal";
-        QTest::newRow("list") << "List" << "";
-        QTest::newRow("other case") << "list" << "normal";
-        QTest::newRow("tiles") << "SmallTiles" << "normal";
+        QTest::newRow("list") << "List"
+                              << "";
+        QTest::newRow("other case") << "list"
+                                    << "normal";
+        QTest::newRow("tiles") << "SmallTiles"
+                               << "normal";
     }
     void tileMode()
     {

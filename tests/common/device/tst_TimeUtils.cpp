@@ -15,8 +15,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("utc");
         QTest::addColumn<QString>("text");
-        QTest::newRow("afternoon is 24-hour") << QDateTime(QDate(2026, 3, 7), QTime(13, 5, 9, 42), Qt::UTC)
-                                              << "2026-03-07 13:05:09.042Z";
+        QTest::newRow("afternoon is 24-hour")
+            << QDateTime(QDate(2026, 3, 7), QTime(13, 5, 9, 42), Qt::UTC) << "2026-03-07 13:05:09.042Z";
         QTest::newRow("midnight") << QDateTime(QDate(2026, 12, 31), QTime(0, 0, 0, 0), Qt::UTC)
                                   << "2026-12-31 00:00:00.000Z";
         QTest::newRow("local time is converted")

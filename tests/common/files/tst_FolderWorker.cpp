@@ -95,7 +95,8 @@ private Q_SLOTS:
         const FutureAccessList nextRun(AppFolders::configFolder() + QStringLiteral("/FolderAccess.ini"));
         QVERIFY(!nextRun.folder(pickedToken));
 
-        const QString folder = FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString folder = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                    QStringLiteral("individual"));
         QCOMPARE(folder, musicFolder(QStringLiteral("Corvane Recorded Music")));
         QCOMPARE(ApplicationSettings::LocationRecordedTracks(), folder);
         QVERIFY(ApplicationSettings::LocationRecordedTracksToken() != pickedToken);
@@ -136,7 +137,7 @@ private Q_SLOTS:
             for (auto& thread : threads)
                 thread.join();
             QCOMPARE(FutureAccessList::instance().tokens(),
-                QStringList{ApplicationSettings::LocationRecordedTracksToken()});
+                     QStringList{ApplicationSettings::LocationRecordedTracksToken()});
         }
     }
 
@@ -145,11 +146,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("podcast");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("format");
-        QTest::newRow("format in capitals") << false << "radio" << "INDIVIDUAL";
-        QTest::newRow("podcast for recording") << false << "podcast" << "individual";
-        QTest::newRow("unknown format") << false << "radio" << "other";
-        QTest::newRow("radio for podcasts") << true << "radio" << "individual";
-        QTest::newRow("podcast history") << true << "podcast" << "history";
+        QTest::newRow("format in capitals") << false << "radio"
+                                            << "INDIVIDUAL";
+        QTest::newRow("podcast for recording") << false << "podcast"
+                                               << "individual";
+        QTest::newRow("unknown format") << false << "radio"
+                                        << "other";
+        QTest::newRow("radio for podcasts") << true << "radio"
+                                            << "individual";
+        QTest::newRow("podcast history") << true << "podcast"
+                                         << "history";
     }
     void wordsThatNameNoFolder()
     {
@@ -175,7 +181,8 @@ private Q_SLOTS:
         // A file where the default folder would go: the reset cannot make it.
         QVERIFY(QDir().mkpath(AppFolders::videosLibrary()));
         writeFile(AppFolders::videosLibrary() + QStringLiteral("/Corvane Podcasts"), "x");
-        QVERIFY(FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual"))
+        QVERIFY(FolderWorker()
+                    .GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual"))
                     .isNull());
         QVERIFY(!FolderWorker::ResetPodcastFolder());
     }

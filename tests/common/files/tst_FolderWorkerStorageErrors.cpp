@@ -29,7 +29,8 @@ private Q_SLOTS:
         const FolderWorker worker;
         QVERIFY(worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual")).isNull());
         QVERIFY(worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual")).isNull());
-        QVERIFY(worker.GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual")).isNull());
+        QVERIFY(
+            worker.GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual")).isNull());
         QVERIFY(!worker.CleanTemporaryFiles());
     }
 };

@@ -30,7 +30,10 @@ void leftFromEarlierRun(const QString& path, const QByteArray& content)
     QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
-QByteArray id3Start() { return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0') + "\xFF\xFB\x90\x64"; }
+QByteArray id3Start()
+{
+    return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0') + "\xFF\xFB\x90\x64";
+}
 QByteArray adtsStart() { return QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7) + QByteArray(32, '\x21'); }
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
@@ -82,8 +85,8 @@ private Q_SLOTS:
                                << "Radio One_21_12_2026_17-32-00.mp3";
         QTest::newRow("dotted station") << "~aWRsaW5n-Jazz 24.7_21_12_2026_17-32-00" << id3Start()
                                         << "Jazz 24.7_21_12_2026_17-32-00.mp3";
-        QTest::newRow("dotted AAC station") << "~aWRsaW5n-Radio 1.FM_21_12_2026_17-32-00" << adtsStart()
-                                            << "Radio 1.FM_21_12_2026_17-32-00.aac";
+        QTest::newRow("dotted AAC station")
+            << "~aWRsaW5n-Radio 1.FM_21_12_2026_17-32-00" << adtsStart() << "Radio 1.FM_21_12_2026_17-32-00.aac";
         QTest::newRow("dot at the end") << "~aWRsaW5n-Station." << id3Start() << "Station..mp3";
     }
     void finalName()
@@ -120,13 +123,15 @@ private Q_SLOTS:
         QVERIFY(worker.CleanTemporaryFiles());
 
         QCOMPARE(filesIn(songs),
-            (QStringList{QStringLiteral("Artist-Title.mp3"), QStringLiteral("Live ~aWRsaW5n-") + kGuid + ".mp3",
-                QStringLiteral("~AWRSAW5N-") + kGuid, braced, QStringLiteral("~bXAz-") + kGuid}));
+                 (QStringList{QStringLiteral("Artist-Title.mp3"), QStringLiteral("Live ~aWRsaW5n-") + kGuid + ".mp3",
+                              QStringLiteral("~AWRSAW5N-") + kGuid, braced, QStringLiteral("~bXAz-") + kGuid}));
         QCOMPARE(filesIn(streams),
-            (QStringList{QStringLiteral("Jazz 24.7_20_12_2026_10-00-00 (2).mp3"),
-                QStringLiteral("Jazz 24.7_20_12_2026_10-00-00.mp3"), QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"), QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
-                QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"), QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3"),
-                braced}));
+                 (QStringList{QStringLiteral("Jazz 24.7_20_12_2026_10-00-00 (2).mp3"),
+                              QStringLiteral("Jazz 24.7_20_12_2026_10-00-00.mp3"),
+                              QStringLiteral("Jazz AAC_21_12_2026_18-00-00.aac"),
+                              QStringLiteral("Radio One_21_12_2026_17-32-00.mp3"),
+                              QStringLiteral("Radio Two_20_12_2026_10-00-00 (2).mp3"),
+                              QStringLiteral("Radio Two_20_12_2026_10-00-00.mp3"), braced}));
         QFile recovered(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"));
         QVERIFY(recovered.open(QIODevice::ReadOnly));
         QCOMPARE(recovered.readAll(), mp3);
@@ -134,8 +139,8 @@ private Q_SLOTS:
 
     void filesOfThisRunAreLeftAlone()
     {
-        const QString songs
-            = FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString songs = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                   QStringLiteral("individual"));
         QFile ring(songs + u'/' + kRing);
         QVERIFY(ring.open(QIODevice::WriteOnly));
         ring.write("ring of the running recorder");

@@ -75,13 +75,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("png") << "http://h/img/logo.png" << ".png";
-        QTest::newRow("query stays") << "http://h/img/logo.jpg?w=80" << ".jpg?w=80";
-        QTest::newRow("no dot in last segment") << "http://h/img.v2/logo" << "";
-        QTest::newRow("ends with a dot") << "http://h/logo." << "";
-        QTest::newRow("port after last dot") << "http://h.example:8080" << "";
-        QTest::newRow("character a path cannot hold") << "http://h/lo|go.png" << "";
-        QTest::newRow("backslash segment") << "C:\\img\\logo.JPG" << ".JPG";
+        QTest::newRow("png") << "http://h/img/logo.png"
+                             << ".png";
+        QTest::newRow("query stays") << "http://h/img/logo.jpg?w=80"
+                                     << ".jpg?w=80";
+        QTest::newRow("no dot in last segment") << "http://h/img.v2/logo"
+                                                << "";
+        QTest::newRow("ends with a dot") << "http://h/logo."
+                                         << "";
+        QTest::newRow("port after last dot") << "http://h.example:8080"
+                                             << "";
+        QTest::newRow("character a path cannot hold") << "http://h/lo|go.png"
+                                                      << "";
+        QTest::newRow("backslash segment") << "C:\\img\\logo.JPG"
+                                           << ".JPG";
     }
 
     void extension()
@@ -158,18 +165,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("blank") << "Radio 1.png" << "Radio 1.png";
-        QTest::newRow("letters beyond ASCII") << "Ö1 Klassik ♫.jpg" << "Ö1 Klassik ♫.jpg";
+        QTest::newRow("blank") << "Radio 1.png"
+                               << "Radio 1.png";
+        QTest::newRow("letters beyond ASCII") << "Ö1 Klassik ♫.jpg"
+                                              << "Ö1 Klassik ♫.jpg";
         QTest::newRow("characters a URL would encode") << "Rock & Roll #1 (live)?.png"
-                                                      << "Rock & Roll #1 (live)?.png";
-        QTest::newRow("dots inside") << "..hidden..png" << "..hidden..png";
-        QTest::newRow("slash") << "AC/DC.png" << "AC%2FDC.png";
-        QTest::newRow("percent") << "100%25.png" << "100%2525.png";
+                                                       << "Rock & Roll #1 (live)?.png";
+        QTest::newRow("dots inside") << "..hidden..png"
+                                     << "..hidden..png";
+        QTest::newRow("slash") << "AC/DC.png"
+                               << "AC%2FDC.png";
+        QTest::newRow("percent") << "100%25.png"
+                                 << "100%2525.png";
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.png") << "a%00b.png";
-        QTest::newRow("dot") << "." << "%2E";
-        QTest::newRow("dot dot") << ".." << "%2E%2E";
+        QTest::newRow("dot") << "."
+                             << "%2E";
+        QTest::newRow("dot dot") << ".."
+                                 << "%2E%2E";
         QTest::newRow("255 bytes") << QString(251, u'n') + ".png" << QString(251, u'n') + ".png";
-        QTest::newRow("256 bytes") << QString(252, u'n') + ".png" << "";
+        QTest::newRow("256 bytes") << QString(252, u'n') + ".png"
+                                   << "";
         QTest::newRow("255 bytes after encoding") << QString(85, u'/') << QString(85, u'x').replace("x", "%2F");
         QTest::newRow("too long after encoding") << QString(86, u'/') << "";
         QTest::newRow("too long in UTF-8") << QString(128, u'é') << "";

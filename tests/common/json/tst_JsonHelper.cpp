@@ -14,10 +14,7 @@ using Corvane::Types::Json::ErrorCode;
 
 namespace {
 
-QString nested(int depth)
-{
-    return QStringLiteral("{\"data\":") + QString(depth, u'[') + QString(depth, u']') + u'}';
-}
+QString nested(int depth) { return QStringLiteral("{\"data\":") + QString(depth, u'[') + QString(depth, u']') + u'}'; }
 
 // "k=v" pairs in key order, or "none" for no dictionary.
 QString flatten(const std::optional<QHash<QString, QString>>& dictionary)
@@ -45,49 +42,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("expected");
         QTest::newRow("object, compact, in text order")
-            << QStringLiteral(" { \"data\" : { \"z\" : 1 ,\n \"a\" : [ true , null, { } ] } } ") << QStringLiteral("data")
-            << QStringLiteral("{\"z\":1,\"a\":[true,null,{}]}");
+            << QStringLiteral(" { \"data\" : { \"z\" : 1 ,\n \"a\" : [ true , null, { } ] } } ")
+            << QStringLiteral("data") << QStringLiteral("{\"z\":1,\"a\":[true,null,{}]}");
         QTest::newRow("text keeps quotes, contract escapes")
             << QStringLiteral("{\"data\":\"a/b\\u2028\\\"\\u00e9\\n\"}") << QStringLiteral("data")
             << QStringLiteral("\"a\\/b\\u2028\\\"\u00e9\\n\"");
-        QTest::newRow("lone surrogate kept") << QStringLiteral("{\"data\":\"\\ud800x\"}") << QStringLiteral("data")
-                                             << QStringLiteral("\"\\ud800x\"");
-        QTest::newRow("whole number") << QStringLiteral("{\"data\":12}") << QStringLiteral("data") << QStringLiteral("12");
+        QTest::newRow("lone surrogate kept")
+            << QStringLiteral("{\"data\":\"\\ud800x\"}") << QStringLiteral("data") << QStringLiteral("\"\\ud800x\"");
+        QTest::newRow("whole number") << QStringLiteral("{\"data\":12}") << QStringLiteral("data")
+                                      << QStringLiteral("12");
         QTest::newRow("64-bit stays exact") << QStringLiteral("{\"data\":9007199254740993}") << QStringLiteral("data")
                                             << QStringLiteral("9007199254740993");
         QTest::newRow("fraction") << QStringLiteral("{\"data\":-12.50}") << QStringLiteral("data")
                                   << QStringLiteral("-12.5");
-        QTest::newRow("exponent") << QStringLiteral("{\"data\":1E2}") << QStringLiteral("data") << QStringLiteral("100");
-        QTest::newRow("false") << QStringLiteral("{\"data\":false}") << QStringLiteral("data") << QStringLiteral("false");
-        QTest::newRow("repeated name: last") << QStringLiteral("{\"data\":1,\"data\":2}") << QStringLiteral("data")
-                                             << QStringLiteral("2");
-        QTest::newRow("name is case-sensitive") << QStringLiteral("{\"Data\":1}") << QStringLiteral("data") << QString();
+        QTest::newRow("exponent") << QStringLiteral("{\"data\":1E2}") << QStringLiteral("data")
+                                  << QStringLiteral("100");
+        QTest::newRow("false") << QStringLiteral("{\"data\":false}") << QStringLiteral("data")
+                               << QStringLiteral("false");
+        QTest::newRow("repeated name: last")
+            << QStringLiteral("{\"data\":1,\"data\":2}") << QStringLiteral("data") << QStringLiteral("2");
+        QTest::newRow("name is case-sensitive")
+            << QStringLiteral("{\"Data\":1}") << QStringLiteral("data") << QString();
         QTest::newRow("missing") << QStringLiteral("{\"x\":1}") << QStringLiteral("data") << QString();
         QTest::newRow("array text") << QStringLiteral("[{\"data\":1}]") << QStringLiteral("data") << QString();
         QTest::newRow("{ ... ]") << QStringLiteral("{\"data\":1]") << QStringLiteral("data") << QString();
         QTest::newRow("malformed") << QStringLiteral("{\"data\":}") << QStringLiteral("data") << QString();
         QTest::newRow("empty text") << QStringLiteral("") << QStringLiteral("data") << QString();
-        QTest::newRow("within depth limit") << nested(500) << QStringLiteral("data")
-                                            << QString(500, u'[') + QString(500, u']');
+        QTest::newRow("within depth limit")
+            << nested(500) << QStringLiteral("data") << QString(500, u'[') + QString(500, u']');
         QTest::newRow("beyond depth limit") << nested(600) << QStringLiteral("data") << QString();
-        QTest::newRow("number beyond double") << QStringLiteral("{\"data\":1e400}") << QStringLiteral("data")
-                                              << QString();
+        QTest::newRow("number beyond double")
+            << QStringLiteral("{\"data\":1e400}") << QStringLiteral("data") << QString();
         QTest::newRow("negative zero") << QStringLiteral("{\"data\":-0.0}") << QStringLiteral("data")
                                        << QStringLiteral("-0");
-        QTest::newRow("negative zero, exponent") << QStringLiteral("{\"data\":-0e3}") << QStringLiteral("data")
-                                                 << QStringLiteral("-0");
-        QTest::newRow("negative zero, integer literal") << QStringLiteral("{\"data\":-0}") << QStringLiteral("data")
-                                                        << QStringLiteral("-0");
-        QTest::newRow("zero as fraction") << QStringLiteral("{\"data\":0.000}") << QStringLiteral("data")
-                                          << QStringLiteral("0");
-        QTest::newRow("whole with exponent, large") << QStringLiteral("{\"data\":1e18}") << QStringLiteral("data")
-                                                    << QStringLiteral("1000000000000000000");
+        QTest::newRow("negative zero, exponent")
+            << QStringLiteral("{\"data\":-0e3}") << QStringLiteral("data") << QStringLiteral("-0");
+        QTest::newRow("negative zero, integer literal")
+            << QStringLiteral("{\"data\":-0}") << QStringLiteral("data") << QStringLiteral("-0");
+        QTest::newRow("zero as fraction")
+            << QStringLiteral("{\"data\":0.000}") << QStringLiteral("data") << QStringLiteral("0");
+        QTest::newRow("whole with exponent, large")
+            << QStringLiteral("{\"data\":1e18}") << QStringLiteral("data") << QStringLiteral("1000000000000000000");
         QTest::newRow("whole as fraction, large") << QStringLiteral("{\"data\":-9007199254740992.0}")
                                                   << QStringLiteral("data") << QStringLiteral("-9007199254740992");
-        QTest::newRow("whole beyond 64-bit signed") << QStringLiteral("{\"data\":1e19}") << QStringLiteral("data")
-                                                    << QStringLiteral("10000000000000000000");
-        QTest::newRow("whole beyond 64 bits") << QStringLiteral("{\"data\":2E19}") << QStringLiteral("data")
-                                              << QStringLiteral("2e+19");
+        QTest::newRow("whole beyond 64-bit signed")
+            << QStringLiteral("{\"data\":1e19}") << QStringLiteral("data") << QStringLiteral("10000000000000000000");
+        QTest::newRow("whole beyond 64 bits")
+            << QStringLiteral("{\"data\":2E19}") << QStringLiteral("data") << QStringLiteral("2e+19");
         QTest::newRow("small fraction") << QStringLiteral("{\"data\":0.000000125}") << QStringLiteral("data")
                                         << QStringLiteral("1.25e-07");
     }
@@ -102,8 +103,9 @@ private Q_SLOTS:
         QCOMPARE(got, expected);
         // What was written reads back to the same value: a second round changes nothing.
         if (!expected.isEmpty())
-            QCOMPARE(JsonHelper::GetPartFromJson(QStringLiteral("{\"data\":") + expected + u'}', QStringLiteral("data")),
-                     expected);
+            QCOMPARE(
+                JsonHelper::GetPartFromJson(QStringLiteral("{\"data\":") + expected + u'}', QStringLiteral("data")),
+                expected);
     }
 
     // Whole numbers that fit are integers whatever their literal, so that 1000, 1e3 and
@@ -112,19 +114,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("literal");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("integer") << "1000" << "int64";
-        QTest::newRow("exponent") << "1e3" << "int64";
-        QTest::newRow("fraction") << "1000.0" << "int64";
-        QTest::newRow("negative exponent") << "-25E-1" << "double";
-        QTest::newRow("lowest 64-bit") << "-9223372036854775808" << "int64";
-        QTest::newRow("lowest 64-bit as fraction") << "-9223372036854775808.0" << "int64";
-        QTest::newRow("beyond 64-bit signed") << "9223372036854775808" << "uint64";
-        QTest::newRow("beyond 64-bit signed, exponent") << "9.3e18" << "uint64";
-        QTest::newRow("beyond 64 bits") << "18446744073709551616" << "double";
-        QTest::newRow("below 64-bit signed") << "-1e19" << "double";
-        QTest::newRow("negative zero") << "-0.0" << "double";
-        QTest::newRow("negative zero integer") << "-0" << "double";
-        QTest::newRow("zero") << "0e5" << "int64";
+        QTest::newRow("integer") << "1000"
+                                 << "int64";
+        QTest::newRow("exponent") << "1e3"
+                                  << "int64";
+        QTest::newRow("fraction") << "1000.0"
+                                  << "int64";
+        QTest::newRow("negative exponent") << "-25E-1"
+                                           << "double";
+        QTest::newRow("lowest 64-bit") << "-9223372036854775808"
+                                       << "int64";
+        QTest::newRow("lowest 64-bit as fraction") << "-9223372036854775808.0"
+                                                   << "int64";
+        QTest::newRow("beyond 64-bit signed") << "9223372036854775808"
+                                              << "uint64";
+        QTest::newRow("beyond 64-bit signed, exponent") << "9.3e18"
+                                                        << "uint64";
+        QTest::newRow("beyond 64 bits") << "18446744073709551616"
+                                        << "double";
+        QTest::newRow("below 64-bit signed") << "-1e19"
+                                             << "double";
+        QTest::newRow("negative zero") << "-0.0"
+                                       << "double";
+        QTest::newRow("negative zero integer") << "-0"
+                                               << "double";
+        QTest::newRow("zero") << "0e5"
+                              << "int64";
     }
 
     void numbersAreHeldByValue()
@@ -136,8 +151,9 @@ private Q_SLOTS:
         const rapidjson::Value* number = object->find(QStringLiteral("n"));
         QVERIFY(number);
         const QString held = number->IsInt64() ? QStringLiteral("int64")
-                           : number->IsUint64() ? QStringLiteral("uint64")
-                           : number->IsDouble() ? QStringLiteral("double") : QStringLiteral("other");
+            : number->IsUint64()               ? QStringLiteral("uint64")
+            : number->IsDouble()               ? QStringLiteral("double")
+                                               : QStringLiteral("other");
         QCOMPARE(held, kind);
     }
 
@@ -193,17 +209,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("removed, order kept") << QStringLiteral("{\"c\":1, \"Status\":{\"a\":[]}, \"b\":\"/\", \"a\":0}")
-                                             << QStringLiteral("Status")
-                                             << QStringLiteral("{\"c\":1,\"b\":\"\\/\",\"a\":0}");
-        QTest::newRow("every repeat removed") << QStringLiteral("{\"s\":1,\"t\":2,\"s\":3}") << QStringLiteral("s")
-                                              << QStringLiteral("{\"t\":2}");
+        QTest::newRow("removed, order kept")
+            << QStringLiteral("{\"c\":1, \"Status\":{\"a\":[]}, \"b\":\"/\", \"a\":0}") << QStringLiteral("Status")
+            << QStringLiteral("{\"c\":1,\"b\":\"\\/\",\"a\":0}");
+        QTest::newRow("every repeat removed")
+            << QStringLiteral("{\"s\":1,\"t\":2,\"s\":3}") << QStringLiteral("s") << QStringLiteral("{\"t\":2}");
         QTest::newRow("only as a value") << QStringLiteral("{\"a\":\"Status\"}") << QStringLiteral("Status")
                                          << QStringLiteral("{\"a\":\"Status\"}");
         QTest::newRow("nested member stays") << QStringLiteral("{\"a\":{\"Status\":1}}") << QStringLiteral("Status")
                                              << QStringLiteral("{\"a\":{\"Status\":1}}");
-        QTest::newRow("name nowhere in the text") << QStringLiteral("{\"a\":1}") << QStringLiteral("Status")
-                                                  << QString();
+        QTest::newRow("name nowhere in the text")
+            << QStringLiteral("{\"a\":1}") << QStringLiteral("Status") << QString();
         QTest::newRow("array text") << QStringLiteral("[\"Status\"]") << QStringLiteral("Status") << QString();
         QTest::newRow("malformed") << QStringLiteral("{\"Status\":") << QStringLiteral("Status") << QString();
     }

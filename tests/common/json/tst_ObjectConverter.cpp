@@ -18,8 +18,7 @@ using Corvane::Types::Xmpp::XmppPosition;
 namespace {
 
 // Derives from the error answer without being one of its known kinds.
-class UnlistedAnswer : public ErrorResponseModel {
-};
+class UnlistedAnswer : public ErrorResponseModel {};
 
 std::shared_ptr<XmppPosition> position(qint32 type, qint64 bytecount)
 {
@@ -61,7 +60,8 @@ private Q_SLOTS:
         QVERIFY(ObjectConverter::Serialize(session).startsWith(
             QStringLiteral("{\"__type\":\"SessionDataModel:#Corvane.Types.Session\",")));
 
-        QCOMPARE(ObjectConverter::Serialize(QList{position(1, 0), position(2, 0)}).count(QStringLiteral("\"TYPE\":")), 2);
+        QCOMPARE(ObjectConverter::Serialize(QList{position(1, 0), position(2, 0)}).count(QStringLiteral("\"TYPE\":")),
+                 2);
         QCOMPARE(ObjectConverter::Serialize(QList<std::shared_ptr<XmppPosition>>()), QStringLiteral("[]"));
         QVERIFY(log().isEmpty());
     }

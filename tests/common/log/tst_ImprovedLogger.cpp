@@ -90,14 +90,12 @@ private Q_SLOTS:
         QTest::newRow("running appends") << ExecutionState::Running << three << three;
         QTest::newRow("suspended appends") << ExecutionState::Suspended << three << three;
         QTest::newRow("terminated appends") << ExecutionState::Terminated << three << three;
-        QTest::newRow("only the current file")
-            << ExecutionState::NotRunning << Generations{{"log-1.txt", "one"}}
-            << Generations{{"log-1.txt", ""}, {"log-2.txt", "one"}};
+        QTest::newRow("only the current file") << ExecutionState::NotRunning << Generations{{"log-1.txt", "one"}}
+                                               << Generations{{"log-1.txt", ""}, {"log-2.txt", "one"}};
         QTest::newRow("gap in the generations")
             << ExecutionState::ClosedByUser << Generations{{"log-1.txt", "one"}, {"log-3.txt", "three"}}
             << Generations{{"log-1.txt", ""}, {"log-2.txt", "one"}};
-        QTest::newRow("nothing yet") << ExecutionState::NotRunning << Generations{}
-                                     << Generations{{"log-1.txt", ""}};
+        QTest::newRow("nothing yet") << ExecutionState::NotRunning << Generations{} << Generations{{"log-1.txt", ""}};
         QTest::newRow("other files stay")
             << ExecutionState::NotRunning << Generations{{"log-1.txt", "one"}, {"Log-1.txt", "other"}}
             << Generations{{"log-1.txt", ""}, {"log-2.txt", "one"}, {"Log-1.txt", "other"}};
@@ -133,9 +131,10 @@ private Q_SLOTS:
         QTest::newRow("after midnight, empty detail")
             << QTime(0, 30, 0) << QString("") << QString() << QByteArray("\r\n[2026-12-21 00-30-00]: what\r\n\r\n");
         QTest::newRow("other setting text keeps the full form")
-            << QTime(23, 59, 59) << "True" << "d" << QByteArray("\r\n[2026-12-21 23-59-59]: what\r\nd\r\n");
-        QTest::newRow("true selects the short form")
-            << QTime(12, 0, 0) << "true" << "detail" << QByteArray("\r\n[2026-12-21 12-00-00]: what\r\n");
+            << QTime(23, 59, 59) << "True"
+            << "d" << QByteArray("\r\n[2026-12-21 23-59-59]: what\r\nd\r\n");
+        QTest::newRow("true selects the short form") << QTime(12, 0, 0) << "true"
+                                                     << "detail" << QByteArray("\r\n[2026-12-21 12-00-00]: what\r\n");
     }
     void entryFormat()
     {
@@ -237,7 +236,7 @@ private Q_SLOTS:
 
         // No byte more may be written to any file: the next entry fails.
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit original {};
+        rlimit original{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
         rlimit tight = original;
         tight.rlim_cur = static_cast<rlim_t>(before.size());

@@ -20,13 +20,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("layout") << "LayoutStyle" << "SpacedTiles";
-        QTest::newRow("media type") << "PodcastMediaType" << "all";
-        QTest::newRow("primary language") << "PodcastPrimaryLanguage" << "en";
-        QTest::newRow("second language in use") << "IsPodcastSecondaryLanguageInUse" << "0";
-        QTest::newRow("short-song switch") << "UseMinimumLengthOfRecordedSong" << "1";
-        QTest::newRow("minimum length") << "MinimumLengthOfRecordedSong" << "35";
-        QTest::newRow("volume") << "VolumeValue" << "100";
+        QTest::newRow("layout") << "LayoutStyle"
+                                << "SpacedTiles";
+        QTest::newRow("media type") << "PodcastMediaType"
+                                    << "all";
+        QTest::newRow("primary language") << "PodcastPrimaryLanguage"
+                                          << "en";
+        QTest::newRow("second language in use") << "IsPodcastSecondaryLanguageInUse"
+                                                << "0";
+        QTest::newRow("short-song switch") << "UseMinimumLengthOfRecordedSong"
+                                           << "1";
+        QTest::newRow("minimum length") << "MinimumLengthOfRecordedSong"
+                                        << "35";
+        QTest::newRow("volume") << "VolumeValue"
+                                << "100";
     }
     void defaultsReplaceNullAndEmpty()
     {
@@ -70,7 +77,7 @@ private Q_SLOTS:
         AutoLocalSettings::SaveSettingsValue(QStringLiteral("appstate"), QStringLiteral("Active"));
         AutoLocalSettings::SaveSettingsValue(QStringLiteral("appstate"), QStringLiteral("Suspended"));
         QCOMPARE(AutoLocalSettings::ReadResetSettingsValue(QStringLiteral("appstate")).toString(),
-            QStringLiteral("Suspended"));
+                 QStringLiteral("Suspended"));
         QVERIFY(!AutoLocalSettings::ReadResetSettingsValue(QStringLiteral("appstate")).isValid());
     }
 };

@@ -68,8 +68,8 @@ private Q_SLOTS:
     {
         const QString uid = LocalSettings::UserUid();
         QCOMPARE(LocalSettings::UserName(), uid);
-        const QString expected
-            = Corvane::Common::CryptografyWorker().GenerateAnonymousPasswordFromUsername(uid, QStringLiteral("SHA1"));
+        const QString expected = Corvane::Common::CryptografyWorker().GenerateAnonymousPasswordFromUsername(
+            uid, QStringLiteral("SHA1"));
         QCOMPARE(LocalSettings::UserPassword(), expected);
         QCOMPARE(LocalSettings::UserPassword().size(), 40);
 

@@ -32,10 +32,7 @@ QByteArray adts(int sampleRateIndex, int channelConfiguration, int length)
     return bytes;
 }
 
-int rateOf(qint64 bytes, int frames, int sampleRate)
-{
-    return int(bytes * 8 * sampleRate / (1024 * frames));
-}
+int rateOf(qint64 bytes, int frames, int sampleRate) { return int(bytes * 8 * sampleRate / (1024 * frames)); }
 
 // Start offsets of the frames of a clean ADTS file, which chain from its first byte; the last
 // entry is the file's end.
@@ -141,7 +138,8 @@ private Q_SLOTS:
             if (!frame)
                 failures << QStringLiteral("%1: no frames").arg(begin);
             else if (frame->SamplingRate() != 44100 || frame->NumberOfChannels() != 2
-                     || frame->FrameSize() != int(starts[first + 1] - starts[first]) || frame->BitRate() != expectedRate)
+                     || frame->FrameSize() != int(starts[first + 1] - starts[first])
+                     || frame->BitRate() != expectedRate)
                 failures << QStringLiteral("%1: %2 Hz, %3 ch, %4 bytes, %5 bit/s")
                                 .arg(begin)
                                 .arg(frame->SamplingRate())
@@ -149,10 +147,11 @@ private Q_SLOTS:
                                 .arg(frame->FrameSize())
                                 .arg(frame->BitRate());
         }
-        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 blocks: %3")
-                                                    .arg(failures.size())
-                                                    .arg(blocks)
-                                                    .arg(failures.join(QStringLiteral("; ")))));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2 blocks: %3")
+                                .arg(failures.size())
+                                .arg(blocks)
+                                .arg(failures.join(QStringLiteral("; ")))));
     }
 
     void bitRateIsTheAverageOfTheRun()
@@ -182,8 +181,8 @@ private Q_SLOTS:
         QTest::newRow("48 kHz mono") << pair << 48000 << 1 << 120;
         QTest::newRow("behind garbage") << QByteArray("\x01\x02\xFF\x03", 4) + pair << 48000 << 1 << 120;
         // Its follower is not a header: the search goes on from the byte after its start.
-        QTest::newRow("unconfirmed header skipped") << adts(k44100, 2, 12) + QByteArray(8, '\0') + pair << 48000
-                                                    << 1 << 120;
+        QTest::newRow("unconfirmed header skipped")
+            << adts(k44100, 2, 12) + QByteArray(8, '\0') + pair << 48000 << 1 << 120;
         QTest::newRow("follower of another format") << adts(k44100, 2, 120) + pair << 48000 << 1 << 120;
         // A length past the block's end: the pair behind it still confirms.
         QTest::newRow("follower beyond the block") << adts(k44100, 2, 4000).left(7) + pair << 48000 << 1 << 120;

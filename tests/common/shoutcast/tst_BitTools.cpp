@@ -11,8 +11,7 @@ namespace {
 enum class Failure { None, Null, Invalid, Range };
 
 // Runs call and names the kind of error it throws, with its message.
-template <typename Call>
-std::pair<Failure, QString> failureOf(Call call)
+template <typename Call> std::pair<Failure, QString> failureOf(Call call)
 {
     try {
         call();
@@ -25,10 +24,7 @@ std::pair<Failure, QString> failureOf(Call call)
     return {Failure::None, QString()};
 }
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 } // namespace
 
@@ -159,8 +155,8 @@ private Q_SLOTS:
                                       << "Attempting to mask outside of the data array";
         QTest::newRow("huge first bit") << hex("ffff") << 0x7fffffff << 8 << Failure::Invalid
                                         << "Attempting to mask outside of the data array";
-        QTest::newRow("wider than an int") << hex("ffffffffff") << 0 << 33 << Failure::Invalid
-                                           << "maskSize is larger than an integer";
+        QTest::newRow("wider than an int")
+            << hex("ffffffffff") << 0 << 33 << Failure::Invalid << "maskSize is larger than an integer";
     }
 
     void maskBitsRejectsBadArguments()
@@ -205,10 +201,10 @@ private Q_SLOTS:
                                        << "startIndex is outside of the syncSafeData array";
         QTest::newRow("negative start") << hex("00000201") << -1 << Failure::Range
                                         << "startIndex is outside of the syncSafeData array";
-        QTest::newRow("shorter than an int") << hex("000002") << 0 << Failure::Invalid
-                                             << "syncSafeData array is smaller than an integer(4 bytes)";
-        QTest::newRow("too close to the end") << hex("00000201") << 1 << Failure::Range
-                                              << "This startIndex is too close to the end of the data array";
+        QTest::newRow("shorter than an int")
+            << hex("000002") << 0 << Failure::Invalid << "syncSafeData array is smaller than an integer(4 bytes)";
+        QTest::newRow("too close to the end")
+            << hex("00000201") << 1 << Failure::Range << "This startIndex is too close to the end of the data array";
     }
 
     void convertSyncSafeRejectsBadArguments()

@@ -36,17 +36,18 @@ const char* const IcecastHeader = "HTTP/1.0 200 OK\r\n"
                                   "icy-metaint:16000\r\n"
                                   "\r\n";
 
-const char* const IcyHeader = "ICY 200 OK\r\n"
-                              "icy-notice1:<BR>This stream requires <a href=\"http://player.example.invalid\">a player</a><BR>\r\n"
-                              "icy-notice2:Stream server/posix(linux x64) v2.6<BR>\r\n"
-                              "icy-name:Jazz: 24/7\r\n"
-                              "icy-genre:Jazz, Smooth\r\n"
-                              "icy-url:http://radio.example.invalid:8000/\r\n"
-                              "content-type:audio/aacp\r\n"
-                              "icy-pub:1\r\n"
-                              "icy-metaint:8192\r\n"
-                              "icy-br:64\r\n"
-                              "\r\n";
+const char* const IcyHeader =
+    "ICY 200 OK\r\n"
+    "icy-notice1:<BR>This stream requires <a href=\"http://player.example.invalid\">a player</a><BR>\r\n"
+    "icy-notice2:Stream server/posix(linux x64) v2.6<BR>\r\n"
+    "icy-name:Jazz: 24/7\r\n"
+    "icy-genre:Jazz, Smooth\r\n"
+    "icy-url:http://radio.example.invalid:8000/\r\n"
+    "content-type:audio/aacp\r\n"
+    "icy-pub:1\r\n"
+    "icy-metaint:8192\r\n"
+    "icy-br:64\r\n"
+    "\r\n";
 
 } // namespace
 
@@ -75,34 +76,62 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("genre");
 
-        QTest::newRow("icecast2") << IcecastHeader << 16000u << 128000u << "audio/mpeg" << "Radio The Hits" << "Jazz";
-        QTest::newRow("icy status line") << IcyHeader << 8192u << 64000u << "audio/aacp" << "Jazz 247" << "Jazz, Smooth";
+        QTest::newRow("icecast2") << IcecastHeader << 16000u << 128000u << "audio/mpeg"
+                                  << "Radio The Hits"
+                                  << "Jazz";
+        QTest::newRow("icy status line") << IcyHeader << 8192u << 64000u << "audio/aacp"
+                                         << "Jazz 247"
+                                         << "Jazz, Smooth";
         QTest::newRow("no fields") << "HTTP/1.0 200 OK\r\nServer: x\r\n\r\n"
-                                   << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
+                                   << 0u << 0u << ""
+                                   << "undefined_name"
+                                   << "undefined_ganre";
         QTest::newRow("names inside other names")
             << "HTTP/1.0 200 OK\r\nx-icy-br-max: 320\r\nicy-br: 128\r\nx-icy-metaint-hint: 4\r\nicy-metaint: 16000\r\n"
                "Access-Control-Allow-Headers: Origin, Content-Type, Icy-MetaData\r\nContent-Type: audio/mpeg\r\n"
                "icy-name-old: Old\r\nicy-name: New\r\nx-icy-genre: Pop\r\n\r\n"
-            << 16000u << 128000u << "audio/mpeg" << "New" << "undefined_ganre";
+            << 16000u << 128000u << "audio/mpeg"
+            << "New"
+            << "undefined_ganre";
         QTest::newRow("only longer names") << "ICY 200 OK\r\nx-icy-br-max: 320\r\nx-content-type: audio/x\r\n\r\n"
-                                           << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
-        QTest::newRow("any letter case") << "ICY 200 OK\r\nICY-METAINT: 8192\r\nIcy-Br: 96\r\nContent-type: audio/mpeg\r\n"
-                                            "ICY-NAME: Loud\r\nIcy-Genre: Rock\r\n\r\n"
-                                         << 8192u << 96000u << "audio/mpeg" << "Loud" << "Rock";
-        QTest::newRow("empty values") << "ICY 200 OK\r\nicy-metaint:\r\nicy-br: \r\nContent-Type:\r\nicy-name:\r\nicy-genre:  \r\n\r\n"
-                                      << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
+                                           << 0u << 0u << ""
+                                           << "undefined_name"
+                                           << "undefined_ganre";
+        QTest::newRow("any letter case")
+            << "ICY 200 OK\r\nICY-METAINT: 8192\r\nIcy-Br: 96\r\nContent-type: audio/mpeg\r\n"
+               "ICY-NAME: Loud\r\nIcy-Genre: Rock\r\n\r\n"
+            << 8192u << 96000u << "audio/mpeg"
+            << "Loud"
+            << "Rock";
+        QTest::newRow("empty values")
+            << "ICY 200 OK\r\nicy-metaint:\r\nicy-br: \r\nContent-Type:\r\nicy-name:\r\nicy-genre:  \r\n\r\n"
+            << 0u << 0u << ""
+            << "undefined_name"
+            << "undefined_ganre";
         QTest::newRow("not numbers") << "ICY 200 OK\r\nicy-metaint: abc\r\nicy-br: -128\r\n\r\n"
-                                     << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
+                                     << 0u << 0u << ""
+                                     << "undefined_name"
+                                     << "undefined_ganre";
         QTest::newRow("first number of a list") << "ICY 200 OK\r\nicy-br: 128,128\r\nicy-metaint: +16000 bytes\r\n\r\n"
-                                                << 16000u << 128000u << "" << "undefined_name" << "undefined_ganre";
+                                                << 16000u << 128000u << ""
+                                                << "undefined_name"
+                                                << "undefined_ganre";
         QTest::newRow("largest numbers") << "ICY 200 OK\r\nicy-metaint: 4294967295\r\nicy-br: 4294967\r\n\r\n"
-                                         << 4294967295u << 4294967000u << "" << "undefined_name" << "undefined_ganre";
+                                         << 4294967295u << 4294967000u << ""
+                                         << "undefined_name"
+                                         << "undefined_ganre";
         QTest::newRow("beyond 32 bits") << "ICY 200 OK\r\nicy-metaint: 4294967296\r\nicy-br: 4294968\r\n\r\n"
-                                        << 0u << 0u << "" << "undefined_name" << "undefined_ganre";
+                                        << 0u << 0u << ""
+                                        << "undefined_name"
+                                        << "undefined_ganre";
         QTest::newRow("bare line feeds") << "ICY 200 OK\nicy-metaint:8192\nicy-br:128\ncontent-type: audio/mpeg\n\n"
-                                         << 8192u << 128000u << "audio/mpeg" << "undefined_name" << "undefined_ganre";
+                                         << 8192u << 128000u << "audio/mpeg"
+                                         << "undefined_name"
+                                         << "undefined_ganre";
         QTest::newRow("paths in names") << "ICY 200 OK\r\nicy-name: ../../etc/passwd\r\nicy-genre: ..\r\n\r\n"
-                                        << 0u << 0u << "" << "etcpasswd" << "undefined_ganre";
+                                        << 0u << 0u << ""
+                                        << "etcpasswd"
+                                        << "undefined_ganre";
     }
 
     void headerFields()
@@ -141,24 +170,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
 
         QTest::newRow("with url") << block("StreamTitle='Artist - Song';StreamUrl='';") << "Artist - Song";
-        QTest::newRow("empty title") << "StreamTitle='';StreamUrl='';" << "";
+        QTest::newRow("empty title") << "StreamTitle='';StreamUrl='';"
+                                     << "";
         QTest::newRow("without url") << block("StreamTitle='Artist - Song';") << "Artist - Song";
         QTest::newRow("only padding") << QString(32, QChar(u'\0')) << "";
-        QTest::newRow("empty text") << "" << "";
+        QTest::newRow("empty text") << ""
+                                    << "";
         QTest::newRow("apostrophes") << block("StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';")
                                      << "Guns N' Roses - Don't Cry";
-        QTest::newRow("apostrophes and semicolon") << block("StreamTitle='Guns N' Roses - Don't Cry; Live';")
-                                                   << "Guns N' Roses - Don't Cry; Live";
-        QTest::newRow("semicolons") << block("StreamTitle='Earth; Wind & Fire - Let's Groove';StreamUrl='http://x.invalid/a;b';")
+        QTest::newRow("apostrophes and semicolon")
+            << block("StreamTitle='Guns N' Roses - Don't Cry; Live';") << "Guns N' Roses - Don't Cry; Live";
+        QTest::newRow("semicolons") << block(
+            "StreamTitle='Earth; Wind & Fire - Let's Groove';StreamUrl='http://x.invalid/a;b';")
                                     << "Earth; Wind & Fire - Let's Groove";
-        QTest::newRow("quote and semicolon inside") << block("StreamTitle='Rock';n Roll - Band';StreamUrl='';")
-                                                    << "Rock';n Roll - Band";
+        QTest::newRow("quote and semicolon inside")
+            << block("StreamTitle='Rock';n Roll - Band';StreamUrl='';") << "Rock';n Roll - Band";
         QTest::newRow("junk after the end") << block("StreamTitle='A - B';\x01\x7f@@junk") << "A - B";
-        QTest::newRow("stale fields after the end") << block("StreamTitle='Short';StreamUrl='';ong Title';StreamUrl='';")
-                                                    << "Short";
+        QTest::newRow("stale fields after the end")
+            << block("StreamTitle='Short';StreamUrl='';ong Title';StreamUrl='';") << "Short";
         QTest::newRow("no end") << block("StreamTitle='A - B") << "A - B";
         QTest::newRow("quote without semicolon") << block("StreamTitle='A - B'") << "A - B";
-        QTest::newRow("cut inside the url") << "StreamTitle='A - B';StreamUrl='http://x" << "A - B";
+        QTest::newRow("cut inside the url") << "StreamTitle='A - B';StreamUrl='http://x"
+                                            << "A - B";
         QTest::newRow("other field first") << block("adw_ad='true';StreamTitle='A - B';") << "A - B";
         QTest::newRow("no title field") << block("StreamUrl='x';") << "";
     }
@@ -174,7 +207,8 @@ private Q_SLOTS:
     void clearedTag()
     {
         const IcyAnalyzer icy;
-        QCOMPARE(icy.GetClearedIcyTag("StreamTitle='A - B';StreamUrl='x';"), QStringLiteral("StreamTitle='A - B';StreamUrl='';"));
+        QCOMPARE(icy.GetClearedIcyTag("StreamTitle='A - B';StreamUrl='x';"),
+                 QStringLiteral("StreamTitle='A - B';StreamUrl='';"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, icy.GetClearedIcyTag(""));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, icy.GetClearedIcyTag(";StreamUrl="));
     }
@@ -184,10 +218,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metadata");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("without url") << "StreamTitle='A - B';" << "A - B";
-        QTest::newRow("with url") << "StreamTitle='A - B';StreamUrl='x';" << "A - B";
+        QTest::newRow("without url") << "StreamTitle='A - B';"
+                                     << "A - B";
+        QTest::newRow("with url") << "StreamTitle='A - B';StreamUrl='x';"
+                                  << "A - B";
         QTest::newRow("padded") << block("StreamTitle='A - B';") << "A - B";
-        QTest::newRow("empty") << "" << "Unknown";
+        QTest::newRow("empty") << ""
+                               << "Unknown";
         QTest::newRow("null") << QString() << "Unknown";
     }
 
@@ -223,8 +260,9 @@ private Q_SLOTS:
         Clock::setCurrent(&clock);
         const IcyAnalyzer icy;
         // The user's culture changes nothing: no dotted dates, no other digits, no AM/PM.
-        for (const QLocale& culture : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                       QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        for (const QLocale& culture :
+             {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Arabic, QLocale::Egypt),
+              QLocale(QLocale::English, QLocale::UnitedStates)}) {
             QLocale::setDefault(culture);
             QCOMPARE(icy.GetIcyNameForContinueSaving(station), name);
         }

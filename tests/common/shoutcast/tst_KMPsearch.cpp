@@ -17,8 +17,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("expected");
 
-        QTest::newRow("restart inside a partial match") << QByteArray("\x01\x02\x01\x02\x03")
-                                                        << QByteArray("\x01\x02\x01\x02\x01\x02\x03") << 7 << 2;
+        QTest::newRow("restart inside a partial match")
+            << QByteArray("\x01\x02\x01\x02\x03") << QByteArray("\x01\x02\x01\x02\x01\x02\x03") << 7 << 2;
         QTest::newRow("overlapping partial match") << QByteArray("\x0A\x0B") << QByteArray("\x0A\x0A\x0B") << 3 << 1;
         QTest::newRow("repeated first byte") << QByteArray("aab") << QByteArray("aaaab") << 5 << 2;
         QTest::newRow("at the start") << QByteArray("abc") << QByteArray("abcxyz") << 6 << 0;
@@ -28,10 +28,9 @@ private Q_SLOTS:
         QTest::newRow("single byte") << QByteArray("y") << QByteArray("xxabyyab") << 8 << 4;
         QTest::newRow("absent") << QByteArray("abd") << QByteArray("abcabcab") << 8 << -1;
         QTest::newRow("block shorter than the window") << QByteArray("ab") << QByteArray("xxab") << 100 << 2;
-        QTest::newRow("absent from a block shorter than the window") << QByteArray("zz") << QByteArray("xxaz")
-                                                                     << 100 << -1;
-        QTest::newRow("partial match at a short block's end") << QByteArray("abc") << QByteArray("xxab") << 100
-                                                              << -1;
+        QTest::newRow("absent from a block shorter than the window")
+            << QByteArray("zz") << QByteArray("xxaz") << 100 << -1;
+        QTest::newRow("partial match at a short block's end") << QByteArray("abc") << QByteArray("xxab") << 100 << -1;
         QTest::newRow("pattern longer than the block") << QByteArray("abcdef") << QByteArray("abc") << 3 << -1;
         QTest::newRow("empty block") << QByteArray("ab") << QByteArray() << 10 << -1;
         QTest::newRow("window of 0") << QByteArray("ab") << QByteArray("ab") << 0 << -1;
@@ -76,10 +75,7 @@ private Q_SLOTS:
         }
     }
 
-    void emptyPatternIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, KMPsearch(QByteArray(), 10));
-    }
+    void emptyPatternIsRefused() { QVERIFY_THROWS_EXCEPTION(std::invalid_argument, KMPsearch(QByteArray(), 10)); }
 };
 
 QTEST_GUILESS_MAIN(TestKMPsearch)

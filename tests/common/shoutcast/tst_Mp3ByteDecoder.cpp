@@ -32,10 +32,7 @@ QByteArray frame(int version, int layer, int bitrateIndex, int sampleRateIndex, 
 }
 
 // MPEG-1 Layer III 128 kbit/s 44.1 kHz: 417 bytes.
-QByteArray cbrFrame(int channelMode = kJointStereo)
-{
-    return frame(kMpeg1, kLayer3, 9, 0, channelMode, 417);
-}
+QByteArray cbrFrame(int channelMode = kJointStereo) { return frame(kMpeg1, kLayer3, 9, 0, channelMode, 417); }
 
 QByteArray repeated(const QByteArray& piece, int times)
 {
@@ -173,8 +170,8 @@ private Q_SLOTS:
         const QByteArray cbr128 = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), at128));
         Mp3ByteDecoder clean;
         clean.AddFilePiece(cbr128, cbr128.size());
-        QTest::newRow("noise in front of a CBR 128 stream") << noise(7, 16384) + cbr128 << int(clean.Frames().size())
-                                                            << 128000 << 44100;
+        QTest::newRow("noise in front of a CBR 128 stream")
+            << noise(7, 16384) + cbr128 << int(clean.Frames().size()) << 128000 << 44100;
 
         QTest::newRow("256 KiB of noise") << noise(1, 256 * 1024) << 0 << 0 << 0;
         QTest::newRow("256 KiB of other noise") << noise(2, 256 * 1024) << 0 << 0 << 0;
@@ -217,19 +214,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("sampleRate");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("samples");
-        QTest::newRow("MPEG-1 L3 128k 44.1") << frame(kMpeg1, kLayer3, 9, 0, kStereo, 4) << 128 << 44100 << 417
-                                             << 1152;
-        QTest::newRow("MPEG-1 L3 padded") << frame(kMpeg1, kLayer3, 9, 0, kStereo, 4, 1) << 128 << 44100 << 418
-                                          << 1152;
-        QTest::newRow("MPEG-2 L3 64k 22.05") << frame(kMpeg2, kLayer3, 8, 0, kStereo, 4) << 64 << 22050 << 208
-                                             << 576;
+        QTest::newRow("MPEG-1 L3 128k 44.1") << frame(kMpeg1, kLayer3, 9, 0, kStereo, 4) << 128 << 44100 << 417 << 1152;
+        QTest::newRow("MPEG-1 L3 padded") << frame(kMpeg1, kLayer3, 9, 0, kStereo, 4, 1) << 128 << 44100 << 418 << 1152;
+        QTest::newRow("MPEG-2 L3 64k 22.05") << frame(kMpeg2, kLayer3, 8, 0, kStereo, 4) << 64 << 22050 << 208 << 576;
         QTest::newRow("MPEG-2.5 L3 8k 8 kHz") << frame(kMpeg25, kLayer3, 1, 2, kMono, 4) << 8 << 8000 << 72 << 576;
-        QTest::newRow("MPEG-1 L2 384k 48") << frame(kMpeg1, kLayer2, 14, 1, kStereo, 4) << 384 << 48000 << 1152
-                                           << 1152;
-        QTest::newRow("MPEG-1 L1 448k 32 padded") << frame(kMpeg1, kLayer1, 14, 2, kStereo, 4, 1) << 448 << 32000
-                                                  << 676 << 384;
-        QTest::newRow("MPEG-2 L1 256k 24") << frame(kMpeg2, kLayer1, 14, 1, kStereo, 4) << 256 << 24000 << 512
-                                           << 384;
+        QTest::newRow("MPEG-1 L2 384k 48") << frame(kMpeg1, kLayer2, 14, 1, kStereo, 4) << 384 << 48000 << 1152 << 1152;
+        QTest::newRow("MPEG-1 L1 448k 32 padded")
+            << frame(kMpeg1, kLayer1, 14, 2, kStereo, 4, 1) << 448 << 32000 << 676 << 384;
+        QTest::newRow("MPEG-2 L1 256k 24") << frame(kMpeg2, kLayer1, 14, 1, kStereo, 4) << 256 << 24000 << 512 << 384;
     }
 
     void frameLengthByLayer()
@@ -309,7 +301,7 @@ private Q_SLOTS:
     void piecesAccumulate()
     {
         Mp3ByteDecoder decoder;
-        const QByteArray low = repeated(frame(kMpeg1, kLayer3, 5, 0, kJointStereo, 208), 2);  // 64k
+        const QByteArray low = repeated(frame(kMpeg1, kLayer3, 5, 0, kJointStereo, 208), 2); // 64k
         const QByteArray high = repeated(frame(kMpeg1, kLayer3, 14, 1, kJointStereo, 960), 2); // 320k at 48 kHz
         decoder.AddFilePiece(low, low.size());
         decoder.AddFilePiece(high, high.size());
@@ -348,8 +340,8 @@ private Q_SLOTS:
         QTest::newRow("length beyond the array") << frames << qint64(frames.size() + 1);
         QTest::newRow("tag header cut short") << QByteArray("ID3\x03\x00", 5) << qint64(5);
         QTest::newRow("tag header of nine bytes") << QByteArray("ID3\x03\x00\x00\x00\x00\x01", 9) << qint64(9);
-        QTest::newRow("tag larger than the piece") << QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + frames
-                                                   << qint64(10 + frames.size());
+        QTest::newRow("tag larger than the piece")
+            << QByteArray("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10) + frames << qint64(10 + frames.size());
         QTest::newRow("three bytes of a header") << cbrFrame().left(3) << qint64(3);
         QTest::newRow("no header at all") << QByteArray(5000, char(0xFF)) << qint64(5000);
         QTest::newRow("header bytes past the length") << frames << qint64(3);

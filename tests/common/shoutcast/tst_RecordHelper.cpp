@@ -66,25 +66,21 @@ private Q_SLOTS:
 
         QTest::newRow("inside the ring") << 1000 << 1000LL << 100LL << 300LL << 64 << Segments{{100, 300}};
         QTest::newRow("across the wrap") << 1000 << 1000LL << 990LL << 30LL << 64 << Segments{{990, 10}, {0, 20}};
-        QTest::newRow("across the wrap, small buffer") << 1000 << 1000LL << 990LL << 30LL << 7
-                                                       << Segments{{990, 10}, {0, 20}};
-        QTest::newRow("position of a later ring") << 1000 << 1000LL << 2990LL << 30LL << 64
-                                                  << Segments{{990, 10}, {0, 20}};
+        QTest::newRow("across the wrap, small buffer")
+            << 1000 << 1000LL << 990LL << 30LL << 7 << Segments{{990, 10}, {0, 20}};
+        QTest::newRow("position of a later ring")
+            << 1000 << 1000LL << 2990LL << 30LL << 64 << Segments{{990, 10}, {0, 20}};
         QTest::newRow("begins at the ring length") << 1000 << 1000LL << 1000LL << 50LL << 64 << Segments{{0, 50}};
-        QTest::newRow("ends exactly at the boundary") << 1000 << 1000LL << 900LL << 100LL << 64
-                                                      << Segments{{900, 100}};
-        QTest::newRow("begins at the last byte") << 1000 << 1000LL << 999LL << 2LL << 64
-                                                 << Segments{{999, 1}, {0, 1}};
-        QTest::newRow("needed smaller than the buffer") << 1000 << 1000LL << 10LL << 5LL << 4096
-                                                        << Segments{{10, 5}};
-        QTest::newRow("needed larger than the ring") << 1000 << 1000LL << 500LL << 2500LL << 300
-                                                     << Segments{{500, 500}, {0, 1000}, {0, 1000}};
+        QTest::newRow("ends exactly at the boundary") << 1000 << 1000LL << 900LL << 100LL << 64 << Segments{{900, 100}};
+        QTest::newRow("begins at the last byte") << 1000 << 1000LL << 999LL << 2LL << 64 << Segments{{999, 1}, {0, 1}};
+        QTest::newRow("needed smaller than the buffer") << 1000 << 1000LL << 10LL << 5LL << 4096 << Segments{{10, 5}};
+        QTest::newRow("needed larger than the ring")
+            << 1000 << 1000LL << 500LL << 2500LL << 300 << Segments{{500, 500}, {0, 1000}, {0, 1000}};
         QTest::newRow("nothing needed") << 1000 << 1000LL << 500LL << 0LL << 64 << Segments{};
         QTest::newRow("negative length") << 1000 << 1000LL << 500LL << -5LL << 64 << Segments{};
-        QTest::newRow("ring file shorter than the ring") << 300 << 1000LL << 200LL << 250LL << 64
-                                                         << Segments{{200, 100}, {0, 150}};
-        QTest::newRow("begin beyond a short ring file") << 300 << 1000LL << 600LL << 100LL << 64
-                                                        << Segments{{0, 100}};
+        QTest::newRow("ring file shorter than the ring")
+            << 300 << 1000LL << 200LL << 250LL << 64 << Segments{{200, 100}, {0, 150}};
+        QTest::newRow("begin beyond a short ring file") << 300 << 1000LL << 600LL << 100LL << 64 << Segments{{0, 100}};
         QTest::newRow("empty ring file") << 0 << 1000LL << 0LL << 100LL << 64 << Segments{};
         QTest::newRow("empty ring file, begin inside") << 0 << 1000LL << 500LL << 100LL << 64 << Segments{};
         QTest::newRow("empty buffer") << 1000 << 1000LL << 10LL << 100LL << 0 << Segments{};
@@ -147,8 +143,7 @@ private Q_SLOTS:
 
         QBuffer readOnly;
         QVERIFY(readOnly.open(QIODevice::ReadOnly));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 m_helper.CopyStreams(source, readOnly, 10, 20, 10, 1000, buffer));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_helper.CopyStreams(source, readOnly, 10, 20, 10, 1000, buffer));
         QCOMPARE(destination.size(), 0);
     }
 
@@ -267,15 +262,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("MP3") << "MP3" << "~bXAz-6f1c";
-        QTest::newRow("AAC") << "AAC" << "~YWFj-6f1c";
-        QTest::newRow("AACP") << "AACP" << "~YWFjcA==-6f1c";
-        QTest::newRow("WAV") << "WAV" << "~d2F2-6f1c";
-        QTest::newRow("IDLING") << "IDLING" << "~aWRsaW5n-6f1c";
-        QTest::newRow("CONTINUE") << "CONTINUE" << "~aWRsaW5n-6f1c";
-        QTest::newRow("MP4") << "MP4" << "";
-        QTest::newRow("lower case") << "mp3" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("MP3") << "MP3"
+                             << "~bXAz-6f1c";
+        QTest::newRow("AAC") << "AAC"
+                             << "~YWFj-6f1c";
+        QTest::newRow("AACP") << "AACP"
+                              << "~YWFjcA==-6f1c";
+        QTest::newRow("WAV") << "WAV"
+                             << "~d2F2-6f1c";
+        QTest::newRow("IDLING") << "IDLING"
+                                << "~aWRsaW5n-6f1c";
+        QTest::newRow("CONTINUE") << "CONTINUE"
+                                  << "~aWRsaW5n-6f1c";
+        QTest::newRow("MP4") << "MP4"
+                             << "";
+        QTest::newRow("lower case") << "mp3"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void tempFileName()

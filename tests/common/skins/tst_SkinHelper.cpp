@@ -56,9 +56,9 @@ private Q_SLOTS:
         QVERIFY(SkinHelper::GetResourceDirectory(QStringLiteral("Light")).isEmpty());
         QVERIFY(SkinHelper::GetResourceDirectory(QStringLiteral("Dark")).isEmpty());
         QCOMPARE(SkinHelper::ResourceDirectorySource(QStringLiteral("Tessaro")),
-            QStringLiteral("ms-appx:///Skins/TessaroTomble.xaml"));
+                 QStringLiteral("ms-appx:///Skins/TessaroTomble.xaml"));
         QCOMPARE(SkinHelper::GetResourceDirectory(QStringLiteral("Tessaro")),
-            QUrl(QStringLiteral("qrc:/Skins/TessaroTomble.xaml")));
+                 QUrl(QStringLiteral("qrc:/Skins/TessaroTomble.xaml")));
         QVERIFY(SkinHelper::GetResourceDirectory(QStringLiteral("Nope")).isEmpty());
         QVERIFY(SkinHelper::GetResourceDirectory(QStringLiteral("../../Skins")).isEmpty());
     }
@@ -68,16 +68,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("defaultKey");
-        QTest::newRow("read in order")
-            << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":"D"}])")
-            << QStringList{"A", "B", "D"} << "B";
-        QTest::newRow("third broken")
-            << QByteArray(R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":{}},{"key":"D"}])")
-            << QStringList{"A", "B"} << "B";
+        QTest::newRow("read in order") << QByteArray(
+            R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":"D"}])")
+                                       << QStringList{"A", "B", "D"} << "B";
+        QTest::newRow("third broken") << QByteArray(
+            R"([{"key":"A","isDefault":false},{"key":"B","isDefault":true},{"key":{}},{"key":"D"}])")
+                                      << QStringList{"A", "B"} << "B";
         QTest::newRow("duplicate member stops")
             << QByteArray(R"([{"key":"A"},{"key":"B","key":"C"}])") << QStringList{"A"} << QString();
-        QTest::newRow("no object stops")
-            << QByteArray(R"([{"key":"A"},7,{"key":"C"}])") << QStringList{"A"} << QString();
+        QTest::newRow("no object stops") << QByteArray(R"([{"key":"A"},7,{"key":"C"}])") << QStringList{"A"}
+                                         << QString();
         QTest::newRow("null boolean stops")
             << QByteArray(R"([{"key":"A","isDefault":null}])") << QStringList{} << QString();
         QTest::newRow("two defaults, first wins")

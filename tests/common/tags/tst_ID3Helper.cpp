@@ -21,10 +21,10 @@ using Corvane::Common::TagsHelper::ID3Helper;
 using Corvane::Common::TagsHelper::ID3Items;
 using Corvane::Platform::HttpClient;
 using Corvane::Platform::HttpClientSettings;
+using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::HttpTestRoute;
 using Corvane::Tests::HttpTestServer;
 using Corvane::Tests::Id3Dump;
-using Corvane::Tests::AudioFixtures;
 
 namespace {
 
@@ -104,8 +104,8 @@ qint64 decodedFrames(const QString& path)
 
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end
-        = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     const bool decoded = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
     if (end && !decoded) {
         gst_message_parse_error(end, &error, nullptr);
@@ -197,15 +197,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("coverPath");
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QByteArray>("picture");
-        QTest::newRow("jpeg") << "/cover.jpg" << "image/jpg" << Jpeg;
-        QTest::newRow("png") << "/cover.png" << "image/png" << Png;
-        QTest::newRow(".jpg anywhere wins") << "/cover.png?size=.jpg" << "image/jpg" << Png;
-        QTest::newRow("gif address") << "/cover.gif" << "" << QByteArray();
-        QTest::newRow("extension in capitals") << "/COVER.JPG" << "" << QByteArray();
-        QTest::newRow("404 html") << "/missing.jpg" << "" << QByteArray();
-        QTest::newRow("200 but not an image") << "/page.jpg" << "" << QByteArray();
-        QTest::newRow("slower than the time-out") << "/slow.jpg" << "" << QByteArray();
-        QTest::newRow("redirect to a local file") << "/elsewhere.jpg" << "" << QByteArray();
+        QTest::newRow("jpeg") << "/cover.jpg"
+                              << "image/jpg" << Jpeg;
+        QTest::newRow("png") << "/cover.png"
+                             << "image/png" << Png;
+        QTest::newRow(".jpg anywhere wins") << "/cover.png?size=.jpg"
+                                            << "image/jpg" << Png;
+        QTest::newRow("gif address") << "/cover.gif"
+                                     << "" << QByteArray();
+        QTest::newRow("extension in capitals") << "/COVER.JPG"
+                                               << "" << QByteArray();
+        QTest::newRow("404 html") << "/missing.jpg"
+                                  << "" << QByteArray();
+        QTest::newRow("200 but not an image") << "/page.jpg"
+                                              << "" << QByteArray();
+        QTest::newRow("slower than the time-out") << "/slow.jpg"
+                                                  << "" << QByteArray();
+        QTest::newRow("redirect to a local file") << "/elsewhere.jpg"
+                                                  << "" << QByteArray();
     }
 
     void cover()
@@ -237,10 +246,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("coverPath");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("both") << "Station" << "/cover.gif" << QStringList{"Station", "@", " "};
-        QTest::newRow("no cover") << "Station" << "" << QStringList{"Station", " "};
-        QTest::newRow("no station") << "" << "/cover.gif" << QStringList{" ", "@", " "};
-        QTest::newRow("neither") << "" << "" << QStringList{" "};
+        QTest::newRow("both") << "Station"
+                              << "/cover.gif" << QStringList{"Station", "@", " "};
+        QTest::newRow("no cover") << "Station"
+                                  << "" << QStringList{"Station", " "};
+        QTest::newRow("no station") << ""
+                                    << "/cover.gif" << QStringList{" ", "@", " "};
+        QTest::newRow("neither") << ""
+                                 << "" << QStringList{" "};
     }
 
     void commentsKeepTheirPlaces()
@@ -280,8 +293,8 @@ private Q_SLOTS:
         QCOMPARE(*v1Items, ID3Items());
 
         const QString oneComment = m_dir.filePath("one-comment.mp3");
-        QVERIFY(AudioFixtures::makeMp3At(oneComment, 1.0,
-                                 {"--tt", "T", "--ta", "A", "--tl", "L", "--tc", "From elsewhere", "--id3v2-only"}));
+        QVERIFY(AudioFixtures::makeMp3At(
+            oneComment, 1.0, {"--tt", "T", "--ta", "A", "--tl", "L", "--tc", "From elsewhere", "--id3v2-only"}));
         const auto read = QCoro::waitFor(helper().ReadTags(oneComment));
         QVERIFY(read);
         QCOMPARE(read->Title, QStringLiteral("T"));

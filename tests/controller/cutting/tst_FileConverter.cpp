@@ -67,8 +67,8 @@ private Q_SLOTS:
         old.write(QByteArray(500000, 'x'));
         old.close();
         FileConverter converter;
-        const QString result
-            = QCoro::waitFor(converter.Converter(input, QStringLiteral("WAV"), QStringLiteral("converted"), folder.path()));
+        const QString result = QCoro::waitFor(
+            converter.Converter(input, QStringLiteral("WAV"), QStringLiteral("converted"), folder.path()));
         QCOMPARE(QFileInfo(result).size(), qint64(44 + 2 * 32000));
     }
 
@@ -90,8 +90,9 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         FileConverter converter;
-        QVERIFY(QCoro::waitFor(converter.Converter(QString(), QStringLiteral("WAV"), QStringLiteral("c"), folder.path()))
-                    .isNull());
+        QVERIFY(
+            QCoro::waitFor(converter.Converter(QString(), QStringLiteral("WAV"), QStringLiteral("c"), folder.path()))
+                .isNull());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };

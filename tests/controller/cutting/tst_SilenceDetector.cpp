@@ -96,14 +96,12 @@ private Q_SLOTS:
         QTest::newRow("median is the 1001st of 2000, loud")
             << pcm(2 * kSecond + 2, [](int w, int i) { return w == 1 && i < 1000 ? 100 : 20000; })
             << point(1, 20000, 18);
-        QTest::newRow("window 0 ends on byte 32000")
-            << pcm(2 * kSecond + 2,
-                   [](int w, int i) { return w == 0 ? (i == 2000 ? 100 : 30000) : (i < 1000 ? 100 : 20000); })
-            << point(1, 20000, 18);
+        QTest::newRow("window 0 ends on byte 32000") << pcm(2 * kSecond + 2, [](int w, int i) {
+            return w == 0 ? (i == 2000 ? 100 : 30000) : (i < 1000 ? 100 : 20000);
+        }) << point(1, 20000, 18);
         QTest::newRow("4 s: window 2 is there")
             << pcm(4 * kSecond, [](int w, int) { return w == 2 ? 10 : (w == 3 ? 0 : 32767); }) << point(2, 10, 0);
-        QTest::newRow("4 s: no window 3")
-            << pcm(4 * kSecond, [](int w, int) { return w == 3 ? 0 : 32767; }) << none;
+        QTest::newRow("4 s: no window 3") << pcm(4 * kSecond, [](int w, int) { return w == 3 ? 0 : 32767; }) << none;
         QTest::newRow("two seconds and one sample") << windows({30000, 0}) << point(1, 0, 0);
         QTest::newRow("two seconds and one byte: no last sample") << windows({30000, 0}).chopped(1) << none;
         QTest::newRow("two seconds") << windows({30000, 0}).chopped(2) << none;
@@ -167,9 +165,9 @@ private Q_SLOTS:
         QVERIFY(!excerpt.isEmpty());
         QTemporaryDir folder;
         SilenceDetector detector;
-        const std::optional<SilencePoint> found
-            = inMemory ? QCoro::waitFor(detector.GetSilenceCharacteristic(AudioFixtures::readFile(excerpt)))
-                       : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
+        const std::optional<SilencePoint> found = inMemory
+            ? QCoro::waitFor(detector.GetSilenceCharacteristic(AudioFixtures::readFile(excerpt)))
+            : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
         QVERIFY(found);
         QVERIFY2(found->SecondsToPoint >= tone && found->SecondsToPoint + 1 <= tone + silence,
                  qPrintable(describe(*found)));
@@ -194,9 +192,9 @@ private Q_SLOTS:
             text += "no audio in here, line " + QByteArray::number(line) + '\n';
         QVERIFY(writeFile(excerpt, text));
         SilenceDetector detector;
-        const std::optional<SilencePoint> found
-            = inMemory ? QCoro::waitFor(detector.GetSilenceCharacteristic(text))
-                       : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
+        const std::optional<SilencePoint> found = inMemory
+            ? QCoro::waitFor(detector.GetSilenceCharacteristic(text))
+            : QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt, QStringLiteral("WAV"), folder.path()));
         QVERIFY(!found);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
     }

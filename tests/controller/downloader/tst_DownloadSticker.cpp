@@ -18,9 +18,9 @@
 #include <QTest>
 
 using namespace Corvane;
+using Common::ShadowDownloaderState;
 using Controller::Downloader::DownloadHelper;
 using Controller::Downloader::DownloadSticker;
-using Common::ShadowDownloaderState;
 using Platform::DownloadService;
 using Platform::DownloadStatus;
 using Tests::RangeFileServer;
@@ -35,18 +35,26 @@ const QString kMp3Marker = QStringLiteral("bXAzZG93bmxvYWRpbmc=");
 // The first text of a tag frame as python3-mutagen reads it.
 QString tagText(const QString& path, const char* frame)
 {
-    return Tests::Id3Dump::read(path).value(QLatin1String(frame)).toObject().value(QStringLiteral("text")).toArray().at(0).toString();
+    return Tests::Id3Dump::read(path)
+        .value(QLatin1String(frame))
+        .toObject()
+        .value(QStringLiteral("text"))
+        .toArray()
+        .at(0)
+        .toString();
 }
 
 QByteArray fileSha(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 // Follows one sticker: the downloader states its status went through and its status texts.
 struct StickerWatch {
-    std::shared_ptr<Types::LivingItems::ControllerStatus> status = std::make_shared<Types::LivingItems::ControllerStatus>();
+    std::shared_ptr<Types::LivingItems::ControllerStatus> status =
+        std::make_shared<Types::LivingItems::ControllerStatus>();
     std::shared_ptr<DownloadSticker> sticker;
     QList<int> states;
     QStringList texts;
@@ -75,7 +83,8 @@ struct StickerWatch {
 };
 
 std::shared_ptr<BroadcastPodcastEpisodeDownload> episode(const QString& url, const QString& mediaType,
-    const QString& podcast = QStringLiteral("Pod"), const QString& name = QStringLiteral("Ep"))
+                                                         const QString& podcast = QStringLiteral("Pod"),
+                                                         const QString& name = QStringLiteral("Ep"))
 {
     auto item = std::make_shared<BroadcastPodcastEpisodeDownload>();
     item->episodeUID = QStringLiteral("episode-uid");
@@ -132,7 +141,8 @@ private Q_SLOTS:
 void TestDownloadSticker::initTestCase()
 {
     Common::FolderWorker::CheckForFolderExisting();
-    m_folder = Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual"));
+    m_folder = Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"),
+                                                                     QStringLiteral("individual"));
     QVERIFY(!m_folder.isEmpty());
     const QString mp3 = Tests::AudioFixtures::makeMp3(m_work.path(), Tests::Mp3Spec{.seconds = 2.0});
     QVERIFY(!mp3.isEmpty());
@@ -160,13 +170,27 @@ void TestDownloadSticker::finishedDownloadsAreNamed_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("finalName");
 
-    QTest::newRow("audio") << "Pod" << "Ep" << "audio" << QStringList{} << "Pod - Ep.mp3";
-    QTest::newRow("slash and question mark") << "a/b" << "Why?" << "audio" << QStringList{} << "a_b - Why_.mp3";
-    QTest::newRow("second copy") << "Pod" << "Ep" << "audio" << QStringList{"Pod - Ep.mp3"} << "Pod - Ep_2.mp3";
-    QTest::newRow("third copy") << "Pod" << "Ep" << "audio" << QStringList{"Pod - Ep.mp3", "Pod - Ep_2.mp3"} << "Pod - Ep_3.mp3";
-    QTest::newRow("video") << "Pod" << "Ep" << "video" << QStringList{} << "Pod - Ep.mp4";
-    QTest::newRow("Audio with a capital") << "Pod" << "Ep" << "Audio" << QStringList{} << "Pod - Ep.mp4";
-    QTest::newRow("no media type") << "Pod" << "Ep" << "" << QStringList{} << "Pod - Ep.mp4";
+    QTest::newRow("audio") << "Pod"
+                           << "Ep"
+                           << "audio" << QStringList{} << "Pod - Ep.mp3";
+    QTest::newRow("slash and question mark") << "a/b"
+                                             << "Why?"
+                                             << "audio" << QStringList{} << "a_b - Why_.mp3";
+    QTest::newRow("second copy") << "Pod"
+                                 << "Ep"
+                                 << "audio" << QStringList{"Pod - Ep.mp3"} << "Pod - Ep_2.mp3";
+    QTest::newRow("third copy") << "Pod"
+                                << "Ep"
+                                << "audio" << QStringList{"Pod - Ep.mp3", "Pod - Ep_2.mp3"} << "Pod - Ep_3.mp3";
+    QTest::newRow("video") << "Pod"
+                           << "Ep"
+                           << "video" << QStringList{} << "Pod - Ep.mp4";
+    QTest::newRow("Audio with a capital") << "Pod"
+                                          << "Ep"
+                                          << "Audio" << QStringList{} << "Pod - Ep.mp4";
+    QTest::newRow("no media type") << "Pod"
+                                   << "Ep"
+                                   << "" << QStringList{} << "Pod - Ep.mp4";
 }
 
 void TestDownloadSticker::finishedDownloadsAreNamed()
@@ -182,7 +206,8 @@ void TestDownloadSticker::finishedDownloadsAreNamed()
     }
     const bool audio = mediaType == u"audio";
     StickerWatch watch(m_service);
-    QCoro::waitFor(watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), mediaType, podcast, name)));
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), mediaType, podcast, name)));
     QTRY_VERIFY_WITH_TIMEOUT(watch.ended(), 20000);
 
     QCOMPARE(watch.states, (audio ? QList<int>{401, 406, 404} : QList<int>{401, 404}));
@@ -226,7 +251,8 @@ void TestDownloadSticker::cancelDeletesTheFile()
     m_server.setContent(QByteArray(4 * 1024 * 1024, 'x'));
     m_server.setPacing(16 * 1024, 20);
     StickerWatch watch(m_service);
-    QCoro::waitFor(watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
     QTRY_VERIFY_WITH_TIMEOUT(watch.sticker->PercentProgress() > 0, 10000);
     QCOMPARE(files(), QStringList{QStringLiteral("Pod - Ep") + kMp3Marker});
     QCoro::waitFor(watch.sticker->CancelDownloadOperation());
@@ -240,7 +266,8 @@ void TestDownloadSticker::cancelDeletesTheFile()
 void TestDownloadSticker::failedTransferDeletesTheFile()
 {
     StickerWatch watch(m_service);
-    QCoro::waitFor(watch.sticker->StartDownload(episode(m_server.url(QString::fromLatin1(RangeFileServer::MissingPath)), QStringLiteral("audio"))));
+    QCoro::waitFor(watch.sticker->StartDownload(
+        episode(m_server.url(QString::fromLatin1(RangeFileServer::MissingPath)), QStringLiteral("audio"))));
     QTRY_VERIFY_WITH_TIMEOUT(watch.ended(), 10000);
     QCOMPARE(watch.states, (QList<int>{401, 405}));
     QCOMPARE(watch.texts.last(), QStringLiteral("Error"));
@@ -253,11 +280,13 @@ void TestDownloadSticker::failedTaggingKeepsTheWholeFile()
     const QByteArray content(300 * 1000, 'x');
     m_server.setContent(content);
     StickerWatch watch(m_service);
-    QCoro::waitFor(watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
     QTRY_VERIFY_WITH_TIMEOUT(watch.ended(), 20000);
     QCOMPARE(watch.states, (QList<int>{401, 406, 404}));
     QCOMPARE(files(), QStringList{QStringLiteral("Pod - Ep.mp3")});
-    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp3")), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp3")),
+             QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 void TestDownloadSticker::secondStartOfARunningEpisodeLeavesItAlone()
@@ -280,7 +309,8 @@ void TestDownloadSticker::secondStartOfARunningEpisodeLeavesItAlone()
     QCOMPARE(first.states.last(), 404);
     QCOMPARE(m_server.requests().size(), requestsBefore + 1);
     QCOMPARE(files(), QStringList{QStringLiteral("Pod - Ep.mp4")});
-    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp4")), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+    QCOMPARE(fileSha(m_folder + QStringLiteral("/Pod - Ep.mp4")),
+             QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 void TestDownloadSticker::reattach_data()
@@ -310,17 +340,20 @@ void TestDownloadSticker::reattach()
     {
         QFile registry(settings.registryFile);
         QVERIFY(registry.open(QIODevice::WriteOnly));
-        registry.write(QStringLiteral(R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6"}])")
-                           .arg(guid, m_server.url(QStringLiteral("/e.mp3")), file)
-                           .arg(kept < 0 ? m_mp3.size() : kept)
-                           .arg(m_mp3.size())
-                           .arg(completed ? QStringLiteral("completed") : QStringLiteral("running"))
-                           .toUtf8());
+        registry.write(
+            QStringLiteral(
+                R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6"}])")
+                .arg(guid, m_server.url(QStringLiteral("/e.mp3")), file)
+                .arg(kept < 0 ? m_mp3.size() : kept)
+                .arg(m_mp3.size())
+                .arg(completed ? QStringLiteral("completed") : QStringLiteral("running"))
+                .toUtf8());
     }
     auto service = std::make_shared<DownloadService>(settings);
     const auto current = service->GetCurrentDownloads();
     QCOMPARE(current.size(), 1);
-    QCOMPARE(current.first()->Progress().Status, completed ? DownloadStatus::Completed : DownloadStatus::PausedByApplication);
+    QCOMPARE(current.first()->Progress().Status,
+             completed ? DownloadStatus::Completed : DownloadStatus::PausedByApplication);
 
     auto entry = std::make_shared<Types::LivingItems::DownloadingItem>();
     entry->DownloadGuid = guid;

@@ -76,9 +76,10 @@ void TestHistoryDownloadingOperator::fileHoldsAllMembersInOrder()
     history.AddReadyDownloadHistoryList(item);
     history.WaitForHistoryWrites();
     QCOMPARE(historyText(),
-        QByteArray(R"([{"DownloadGuid":"a1b2","EpisodeCover":null,"EpisodeDownloadingName":null,)"
-                   R"("EpisodeMediaType":"bXAzZG93bmxvYWRpbmc=","EpisodeOriginName":"Näme \"1\"","EpisodePubDate":null,)"
-                   R"("EpisodeUid":"uid","EpisodeUrl":null,"PodcastOriginName":null}])"));
+             QByteArray(
+                 R"([{"DownloadGuid":"a1b2","EpisodeCover":null,"EpisodeDownloadingName":null,)"
+                 R"("EpisodeMediaType":"bXAzZG93bmxvYWRpbmc=","EpisodeOriginName":"Näme \"1\"","EpisodePubDate":null,)"
+                 R"("EpisodeUid":"uid","EpisodeUrl":null,"PodcastOriginName":null}])"));
 }
 
 void TestHistoryDownloadingOperator::duplicatesAreKeptAndRemovedOneByOne()
@@ -139,14 +140,15 @@ void TestHistoryDownloadingOperator::load_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("guids");
-    QTest::newRow("two in file order")
-        << QByteArray(R"([{"DownloadGuid":"b","EpisodeMediaType":"bXA0ZG93bmxvYWRpbmc=","EpisodeUid":"u2"},)"
-                      R"({"DownloadGuid":"a","EpisodeMediaType":"bXAzZG93bmxvYWRpbmc=","EpisodeUid":"u1"}])")
-        << QStringList{QStringLiteral("b"), QStringLiteral("a")};
+    QTest::newRow("two in file order") << QByteArray(
+        R"([{"DownloadGuid":"b","EpisodeMediaType":"bXA0ZG93bmxvYWRpbmc=","EpisodeUid":"u2"},)"
+        R"({"DownloadGuid":"a","EpisodeMediaType":"bXAzZG93bmxvYWRpbmc=","EpisodeUid":"u1"}])")
+                                       << QStringList{QStringLiteral("b"), QStringLiteral("a")};
     QTest::newRow("empty file") << QByteArray() << QStringList{QStringLiteral("kept")};
     QTest::newRow("not JSON") << QByteArray("[{") << QStringList{QStringLiteral("kept")};
     QTest::newRow("JSON null") << QByteArray("null") << QStringList{QStringLiteral("kept")};
-    QTest::newRow("element not an object") << QByteArray(R"([{"DownloadGuid":"a"},7])") << QStringList{QStringLiteral("kept")};
+    QTest::newRow("element not an object")
+        << QByteArray(R"([{"DownloadGuid":"a"},7])") << QStringList{QStringLiteral("kept")};
     QTest::newRow("empty array") << QByteArray("[]") << QStringList{};
 }
 
@@ -177,13 +179,15 @@ void TestHistoryDownloadingOperator::load()
 void TestHistoryDownloadingOperator::createDropsTheExtension()
 {
     HistoryDownloadingOperator history;
-    const auto item = history.CreateNewDownloadHistoryList(QStringLiteral("g"), QStringLiteral("uid"), QStringLiteral("http://x/e.mp3"),
-        QStringLiteral("Title"), QStringLiteral("Podcast - Title.mp3"), QStringLiteral("http://x/c.jpg"), QStringLiteral("Mon"));
+    const auto item = history.CreateNewDownloadHistoryList(
+        QStringLiteral("g"), QStringLiteral("uid"), QStringLiteral("http://x/e.mp3"), QStringLiteral("Title"),
+        QStringLiteral("Podcast - Title.mp3"), QStringLiteral("http://x/c.jpg"), QStringLiteral("Mon"));
     QCOMPARE(item->EpisodeDownloadingName, QStringLiteral("Podcast - Title"));
     QVERIFY(item->PodcastOriginName.isNull());
     QVERIFY(item->EpisodeMediaType.isNull());
     QCOMPARE(history.GetItemByDownloadingGuid(QStringLiteral("g")), item);
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument,
         history.CreateNewDownloadHistoryList(QStringLiteral("h"), {}, {}, {}, QStringLiteral("abc"), {}, {}));
     history.WaitForHistoryWrites();
 }
@@ -227,7 +231,8 @@ void TestHistoryDownloadingOperator::lastStateWinsAndTheFileIsAlwaysWhole()
     reader.join();
     QCOMPARE(broken.load(), 0);
     QCOMPARE(history.HistoryDownloadingList().size(), 4 * 66);
-    QCOMPARE(QString::fromUtf8(historyText()), Corvane::Common::ObjectConverter::Serialize(history.HistoryDownloadingList()));
+    QCOMPARE(QString::fromUtf8(historyText()),
+             Corvane::Common::ObjectConverter::Serialize(history.HistoryDownloadingList()));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryDownloadingOperator)

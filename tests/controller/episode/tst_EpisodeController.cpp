@@ -31,7 +31,8 @@ struct ControllerLog {
         token = ControllerStatusUpdater::Instance().OnControllerStatusWasChanged.add(
             [this](const std::shared_ptr<Types::LivingItems::ControllerStatus>& status, UpdateType type) {
                 published.append({int(type), int(status->ControllerStateIndex()), int(status->PlayerStateIndex()),
-                    int(status->RecorderStateIndex()), int(status->DownloaderStateIndex()), status->DownloaderStateProgress()});
+                                  int(status->RecorderStateIndex()), int(status->DownloaderStateIndex()),
+                                  status->DownloaderStateProgress()});
             });
     }
     ~ControllerLog() { ControllerStatusUpdater::Instance().OnControllerStatusWasChanged.remove(token); }
@@ -40,7 +41,8 @@ struct ControllerLog {
     {
         controller.OnControllerStarted.add([this](ItemController*) { events.append(QStringLiteral("started")); });
         controller.OnControllerStopped.add([this](ItemController*) { events.append(QStringLiteral("stopped")); });
-        controller.OnControllerReadyToRemove.add([this](ItemController*) { events.append(QStringLiteral("ready to remove")); });
+        controller.OnControllerReadyToRemove.add(
+            [this](ItemController*) { events.append(QStringLiteral("ready to remove")); });
     }
 };
 
@@ -177,9 +179,9 @@ void TestEpisodeController::stopPublishesOnceWithEveryPartStopped()
     log.watch(controller);
     controller.StopController();
     QCOMPARE(log.published.size(), 1);
-    QCOMPARE(log.published.first(), (QList<int>{int(UpdateType::CONTROLLER), int(ControllerState::STOPPED),
-                                         int(ShadowPlayerState::STOPPED), int(ShadowRecorderState::STOPPED),
-                                         int(ShadowDownloaderState::INACTIVE), 0}));
+    QCOMPARE(log.published.first(),
+             (QList<int>{int(UpdateType::CONTROLLER), int(ControllerState::STOPPED), int(ShadowPlayerState::STOPPED),
+                         int(ShadowRecorderState::STOPPED), int(ShadowDownloaderState::INACTIVE), 0}));
     QCOMPARE(log.events, (QStringList{QStringLiteral("stopped"), QStringLiteral("ready to remove")}));
     QVERIFY(!controller.IsPlayingController());
     QVERIFY(!controller.IsDownloadingController());

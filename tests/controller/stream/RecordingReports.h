@@ -47,8 +47,8 @@ public:
 
     int count(const QString& operation) const { return int(calls(operation).size()); }
 
-    QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>> GetStreamMirrors(
-        QString sessionId, QString corvaneServer, QString streamId) override
+    QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>>
+    GetStreamMirrors(QString sessionId, QString corvaneServer, QString streamId) override
     {
         record(QStringLiteral("GetStreamMirrors"), {sessionId, corvaneServer, streamId});
         QMutexLocker lock(&m_mutex);
@@ -56,31 +56,34 @@ public:
     }
 
     QCoro::Task<QString> ConnectionSucceeded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString target, QString icyHeaders) override
+                                             QString mirrorUrl, QString target, QString icyHeaders) override
     {
-        record(QStringLiteral("ConnectionSucceeded"), {corvaneServer, sessionId, streamId, mirrorUrl, target, icyHeaders});
+        record(QStringLiteral("ConnectionSucceeded"),
+               {corvaneServer, sessionId, streamId, mirrorUrl, target, icyHeaders});
         co_return QString();
     }
 
-    QCoro::Task<QString> ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString errorConnection) override
+    QCoro::Task<QString> ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId, QString mirrorUrl,
+                                          QString errorConnection) override
     {
         record(QStringLiteral("ConnectionFailed"), {corvaneServer, sessionId, streamId, mirrorUrl, errorConnection});
         co_return QString();
     }
 
-    QCoro::Task<QString> ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId,
-        QString mirrorUrl, QString reason) override
+    QCoro::Task<QString> ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId, QString mirrorUrl,
+                                         QString reason) override
     {
         record(QStringLiteral("ConnectionEnded"), {corvaneServer, sessionId, streamId, mirrorUrl, reason});
         co_return QString();
     }
 
     QCoro::Task<QString> TagsChanged(QString corvaneServer, QString sessionId, QString streamId, QString tagstring,
-        QString characteristicSequence, QString sequenceOffset, QString bytecount, QString timestamp) override
+                                     QString characteristicSequence, QString sequenceOffset, QString bytecount,
+                                     QString timestamp) override
     {
         record(QStringLiteral("TagsChanged"),
-            {corvaneServer, sessionId, streamId, tagstring, characteristicSequence, sequenceOffset, bytecount, timestamp});
+               {corvaneServer, sessionId, streamId, tagstring, characteristicSequence, sequenceOffset, bytecount,
+                timestamp});
         co_return QString();
     }
 

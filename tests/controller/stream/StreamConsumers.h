@@ -22,11 +22,8 @@ public:
     enum class PlayerMode { Inline, OtherThread, Never };
 
     StreamConsumers(Controller::Stream::ReaderModule& reader, PlayerMode playerMode, bool withRecorder)
-        : m_player(reader.PlayerChannel())
-        , m_recorder(reader.RecorderChannel())
-        , m_playerMode(playerMode)
-        , m_playerBlock(m_player->ChannelSize(), '\0')
-        , m_recorderBlock(m_recorder->ChannelSize(), '\0')
+        : m_player(reader.PlayerChannel()), m_recorder(reader.RecorderChannel()), m_playerMode(playerMode),
+          m_playerBlock(m_player->ChannelSize(), '\0'), m_recorderBlock(m_recorder->ChannelSize(), '\0')
     {
         m_playerToken = m_player->OnChannelIsFilled.add([this](int) { onPlayerFilled(); });
         m_recorderToken = m_recorder->OnChannelIsFilled.add([this](int) { onRecorderFilled(); });
@@ -127,11 +124,8 @@ private:
             m_playerBytes += block;
             break;
         }
-        case PlayerMode::OtherThread:
-            m_pipeline.start([this] { takePlayerBlock(); });
-            break;
-        case PlayerMode::Never:
-            break;
+        case PlayerMode::OtherThread: m_pipeline.start([this] { takePlayerBlock(); }); break;
+        case PlayerMode::Never: break;
         }
     }
 

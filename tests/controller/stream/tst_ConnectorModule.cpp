@@ -22,12 +22,10 @@ Q_DECLARE_METATYPE(StreamFailure)
 
 namespace {
 
-const QByteArray GoodHeader = Server::header("ICY 200 OK", {"icy-name: Test", "icy-metaint: 8192", "content-type: audio/mpeg"});
+const QByteArray GoodHeader = Server::header("ICY 200 OK",
+                                             {"icy-name: Test", "icy-metaint: 8192", "content-type: audio/mpeg"});
 
-ConnectorModule::Timeouts shortTimeouts()
-{
-    return {1000ms, 400ms};
-}
+ConnectorModule::Timeouts shortTimeouts() { return {1000ms, 400ms}; }
 
 quint16 closedPort()
 {
@@ -42,7 +40,7 @@ struct Fixture {
 
     explicit Fixture(ConnectorModule::Timeouts timeouts = shortTimeouts())
         : connector(std::make_unique<ConnectorModule>(QStringLiteral("session"), QStringLiteral("server.example"),
-              QStringLiteral("stream-7"), reports, timeouts))
+                                                      QStringLiteral("stream-7"), reports, timeouts))
     {
     }
 
@@ -72,12 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("requestLine");
         QTest::addColumn<QByteArray>("hostLine");
 
-        QTest::newRow("path and query") << "http://radio.example:8000/live/stream.mp3?id=4" << QByteArray("GET /live/stream.mp3?id=4 HTTP/1.0")
+        QTest::newRow("path and query") << "http://radio.example:8000/live/stream.mp3?id=4"
+                                        << QByteArray("GET /live/stream.mp3?id=4 HTTP/1.0")
                                         << QByteArray("Host: radio.example:8000");
         QTest::newRow("default port written") << "http://radio.example/stream" << QByteArray("GET /stream HTTP/1.0")
                                               << QByteArray("Host: radio.example:80");
-        QTest::newRow("no path") << "http://10.0.0.1:8080" << QByteArray("GET / HTTP/1.0") << QByteArray("Host: 10.0.0.1:8080");
-        QTest::newRow("root") << "http://radio.example:81/" << QByteArray("GET / HTTP/1.0") << QByteArray("Host: radio.example:81");
+        QTest::newRow("no path") << "http://10.0.0.1:8080" << QByteArray("GET / HTTP/1.0")
+                                 << QByteArray("Host: 10.0.0.1:8080");
+        QTest::newRow("root") << "http://radio.example:81/" << QByteArray("GET / HTTP/1.0")
+                              << QByteArray("Host: radio.example:81");
     }
 
     void buildsTheIcyRequest()
@@ -85,7 +86,8 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QByteArray, requestLine);
         QFETCH(QByteArray, hostLine);
-        QCOMPARE(ConnectorModule::BuildIcyRequest(QUrl(url)),
+        QCOMPARE(
+            ConnectorModule::BuildIcyRequest(QUrl(url)),
             requestLine + "\r\n" + hostLine
                 + "\r\nUser-Agent: WinampMPEG/5.50\r\nIcy-MetaData: 1\r\nAccept: */*\r\nContent-Type: charset=UTF-8\r\n"
                   "Connection: close\r\n\r\n");
@@ -98,33 +100,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<StreamFailure>("why");
 
-        QTest::newRow("ICY 200") << GoodHeader << "200" << "" << StreamFailure::None;
+        QTest::newRow("ICY 200") << GoodHeader << "200"
+                                 << "" << StreamFailure::None;
         QTest::newRow("HTTP 200, names in upper case")
-            << Server::header("HTTP/1.0 200 OK", {"ICY-METAINT: 16000"}) << "200" << "" << StreamFailure::None;
-        QTest::newRow("metaint missing") << Server::header("ICY 200 OK", {"icy-br: 128"}) << "" << "" << StreamFailure::MetaintMissing;
-        QTest::newRow("metaint 0") << Server::header("ICY 200 OK", {"icy-metaint: 0"}) << "" << "" << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint below 64") << Server::header("ICY 200 OK", {"icy-metaint: 63"}) << "" << "" << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint 64") << Server::header("ICY 200 OK", {"icy-metaint: 64"}) << "200" << "" << StreamFailure::None;
-        QTest::newRow("metaint 1 MiB") << Server::header("ICY 200 OK", {"icy-metaint: 1048576"}) << "200" << "" << StreamFailure::None;
-        QTest::newRow("metaint huge") << Server::header("ICY 200 OK", {"icy-metaint: 1048577"}) << "" << "" << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint negative") << Server::header("ICY 200 OK", {"icy-metaint: -8192"}) << "" << "" << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint not a number") << Server::header("ICY 200 OK", {"icy-metaint: 8192abc"}) << "" << ""
-                                              << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint beyond 32 bits") << Server::header("ICY 200 OK", {"icy-metaint: 4294967296"}) << "" << ""
-                                                << StreamFailure::MetaintInvalid;
-        QTest::newRow("metaint empty") << Server::header("ICY 200 OK", {"icy-metaint:"}) << "" << "" << StreamFailure::MetaintInvalid;
+            << Server::header("HTTP/1.0 200 OK", {"ICY-METAINT: 16000"}) << "200"
+            << "" << StreamFailure::None;
+        QTest::newRow("metaint missing") << Server::header("ICY 200 OK", {"icy-br: 128"}) << ""
+                                         << "" << StreamFailure::MetaintMissing;
+        QTest::newRow("metaint 0") << Server::header("ICY 200 OK", {"icy-metaint: 0"}) << ""
+                                   << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint below 64") << Server::header("ICY 200 OK", {"icy-metaint: 63"}) << ""
+                                          << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint 64") << Server::header("ICY 200 OK", {"icy-metaint: 64"}) << "200"
+                                    << "" << StreamFailure::None;
+        QTest::newRow("metaint 1 MiB") << Server::header("ICY 200 OK", {"icy-metaint: 1048576"}) << "200"
+                                       << "" << StreamFailure::None;
+        QTest::newRow("metaint huge") << Server::header("ICY 200 OK", {"icy-metaint: 1048577"}) << ""
+                                      << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint negative") << Server::header("ICY 200 OK", {"icy-metaint: -8192"}) << ""
+                                          << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint not a number") << Server::header("ICY 200 OK", {"icy-metaint: 8192abc"}) << ""
+                                              << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint beyond 32 bits") << Server::header("ICY 200 OK", {"icy-metaint: 4294967296"}) << ""
+                                                << "" << StreamFailure::MetaintInvalid;
+        QTest::newRow("metaint empty") << Server::header("ICY 200 OK", {"icy-metaint:"}) << ""
+                                       << "" << StreamFailure::MetaintInvalid;
         QTest::newRow("200 outside the status line")
-            << Server::header("ICY 404 Not Found", {"icy-name: Top 200 Hits", "icy-metaint: 8192"}) << "" << "" << StreamFailure::BadStatus;
-        QTest::newRow("302 with Location") << Server::header("HTTP/1.0 302 Found", {"Location: http://b.example:8000/s"}) << "30X"
-                                           << "http://b.example:8000/s" << StreamFailure::None;
-        QTest::newRow("301, location in lower case") << Server::header("HTTP/1.1 301 Moved", {"location:  http://b.example/s "})
-                                                     << "30X" << "http://b.example/s" << StreamFailure::None;
-        QTest::newRow("link= in the location")
-            << Server::header("HTTP/1.0 302 Found", {"Location: http://portal.example/go?link= http://c.example:9000/m"}) << "30X"
-            << "http://c.example:9000/m" << StreamFailure::None;
-        QTest::newRow("302 without Location") << Server::header("HTTP/1.0 302 Found", {"icy-metaint: 8192"}) << "" << ""
-                                              << StreamFailure::RedirectWithoutLocation;
-        QTest::newRow("empty") << QByteArray() << "" << "" << StreamFailure::NoAnswerHeader;
+            << Server::header("ICY 404 Not Found", {"icy-name: Top 200 Hits", "icy-metaint: 8192"}) << ""
+            << "" << StreamFailure::BadStatus;
+        QTest::newRow("302 with Location")
+            << Server::header("HTTP/1.0 302 Found", {"Location: http://b.example:8000/s"}) << "30X"
+            << "http://b.example:8000/s" << StreamFailure::None;
+        QTest::newRow("301, location in lower case")
+            << Server::header("HTTP/1.1 301 Moved", {"location:  http://b.example/s "}) << "30X"
+            << "http://b.example/s" << StreamFailure::None;
+        QTest::newRow("link= in the location") << Server::header(
+            "HTTP/1.0 302 Found", {"Location: http://portal.example/go?link= http://c.example:9000/m"})
+                                               << "30X"
+                                               << "http://c.example:9000/m" << StreamFailure::None;
+        QTest::newRow("302 without Location") << Server::header("HTTP/1.0 302 Found", {"icy-metaint: 8192"}) << ""
+                                              << "" << StreamFailure::RedirectWithoutLocation;
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "" << StreamFailure::NoAnswerHeader;
     }
 
     void parsesTheAnswerHeader()
@@ -145,7 +162,8 @@ private Q_SLOTS:
     void triesMirrorsInOrderAndReportsTheFailedOnes()
     {
         Server bad;
-        bad.setScript({Server::awaitRequest(), Server::send(Server::header("ICY 401 Unauthorized", {})), Server::close()});
+        bad.setScript(
+            {Server::awaitRequest(), Server::send(Server::header("ICY 401 Unauthorized", {})), Server::close()});
         Server good;
         good.setScript({Server::awaitRequest(), Server::send(GoodHeader), Server::hold()});
         Server later;
@@ -197,9 +215,11 @@ private Q_SLOTS:
         target.setScript({Server::awaitRequest(), Server::send(GoodHeader), Server::hold()});
         QVERIFY(target.start());
         Server listed;
-        listed.setScript({Server::awaitRequest(),
-            Server::send(Server::header("HTTP/1.0 302 Found", {locationPrefix + target.url(QStringLiteral("/moved")).toLatin1()})),
-            Server::close()});
+        listed.setScript(
+            {Server::awaitRequest(),
+             Server::send(Server::header("HTTP/1.0 302 Found",
+                                         {locationPrefix + target.url(QStringLiteral("/moved")).toLatin1()})),
+             Server::close()});
         QVERIFY(listed.start());
         Fixture fixture;
         const auto result = fixture.connect({listed.url()});
@@ -217,9 +237,11 @@ private Q_SLOTS:
         Server first;
         QVERIFY(third.start() && second.start() && first.start());
         second.setScript({Server::awaitRequest(),
-            Server::send(Server::header("HTTP/1.0 302 Found", {"Location: " + third.url().toLatin1()})), Server::close()});
+                          Server::send(Server::header("HTTP/1.0 302 Found", {"Location: " + third.url().toLatin1()})),
+                          Server::close()});
         first.setScript({Server::awaitRequest(),
-            Server::send(Server::header("HTTP/1.0 302 Found", {"Location: " + second.url().toLatin1()})), Server::close()});
+                         Server::send(Server::header("HTTP/1.0 302 Found", {"Location: " + second.url().toLatin1()})),
+                         Server::close()});
         Fixture fixture;
         QVERIFY(!fixture.connect({first.url()}));
         QCOMPARE(third.connectionCount(), 0);
@@ -231,9 +253,12 @@ private Q_SLOTS:
     void failsAMirrorWhoseHeaderNeverEndsOrRunsTooLong_data()
     {
         QTest::addColumn<ScriptedStreamServer::Script>("script");
-        QTest::newRow("never ends") << Server::Script{Server::awaitRequest(), Server::send("ICY 200 OK\r\nicy-metaint: 8192\r\n"), Server::hold()};
-        QTest::newRow("too long") << Server::Script{Server::awaitRequest(), Server::send("ICY 200 OK\r\n"), Server::repeat("icy-x: aaaaaaaa\r\n")};
-        QTest::newRow("closed inside") << Server::Script{Server::awaitRequest(), Server::send("ICY 200 OK\r\nicy-me"), Server::close()};
+        QTest::newRow("never ends") << Server::Script{
+            Server::awaitRequest(), Server::send("ICY 200 OK\r\nicy-metaint: 8192\r\n"), Server::hold()};
+        QTest::newRow("too long") << Server::Script{Server::awaitRequest(), Server::send("ICY 200 OK\r\n"),
+                                                    Server::repeat("icy-x: aaaaaaaa\r\n")};
+        QTest::newRow("closed inside") << Server::Script{Server::awaitRequest(), Server::send("ICY 200 OK\r\nicy-me"),
+                                                         Server::close()};
     }
 
     void failsAMirrorWhoseHeaderNeverEndsOrRunsTooLong()

@@ -55,7 +55,8 @@ private Q_SLOTS:
             QSKIP("icecast2, ezstream, sox or lame is not installed");
         QVERIFY(m_dir.isValid());
         const QString intake = m_dir.filePath(QStringLiteral("intake.mp3"));
-        QVERIFY(AudioFixtures::makeMp3At(intake, 6, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
+        QVERIFY(AudioFixtures::makeMp3At(intake, 6,
+                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
         m_source = AudioFixtures::readFile(intake);
         QVERIFY(!m_source.isEmpty());
         IcecastServer::Options options;
@@ -71,8 +72,9 @@ private Q_SLOTS:
     {
         auto reports = std::make_shared<RecordingReports>();
         reports->setMirrors({m_server->streamUrl().toString()});
-        auto reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"), QStringLiteral("stream"),
-            QStringLiteral("MP3"), std::make_shared<AsyncGate>(), reports);
+        auto reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"),
+                                           QStringLiteral("stream"), QStringLiteral("MP3"),
+                                           std::make_shared<AsyncGate>(), reports);
         QVERIFY(QCoro::waitFor(reader->StartConnectionToTheStation()));
         QCOMPARE(reader->IcyMetaint(), 16000u);
         QCOMPARE(reader->StreamType(), MediaStreamType::MP3);

@@ -35,7 +35,8 @@ namespace {
 
 QByteArray answerHeader(const QByteArray& metaint, const QByteArray& contentType = "audio/mpeg")
 {
-    return Server::header("ICY 200 OK", {"icy-name: Test", "icy-br: 128", "Content-Type: " + contentType, "icy-metaint: " + metaint});
+    return Server::header("ICY 200 OK",
+                          {"icy-name: Test", "icy-br: 128", "Content-Type: " + contentType, "icy-metaint: " + metaint});
 }
 
 QByteArray audioBytes(qsizetype size, unsigned seed = 1)
@@ -73,10 +74,7 @@ Server::Script splitScript(const QByteArray& bytes, QList<qsizetype> splits, Ser
     return script;
 }
 
-QString base64(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
+QString base64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 struct Fixture {
     std::shared_ptr<RecordingReports> reports = std::make_shared<RecordingReports>();
@@ -84,7 +82,7 @@ struct Fixture {
     std::shared_ptr<ReaderModule> reader;
 
     explicit Fixture(const Server::Script& script, const QString& displayType = QStringLiteral("MP3"),
-        std::chrono::milliseconds readTimeout = 5000ms, std::chrono::milliseconds headerTimeout = 2000ms)
+                     std::chrono::milliseconds readTimeout = 5000ms, std::chrono::milliseconds headerTimeout = 2000ms)
     {
         server.setScript(script);
         server.start();
@@ -92,8 +90,9 @@ struct Fixture {
         ReaderModule::Options options;
         options.connector = {2000ms, headerTimeout};
         options.readTimeout = readTimeout;
-        reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"), QStringLiteral("stream-7"),
-            displayType, std::make_shared<AsyncGate>(), reports, options);
+        reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"),
+                                      QStringLiteral("stream-7"), displayType, std::make_shared<AsyncGate>(), reports,
+                                      options);
     }
 
     ~Fixture() { stop(); }
@@ -123,8 +122,10 @@ private Q_SLOTS:
         const qsizetype firstMetadata = header + metaint; // the length byte after block 0
         QTest::newRow("all in one read") << QList<qsizetype>{} << int(PlayerMode::Inline);
         QTest::newRow("header and audio apart") << QList<qsizetype>{header, header + 10} << int(PlayerMode::Inline);
-        QTest::newRow("length byte alone") << QList<qsizetype>{firstMetadata, firstMetadata + 1} << int(PlayerMode::OtherThread);
-        QTest::newRow("metadata split") << QList<qsizetype>{firstMetadata + 5, firstMetadata + 30, header + 3 * (metaint + 1) + 48 + 7}
+        QTest::newRow("length byte alone")
+            << QList<qsizetype>{firstMetadata, firstMetadata + 1} << int(PlayerMode::OtherThread);
+        QTest::newRow("metadata split") << QList<qsizetype>{firstMetadata + 5, firstMetadata + 30,
+                                                            header + 3 * (metaint + 1) + 48 + 7}
                                         << int(PlayerMode::OtherThread);
     }
 
@@ -136,7 +137,8 @@ private Q_SLOTS:
         constexpr int blocks = 12;
         const QByteArray audio = audioBytes(metaint * blocks);
         const QByteArray metadata = Server::titleMetadata("Artist - Song");
-        const QByteArray bytes = answerHeader("256") + wire(audio, metaint, {{0, metadata}, {2, Server::titleMetadata("Next - One")}});
+        const QByteArray bytes = answerHeader("256")
+            + wire(audio, metaint, {{0, metadata}, {2, Server::titleMetadata("Next - One")}});
         Fixture fixture(splitScript(bytes, splits));
         QVERIFY(fixture.start());
         QCOMPARE(fixture.reader->Status(), ReaderState::STARTED);
@@ -147,7 +149,8 @@ private Q_SLOTS:
         const auto succeeded = fixture.reports->calls(QStringLiteral("ConnectionSucceeded"));
         QCOMPARE(succeeded.size(), 1);
         QCOMPARE(succeeded.at(0).arguments,
-            (QStringList{"server.example", "session", "stream-7", fixture.server.url(), "", QString::fromLatin1(answerHeader("256"))}));
+                 (QStringList{"server.example", "session", "stream-7", fixture.server.url(), "",
+                              QString::fromLatin1(answerHeader("256"))}));
 
         StreamConsumers consumers(*fixture.reader, PlayerMode(playerMode), true);
         // The first block only serves the stream's parameters.
@@ -160,8 +163,8 @@ private Q_SLOTS:
         const auto tags = fixture.tags();
         QCOMPARE(tags.size(), 2);
         QCOMPARE(tags.at(0).arguments.mid(0, 7),
-            (QStringList{"server.example", "session", "stream-7", base64("Artist - Song"), base64(audio.mid(metaint, 64)), "0",
-                QString::number(metaint)}));
+                 (QStringList{"server.example", "session", "stream-7", base64("Artist - Song"),
+                              base64(audio.mid(metaint, 64)), "0", QString::number(metaint)}));
         QCOMPARE(tags.at(1).arguments.at(3), base64("Next - One"));
         QCOMPARE(tags.at(1).arguments.at(4), base64(audio.mid(3 * metaint, 64)));
         QCOMPARE(tags.at(1).arguments.at(6), QString::number(3 * metaint));
@@ -177,8 +180,9 @@ private Q_SLOTS:
         const QString bjork = QStringLiteral("Bj\u00f6rk - J\u00f3ga");
         QTest::newRow("UTF-8") << bjork.toUtf8() << bjork;
         QTest::newRow("ISO-8859-1") << bjork.toLatin1() << bjork;
-        QTest::newRow("UTF-8 beyond Latin-1") << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430").toUtf8()
-                                              << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430");
+        QTest::newRow("UTF-8 beyond Latin-1")
+            << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430").toUtf8()
+            << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430");
     }
 
     void decodesTitlesInTheirEncoding()
@@ -186,7 +190,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, titleBytes);
         QFETCH(QString, title);
         const QByteArray audio = audioBytes(64 * 4);
-        Fixture fixture(splitScript(answerHeader("64") + wire(audio, 64, {{1, Server::titleMetadata(titleBytes)}}), {}));
+        Fixture fixture(
+            splitScript(answerHeader("64") + wire(audio, 64, {{1, Server::titleMetadata(titleBytes)}}), {}));
         QVERIFY(fixture.start());
         StreamConsumers consumers(*fixture.reader, PlayerMode::Inline, true);
         QTRY_COMPARE(fixture.tags().size(), 1);
@@ -226,7 +231,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<StreamFailure>("failure");
 
-        QTest::newRow("missing") << Server::header("ICY 200 OK", {"content-type: audio/mpeg"}) << StreamFailure::MetaintMissing;
+        QTest::newRow("missing") << Server::header("ICY 200 OK", {"content-type: audio/mpeg"})
+                                 << StreamFailure::MetaintMissing;
         QTest::newRow("0") << answerHeader("0") << StreamFailure::MetaintInvalid;
         QTest::newRow("huge") << answerHeader("2000000") << StreamFailure::MetaintInvalid;
         QTest::newRow("negative") << answerHeader("-1") << StreamFailure::MetaintInvalid;
@@ -362,9 +368,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("bitRate");
 
-        QTest::newRow("MP3 128 kbit/s stereo") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 44100 << 2 << 128000;
-        QTest::newRow("MP3 mono 32 kHz") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 32000 << 1 << 64000;
-        QTest::newRow("AAC+") << "ffmpeg" << QByteArray("audio/aacp") << "AAC" << MediaStreamType::AACP << 44100 << 2 << 0;
+        QTest::newRow("MP3 128 kbit/s stereo")
+            << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 44100 << 2 << 128000;
+        QTest::newRow("MP3 mono 32 kHz") << "lame" << QByteArray("audio/mpeg") << "MP3" << MediaStreamType::MP3 << 32000
+                                         << 1 << 64000;
+        QTest::newRow("AAC+") << "ffmpeg" << QByteArray("audio/aacp") << "AAC" << MediaStreamType::AACP << 44100 << 2
+                              << 0;
         QTest::newRow("AAC") << "ffmpeg" << QByteArray("audio/aac") << "AAC" << MediaStreamType::AAC << 44100 << 2 << 0;
     }
 
@@ -410,7 +419,8 @@ private Q_SLOTS:
 
     void anAacStreamWithoutFramesDoesNotStart()
     {
-        Fixture fixture(splitScript(answerHeader("256", "audio/aac") + wire(audioBytes(1024), 256), {}), QStringLiteral("AAC"));
+        Fixture fixture(splitScript(answerHeader("256", "audio/aac") + wire(audioBytes(1024), 256), {}),
+                        QStringLiteral("AAC"));
         QVERIFY(!fixture.start());
         QCOMPARE(fixture.reader->Status(), ReaderState::NOTSTARTED);
     }
@@ -418,14 +428,15 @@ private Q_SLOTS:
     void byteCountsRestartAfterASessionSwitch()
     {
         const QByteArray audio = audioBytes(64 * 6);
-        Fixture fixture(splitScript(answerHeader("64") + wire(audio, 64, {{3, Server::titleMetadata("After - Switch")}}), {}));
+        Fixture fixture(
+            splitScript(answerHeader("64") + wire(audio, 64, {{3, Server::titleMetadata("After - Switch")}}), {}));
         QVERIFY(fixture.start());
         fixture.reader->SetNewSession(QStringLiteral("session-2"), QStringLiteral("other.example"));
         QCoro::waitFor(fixture.reader->SimulateConnectionToTheStation());
         QCOMPARE(fixture.reader->Status(), ReaderState::STARTED);
         QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionSucceeded")).size(), 2);
         QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionSucceeded")).at(1).arguments.mid(0, 2),
-            (QStringList{"other.example", "session-2"}));
+                 (QStringList{"other.example", "session-2"}));
         StreamConsumers consumers(*fixture.reader, PlayerMode::Inline, true);
         QTRY_COMPARE(fixture.tags().size(), 1);
         // Blocks 1 to 3 were read after the switch; the title applies from block 4 on.
@@ -435,8 +446,8 @@ private Q_SLOTS:
 
     void aStopWhileConnectingCutsTheStartShort()
     {
-        Fixture fixture({Server::awaitRequest(), Server::send("ICY 200 OK\r\n"), Server::hold()}, QStringLiteral("MP3"), 5000ms,
-            30000ms);
+        Fixture fixture({Server::awaitRequest(), Server::send("ICY 200 OK\r\n"), Server::hold()}, QStringLiteral("MP3"),
+                        5000ms, 30000ms);
         QElapsedTimer clock;
         clock.start();
         auto starting = fixture.reader->StartConnectionToTheStation();
@@ -455,12 +466,13 @@ private Q_SLOTS:
     void stopOfAReaderThatNeverConnectedReportsTheEnd()
     {
         auto reports = std::make_shared<RecordingReports>();
-        auto reader = ReaderModule::create(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("id"), QStringLiteral("MP3"),
-            std::make_shared<AsyncGate>(), reports);
+        auto reader = ReaderModule::create(QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("id"),
+                                           QStringLiteral("MP3"), std::make_shared<AsyncGate>(), reports);
         QCoro::waitFor(reader->StopConnectionToTheStation());
         QCOMPARE(reader->Status(), ReaderState::STOPPED);
         QTRY_COMPARE(reports->count(QStringLiteral("ConnectionEnded")), 1);
-        QCOMPARE(reports->calls(QStringLiteral("ConnectionEnded")).at(0).arguments, (QStringList{"h", "s", "id", "", ""}));
+        QCOMPARE(reports->calls(QStringLiteral("ConnectionEnded")).at(0).arguments,
+                 (QStringList{"h", "s", "id", "", ""}));
     }
 };
 

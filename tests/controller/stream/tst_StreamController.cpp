@@ -287,7 +287,7 @@ private Q_SLOTS:
                               "HTTP/1.0 200 OK",
                               {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Switch"})),
                           ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(30)),
-            ScriptedStreamServer::hold()});
+                          ScriptedStreamServer::hold()});
         auto reports = std::make_shared<RecordingReports>();
         reports->setMirrors({server.url()});
         StreamController controller(reports, quickOptions());

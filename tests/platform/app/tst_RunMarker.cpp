@@ -79,8 +79,9 @@ private Q_SLOTS:
             QVERIFY(other.waitForStarted());
             pid = other.processId();
         }
-        writeMarker(path, state + u' ' + QString::number(pid) + u' '
-                + (sameBoot ? bootId() : QStringLiteral("00000000-0000-0000-0000-000000000000")) + u'\n');
+        writeMarker(path,
+                    state + u' ' + QString::number(pid) + u' '
+                        + (sameBoot ? bootId() : QStringLiteral("00000000-0000-0000-0000-000000000000")) + u'\n');
 
         RunMarker marker(path);
         QCOMPARE(marker.begin(), expected);

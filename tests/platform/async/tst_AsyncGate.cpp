@@ -5,9 +5,9 @@
 
 #include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -44,7 +44,8 @@ QCoro::Task<> queueUp(AsyncGate& gate, Room& room, std::vector<int>& order, int 
 
 enum class Ending { Waiting, Entered, Canceled };
 
-QCoro::Task<> queueUpCancellable(AsyncGate& gate, CancellationToken token, std::vector<int>& order, Ending& ending, int id)
+QCoro::Task<> queueUpCancellable(AsyncGate& gate, CancellationToken token, std::vector<int>& order, Ending& ending,
+                                 int id)
 {
     try {
         auto guard = co_await gate.lock(std::move(token));
@@ -287,7 +288,8 @@ private Q_SLOTS:
             ++finished;
         };
         for (int n = 0; n < workers; ++n)
-            QThreadPool::globalInstance()->start([&, n] { fireAndForget([&, n] { return work(n); }, QStringLiteral("racing waiter")); });
+            QThreadPool::globalInstance()->start(
+                [&, n] { fireAndForget([&, n] { return work(n); }, QStringLiteral("racing waiter")); });
         QTRY_COMPARE_WITH_TIMEOUT(finished.load(), workers, 20000);
         QCOMPARE(entered.load() + canceled.load(), workers * rounds);
         QCOMPARE(room.overlaps.load(), 0);

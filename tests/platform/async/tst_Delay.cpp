@@ -58,15 +58,9 @@ class TestDelay : public QObject {
             fireAndForget([=, &outcome] { return timedDelay(duration, token, outcome); }, QStringLiteral("delay"));
         };
         switch (awaiter) {
-        case Awaiter::Ui:
-            begin();
-            break;
-        case Awaiter::LoopThread:
-            QMetaObject::invokeMethod(m_loopAnchor, begin);
-            break;
-        case Awaiter::Pool:
-            QThreadPool::globalInstance()->start(begin);
-            break;
+        case Awaiter::Ui: begin(); break;
+        case Awaiter::LoopThread: QMetaObject::invokeMethod(m_loopAnchor, begin); break;
+        case Awaiter::Pool: QThreadPool::globalInstance()->start(begin); break;
         }
     }
 
@@ -156,7 +150,8 @@ private Q_SLOTS:
         for (int n = 0; n < count; ++n) {
             sources.push_back(std::make_unique<CancellationSource>());
             outcomes.push_back(std::make_unique<Outcome>());
-            start(n % 2 ? Awaiter::Pool : Awaiter::Ui, std::chrono::milliseconds(n % 3), sources[n]->get_token(), *outcomes[n]);
+            start(n % 2 ? Awaiter::Pool : Awaiter::Ui, std::chrono::milliseconds(n % 3), sources[n]->get_token(),
+                  *outcomes[n]);
         }
         std::thread([&] {
             for (auto& source : sources)

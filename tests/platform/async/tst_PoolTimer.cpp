@@ -96,11 +96,14 @@ private Q_SLOTS:
             source.request_stop();
         std::atomic<int> ticks = 0;
         std::atomic<int> inside = 0;
-        timer.start(5ms, [&] {
-            ++inside;
-            ++ticks;
-            --inside;
-        }, source.get_token());
+        timer.start(
+            5ms,
+            [&] {
+                ++inside;
+                ++ticks;
+                --inside;
+            },
+            source.get_token());
         if (!cancelFirst) {
             QVERIFY(timer.isActive());
             QTRY_VERIFY(ticks.load() >= 2);
@@ -110,7 +113,8 @@ private Q_SLOTS:
         const int atCancel = ticks.load();
         QTest::qWait(50);
         // At most the one tick that had passed its check when the cancel came.
-        QVERIFY2(ticks.load() <= atCancel + 1, qPrintable(QStringLiteral("%1 after %2").arg(ticks.load()).arg(atCancel)));
+        QVERIFY2(ticks.load() <= atCancel + 1,
+                 qPrintable(QStringLiteral("%1 after %2").arg(ticks.load()).arg(atCancel)));
         QTRY_COMPARE(inside.load(), 0);
         if (cancelFirst)
             QCOMPARE(ticks.load(), 0);

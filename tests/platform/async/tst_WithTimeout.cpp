@@ -41,10 +41,7 @@ QCoro::Task<int> innerWork(Inner inner)
     co_return 7;
 }
 
-QCoro::Task<> innerVoid()
-{
-    co_await delay(10ms);
-}
+QCoro::Task<> innerVoid() { co_await delay(10ms); }
 
 // Work that outlives its time-out: held on the pool until `release` is let go, then it fails.
 QCoro::Task<int> stuckWork(std::shared_ptr<QSemaphore> release, std::shared_ptr<std::atomic<bool>> ended)
@@ -121,9 +118,11 @@ private Q_SLOTS:
         QFETCH(int, value);
         Outcome outcome;
         if (inner == Inner::Void)
-            start(onPool, [] { return innerVoid(); }, 10s, {}, outcome);
+            start(
+                onPool, [] { return innerVoid(); }, 10s, {}, outcome);
         else
-            start(onPool, [inner] { return innerWork(inner); }, 10s, {}, outcome);
+            start(
+                onPool, [inner] { return innerWork(inner); }, 10s, {}, outcome);
         QTRY_VERIFY(outcome.ending.load() != Ending::None);
         QCOMPARE(outcome.ending.load(), ending);
         QCOMPARE(outcome.value.load(), value);
@@ -150,7 +149,9 @@ private Q_SLOTS:
         auto ended = std::make_shared<std::atomic<bool>>(false);
         CancellationSource source;
         Outcome outcome;
-        start(onPool, [release, ended] { return stuckWork(release, ended); }, byCancel ? 1h : 50ms, source.get_token(), outcome);
+        start(
+            onPool, [release, ended] { return stuckWork(release, ended); }, byCancel ? 1h : 50ms, source.get_token(),
+            outcome);
         if (byCancel) {
             QTRY_VERIFY(outcome.startedOn.load() != nullptr);
             std::thread([&] { source.request_stop(); }).join();
@@ -166,7 +167,8 @@ private Q_SLOTS:
         QTRY_VERIFY(ended->load());
         QTRY_COMPARE(release.use_count(), 1);
         QTRY_VERIFY(!log.lines().isEmpty());
-        QVERIFY2(log.lines().first().contains(QStringLiteral("failed after the time-out")), qPrintable(log.lines().first()));
+        QVERIFY2(log.lines().first().contains(QStringLiteral("failed after the time-out")),
+                 qPrintable(log.lines().first()));
     }
 
     void alreadyCancelledTokenEndsAtOnce()
@@ -174,7 +176,8 @@ private Q_SLOTS:
         CancellationSource source;
         source.request_stop();
         Outcome outcome;
-        start(false, [] { return innerWork(Inner::AlreadyDone); }, 10s, source.get_token(), outcome);
+        start(
+            false, [] { return innerWork(Inner::AlreadyDone); }, 10s, source.get_token(), outcome);
         QTRY_VERIFY(outcome.ending.load() != Ending::None);
         QCOMPARE(outcome.ending.load(), Ending::Canceled);
     }

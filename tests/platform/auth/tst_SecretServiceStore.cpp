@@ -36,7 +36,8 @@ private Q_SLOTS:
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 
-        m_bus.start(busDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.start(busDaemon,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY(m_bus.waitForStarted());
         QVERIFY(m_bus.waitForReadyRead(10000));
         const QByteArray address = m_bus.readLine().trimmed();
@@ -44,8 +45,9 @@ private Q_SLOTS:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
         m_keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        m_keyring.start(keyring, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                                     QStringLiteral("--components=secrets")});
+        m_keyring.start(
+            keyring,
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         QVERIFY(m_keyring.waitForStarted());
         m_keyring.write("keyring-of-the-test");
         m_keyring.closeWriteChannel();
@@ -122,7 +124,8 @@ private Q_SLOTS:
         LocalSettings::SetUserName(QStringLiteral("listener42"));
         LocalSettings::SetUserPassword(QStringLiteral("password-after-sign-in"));
         QVERIFY(SecretStore::instance().isPersistent());
-        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")).secret, QStringLiteral("password-after-sign-in"));
+        QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")).secret,
+                 QStringLiteral("password-after-sign-in"));
         QFile settings(Corvane::Platform::SettingsContainer::local().filePath());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("password-after-sign-in"));

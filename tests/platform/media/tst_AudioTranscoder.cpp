@@ -26,15 +26,9 @@ AudioProfile searchProfile()
     return profile;
 }
 
-quint32 le32(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
+quint32 le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 
-quint16 le16(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
+quint16 le16(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
 
 // Root mean square of mono S16LE samples from second `from` to second `to` at 16 kHz.
 double rms(const QByteArray& pcm, double from, double to)

@@ -68,9 +68,10 @@ void writeText(const QString& path, const QByteArray& text)
 }
 
 QByteArray registryRow(const QString& guid, const QString& url, const QString& file, qint64 done, qint64 total,
-    const QByteArray& etag, const QByteArray& lastModified = QByteArray())
+                       const QByteArray& etag, const QByteArray& lastModified = QByteArray())
 {
-    return QStringLiteral(R"({"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"%6","lastModified":"%7","state":"running"})")
+    return QStringLiteral(
+               R"({"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"%6","lastModified":"%7","state":"running"})")
         .arg(guid, url, file)
         .arg(done)
         .arg(total)
@@ -87,7 +88,7 @@ struct Recorded {
 };
 
 QCoro::Task<> await(std::shared_ptr<DownloadOperation> operation, bool start, CancellationToken token,
-    std::shared_ptr<Recorded> recorded)
+                    std::shared_ptr<Recorded> recorded)
 {
     DownloadProgressCallback progress = [recorded](const DownloadProgress& report) {
         std::lock_guard lock(recorded->mutex);
@@ -153,7 +154,8 @@ void TestDownloadService::progressRisesToHundred()
     server.setEtag("\"v1\"");
     server.setPacing(32 * 1024, 5);
     DownloadService service(settingsIn(dir.path()));
-    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))), dir.path() + QStringLiteral("/e"));
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
     QCOMPARE(operation->GuidText().size(), 36);
     QCOMPARE(operation->GuidText(), operation->GuidText().toLower());
     QCOMPARE(operation->Progress().Status, DownloadStatus::Idle);
@@ -189,7 +191,8 @@ void TestDownloadService::cancelEndsTheTransfer()
     server.setContent(sourceBytes(4 * 1024 * 1024, 2));
     server.setPacing(16 * 1024, 20);
     DownloadService service(settingsIn(dir.path()));
-    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))), dir.path() + QStringLiteral("/e"));
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
     CancellationSource source;
     auto recorded = std::make_shared<Recorded>();
     auto task = await(operation, true, source.get_token(), recorded);
@@ -217,7 +220,7 @@ void TestDownloadService::killedDownloadResumesWithRange()
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--download-child"), dir.path(), server.url(QStringLiteral("/e.mp3"))});
+                {QStringLiteral("--download-child"), dir.path(), server.url(QStringLiteral("/e.mp3"))});
     QVERIFY(child.waitForStarted());
     QByteArray guid;
     qint64 seen = 0;
@@ -272,18 +275,18 @@ void TestDownloadService::resumeDecisions_data()
 
     // The kept bytes are the old content's wherever a whole answer is expected, so a resume that
     // wrongly appends gives the wrong file.
-    QTest::newRow("tag holds: 206 appends") << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << false
-                                            << QByteArray("\"a\"");
-    QTest::newRow("server ignores Range: 200 starts over") << false << QByteArray("\"a\"") << QByteArray("\"a\"")
-                                                           << QByteArray() << true << QByteArray("\"a\"");
-    QTest::newRow("changed tag: starts over") << true << QByteArray("\"a\"") << QByteArray("\"b\"") << QByteArray() << true
-                                              << QByteArray("\"a\"");
-    QTest::newRow("date only: 206 appends") << true << QByteArray() << QByteArray()
-                                            << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << false
-                                            << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
-    QTest::newRow("weak tag guards nothing: date used") << true << QByteArray("W/\"a\"") << QByteArray("W/\"a\"")
-                                                        << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << false
-                                                        << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
+    QTest::newRow("tag holds: 206 appends")
+        << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << false << QByteArray("\"a\"");
+    QTest::newRow("server ignores Range: 200 starts over")
+        << false << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << true << QByteArray("\"a\"");
+    QTest::newRow("changed tag: starts over")
+        << true << QByteArray("\"a\"") << QByteArray("\"b\"") << QByteArray() << true << QByteArray("\"a\"");
+    QTest::newRow("date only: 206 appends")
+        << true << QByteArray() << QByteArray() << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << false
+        << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
+    QTest::newRow("weak tag guards nothing: date used")
+        << true << QByteArray("W/\"a\"") << QByteArray("W/\"a\"") << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT")
+        << false << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
 }
 
 void TestDownloadService::resumeDecisions()
@@ -310,7 +313,10 @@ void TestDownloadService::resumeDecisions()
     writeText(file, (keptIsStale ? old : source).left(kept));
     const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     writeText(settingsIn(dir.path()).registryFile,
-        "[" + registryRow(guid, server.url(QStringLiteral("/e.mp3")), file, kept, source.size(), storedEtag, lastModified) + "]");
+              "["
+                  + registryRow(guid, server.url(QStringLiteral("/e.mp3")), file, kept, source.size(), storedEtag,
+                                lastModified)
+                  + "]");
 
     DownloadService service(settingsIn(dir.path()));
     const auto current = service.GetCurrentDownloads();
@@ -342,7 +348,7 @@ void TestDownloadService::twentyAtOnce()
     std::vector<std::shared_ptr<Recorded>> recorded;
     for (int i = 0; i < 20; ++i) {
         operations.push_back(service.CreateDownload(QUrl(server.url(QStringLiteral("/e%1.mp3").arg(i))),
-            dir.path() + QStringLiteral("/e%1").arg(i)));
+                                                    dir.path() + QStringLiteral("/e%1").arg(i)));
         recorded.push_back(std::make_shared<Recorded>());
         tasks.push_back(await(operations.back(), true, CancellationToken(), recorded.back()));
     }
@@ -379,13 +385,21 @@ void TestDownloadService::hostileRegistry_data()
     QTest::newRow("dot-dot") << "[" + row(other, url, QStringLiteral("ROOT/../x")) + "," + good + "]" << 1;
     QTest::newRow("relative") << "[" + row(other, url, QStringLiteral("e2")) + "," + good + "]" << 1;
     QTest::newRow("link out") << "[" + row(other, url, QStringLiteral("ROOT/link")) + "," + good + "]" << 1;
-    QTest::newRow("file scheme") << "[" + row(other, QStringLiteral("file:///etc/passwd"), QStringLiteral("ROOT/e2")) + "," + good + "]" << 1;
-    QTest::newRow("header injection") << "[" + row(other, url, QStringLiteral("ROOT/e2"), "a\\r\\nX-Evil: 1") + "," + good + "]" << 1;
+    QTest::newRow("file scheme") << "[" + row(other, QStringLiteral("file:///etc/passwd"), QStringLiteral("ROOT/e2"))
+            + "," + good + "]" << 1;
+    QTest::newRow("header injection") << "[" + row(other, url, QStringLiteral("ROOT/e2"), "a\\r\\nX-Evil: 1") + ","
+            + good + "]" << 1;
     QTest::newRow("repeated GUID") << "[" + good + "," + row(guid, url, QStringLiteral("ROOT/e2")) + "]" << 1;
     QTest::newRow("repeated file") << "[" + good + "," + row(other, url, QStringLiteral("ROOT/e")) + "]" << 1;
-    QTest::newRow("bad GUID") << "[" + row(QStringLiteral("nope"), url, QStringLiteral("ROOT/e2")) + "," + good + "]" << 1;
-    QTest::newRow("wrong types") << QByteArray(R"([{"guid":1,"url":[],"file":{},"bytesDone":"x","state":"running"},)") + good + "]" << 1;
-    QTest::newRow("negative count") << QByteArray(R"([{"guid":"0e984725-c51c-4bf4-9960-e1c80e27aba0","url":"http://127.0.0.1:9/e","file":"ROOT/e2","bytesDone":-5,"state":"running"},)") + good + "]" << 1;
+    QTest::newRow("bad GUID") << "[" + row(QStringLiteral("nope"), url, QStringLiteral("ROOT/e2")) + "," + good + "]"
+                              << 1;
+    QTest::newRow("wrong types") << QByteArray(R"([{"guid":1,"url":[],"file":{},"bytesDone":"x","state":"running"},)")
+            + good + "]" << 1;
+    QTest::newRow("negative count")
+        << QByteArray(
+               R"([{"guid":"0e984725-c51c-4bf4-9960-e1c80e27aba0","url":"http://127.0.0.1:9/e","file":"ROOT/e2","bytesDone":-5,"state":"running"},)")
+            + good + "]"
+        << 1;
     QTest::newRow("element not object") << "[1,null,\"x\"," + good + "]" << 1;
 }
 
@@ -410,7 +424,8 @@ void TestDownloadService::refusedDownloads_data()
     QTest::addColumn<QString>("file");
     QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/e.mp3") << QStringLiteral("ROOT/e");
     QTest::newRow("file outside") << QStringLiteral("http://127.0.0.1/e.mp3") << QStringLiteral("/tmp/corvane-outside");
-    QTest::newRow("same file as a running one") << QStringLiteral("http://127.0.0.1/other.mp3") << QStringLiteral("ROOT/first");
+    QTest::newRow("same file as a running one")
+        << QStringLiteral("http://127.0.0.1/other.mp3") << QStringLiteral("ROOT/first");
 }
 
 void TestDownloadService::refusedDownloads()
@@ -419,8 +434,10 @@ void TestDownloadService::refusedDownloads()
     QFETCH(QString, file);
     QTemporaryDir dir;
     DownloadService service(settingsIn(dir.path()));
-    auto first = service.CreateDownload(QUrl(QStringLiteral("http://127.0.0.1/e.mp3")), dir.path() + QStringLiteral("/first"));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, service.CreateDownload(QUrl(url), file.replace(QStringLiteral("ROOT"), dir.path())));
+    auto first = service.CreateDownload(QUrl(QStringLiteral("http://127.0.0.1/e.mp3")),
+                                        dir.path() + QStringLiteral("/first"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             service.CreateDownload(QUrl(url), file.replace(QStringLiteral("ROOT"), dir.path())));
     QCOMPARE(service.GetCurrentDownloads().size(), 1);
 }
 
@@ -461,7 +478,8 @@ void TestDownloadService::tlsIsVerified()
         http.caFile = certificate.certificateFile;
     settings.http = http;
     DownloadService service(settings);
-    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))), dir.path() + QStringLiteral("/e"));
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
     auto recorded = std::make_shared<Recorded>();
     QCoro::waitFor(await(operation, true, CancellationToken(), recorded));
     if (withCa) {

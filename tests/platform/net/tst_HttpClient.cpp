@@ -26,8 +26,7 @@ namespace {
 // cancel lands in the middle of the body.
 class StallingSink : public QIODevice {
 public:
-    explicit StallingSink(CancellationToken token)
-        : m_released(std::move(token), [this] { m_cancelled.release(); })
+    explicit StallingSink(CancellationToken token) : m_released(std::move(token), [this] { m_cancelled.release(); })
     {
         open(QIODevice::WriteOnly);
     }
@@ -98,7 +97,8 @@ private Q_SLOTS:
         m_server.setRoute("/big-unsized", big);
         m_server.setRedirect("/hop", m_server.url("/ok"));
         for (int i = 1; i <= 6; ++i)
-            m_server.setRedirect(QStringLiteral("/chain%1").arg(i), m_server.url(QStringLiteral("/chain%1").arg(i + 1)));
+            m_server.setRedirect(QStringLiteral("/chain%1").arg(i),
+                                 m_server.url(QStringLiteral("/chain%1").arg(i + 1)));
         m_server.setRoute("/chain7", ok);
         HttpTestRoute huge;
         huge.body = QByteArray(8 * 1024 * 1024, 'h');
@@ -144,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(headReply.body.isEmpty());
 
         const auto requests = m_server.requests();
-        const auto postSeen = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.method == "POST"; });
+        const auto postSeen = std::find_if(requests.begin(), requests.end(),
+                                           [](const auto& r) { return r.method == "POST"; });
         QVERIFY(postSeen != requests.end());
         QCOMPARE(postSeen->header("X-QRT-UID"), QByteArray("abc"));
         QCOMPARE(postSeen->body, QByteArray(R"({"a":1})"));
@@ -267,14 +268,20 @@ private Q_SLOTS:
         QTest::newRow("2xx") << plain + "/ok" << false << false << HttpErrorKind::None << true;
         QTest::newRow("404") << plain + "/nothing" << false << false << HttpErrorKind::HttpStatus << true;
         QTest::newRow("server never answers") << plain + "/slow" << false << false << HttpErrorKind::TimedOut << false;
-        QTest::newRow("connection refused") << QStringLiteral("closed:/ok") << false << false << HttpErrorKind::ConnectFailed << false;
+        QTest::newRow("connection refused")
+            << QStringLiteral("closed:/ok") << false << false << HttpErrorKind::ConnectFailed << false;
         QTest::newRow("tls without the test ca") << tls + "/ok" << false << false << HttpErrorKind::TlsFailed << false;
         QTest::newRow("tls with the test ca") << tls + "/ok" << true << false << HttpErrorKind::None << true;
-        QTest::newRow("body over the cap, sized") << plain + "/big" << false << false << HttpErrorKind::TooLarge << false;
-        QTest::newRow("body over the cap, unsized") << plain + "/big-unsized" << false << false << HttpErrorKind::TooLarge << false;
-        QTest::newRow("cancelled before the start") << plain + "/ok" << false << true << HttpErrorKind::Cancelled << false;
-        QTest::newRow("file address") << QStringLiteral("file:///etc/hostname") << false << false << HttpErrorKind::RefusedScheme << false;
-        QTest::newRow("redirect to ftp") << plain + "/to-ftp" << false << false << HttpErrorKind::RefusedScheme << false;
+        QTest::newRow("body over the cap, sized")
+            << plain + "/big" << false << false << HttpErrorKind::TooLarge << false;
+        QTest::newRow("body over the cap, unsized")
+            << plain + "/big-unsized" << false << false << HttpErrorKind::TooLarge << false;
+        QTest::newRow("cancelled before the start")
+            << plain + "/ok" << false << true << HttpErrorKind::Cancelled << false;
+        QTest::newRow("file address") << QStringLiteral("file:///etc/hostname") << false << false
+                                      << HttpErrorKind::RefusedScheme << false;
+        QTest::newRow("redirect to ftp") << plain + "/to-ftp" << false << false << HttpErrorKind::RefusedScheme
+                                         << false;
         QTest::newRow("too many redirects") << plain + "/chain1" << false << false << HttpErrorKind::Other << false;
     }
 

@@ -33,7 +33,8 @@ private Q_SLOTS:
     {
         ScriptedStreamServer server;
         server.setScript({ScriptedStreamServer::awaitRequest(), ScriptedStreamServer::send("0123"),
-            ScriptedStreamServer::pause(50), ScriptedStreamServer::send("456789"), ScriptedStreamServer::hold()});
+                          ScriptedStreamServer::pause(50), ScriptedStreamServer::send("456789"),
+                          ScriptedStreamServer::hold()});
         QVERIFY(server.start());
 
         TcpStream stream;
@@ -63,7 +64,8 @@ private Q_SLOTS:
         QByteArray audio(70000, '\0');
         for (int i = 0; i < audio.size(); ++i)
             audio[i] = char(i * 7);
-        server.setScript({ScriptedStreamServer::send("ICY 200 OK\r\nicy-metaint: 8\r\n\r\n" + audio), ScriptedStreamServer::hold()});
+        server.setScript(
+            {ScriptedStreamServer::send("ICY 200 OK\r\nicy-metaint: 8\r\n\r\n" + audio), ScriptedStreamServer::hold()});
         QVERIFY(server.start());
         TcpStream stream;
         QVERIFY(stream.connectTo(QStringLiteral("127.0.0.1"), server.port(), 3000ms));
@@ -131,7 +133,7 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(!stream.connectTo(QStringLiteral("no-such-host.invalid"), 80, 1500ms));
         QVERIFY2(stream.error() == TcpStream::Error::HostNotFound || stream.error() == TcpStream::Error::TimedOut,
-            qPrintable(stream.errorText()));
+                 qPrintable(stream.errorText()));
         QVERIFY(clock.elapsed() < 1500 + 1000);
     }
 

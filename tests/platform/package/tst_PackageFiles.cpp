@@ -18,8 +18,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
-        QTest::newRow("skins") << "ms-appx:///Skins.json" << ":/Skins.json" << "qrc:/Skins.json";
-        QTest::newRow("nested") << "ms-appx:///Strings/Languages.json" << ":/Strings/Languages.json"
+        QTest::newRow("skins") << "ms-appx:///Skins.json"
+                               << ":/Skins.json"
+                               << "qrc:/Skins.json";
+        QTest::newRow("nested") << "ms-appx:///Strings/Languages.json"
+                                << ":/Strings/Languages.json"
                                 << "qrc:/Strings/Languages.json";
         QTest::newRow("climbing out") << "ms-appx:///../etc/passwd" << QString() << QString();
         QTest::newRow("other scheme") << "file:///etc/passwd" << QString() << QString();
@@ -59,8 +62,8 @@ private Q_SLOTS:
     void strings()
     {
         for (const char* key : {"langEnglish", "settingsPage_podcastSecondaryLanguageOff", "error_wrongCredentials",
-                 "loggingIn", "loggingOut", "uiBlock_loadingPage", "error_FolderError_Title",
-                 "navigationArea_recordingButton/Content", "profilePage_SignedInAs"})
+                                "loggingIn", "loggingOut", "uiBlock_loadingPage", "error_FolderError_Title",
+                                "navigationArea_recordingButton/Content", "profilePage_SignedInAs"})
             QVERIFY2(!ResourceMap::strings().getString(QString::fromLatin1(key)).isEmpty(), key);
         QCOMPARE(ResourceMap::strings().getString(QStringLiteral("no_such_key")), QStringLiteral(""));
         QVERIFY(ResourceMap::strings().getString(QStringLiteral("profilePage_SignedInAs")).contains(u"{username}"));

@@ -27,14 +27,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         put(dir.filePath(QStringLiteral("log-1.txt")), "old");
         QCOMPARE(Files::createFile(dir.path(), QStringLiteral("log-1.txt"), Collision::OpenIfExists),
-            dir.filePath(QStringLiteral("log-1.txt")));
+                 dir.filePath(QStringLiteral("log-1.txt")));
         QCOMPARE(Files::readWholeFile(dir.filePath(QStringLiteral("log-1.txt"))), QByteArray("old"));
         Files::createFile(dir.path(), QStringLiteral("log-1.txt"), Collision::ReplaceExisting);
         QCOMPARE(Files::readWholeFile(dir.filePath(QStringLiteral("log-1.txt"))), QByteArray());
         QCOMPARE(Files::createFile(dir.path(), QStringLiteral("log-1.txt"), Collision::GenerateUniqueName),
-            dir.filePath(QStringLiteral("log-1 (2).txt")));
+                 dir.filePath(QStringLiteral("log-1 (2).txt")));
         QVERIFY_THROWS_EXCEPTION(StorageError,
-            Files::createFile(dir.path(), QStringLiteral("log-1.txt"), Collision::FailIfExists));
+                                 Files::createFile(dir.path(), QStringLiteral("log-1.txt"), Collision::FailIfExists));
     }
 
     void uniqueNames_data()
@@ -42,11 +42,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("free") << QStringList{} << "Song.mp3" << "Song.mp3";
-        QTest::newRow("taken") << QStringList{"Song.mp3"} << "Song.mp3" << "Song (2).mp3";
-        QTest::newRow("two taken") << QStringList{"Song.mp3", "Song (2).mp3"} << "Song.mp3" << "Song (3).mp3";
-        QTest::newRow("no extension") << QStringList{"ring"} << "ring" << "ring (2)";
-        QTest::newRow("dots in name") << QStringList{"a.b.mp3"} << "a.b.mp3" << "a.b (2).mp3";
+        QTest::newRow("free") << QStringList{} << "Song.mp3"
+                              << "Song.mp3";
+        QTest::newRow("taken") << QStringList{"Song.mp3"} << "Song.mp3"
+                               << "Song (2).mp3";
+        QTest::newRow("two taken") << QStringList{"Song.mp3", "Song (2).mp3"} << "Song.mp3"
+                                   << "Song (3).mp3";
+        QTest::newRow("no extension") << QStringList{"ring"} << "ring"
+                                      << "ring (2)";
+        QTest::newRow("dots in name") << QStringList{"a.b.mp3"} << "a.b.mp3"
+                                      << "a.b (2).mp3";
     }
     void uniqueNames()
     {
@@ -85,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(first));
         put(first, "again");
         QCOMPARE(Files::rename(first, QStringLiteral("log-2.txt"), Collision::GenerateUniqueName),
-            dir.filePath(QStringLiteral("log-2 (2).txt")));
+                 dir.filePath(QStringLiteral("log-2 (2).txt")));
 
         Files::writeWholeFile(second, "whole");
         QCOMPARE(Files::readWholeFile(second), QByteArray("whole"));

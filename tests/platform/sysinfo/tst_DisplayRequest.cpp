@@ -42,8 +42,9 @@ private Q_SLOTS:
             QVERIFY(!request.requestRelease());
             QVERIFY(request.requestActive());
         } // released when it goes
-        QCOMPARE(saver.calls(), QStringList({"Inhibit corvane video -> 41", "UnInhibit 41", "Inhibit corvane video -> 42",
-                                             "UnInhibit 42"}));
+        QCOMPARE(saver.calls(),
+                 QStringList(
+                     {"Inhibit corvane video -> 41", "UnInhibit 41", "Inhibit corvane video -> 42", "UnInhibit 42"}));
     }
 };
 

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 using namespace Corvane::Platform;
-using Corvane::Tests::Id3Dump;
 using Corvane::Tests::AudioFixtures;
+using Corvane::Tests::Id3Dump;
 
 namespace {
 
@@ -78,8 +78,9 @@ private Q_SLOTS:
         QCOMPARE(picture["type"].toInt(), 6);
         QCOMPARE(picture["mime"].toString(), QStringLiteral("image/jpg"));
         QCOMPARE(picture["desc"].toString(), QString());
-        QCOMPARE(picture["sha1"].toString(),
-                 QString::fromLatin1(QCryptographicHash::hash(values.pictures[0].data, QCryptographicHash::Sha1).toHex()));
+        QCOMPARE(
+            picture["sha1"].toString(),
+            QString::fromLatin1(QCryptographicHash::hash(values.pictures[0].data, QCryptographicHash::Sha1).toHex()));
         const QJsonArray comments = seen["comments"].toArray();
         QCOMPARE(comments.size(), 3);
         for (int i = 0; i < 3; ++i) {

@@ -52,8 +52,7 @@ namespace {
 
 // A fresh Derived held as Base: written with its hint, read back as Derived, written again
 // to the same text.
-template <typename Base, typename Derived>
-bool travelsAsKind()
+template <typename Base, typename Derived> bool travelsAsKind()
 {
     const std::shared_ptr<Base> held = std::make_shared<Derived>();
     const auto written = Types::Json::serialize(held);
@@ -131,12 +130,14 @@ private Q_SLOTS:
         auto genre = std::make_shared<BroadcastRadioGenreItem>();
         genre->setUID(QStringLiteral("g"));
         BroadcastListView page;
-        page.setData(Items{station, std::make_shared<BroadcastBaseItem>(), genre, std::make_shared<BroadcastPodcastCategoryItem>()});
+        page.setData(Items{station, std::make_shared<BroadcastBaseItem>(), genre,
+                           std::make_shared<BroadcastPodcastCategoryItem>()});
 
         const auto written = Types::Json::serialize(page);
         QVERIFY(written);
         const QByteArray json = written.value();
-        QVERIFY(json.startsWith("{\"Data\":[{\"__type\":\"BroadcastRadioListItem:#Corvane.Types.Radio\",\"BroadcastGroupType\":0,"));
+        QVERIFY(json.startsWith(
+            "{\"Data\":[{\"__type\":\"BroadcastRadioListItem:#Corvane.Types.Radio\",\"BroadcastGroupType\":0,"));
         QVERIFY(json.contains(R"(},{"BroadcastGroupType":0,)"));
         QVERIFY(json.contains("{\"__type\":\"BroadcastRadioGenreItem:#Corvane.Types.Radio\","));
         QVERIFY(json.contains("{\"__type\":\"BroadcastPodcastCategoryItem:#Corvane.Types.Podcast.Podcast\","));
@@ -158,7 +159,8 @@ private Q_SLOTS:
     {
         const std::shared_ptr<BroadcastBaseItem> item = std::make_shared<BroadcastRadioGenreItem>();
         const QByteArray json = Types::Json::serialize(item).value();
-        QVERIFY(json.startsWith("{\"__type\":\"BroadcastRadioGenreItem:#Corvane.Types.Radio\",\"BroadcastGroupType\":0,"));
+        QVERIFY(
+            json.startsWith("{\"__type\":\"BroadcastRadioGenreItem:#Corvane.Types.Radio\",\"BroadcastGroupType\":0,"));
         QVERIFY(dynamic_cast<BroadcastRadioGenreItem*>(Tests::read<BroadcastBaseItem>(json).get()));
     }
 
@@ -177,15 +179,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QByteArray>("kind");
-        QTest::newRow("declared contract") << QByteArray("{\"__type\":\"BroadcastBaseItem:#Corvane.Types.Base\",\"itemID\":1}")
-                                           << QByteArray("BroadcastBaseItem");
-        QTest::newRow("known kind") << QByteArray("{\"__type\":\"BroadcastLabelItem:#Corvane.Types.Base\",\"itemID\":1}")
+        QTest::newRow("declared contract")
+            << QByteArray("{\"__type\":\"BroadcastBaseItem:#Corvane.Types.Base\",\"itemID\":1}")
+            << QByteArray("BroadcastBaseItem");
+        QTest::newRow("known kind") << QByteArray(
+            "{\"__type\":\"BroadcastLabelItem:#Corvane.Types.Base\",\"itemID\":1}")
                                     << QByteArray("BroadcastLabelItem");
         QTest::newRow("second member is no hint")
-            << QByteArray("{\"itemID\":1,\"__type\":\"BroadcastLabelItem:#Corvane.Types.Base\"}") << QByteArray("BroadcastBaseItem");
-        QTest::newRow("unrelated contract") << QByteArray("{\"__type\":\"BroadcastGroup:#Corvane.Types.Base\",\"itemID\":1}")
-                                            << QByteArray();
-        QTest::newRow("wrong namespace") << QByteArray("{\"__type\":\"BroadcastLabelItem:#Corvane.Types.Radio\",\"itemID\":1}")
+            << QByteArray("{\"itemID\":1,\"__type\":\"BroadcastLabelItem:#Corvane.Types.Base\"}")
+            << QByteArray("BroadcastBaseItem");
+        QTest::newRow("unrelated contract")
+            << QByteArray("{\"__type\":\"BroadcastGroup:#Corvane.Types.Base\",\"itemID\":1}") << QByteArray();
+        QTest::newRow("wrong namespace") << QByteArray(
+            "{\"__type\":\"BroadcastLabelItem:#Corvane.Types.Radio\",\"itemID\":1}")
                                          << QByteArray();
     }
 
@@ -205,7 +211,8 @@ private Q_SLOTS:
 
     void listOfBaseItems()
     {
-        const auto read = Types::Json::deserializeList<BroadcastBaseItem>(QByteArrayView(R"([{},null,{"stream":{"name":"x"}}])"));
+        const auto read = Types::Json::deserializeList<BroadcastBaseItem>(
+            QByteArrayView(R"([{},null,{"stream":{"name":"x"}}])"));
         QVERIFY(read && read.value());
         const auto& items = *read.value();
         QCOMPARE(items.size(), 3);

@@ -18,8 +18,7 @@ using namespace Corvane::Types::Radio;
 namespace {
 
 // The favourite flag as read, through both names.
-template <typename T>
-int favoriteOf(const QByteArray& json)
+template <typename T> int favoriteOf(const QByteArray& json)
 {
     const auto record = Tests::read<T>(json);
     if (!record)
@@ -118,8 +117,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("present");
         QTest::newRow("neither") << QByteArray("{}") << false;
-        QTest::newRow("track then null") << QByteArray(R"({"currentlyPlaying":{"title":"a"},"CurrentlyPlaying":null})") << false;
-        QTest::newRow("null then track") << QByteArray(R"({"CurrentlyPlaying":null,"currentlyPlaying":{"title":"a"}})") << true;
+        QTest::newRow("track then null") << QByteArray(R"({"currentlyPlaying":{"title":"a"},"CurrentlyPlaying":null})")
+                                         << false;
+        QTest::newRow("null then track") << QByteArray(R"({"CurrentlyPlaying":null,"currentlyPlaying":{"title":"a"}})")
+                                         << true;
     }
 
     void currentlyPlayingTwins()

@@ -23,7 +23,8 @@ private Q_SLOTS:
         QTest::newRow("null content") << QByteArray(R"({"DialogDescription":{"General":{}}})") << false;
         QTest::newRow("empty content") << QByteArray(R"({"DialogDescription":{"General":{"content":""}}})") << false;
         QTest::newRow("blank content") << QByteArray(R"({"DialogDescription":{"General":{"content":" "}}})") << true;
-        QTest::newRow("content") << QByteArray(R"({"DialogDescription":{"General":{"content":"https:\/\/a"}}})") << true;
+        QTest::newRow("content") << QByteArray(R"({"DialogDescription":{"General":{"content":"https:\/\/a"}}})")
+                                 << true;
     }
 
     void adPresence()

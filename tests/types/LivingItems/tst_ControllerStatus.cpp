@@ -111,10 +111,10 @@ private Q_SLOTS:
         status.setDownloaderStateIndex(Downloader::PAUSED);
         status.setDownloaderStateText(QString());
         status.setDownloaderStateProgress(40);
-        const QStringList expected = {"ControllerType", "MediaType", "ControllerStateIndex", "ControllerStateText",
-                                      "PlayerStateIndex", "PlayerStateIndex", "PlayerStateText", "RecorderStateIndex",
-                                      "RecorderStateText", "DownloaderStateIndex", "DownloaderStateText",
-                                      "DownloaderStateProgress"};
+        const QStringList expected = {"ControllerType",       "MediaType",           "ControllerStateIndex",
+                                      "ControllerStateText",  "PlayerStateIndex",    "PlayerStateIndex",
+                                      "PlayerStateText",      "RecorderStateIndex",  "RecorderStateText",
+                                      "DownloaderStateIndex", "DownloaderStateText", "DownloaderStateProgress"};
         QCOMPARE(log.names(), expected);
         QCOMPARE(status.ControllerId(), QStringLiteral("c"));
         QCOMPARE(status.ControllerRevision(), 3);

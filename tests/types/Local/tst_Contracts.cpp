@@ -17,7 +17,8 @@ class TestContracts : public Tests::ContractTableTest {
     {
         return {
             {QStringLiteral("BroadcastLocalFile"), Tests::contractCase<Types::Local::BroadcastLocalFile>()},
-            {QStringLiteral("BroadcastLocalSingleFileEntity"), Tests::contractCase<Types::Local::BroadcastLocalSingleFileEntity>()},
+            {QStringLiteral("BroadcastLocalSingleFileEntity"),
+             Tests::contractCase<Types::Local::BroadcastLocalSingleFileEntity>()},
         };
     }
 };

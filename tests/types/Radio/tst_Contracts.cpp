@@ -23,13 +23,16 @@ class TestContracts : public Tests::ContractTableTest {
     {
         return {
             {QStringLiteral("BroadcastRadioGenreItem"), Tests::contractCase<Types::Radio::BroadcastRadioGenreItem>()},
-            {QStringLiteral("BroadcastRadioCountryItem"), Tests::contractCase<Types::Radio::BroadcastRadioCountryItem>()},
+            {QStringLiteral("BroadcastRadioCountryItem"),
+             Tests::contractCase<Types::Radio::BroadcastRadioCountryItem>()},
             {QStringLiteral("BroadcastRadioArtistItem"), Tests::contractCase<Types::Radio::BroadcastRadioArtistItem>()},
             {QStringLiteral("BroadcastRadioListItem"), Tests::contractCase<Types::Radio::BroadcastRadioListItem>()},
             {QStringLiteral("BroadcastRadioStream"), Tests::contractCase<Types::Radio::BroadcastRadioStream>()},
             {QStringLiteral("BroadcastRadioListView"), Tests::contractCase<Types::Radio::BroadcastRadioListView>()},
-            {QStringLiteral("BroadcastRadioSingleStationEntity"), Tests::contractCase<Types::Radio::BroadcastRadioSingleStationEntity>()},
-            {QStringLiteral("BroadcastRadioSingleStationEntityData"), Tests::contractCase<Types::Radio::BroadcastRadioSingleStationEntityData>()},
+            {QStringLiteral("BroadcastRadioSingleStationEntity"),
+             Tests::contractCase<Types::Radio::BroadcastRadioSingleStationEntity>()},
+            {QStringLiteral("BroadcastRadioSingleStationEntityData"),
+             Tests::contractCase<Types::Radio::BroadcastRadioSingleStationEntityData>()},
         };
     }
 };

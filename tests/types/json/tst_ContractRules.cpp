@@ -76,7 +76,8 @@ class TestContractRules : public QObject {
 private Q_SLOTS:
     void wireOrder()
     {
-        QCOMPARE(written(Ordered()), QByteArray("{\"TYPE\":null,\"Title\":null,\"a\":null,\"logoDominantColor\":0,\"logo_h\":0}"));
+        QCOMPARE(written(Ordered()),
+                 QByteArray("{\"TYPE\":null,\"Title\":null,\"a\":null,\"logoDominantColor\":0,\"logo_h\":0}"));
         // The base level first, then the derived level, each sorted on its own.
         QCOMPARE(written(OrderedChild()),
                  QByteArray("{\"TYPE\":null,\"Title\":null,\"a\":null,\"logoDominantColor\":0,\"logo_h\":0,\"A\":0}"));
@@ -162,14 +163,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("each name") << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})")
-                                   << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
-        QTest::newRow("last byte differs") << QByteArray(R"({"abcdefghij0123458":5,"abcdefgX":6,"abcdefghX":7})")
-                                           << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
-        QTest::newRow("middle byte differs") << QByteArray(R"({"abcdefghiX0123456":5,"abcdefghij012345":6})")
-                                             << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
-        QTest::newRow("reverse order") << QByteArray(R"({"abcdefghij0123457":4,"abcdefghij0123456":3,"abcdefghi":2})")
-                                       << QByteArray(R"({"abcdefgh":0,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
+        QTest::newRow("each name")
+            << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})")
+            << QByteArray(R"({"abcdefgh":1,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
+        QTest::newRow("last byte differs")
+            << QByteArray(R"({"abcdefghij0123458":5,"abcdefgX":6,"abcdefghX":7})")
+            << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
+        QTest::newRow("middle byte differs")
+            << QByteArray(R"({"abcdefghiX0123456":5,"abcdefghij012345":6})")
+            << QByteArray(R"({"abcdefgh":0,"abcdefghi":0,"abcdefghij0123456":0,"abcdefghij0123457":0})");
+        QTest::newRow("reverse order")
+            << QByteArray(R"({"abcdefghij0123457":4,"abcdefghij0123456":3,"abcdefghi":2})")
+            << QByteArray(R"({"abcdefgh":0,"abcdefghi":2,"abcdefghij0123456":3,"abcdefghij0123457":4})");
     }
 
     void longNamesMatchWhole()
@@ -221,7 +226,8 @@ private Q_SLOTS:
             << QByteArray("{\"__type\":\"BigCircle:#Corvane.Tests.Probe\",\"big\":1}") << -1
             << QByteArray("{\"__type\":\"BigCircle:#Corvane.Tests.Probe\",\"name\":null,\"r\":0,\"big\":true}");
         QTest::newRow("long namespace form")
-            << QByteArray("{\"__type\":\"Circle:http:\\/\\/schemas.datacontract.org\\/2004\\/07\\/Corvane.Tests.Probe\"}")
+            << QByteArray(
+                   "{\"__type\":\"Circle:http:\\/\\/schemas.datacontract.org\\/2004\\/07\\/Corvane.Tests.Probe\"}")
             << -1 << QByteArray("{\"__type\":\"Circle:#Corvane.Tests.Probe\",\"name\":null,\"r\":0}");
         QTest::newRow("hint of the declared contract")
             << QByteArray("{\"__type\":\"Shape:#Corvane.Tests.Probe\",\"name\":\"n\"}") << -1
@@ -234,13 +240,12 @@ private Q_SLOTS:
         QTest::newRow("hint of a record that is no known kind")
             << QByteArray("{\"__type\":\"Square:#Corvane.Tests.Probe\"}") << int(ErrorCode::UnknownTypeHint)
             << QByteArray();
-        QTest::newRow("hint of an unrelated contract")
-            << QByteArray("{\"__type\":\"Drawing:#Corvane.Tests.Probe\"}") << int(ErrorCode::UnknownTypeHint)
-            << QByteArray();
+        QTest::newRow("hint of an unrelated contract") << QByteArray("{\"__type\":\"Drawing:#Corvane.Tests.Probe\"}")
+                                                       << int(ErrorCode::UnknownTypeHint) << QByteArray();
         QTest::newRow("hint with the wrong namespace")
             << QByteArray("{\"__type\":\"Circle:#Corvane.Tests\"}") << int(ErrorCode::UnknownTypeHint) << QByteArray();
-        QTest::newRow("hint without namespace") << QByteArray("{\"__type\":\"Circle\"}")
-                                                << int(ErrorCode::UnknownTypeHint) << QByteArray();
+        QTest::newRow("hint without namespace")
+            << QByteArray("{\"__type\":\"Circle\"}") << int(ErrorCode::UnknownTypeHint) << QByteArray();
     }
 
     void typeHintsOnReading()
@@ -309,8 +314,10 @@ private Q_SLOTS:
         QCOMPARE(deserializeList<Leaf>(QByteArrayView("{}")).error().code(), ErrorCode::WrongKind);
         QCOMPARE(serializeList<Leaf>(std::optional<QList<std::shared_ptr<Leaf>>>()).value(), QByteArray("null"));
         QCOMPARE(serializeList<Leaf>(QList<std::shared_ptr<Leaf>>{}).value(), QByteArray("[]"));
-        QCOMPARE(serializeTextList(QStringList{QStringLiteral("a/b"), QString()}).value(), QByteArray("[\"a\\/b\",null]"));
-        QCOMPARE(deserializeTextList(QByteArrayView("[\"x\",1]")).value(), QStringList({QStringLiteral("x"), QStringLiteral("1")}));
+        QCOMPARE(serializeTextList(QStringList{QStringLiteral("a/b"), QString()}).value(),
+                 QByteArray("[\"a\\/b\",null]"));
+        QCOMPARE(deserializeTextList(QByteArrayView("[\"x\",1]")).value(),
+                 QStringList({QStringLiteral("x"), QStringLiteral("1")}));
     }
 
     void depthLimit()

@@ -119,8 +119,7 @@ private Q_SLOTS:
         const auto out = serialize(read.value());
         QVERIFY(out.ok());
         const QByteArray expected = "\"" + member + "\":" + written;
-        QVERIFY2(out.value().contains(expected + ',') || out.value().contains(expected + '}'),
-                 out.value().constData());
+        QVERIFY2(out.value().contains(expected + ',') || out.value().contains(expected + '}'), out.value().constData());
     }
 
     void absentAndNullLists()

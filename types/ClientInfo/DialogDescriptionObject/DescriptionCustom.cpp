@@ -7,11 +7,11 @@ const Json::Contract<DescriptionCustom>& DescriptionCustom::contract()
     using T = DescriptionCustom;
     using C = Json::Contract<T>;
     static const C contract = C("DescriptionCustom", "Corvane.Types.ClientInfo.DialogDescriptionObject")
-        .members({
-            C::nested<Pos>("pos", &T::pos),
-            C::nested<Size>("size", &T::size),
-            C::int32("style", &T::style),
-        });
+                                  .members({
+                                      C::nested<Pos>("pos", &T::pos),
+                                      C::nested<Size>("size", &T::size),
+                                      C::int32("style", &T::style),
+                                  });
     return contract;
 }
 

@@ -7,12 +7,12 @@ const Json::Contract<DescriptionGeneral>& DescriptionGeneral::contract()
     using T = DescriptionGeneral;
     using C = Json::Contract<T>;
     static const C contract = C("DescriptionGeneral", "Corvane.Types.ClientInfo.DialogDescriptionObject")
-        .members({
-            C::text("caption", &T::caption),
-            C::text("content", &T::content),
-            C::int32("dialogType", &T::dialogType),
-            C::boolean("modal", &T::modal),
-        });
+                                  .members({
+                                      C::text("caption", &T::caption),
+                                      C::text("content", &T::content),
+                                      C::int32("dialogType", &T::dialogType),
+                                      C::boolean("modal", &T::modal),
+                                  });
     return contract;
 }
 

@@ -7,11 +7,11 @@ const Json::Contract<DialogDescription>& DialogDescription::contract()
     using T = DialogDescription;
     using C = Json::Contract<T>;
     static const C contract = C("DialogDescription", "Corvane.Types.ClientInfo.DialogDescriptionObject")
-        .members({
-            C::nested<DescriptionCustom>("Custom", &T::Custom),
-            C::nested<DescriptionGeneral>("General", &T::General),
-            C::nested<DescriptionInAppPage>("InAppPage", &T::InAppPage),
-        });
+                                  .members({
+                                      C::nested<DescriptionCustom>("Custom", &T::Custom),
+                                      C::nested<DescriptionGeneral>("General", &T::General),
+                                      C::nested<DescriptionInAppPage>("InAppPage", &T::InAppPage),
+                                  });
     return contract;
 }
 

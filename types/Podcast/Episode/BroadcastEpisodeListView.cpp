@@ -4,7 +4,8 @@ namespace Corvane::Types::Podcast::Episode {
 
 const Json::Contract<BroadcastEpisodeListView>& BroadcastEpisodeListView::contract()
 {
-    static const Json::Contract<BroadcastEpisodeListView> contract = pageContract("BroadcastEpisodeListView", "Corvane.Types.Podcast.Episode");
+    static const Json::Contract<BroadcastEpisodeListView> contract = pageContract("BroadcastEpisodeListView",
+                                                                                  "Corvane.Types.Podcast.Episode");
     return contract;
 }
 

@@ -7,12 +7,12 @@ const Json::Contract<BroadcastPodcastEpisodeDetailListItem>& BroadcastPodcastEpi
     using T = BroadcastPodcastEpisodeDetailListItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastEpisodeDetailListItem", "Corvane.Types.Podcast.Episode")
-        .extends<Types::Base::BroadcastBaseItem>()
-        .members({
-            C::nested<BroadcastPodcastEpisode>("episode", &T::episode),
-            C::boolean("isDragSource", &T::isDragSource),
-            C::int32("isSubscribed", &T::isSubscribed),
-        });
+                                  .extends<Types::Base::BroadcastBaseItem>()
+                                  .members({
+                                      C::nested<BroadcastPodcastEpisode>("episode", &T::episode),
+                                      C::boolean("isDragSource", &T::isDragSource),
+                                      C::int32("isSubscribed", &T::isSubscribed),
+                                  });
     return contract;
 }
 

@@ -7,10 +7,10 @@ const Json::Contract<BroadcastPodcastSingleEpisodeView>& BroadcastPodcastSingleE
     using T = BroadcastPodcastSingleEpisodeView;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastSingleEpisodeView", "Corvane.Types.Podcast.Episode")
-        .extends<Types::Base::BroadcastSingleView>()
-        .members({
-            C::nested<BroadcastPodcastSingleEpisodeViewData>("data", &T::data),
-        });
+                                  .extends<Types::Base::BroadcastSingleView>()
+                                  .members({
+                                      C::nested<BroadcastPodcastSingleEpisodeViewData>("data", &T::data),
+                                  });
     return contract;
 }
 

@@ -7,12 +7,13 @@ const Json::Contract<BroadcastPodcastSingleEpisodeViewData>& BroadcastPodcastSin
     using T = BroadcastPodcastSingleEpisodeViewData;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastSingleEpisodeViewData", "Corvane.Types.Podcast.Episode")
-        .extends<Types::Base::BroadcastSingleViewData>()
-        .members({
-            C::nested<BroadcastPodcastEpisode>("episode", &T::episode),
-            C::int32("isSubscribed", &T::isSubscribed),
-            C::nested<Types::Podcast::Podcast::BroadcastPodcastPodcast>("podcast", &T::podcast),
-        });
+                                  .extends<Types::Base::BroadcastSingleViewData>()
+                                  .members({
+                                      C::nested<BroadcastPodcastEpisode>("episode", &T::episode),
+                                      C::int32("isSubscribed", &T::isSubscribed),
+                                      C::nested<Types::Podcast::Podcast::BroadcastPodcastPodcast>("podcast",
+                                                                                                  &T::podcast),
+                                  });
     return contract;
 }
 

@@ -6,8 +6,8 @@ const Json::Contract<BroadcastPodcastCategoryItem>& BroadcastPodcastCategoryItem
 {
     using T = BroadcastPodcastCategoryItem;
     using C = Json::Contract<T>;
-    static const C contract = C("BroadcastPodcastCategoryItem", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastLabelItem>();
+    static const C contract =
+        C("BroadcastPodcastCategoryItem", "Corvane.Types.Podcast.Podcast").extends<Types::Base::BroadcastLabelItem>();
     return contract;
 }
 

@@ -6,8 +6,8 @@ const Json::Contract<BroadcastPodcastLanguageItem>& BroadcastPodcastLanguageItem
 {
     using T = BroadcastPodcastLanguageItem;
     using C = Json::Contract<T>;
-    static const C contract = C("BroadcastPodcastLanguageItem", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastLabelItem>();
+    static const C contract =
+        C("BroadcastPodcastLanguageItem", "Corvane.Types.Podcast.Podcast").extends<Types::Base::BroadcastLabelItem>();
     return contract;
 }
 

@@ -4,7 +4,8 @@ namespace Corvane::Types::Podcast::Podcast {
 
 const Json::Contract<BroadcastPodcastListView>& BroadcastPodcastListView::contract()
 {
-    static const Json::Contract<BroadcastPodcastListView> contract = pageContract("BroadcastPodcastListView", "Corvane.Types.Podcast.Podcast");
+    static const Json::Contract<BroadcastPodcastListView> contract = pageContract("BroadcastPodcastListView",
+                                                                                  "Corvane.Types.Podcast.Podcast");
     return contract;
 }
 

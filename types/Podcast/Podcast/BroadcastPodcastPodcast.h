@@ -36,7 +36,8 @@ public:
 
 private:
     // A fresh status of its own on every new record; null only when set or read so.
-    std::shared_ptr<Types::LivingItems::ControllerStatus> status = std::make_shared<Types::LivingItems::ControllerStatus>();
+    std::shared_ptr<Types::LivingItems::ControllerStatus> status =
+        std::make_shared<Types::LivingItems::ControllerStatus>();
 };
 
 } // namespace Corvane::Types::Podcast::Podcast

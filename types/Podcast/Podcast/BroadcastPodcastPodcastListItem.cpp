@@ -7,13 +7,14 @@ const Json::Contract<BroadcastPodcastPodcastListItem>& BroadcastPodcastPodcastLi
     using T = BroadcastPodcastPodcastListItem;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastPodcastListItem", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastBaseItem>()
-        .members({
-            C::boolean("isDragSource", &T::isDragSource),
-            C::int32("isSubscribed", &T::isSubscribed),
-            C::nested<Types::Podcast::Episode::BroadcastPodcastEpisode>("latestEpisode", &T::latestEpisode),
-            C::nested<BroadcastPodcastPodcast>("podcast", &T::podcast),
-        });
+                                  .extends<Types::Base::BroadcastBaseItem>()
+                                  .members({
+                                      C::boolean("isDragSource", &T::isDragSource),
+                                      C::int32("isSubscribed", &T::isSubscribed),
+                                      C::nested<Types::Podcast::Episode::BroadcastPodcastEpisode>("latestEpisode",
+                                                                                                  &T::latestEpisode),
+                                      C::nested<BroadcastPodcastPodcast>("podcast", &T::podcast),
+                                  });
     return contract;
 }
 

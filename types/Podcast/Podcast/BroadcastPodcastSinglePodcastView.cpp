@@ -7,10 +7,10 @@ const Json::Contract<BroadcastPodcastSinglePodcastView>& BroadcastPodcastSingleP
     using T = BroadcastPodcastSinglePodcastView;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastSinglePodcastView", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastSingleView>()
-        .members({
-            C::nested<BroadcastPodcastSinglePodcastViewData>("data", &T::data),
-        });
+                                  .extends<Types::Base::BroadcastSingleView>()
+                                  .members({
+                                      C::nested<BroadcastPodcastSinglePodcastViewData>("data", &T::data),
+                                  });
     return contract;
 }
 

@@ -7,12 +7,13 @@ const Json::Contract<BroadcastPodcastSinglePodcastViewData>& BroadcastPodcastSin
     using T = BroadcastPodcastSinglePodcastViewData;
     using C = Json::Contract<T>;
     static const C contract = C("BroadcastPodcastSinglePodcastViewData", "Corvane.Types.Podcast.Podcast")
-        .extends<Types::Base::BroadcastSingleViewData>()
-        .members({
-            C::int32("isSubscribed", &T::isSubscribed),
-            C::nested<Types::Podcast::Episode::BroadcastPodcastEpisode>("latestEpisode", &T::latestEpisode),
-            C::nested<BroadcastPodcastPodcast>("podcast", &T::podcast),
-        });
+                                  .extends<Types::Base::BroadcastSingleViewData>()
+                                  .members({
+                                      C::int32("isSubscribed", &T::isSubscribed),
+                                      C::nested<Types::Podcast::Episode::BroadcastPodcastEpisode>("latestEpisode",
+                                                                                                  &T::latestEpisode),
+                                      C::nested<BroadcastPodcastPodcast>("podcast", &T::podcast),
+                                  });
     return contract;
 }
 
