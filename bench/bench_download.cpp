@@ -57,6 +57,29 @@ QCoro::Task<bool> fetch(std::shared_ptr<DownloadOperation> operation)
     }
 }
 
+// Runs both sides once a round, alternating which goes first so that neither always meets
+// the other's file still being flushed; false when a download failed.
+template <typename Own, typename Curl>
+bool alternateRounds(benchmark::State& state, Own& runOwn, Curl& runCurl, double& ownSeconds, double& curlSeconds)
+{
+    int round = 0;
+    for (auto _ : state) {
+        const bool ownFirst = round++ % 2 == 0;
+        const double first = ownFirst ? runOwn() : runCurl();
+        const double second = ownFirst ? runCurl() : runOwn();
+        const double own = ownFirst ? first : second;
+        const double viaCurl = ownFirst ? second : first;
+        if (own < 0 || viaCurl < 0) {
+            state.SkipWithError("a download failed");
+            return false;
+        }
+        ownSeconds += own;
+        curlSeconds += viaCurl;
+        state.SetIterationTime(own);
+    }
+    return true;
+}
+
 void BM_DownloadVsCurl(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -98,22 +121,8 @@ void BM_DownloadVsCurl(benchmark::State& state)
         const double seconds = secondsSince(start);
         return ok && QFile(target).size() == kFileBytes ? seconds : -1;
     };
-    int round = 0;
-    for (auto _ : state) {
-        // Alternating which goes first, so neither always meets the other's file still being flushed.
-        const bool ownFirst = round++ % 2 == 0;
-        const double first = ownFirst ? runOwn() : runCurl();
-        const double second = ownFirst ? runCurl() : runOwn();
-        const double own = ownFirst ? first : second;
-        const double viaCurl = ownFirst ? second : first;
-        if (own < 0 || viaCurl < 0) {
-            state.SkipWithError("a download failed");
-            return;
-        }
-        ownSeconds += own;
-        curlSeconds += viaCurl;
-        state.SetIterationTime(own);
-    }
+    if (!alternateRounds(state, runOwn, runCurl, ownSeconds, curlSeconds))
+        return;
     state.SetBytesProcessed(state.iterations() * kFileBytes);
     state.counters["ratio_to_curl"] = ownSeconds > 0 ? curlSeconds / ownSeconds : 0;
     state.counters["own_MBps"] = ownSeconds > 0 ? double(state.iterations()) * kFileBytes / 1e6 / ownSeconds : 0;
@@ -193,21 +202,8 @@ void BM_ParallelDownloadsVsCurl(benchmark::State& state)
         const double seconds = secondsSince(start);
         return ok && allComplete() ? seconds : -1;
     };
-    int round = 0;
-    for (auto _ : state) {
-        const bool ownFirst = round++ % 2 == 0;
-        const double first = ownFirst ? runOwn() : runCurl();
-        const double second = ownFirst ? runCurl() : runOwn();
-        const double own = ownFirst ? first : second;
-        const double viaCurl = ownFirst ? second : first;
-        if (own < 0 || viaCurl < 0) {
-            state.SkipWithError("a download failed");
-            return;
-        }
-        ownSeconds += own;
-        curlSeconds += viaCurl;
-        state.SetIterationTime(own);
-    }
+    if (!alternateRounds(state, runOwn, runCurl, ownSeconds, curlSeconds))
+        return;
     const double totalBytes = double(state.iterations()) * kParallel * kParallelBytes;
     state.SetBytesProcessed(int64_t(totalBytes));
     state.counters["ratio_to_curl"] = ownSeconds > 0 ? curlSeconds / ownSeconds : 0;
