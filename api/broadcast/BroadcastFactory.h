@@ -28,11 +28,11 @@ private:
     // The first type name, in the table's order, that names one of the known views.
     static std::optional<QString> GetBroadcastReturnType(const BroadcastTypesDictionary& typesDictionary);
 
-    const Dashboard::BroadcastDashboardFactory dashboardFactory;
-    const Radio::BroadcastRadioFactory radioFactory;
-    const Podcast::BroadcastPodcastFactory podcastFactory;
-    const Episode::BroadcastEpisodeFactory episodeFactory;
-    const Other::BroadcastOtherFactory otherFactory;
+    const Dashboard::BroadcastDashboardFactory dashboardFactory{};
+    const Radio::BroadcastRadioFactory radioFactory{};
+    const Podcast::BroadcastPodcastFactory podcastFactory{};
+    const Episode::BroadcastEpisodeFactory episodeFactory{};
+    const Other::BroadcastOtherFactory otherFactory{};
 };
 
 } // namespace Corvane::Api::Broadcast
