@@ -132,6 +132,131 @@ QString AudioFixtures::makeToneSilenceTone(const QString& dir, double toneSecond
     return run(QStringLiteral("lame"), arguments) ? path : QString();
 }
 
+SongSequence AudioFixtures::makeSongSequence(const QString& dir, const SongSequenceSpec& spec)
+{
+    const bool mp3 = spec.codec == SongSequenceSpec::Codec::Mp3;
+    QStringList lengths;
+    for (double seconds : spec.partSeconds)
+        lengths << QString::number(seconds);
+    const QString stem = QDir(dir).filePath(QStringLiteral("songs-%1-silence-%2-%3-%4")
+                                                .arg(lengths.join(u'_'))
+                                                .arg(spec.silenceSeconds)
+                                                .arg(mp3 ? QStringLiteral("mp3") : QStringLiteral("adts"))
+                                                .arg(spec.bitRate));
+    SongSequence sequence;
+    double at = 0;
+    for (qsizetype i = 0; i < spec.partSeconds.size(); ++i) {
+        if (i > 0) {
+            sequence.silences << at;
+            at += spec.silenceSeconds;
+        }
+        sequence.parts.append({at, at + spec.partSeconds.at(i)});
+        at += spec.partSeconds.at(i);
+    }
+    const QString path = stem + (mp3 ? QStringLiteral(".mp3") : QStringLiteral(".aac"));
+    if (QFile::exists(path)) {
+        sequence.path = path;
+        return sequence;
+    }
+
+    const QStringList format{QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                             QStringLiteral("2"),  QStringLiteral("-b"),    QStringLiteral("16")};
+    static const char* const noises[] = {"pinknoise", "whitenoise", "brownnoise"};
+    QStringList pieces;
+    const QString quiet = stem + QStringLiteral("-quiet.wav");
+    if (!run(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + format
+                                        + QStringList{quiet, QStringLiteral("trim"), QStringLiteral("0"),
+                                                      QString::number(spec.silenceSeconds)}))
+        return {};
+    for (qsizetype i = 0; i < spec.partSeconds.size(); ++i) {
+        const QString piece = stem + QStringLiteral("-part%1.wav").arg(i);
+        const QStringList synth{QStringLiteral("-R"),
+                                QStringLiteral("-n"),
+                                format[0],
+                                format[1],
+                                format[2],
+                                format[3],
+                                format[4],
+                                format[5],
+                                piece,
+                                QStringLiteral("synth"),
+                                QString::number(spec.partSeconds.at(i)),
+                                QString::fromLatin1(noises[i % 3]),
+                                QStringLiteral("sine"),
+                                QString::number(220 + 110 * i),
+                                QStringLiteral("vol"),
+                                QStringLiteral("0.4")};
+        if (!run(QStringLiteral("sox"), synth))
+            return {};
+        if (i > 0)
+            pieces << quiet;
+        pieces << piece;
+    }
+    const QString wav = stem + QStringLiteral(".wav");
+    if (!run(QStringLiteral("sox"), pieces + QStringList{wav}))
+        return {};
+    const bool encoded = mp3
+        ? run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-t"), QStringLiteral("--cbr"),
+                                       QStringLiteral("-b"), QString::number(spec.bitRate), wav, path})
+        : run(QStringLiteral("ffmpeg"),
+              {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+               QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), wav, QStringLiteral("-c:a"),
+               QStringLiteral("aac"), QStringLiteral("-b:a"), QString::number(spec.bitRate), QStringLiteral("-f"),
+               QStringLiteral("adts"), path});
+    for (const QString& piece : pieces + QStringList{wav})
+        QFile::remove(piece);
+    if (!encoded)
+        return {};
+    sequence.path = path;
+    return sequence;
+}
+
+AudioFrameIndex AudioFixtures::indexFrames(const QByteArray& data)
+{
+    static const int mp3Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int mp3SampleRates[] = {44100, 48000, 32000, 0};
+    static const int adtsSampleRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
+                                          16000, 12000, 11025, 8000,  7350,  0,     0,     0};
+    AudioFrameIndex index;
+    index.fileSize = data.size();
+    const auto byte = [&](qint64 at) { return int(quint8(data.at(at))); };
+    qint64 at = 0;
+    while (at + 7 <= data.size() && byte(at) == 0xFF && (byte(at + 1) & 0xF0) == 0xF0) {
+        qint64 length = 0;
+        if ((byte(at + 1) & 0x06) == 0) {
+            // ADTS: layer bits 00.
+            length = (qint64(byte(at + 3) & 0x03) << 11) | (qint64(byte(at + 4)) << 3) | (byte(at + 5) >> 5);
+            index.sampleRate = adtsSampleRates[(byte(at + 2) >> 2) & 0x0F];
+            index.samplesPerFrame = 1024;
+        } else {
+            // MPEG-1 Layer III, as lame writes it here.
+            const int rate = mp3Rates[byte(at + 2) >> 4];
+            index.sampleRate = mp3SampleRates[(byte(at + 2) >> 2) & 0x03];
+            if (rate == 0 || index.sampleRate == 0)
+                break;
+            length = 144000LL * rate / index.sampleRate + ((byte(at + 2) >> 1) & 0x01);
+            index.samplesPerFrame = 1152;
+        }
+        if (length < 7 || index.sampleRate == 0)
+            break;
+        index.offsets << at;
+        at += length;
+    }
+    if (index.offsets.isEmpty())
+        return {};
+    return index;
+}
+
+qint64 AudioFrameIndex::byteAt(double seconds) const
+{
+    const qint64 frame = qint64(seconds * sampleRate / samplesPerFrame);
+    if (frame < 0)
+        return 0;
+    return frame < offsets.size() ? offsets.at(frame) : fileSize;
+}
+
+double AudioFrameIndex::seconds() const { return double(offsets.size()) * samplesPerFrame / sampleRate; }
+
 QByteArray AudioFixtures::readFile(const QString& path)
 {
     QFile file(path);

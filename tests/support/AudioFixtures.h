@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace Corvane::Tests {
 
 struct Mp3Spec {
@@ -13,6 +15,37 @@ struct Mp3Spec {
     bool vbr = false;
     bool id3v2 = false; // a title/artist tag in front of the audio
     double seconds = 5.0;
+};
+
+// Songs of distinct sound (pink, white or brown noise on the left, a tone of its own on the
+// right, 44.1 kHz stereo) with stretches of digital silence between them, like a station's
+// programme: parts[0], silence, parts[1], silence, ... , parts[n-1].
+struct SongSequenceSpec {
+    enum class Codec { Mp3, Adts };
+    Codec codec = Codec::Mp3;
+    QList<double> partSeconds;
+    double silenceSeconds = 2.0;
+    // MP3: CBR kbit/s; ADTS: the encoder's bit/s.
+    int bitRate = 128;
+};
+
+// Where each part of a song sequence begins and ends, in seconds from the file's start.
+struct SongSequence {
+    QString path;
+    QList<std::pair<double, double>> parts;
+    // Where each silence begins; silence i lies between parts i and i + 1.
+    QList<double> silences;
+};
+
+// The audio frames of an MP3 or ADTS file: each frame's byte offset and the time it begins.
+struct AudioFrameIndex {
+    QList<qint64> offsets;
+    int samplesPerFrame = 0;
+    int sampleRate = 0;
+    qint64 fileSize = 0;
+    // The offset of the frame that holds the given second; fileSize past the end.
+    qint64 byteAt(double seconds) const;
+    double seconds() const;
 };
 
 struct AacSpec {
@@ -38,6 +71,12 @@ public:
     // lame at 128 kbit/s CBR.
     static QString makeToneSilenceTone(const QString& dir, double toneSeconds, double silenceSeconds,
                                        double toneAfterSeconds);
+
+    // MP3 without a LAME info frame or tags (lame -t), so its bytes loop seamlessly; ADTS by
+    // ffmpeg's encoder. Cached in dir by the spec.
+    static SongSequence makeSongSequence(const QString& dir, const SongSequenceSpec& spec);
+    // Empty when the file holds neither MP3 nor ADTS frames from its first byte on.
+    static AudioFrameIndex indexFrames(const QByteArray& data);
 
     static QByteArray readFile(const QString& path);
 

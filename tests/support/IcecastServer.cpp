@@ -4,8 +4,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +15,8 @@
 #include <QUuid>
 
 #include <unistd.h>
+
+#include <atomic>
 
 namespace Corvane::Tests {
 
@@ -70,6 +74,92 @@ bool readAtLeast(QTcpSocket& socket, QByteArray& data, qsizetype size, QDeadline
 }
 
 } // namespace
+
+// The source client: one PUT on its own thread, then the intake's bytes, looped, paced by
+// the clock.
+class IcecastServer::Feeder : public QThread {
+public:
+    Feeder(quint16 port, QString mount, QString password, QString contentType, QString name, QByteArray data,
+           qint64 bytesPerSecond, int bitrateKbps)
+        : m_port(port), m_mount(std::move(mount)), m_password(std::move(password)),
+          m_contentType(std::move(contentType)), m_name(std::move(name)), m_data(std::move(data)),
+          m_bytesPerSecond(bytesPerSecond), m_bitrateKbps(bitrateKbps)
+    {
+    }
+    ~Feeder() override
+    {
+        requestInterruption();
+        wait();
+    }
+
+    void setSpeed(double factor) { m_speed = factor; }
+    bool failed() const { return m_failed; }
+    QString complaint() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_complaint;
+    }
+
+protected:
+    void run() override
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (!socket.waitForConnected(IoTimeoutMs))
+            return complain("cannot connect: " + socket.errorString());
+        const QByteArray credentials = ("source:" + m_password).toUtf8().toBase64();
+        socket.write("PUT " + m_mount.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_port)
+                     + "\r\nAuthorization: Basic " + credentials + "\r\nContent-Type: " + m_contentType.toUtf8()
+                     + "\r\nIce-Public: 0\r\nIce-Name: " + m_name.toUtf8()
+                     + "\r\nIce-Bitrate: " + QByteArray::number(m_bitrateKbps) + "\r\n\r\n");
+        QByteArray answer;
+        if (!readUntil(socket, answer, "\r\n\r\n", QDeadlineTimer(IoTimeoutMs)) || !answer.contains(" 200 "))
+            return complain("the server refused the source: " + QString::fromLatin1(answer.left(200)));
+
+        constexpr qsizetype chunk = 4096;
+        QElapsedTimer clock;
+        clock.start();
+        double due = 0; // wall seconds at which the next chunk is due
+        qsizetype at = 0;
+        while (!isInterruptionRequested()) {
+            const double wait = due - double(clock.nsecsElapsed()) / 1e9;
+            if (wait > 0)
+                QThread::usleep(quint64(qMin(wait, 0.05) * 1e6));
+            if (due > double(clock.nsecsElapsed()) / 1e9)
+                continue;
+            const QByteArray piece = m_data.mid(at, chunk);
+            at = (at + piece.size()) % m_data.size();
+            if (socket.write(piece) != piece.size())
+                return complain("the server dropped the source: " + socket.errorString());
+            while (socket.bytesToWrite() > 0) {
+                if (!socket.waitForBytesWritten(IoTimeoutMs))
+                    return complain("the server takes no more: " + socket.errorString());
+            }
+            due += double(piece.size()) / double(m_bytesPerSecond) / m_speed.load();
+        }
+    }
+
+private:
+    void complain(const QString& why)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_complaint = why;
+        m_failed = true;
+    }
+
+    const quint16 m_port;
+    const QString m_mount;
+    const QString m_password;
+    const QString m_contentType;
+    const QString m_name;
+    const QByteArray m_data;
+    const qint64 m_bytesPerSecond;
+    const int m_bitrateKbps;
+    std::atomic<double> m_speed{1.0};
+    std::atomic<bool> m_failed{false};
+    mutable QMutex m_mutex;
+    QString m_complaint;
+};
 
 IcecastServer::IcecastServer(Options options)
     : m_options(std::move(options)), m_sourcePassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
@@ -130,6 +220,20 @@ bool IcecastServer::start(QString* error)
         QThread::msleep(50);
     }
 
+    if (m_options.ownSource) {
+        QByteArray data = AudioFixtures::readFile(m_intake);
+        if (data.isEmpty()) {
+            fail(error, "empty intake " + m_intake);
+            return false;
+        }
+        const qint64 rate =
+            m_options.feedBytesPerSecond > 0 ? m_options.feedBytesPerSecond : qint64(m_options.bitrateKbps) * 125;
+        m_feeder = std::make_unique<Feeder>(m_port, m_options.mount, m_sourcePassword, m_options.contentType,
+                                            m_options.streamName, std::move(data), rate, m_options.bitrateKbps);
+        m_feeder->start();
+        return waitUntilLive(error);
+    }
+
     m_ezstream = std::make_unique<QProcess>();
     m_ezstream->setProcessChannelMode(QProcess::MergedChannels);
     m_ezstream->start(QStringLiteral("ezstream"),
@@ -141,8 +245,22 @@ bool IcecastServer::start(QString* error)
     return waitUntilLive(error);
 }
 
+void IcecastServer::setFeedSpeed(double factor)
+{
+    if (m_feeder)
+        m_feeder->setSpeed(factor);
+}
+
+bool IcecastServer::sourceRunning() const
+{
+    if (m_feeder)
+        return !m_feeder->failed();
+    return m_ezstream && m_ezstream->state() == QProcess::Running;
+}
+
 void IcecastServer::stop()
 {
+    m_feeder.reset();
     for (std::unique_ptr<QProcess>* peer : {&m_ezstream, &m_icecast}) {
         if (!*peer)
             continue;
@@ -224,7 +342,7 @@ bool IcecastServer::waitUntilLive(QString* error)
         const QByteArray header = readAnswerHeader(&lastError);
         if (header.startsWith("HTTP/1.0 200 OK"))
             return true;
-        if (m_ezstream->state() != QProcess::Running || m_icecast->state() != QProcess::Running)
+        if (!sourceRunning() || m_icecast->state() != QProcess::Running)
             break;
         QThread::msleep(100);
     }
@@ -239,6 +357,8 @@ QString IcecastServer::peerOutput() const
         output += "icecast2: " + QString::fromLocal8Bit(m_icecast->readAll());
     if (m_ezstream)
         output += " ezstream: " + QString::fromLocal8Bit(m_ezstream->readAll());
+    if (m_feeder)
+        output += " source: " + m_feeder->complaint();
     return output;
 }
 

@@ -14,6 +14,11 @@ namespace Corvane::Tests {
 // file; both run as child processes with their configuration in a temporary folder.
 // Without an intake file the server makes a 10-second tone (sox + lame, CBR at the
 // stream's bit rate, 44.1 kHz stereo).
+//
+// With ownSource the intake goes out through a source client of this class instead: the
+// file's bytes unchanged and looped, of any content type (ezstream takes only MP3), paced
+// at feedBytesPerSecond times a speed that can be raised while the stream runs, so a test
+// can put minutes of audio through in seconds.
 class IcecastServer {
 public:
     struct Options {
@@ -22,6 +27,10 @@ public:
         QString genre = QStringLiteral("Test");
         int bitrateKbps = 128;
         QString intakeFile;
+        bool ownSource = false;
+        QString contentType = QStringLiteral("audio/mpeg");
+        // 0: the bit rate's bytes.
+        qint64 feedBytesPerSecond = 0;
     };
 
     explicit IcecastServer(Options options);
@@ -41,6 +50,9 @@ public:
     QString mount() const { return m_options.mount; }
     QUrl streamUrl() const;
 
+    // Audio seconds sent per second from now on (own source only; it starts at 1).
+    void setFeedSpeed(double factor);
+
     // Sets the stream title through the admin interface.
     bool setTitle(const QString& song, QString* error);
 
@@ -56,6 +68,9 @@ private:
     bool writeConfigs(QString* error);
     bool waitUntilLive(QString* error);
     QString peerOutput() const;
+    bool sourceRunning() const;
+
+    class Feeder;
 
     Options m_options;
     QTemporaryDir m_dir;
@@ -65,6 +80,7 @@ private:
     QString m_intake;
     std::unique_ptr<QProcess> m_icecast;
     std::unique_ptr<QProcess> m_ezstream;
+    std::unique_ptr<Feeder> m_feeder;
 };
 
 } // namespace Corvane::Tests
