@@ -3,6 +3,7 @@
 #include "controller/StateModule.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamInfoBox.h"
+#include "controller/streaming/StreamXmppWorker.h"
 #include "platform/core/DiagnosticLog.h"
 
 #include <QUuid>
@@ -17,6 +18,7 @@ using Common::ShadowPlayerState;
 using Common::ShadowRecorderState;
 using Streaming::RecorderModule;
 using Streaming::StreamInfoBox;
+using Streaming::StreamXmppWorker;
 
 namespace {
 
@@ -145,7 +147,12 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
             RaiseSafely(OnControllerStarted);
             co_return true;
         }
-        auto recorder = RecorderModule::create(box, reader->RecorderChannel(), *stateOperator);
+        Api::Events::XmppManager* trackEvents = options.trackEvents ? options.trackEvents
+                                                                    : &Api::Events::XmppManager::Instance();
+        auto makeCutter = [box, trackEvents, tagger = options.songTagger](const auto& ring) {
+            return StreamXmppWorker::create(box, ring, trackEvents, tagger);
+        };
+        auto recorder = RecorderModule::create(box, reader->RecorderChannel(), *stateOperator, makeCutter);
         {
             std::lock_guard lock(partsMutex);
             streamInfoBox = box;

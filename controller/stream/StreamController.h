@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ControllerStates.h"
+#include "common/tags/ID3Helper.h"
 #include "controller/ItemController.h"
 #include "controller/stream/IStreamReports.h"
 #include "controller/stream/ReaderModule.h"
@@ -15,6 +16,10 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+
+namespace Corvane::Api::Events {
+class XmppManager;
+}
 
 namespace Corvane::Controller::Streaming {
 class RecorderModule;
@@ -32,6 +37,10 @@ struct StreamControllerOptions {
     qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
     // Null: the folders of the settings.
     QString recordingFolder;
+    // Where the song cutter takes the track events from; null: the app's XMPP channel.
+    Api::Events::XmppManager* trackEvents = nullptr;
+    // Tags cut songs; its client fetches the covers.
+    Common::TagsHelper::ID3Helper songTagger;
 };
 
 // The item controller of one radio stream: connects it through a reader and, for MP3, AAC and

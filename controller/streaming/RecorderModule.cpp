@@ -10,18 +10,18 @@ using Common::ShadowRecorderState;
 
 std::shared_ptr<RecorderModule> RecorderModule::create(std::shared_ptr<StreamInfoBox> streamInfoBox,
                                                        std::shared_ptr<DataChannel> recorderChannel,
-                                                       StateModule& stateOperator,
-                                                       std::shared_ptr<IStreamCutActions> cutActions)
+                                                       StateModule& stateOperator, CutActionsFactory cutActionsFactory)
 {
     return std::make_shared<RecorderModule>(Token(), std::move(streamInfoBox), std::move(recorderChannel),
-                                            stateOperator, std::move(cutActions));
+                                            stateOperator, std::move(cutActionsFactory));
 }
 
 RecorderModule::RecorderModule(Token, std::shared_ptr<StreamInfoBox> streamInfoBox,
                                std::shared_ptr<DataChannel> recorderChannel, StateModule& stateOperator,
-                               std::shared_ptr<IStreamCutActions> cutActions)
+                               CutActionsFactory cutActionsFactory)
     : readWriteLockIdling(std::make_shared<std::mutex>()), recorderChannel(std::move(recorderChannel)),
-      streamInfoBox(std::move(streamInfoBox)), streamXmppWorker(std::move(cutActions)), stateOperator(stateOperator)
+      streamInfoBox(std::move(streamInfoBox)), cutActionsFactory(std::move(cutActionsFactory)),
+      stateOperator(stateOperator)
 {
 }
 
@@ -50,6 +50,8 @@ QCoro::Task<> RecorderModule::StartRecorderModule()
     streamObjects = std::make_shared<StreamObjects>();
     recordBytes = QByteArray(qMax(0, streamInfoBox->MetaInt()), '\0');
     streamRingRecorder = StreamRingRecorder::create(streamInfoBox, streamObjects, readWriteLockIdling);
+    // A worker per start: a stopped one is not used again.
+    streamXmppWorker = cutActionsFactory ? cutActionsFactory(streamRingRecorder) : nullptr;
     if (streamXmppWorker) {
         const std::weak_ptr<RecorderModule> weak = weak_from_this();
         trackEndToken = streamXmppWorker->OnXmppRecordingStateChangedEventCome.add([weak] {

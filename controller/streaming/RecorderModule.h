@@ -14,6 +14,7 @@
 #include <QCoroTask>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,13 +32,16 @@ class RecorderModule : public std::enable_shared_from_this<RecorderModule> {
     struct Token {};
 
 public:
-    // cutActions: the song cutter; none records without cutting.
+    // Makes the song cutter over the ring of each start; none records without cutting.
+    using CutActionsFactory =
+        std::function<std::shared_ptr<IStreamCutActions>(const std::shared_ptr<StreamRingRecorder>& ringRecorder)>;
+
     static std::shared_ptr<RecorderModule> create(std::shared_ptr<StreamInfoBox> streamInfoBox,
                                                   std::shared_ptr<DataChannel> recorderChannel,
                                                   StateModule& stateOperator,
-                                                  std::shared_ptr<IStreamCutActions> cutActions = nullptr);
+                                                  CutActionsFactory cutActionsFactory = nullptr);
     RecorderModule(Token, std::shared_ptr<StreamInfoBox> streamInfoBox, std::shared_ptr<DataChannel> recorderChannel,
-                   StateModule& stateOperator, std::shared_ptr<IStreamCutActions> cutActions);
+                   StateModule& stateOperator, CutActionsFactory cutActionsFactory);
     ~RecorderModule();
     RecorderModule(const RecorderModule&) = delete;
     RecorderModule& operator=(const RecorderModule&) = delete;
@@ -66,7 +70,8 @@ private:
     const std::shared_ptr<StreamInfoBox> streamInfoBox;
     std::shared_ptr<StreamRingRecorder> streamRingRecorder;
     StreamBufferWriter streamBufferWriter;
-    const std::shared_ptr<IStreamCutActions> streamXmppWorker;
+    const CutActionsFactory cutActionsFactory;
+    std::shared_ptr<IStreamCutActions> streamXmppWorker;
     QByteArray recordBytes;
     std::atomic<Common::RecorderState> status{Common::RecorderState::NONE};
     StateModule& stateOperator;

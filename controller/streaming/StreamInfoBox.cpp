@@ -1,5 +1,7 @@
 #include "controller/streaming/StreamInfoBox.h"
 
+#include "common/files/FolderWorker.h"
+
 #include <limits>
 
 namespace Corvane::Controller::Streaming {
@@ -47,6 +49,13 @@ void StreamInfoBox::setCorvaneServer(const QString& value)
 {
     std::lock_guard lock(sessionMutex);
     corvaneServer = value;
+}
+
+QString StreamInfoBox::IndividualFolder() const
+{
+    if (!recordingFolder.isNull())
+        return recordingFolder;
+    return Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
 }
 
 } // namespace Corvane::Controller::Streaming

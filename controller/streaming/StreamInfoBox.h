@@ -37,6 +37,9 @@ public:
     // Where the ring and the continuous files go instead of the settings' folders; null when
     // the settings decide.
     const QString& RecordingFolder() const { return recordingFolder; }
+    // The folder of the ring file and the single songs: RecordingFolder, else the settings'
+    // folder for single songs; null when there is none.
+    QString IndividualFolder() const;
     const QString& StreamFileExtensionType() const { return streamFileExtensionType; }
     qint32 MetaInt() const { return metaInt; }
     qint32 BitRate() const { return bitRate; }

@@ -293,9 +293,7 @@ void StreamRingRecorder::OpenRingFile()
 {
     if (!infoBox->RingParameters().IsUsable())
         throw std::invalid_argument("the stream's ring holds no block");
-    const QString folder = !infoBox->RecordingFolder().isNull()
-        ? infoBox->RecordingFolder()
-        : Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+    const QString folder = infoBox->IndividualFolder();
     if (folder.isNull())
         throw std::runtime_error("no folder for the ring file");
     const QString name = Common::ShoutCast::RecordHelper().GetTempFileName(QStringLiteral("IDLING"),

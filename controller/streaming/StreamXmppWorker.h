@@ -127,12 +127,14 @@ private:
     static std::optional<qint64> MinimumSongSeconds();
     QString SongFolder();
     void Log(const QString& text) const;
+    // A log block between two lines of 61 "=", the first after a line break.
+    static QString Framed(const QString& text);
 
     const std::shared_ptr<StreamInfoBox> infoBox;
     const std::shared_ptr<StreamRingRecorder> ringRecorder;
     const Common::ShoutCast::RecordHelper recordHelper;
     const Common::TagsHelper::ID3Helper id3Helper;
-    const Api::BroadcastStream::StreamRequests streamRequests;
+    Api::BroadcastStream::StreamRequests streamRequests;
     Stream::SilenceDetection::SilenceDetector silenceDetector;
     Platform::Event<const StreamEvents&>::Subscription xmppSubscription;
 

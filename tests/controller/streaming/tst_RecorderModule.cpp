@@ -101,7 +101,9 @@ struct Harness {
                                               QString(), 60)),
           channel(std::make_shared<DataChannel>(kBlock, 40, 2, false)),
           cutter(withCutter ? std::make_shared<ScriptedCutter>() : nullptr),
-          module(RecorderModule::create(box, channel, state, cutter))
+          module(RecorderModule::create(
+              box, channel, state,
+              withCutter ? RecorderModule::CutActionsFactory([this](const auto&) { return cutter; }) : nullptr))
     {
         clearedToken = channel->OnChannelIsCleared.add([this](int) { ++cleared; });
     }
