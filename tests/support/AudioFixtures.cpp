@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace Corvane::Tests {
 
 namespace {
@@ -164,9 +166,10 @@ SongSequence AudioFixtures::makeSongSequence(const QString& dir, const SongSeque
     static const char* const noises[] = {"pinknoise", "whitenoise", "brownnoise"};
     QStringList pieces;
     const QString quiet = stem + QStringLiteral("-quiet.wav");
-    if (!run(QStringLiteral("sox"), QStringList{QStringLiteral("-n")} + format
-                                        + QStringList{quiet, QStringLiteral("trim"), QStringLiteral("0"),
-                                                      QString::number(spec.silenceSeconds)}))
+    if (!run(QStringLiteral("sox"),
+             QStringList{QStringLiteral("-n")} + format
+                 + QStringList{quiet, QStringLiteral("trim"), QStringLiteral("0"),
+                               QString::number(spec.silenceSeconds)}))
         return {};
     for (qsizetype i = 0; i < spec.partSeconds.size(); ++i) {
         const QString piece = stem + QStringLiteral("-part%1.wav").arg(i);
@@ -196,8 +199,9 @@ SongSequence AudioFixtures::makeSongSequence(const QString& dir, const SongSeque
     if (!run(QStringLiteral("sox"), pieces + QStringList{wav}))
         return {};
     const bool encoded = mp3
-        ? run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-t"), QStringLiteral("--cbr"),
-                                       QStringLiteral("-b"), QString::number(spec.bitRate), wav, path})
+        ? run(QStringLiteral("lame"),
+              {QStringLiteral("--quiet"), QStringLiteral("-t"), QStringLiteral("--cbr"), QStringLiteral("-b"),
+               QString::number(spec.bitRate), wav, path})
         : run(QStringLiteral("ffmpeg"),
               {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), wav, QStringLiteral("-c:a"),
@@ -253,6 +257,12 @@ qint64 AudioFrameIndex::byteAt(double seconds) const
     if (frame < 0)
         return 0;
     return frame < offsets.size() ? offsets.at(frame) : fileSize;
+}
+
+double AudioFrameIndex::secondsAt(qint64 offset) const
+{
+    const qsizetype frame = std::upper_bound(offsets.begin(), offsets.end(), offset) - offsets.begin() - 1;
+    return double(qMax<qsizetype>(0, frame)) * samplesPerFrame / sampleRate;
 }
 
 double AudioFrameIndex::seconds() const { return double(offsets.size()) * samplesPerFrame / sampleRate; }

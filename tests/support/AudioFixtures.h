@@ -45,6 +45,8 @@ struct AudioFrameIndex {
     qint64 fileSize = 0;
     // The offset of the frame that holds the given second; fileSize past the end.
     qint64 byteAt(double seconds) const;
+    // When the frame that holds the byte at offset begins.
+    double secondsAt(qint64 offset) const;
     double seconds() const;
 };
 

@@ -226,8 +226,8 @@ bool IcecastServer::start(QString* error)
             fail(error, "empty intake " + m_intake);
             return false;
         }
-        const qint64 rate =
-            m_options.feedBytesPerSecond > 0 ? m_options.feedBytesPerSecond : qint64(m_options.bitrateKbps) * 125;
+        const qint64 rate = m_options.feedBytesPerSecond > 0 ? m_options.feedBytesPerSecond
+                                                             : qint64(m_options.bitrateKbps) * 125;
         m_feeder = std::make_unique<Feeder>(m_port, m_options.mount, m_sourcePassword, m_options.contentType,
                                             m_options.streamName, std::move(data), rate, m_options.bitrateKbps);
         m_feeder->start();
