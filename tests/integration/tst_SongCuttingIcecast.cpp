@@ -203,6 +203,34 @@ int peak(const QList<qint16>& samples, qsizetype from, qsizetype count)
     return loudest;
 }
 
+// The song files announced, from whichever thread.
+class CreatedSongs {
+public:
+    void add(const QString& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_paths << path;
+    }
+    QString first() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_paths.value(0);
+    }
+    QStringList names() const
+    {
+        QMutexLocker lock(&m_mutex);
+        QStringList names;
+        for (const QString& path : m_paths)
+            names << QFileInfo(path).fileName();
+        names.sort();
+        return names;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_paths;
+};
+
 // Where stream positions of the ring lie in the looped source file.
 struct RingPlacement {
     qint64 ringStartInFile = -1;
@@ -262,9 +290,9 @@ private Q_SLOTS:
         loopback.port = m_prosody->port();
         m_manager = std::make_unique<XmppManager>(loopback);
         // Messages reach the app only once it is logged in: a marker message goes round first.
-        std::atomic<bool> heard{false};
+        const auto heard = std::make_shared<std::atomic<bool>>(false);
         const auto token = m_manager->OnMessageStreamReceived.add(
-            [&heard](const XmppManager::StreamEvents&) { heard = true; });
+            [heard](const XmppManager::StreamEvents&) { *heard = true; });
         m_manager->ConnectToXMPPServer(AppJid, Password);
         QTRY_VERIFY_WITH_TIMEOUT(m_sender->isConnected(), 20000);
         const QString marker = messageBody(0,
@@ -273,7 +301,7 @@ private Q_SLOTS:
         const auto sendEveryHalfSecond = [&] {
             if (polls++ % 10 == 0)
                 m_sender->client().sendMessage(AppJid, marker);
-            return heard.load();
+            return heard->load();
         };
         QTRY_VERIFY_WITH_TIMEOUT(sendEveryHalfSecond(), 20000);
         m_manager->OnMessageStreamReceived.remove(token);
@@ -379,20 +407,9 @@ private Q_SLOTS:
         const auto worker = std::dynamic_pointer_cast<Corvane::Controller::Streaming::StreamXmppWorker>(
             recorder->XmppWorker());
         QVERIFY(worker);
-        QMutex createdMutex;
-        QStringList created;
-        const auto createdToken = worker->OnSongFileCreated.add([&](const QString& path) {
-            QMutexLocker lock(&createdMutex);
-            created << path;
-        });
-        const auto createdNames = [&] {
-            QMutexLocker lock(&createdMutex);
-            QStringList names;
-            for (const QString& path : std::as_const(created))
-                names << QFileInfo(path).fileName();
-            names.sort();
-            return names;
-        };
+        // Shared with the handler: a tagging task may still announce a song after a failed run.
+        const auto created = std::make_shared<CreatedSongs>();
+        const auto createdToken = worker->OnSongFileCreated.add([created](const QString& path) { created->add(path); });
         QCoro::waitFor(recorder->ManageRecording(ShadowRecorderState::RECORDANDCUT_WAIT));
 
         // The server's track events: a begin for the intro, then at each boundary the end of one
@@ -479,15 +496,13 @@ private Q_SLOTS:
         for (const Expected& song : std::as_const(expected))
             names << song.name;
         names.sort();
-        QTRY_COMPARE_WITH_TIMEOUT(createdNames(), names, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(created->names(), names, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(worker->Pending().realignments == 0 && worker->IsReady(), 20000);
         worker->OnSongFileCreated.remove(createdToken);
         QCoro::waitFor(controller.StopControllerAsync());
 
-        const QString folder = [&] {
-            QMutexLocker lock(&createdMutex);
-            return QFileInfo(created.first()).absolutePath();
-        }();
+        const QString folder = recordings.path();
+        QCOMPARE(QFileInfo(created->first()).absolutePath(), folder);
         QStringList inFolder = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         inFolder.sort();
         QCOMPARE(inFolder, names);
