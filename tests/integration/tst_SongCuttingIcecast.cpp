@@ -1,9 +1,11 @@
 #include "api/events/XmppManager.h"
 #include "api/requests/Connector.h"
 #include "common/settings/ApplicationSettings.h"
+#include "controller/cutting/SilenceDetector.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamXmppWorker.h"
+#include "platform/media/AudioTranscoder.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/api/events/XmppSender.h"
 #include "tests/controller/stream/RecordingReports.h"
@@ -394,8 +396,8 @@ private Q_SLOTS:
         QCOMPARE(source.indexOf(firstBlock, placement.ringStartInFile + 1), qsizetype(-1));
         const auto ringAt = [&](double seconds) { return placement.ringPosition(frames.byteAt(seconds)); };
         const qint64 left = box->SilenceParameters().SearchWindowLeftInBytes();
-        // The silence search window then starts on a frame: the cutter's decoder can fail on an
-        // excerpt whose first bytes hold a false frame sync, and then no cut is reported.
+        // The silence search window then starts on a frame: an excerpt whose first bytes look like
+        // another format is not decoded (excerptStartingLikeSubtitles), and no cut is reported.
         const auto event = [&](int boundary) {
             return ringAt(sequence.silences.at(boundary) + EventIntoSilence - double(left) / byteRate) + left;
         };
@@ -452,7 +454,11 @@ private Q_SLOTS:
                                     .arg(silenceFrom)
                                     .arg(silenceTo)
                                     .arg(event(boundary))));
+            // Moved from where the server put it: with a constant bit rate, to the window's second
+            // second, which lies wholly in the silence.
             QVERIFY(end.bytecount != event(boundary));
+            if (mp3)
+                QCOMPARE(end.bytecount, event(boundary) - byteRate);
             // The sequences are the stream's bytes at the cut: 64 for the end, the next 64 for the begin.
             const qint64 inFile = placement.fileOffset(end.bytecount);
             QCOMPARE(end.sequence, QString::fromLatin1(source.mid(inFile, 64).toBase64()));
@@ -555,6 +561,53 @@ private Q_SLOTS:
         }
         for (const QString& name : std::as_const(inFolder))
             QFile::remove(QDir(folder).filePath(name));
+    }
+
+    // Four seconds of a 128 kbit/s stream around a boundary (the end of a song, then 2 s of
+    // digital silence from 0.5 s on), cut where the stream gave it: its first bytes hold a
+    // false frame sync before the first real frame. The quietest second is the one after the
+    // first, as for any other excerpt of that boundary; today the decoder gives up on it.
+    void excerptStartingWithAFalseFrameSync()
+    {
+        const QByteArray excerpt = AudioFixtures::readFile(
+            qEnvironmentVariable("CORVANE_FIXTURES", QStringLiteral(CORVANE_SOURCE_DIR "/tests/fixtures"))
+            + QStringLiteral("/audio/excerpt-false-frame-sync.mp3"));
+        QCOMPARE(excerpt.size(), 64000);
+        Corvane::Controller::Stream::SilenceDetection::SilenceDetector detector;
+        // From the first frame on, the same bytes give the answer.
+        const qsizetype firstFrame = 398;
+        const auto fromFrame = QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt.mid(firstFrame)));
+        QVERIFY(fromFrame);
+        QCOMPARE(fromFrame->SecondsToPoint, 1);
+        QCOMPARE(fromFrame->SilenceThresholdLevel, 0);
+        const auto whole = QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt));
+        QEXPECT_FAIL("", "the excerpt is decoded from its first byte, and the false sync stops the decoder", Abort);
+        QVERIFY(whole);
+        QCOMPARE(whole->SecondsToPoint, 1);
+    }
+
+    // Four seconds of the 128 kbit/s programme around its last boundary, cut where a station's
+    // stream put the search window: it starts inside a frame with the byte "[", and the first
+    // frame follows 235 bytes later. The cutter decodes such excerpts to find the silence.
+    void excerptStartingLikeSubtitles()
+    {
+        const QByteArray excerpt = AudioFixtures::readFile(
+            qEnvironmentVariable("CORVANE_FIXTURES", QStringLiteral(CORVANE_SOURCE_DIR "/tests/fixtures"))
+            + QStringLiteral("/audio/excerpt-taken-for-subtitles.mp3"));
+        QCOMPARE(excerpt.size(), 64000);
+        using Corvane::Platform::AudioTranscoder;
+        const std::chrono::milliseconds time(5000);
+        const std::optional<QByteArray> fromFrame = AudioTranscoder::decodeToPcm(excerpt.mid(235), 16000, 1, time);
+        QVERIFY(fromFrame);
+        QVERIFY2(fromFrame->size() > 3 * 32000, qPrintable(QString::number(fromFrame->size())));
+        QCOMPARE(
+            Corvane::Controller::Stream::SilenceDetection::SilenceDetector::SilenceTracker(*fromFrame).SecondsToPoint,
+            1);
+        // The whole excerpt is the same audio; its first bytes are taken for a subtitle file, no
+        // audio comes out, and the decode waits for its time-out.
+        const std::optional<QByteArray> whole = AudioTranscoder::decodeToPcm(excerpt, 16000, 1, time);
+        QEXPECT_FAIL("", "the excerpt's type is guessed from its first bytes", Abort);
+        QVERIFY(whole);
     }
 };
 
