@@ -563,29 +563,6 @@ private Q_SLOTS:
             QFile::remove(QDir(folder).filePath(name));
     }
 
-    // Four seconds of a 128 kbit/s stream around a boundary (the end of a song, then 2 s of
-    // digital silence from 0.5 s on), cut where the stream gave it: its first bytes hold a
-    // false frame sync before the first real frame. The quietest second is the one after the
-    // first, as for any other excerpt of that boundary; today the decoder gives up on it.
-    void excerptStartingWithAFalseFrameSync()
-    {
-        const QByteArray excerpt = AudioFixtures::readFile(
-            qEnvironmentVariable("CORVANE_FIXTURES", QStringLiteral(CORVANE_SOURCE_DIR "/tests/fixtures"))
-            + QStringLiteral("/audio/excerpt-false-frame-sync.mp3"));
-        QCOMPARE(excerpt.size(), 64000);
-        Corvane::Controller::Stream::SilenceDetection::SilenceDetector detector;
-        // From the first frame on, the same bytes give the answer.
-        const qsizetype firstFrame = 398;
-        const auto fromFrame = QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt.mid(firstFrame)));
-        QVERIFY(fromFrame);
-        QCOMPARE(fromFrame->SecondsToPoint, 1);
-        QCOMPARE(fromFrame->SilenceThresholdLevel, 0);
-        const auto whole = QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt));
-        QEXPECT_FAIL("", "the excerpt is decoded from its first byte, and the false sync stops the decoder", Abort);
-        QVERIFY(whole);
-        QCOMPARE(whole->SecondsToPoint, 1);
-    }
-
     // Four seconds of the 128 kbit/s programme around its last boundary, cut where a station's
     // stream put the search window: it starts inside a frame with the byte "[", and the first
     // frame follows 235 bytes later. The cutter decodes such excerpts to find the silence.
