@@ -193,6 +193,13 @@ DownloadEngine::~DownloadEngine()
         if (worker->thread.joinable())
             worker->thread.join();
     }
+    {
+        std::lock_guard lock(m_saverMutex);
+        m_saverStopping = true;
+    }
+    m_saverWake.notify_one();
+    if (m_saver.joinable())
+        m_saver.join();
 }
 
 void DownloadEngine::open()
@@ -213,6 +220,7 @@ void DownloadEngine::open()
         std::lock_guard lock(m_mutex);
         m_operations.append(operation);
     }
+    m_saver = std::thread([this] { runSaver(); });
     std::lock_guard lock(m_mutex);
     m_opened = true;
 }
@@ -269,6 +277,7 @@ void DownloadEngine::cancel(const std::shared_ptr<DownloadOperation>& operation)
         if (placed != m_placed.end()) {
             Worker* worker = placed->second;
             worker->commands.push_back({Command::Kind::Cancel, operation});
+            worker->posted = true;
             if (worker->multi)
                 curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
             return;
@@ -330,6 +339,7 @@ void DownloadEngine::post(Command command)
     if (!worker)
         return;
     worker->commands.push_back(std::move(command));
+    worker->posted = true;
     if (worker->multi)
         curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
 }
@@ -348,7 +358,8 @@ void DownloadEngine::end(const std::shared_ptr<DownloadOperation>& operation, in
         wake = operation->m_wake;
     }
     release(operation);
-    saveRegistry();
+    // The awaiter saves it again, at once, when it retires the operation.
+    saveRegistryLater();
     if (wake)
         wake();
 }
@@ -389,7 +400,30 @@ void DownloadEngine::saveRegistryEveryInterval()
     qint64 last = m_lastSaveMs.load();
     if (now - last < m_settings.registryIntervalMs || !m_lastSaveMs.compare_exchange_strong(last, now))
         return;
-    saveRegistry();
+    saveRegistryLater();
+}
+
+void DownloadEngine::saveRegistryLater()
+{
+    {
+        std::lock_guard lock(m_saverMutex);
+        m_saveWanted = true;
+    }
+    m_saverWake.notify_one();
+}
+
+void DownloadEngine::runSaver()
+{
+    std::unique_lock lock(m_saverMutex);
+    for (;;) {
+        m_saverWake.wait(lock, [this] { return m_saveWanted || m_saverStopping; });
+        if (!m_saveWanted)
+            return;
+        m_saveWanted = false;
+        lock.unlock();
+        saveRegistry();
+        lock.lock();
+    }
 }
 
 void DownloadEngine::report(Transfer* transfer, bool force)
@@ -560,7 +594,8 @@ void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperati
     }
     if (transfer->headers)
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    saveRegistry();
+    // Nothing is in the file before decide() has saved again, so this one need not wait.
+    saveRegistryLater();
     curl_multi_add_handle(static_cast<CURLM*>(worker.multi), easy);
     worker.transfers.push_back(std::move(transfer));
 }
@@ -616,6 +651,8 @@ void DownloadEngine::finish(Worker& worker, Transfer* transfer, int code)
 
 void DownloadEngine::runCommands(Worker& worker)
 {
+    if (!worker.posted.exchange(false))
+        return;
     std::deque<Command> commands;
     {
         std::lock_guard lock(m_mutex);
@@ -640,12 +677,8 @@ void DownloadEngine::runCommands(Worker& worker)
 void DownloadEngine::run(Worker& worker)
 {
     auto* multi = static_cast<CURLM*>(worker.multi);
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping)
-                break;
-        }
+    // The engine stops with m_mutex held, after which nothing more is posted here.
+    while (!m_stopping.load(std::memory_order_acquire)) {
         runCommands(worker);
         int running = 0;
         curl_multi_perform(multi, &running);

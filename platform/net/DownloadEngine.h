@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <list>
 #include <memory>
@@ -57,6 +58,8 @@ private:
         // Guarded by the engine's m_mutex.
         void* multi = nullptr;
         std::deque<Command> commands;
+        // Set with each command, so that the thread looks at them without the lock otherwise.
+        std::atomic<bool> posted{false};
         // Downloads placed here and not ended yet.
         int load = 0;
         // Touched by this worker's thread only.
@@ -78,6 +81,9 @@ private:
     void saveRegistry();
     // Saves unless another thread did within the registry interval.
     void saveRegistryEveryInterval();
+    // Has the saver thread save soon, for changes that a crash may lose.
+    void saveRegistryLater();
+    void runSaver();
     static void report(Transfer* transfer, bool force);
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
@@ -92,13 +98,20 @@ private:
     std::vector<std::unique_ptr<Worker>> m_workers;
     std::unordered_map<const DownloadOperation*, Worker*> m_placed;
     bool m_opened = false;
-    bool m_stopping = false;
+    // Set with m_mutex held; read without it by the workers.
+    std::atomic<bool> m_stopping{false};
 
     std::mutex m_registryMutex;
     std::atomic<quint64> m_savesAsked{0};
     // Guarded by m_registryMutex: every save asked up to this number has been written.
     quint64 m_savesWritten = 0;
     std::atomic<qint64> m_lastSaveMs{0};
+
+    std::mutex m_saverMutex;
+    std::condition_variable m_saverWake;
+    bool m_saveWanted = false;
+    bool m_saverStopping = false;
+    std::thread m_saver;
 };
 
 } // namespace Corvane::Platform
