@@ -16,6 +16,7 @@
 #include <cstring>
 #include <list>
 #include <stdexcept>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,18 +249,22 @@ QList<std::shared_ptr<DownloadOperation>> DownloadEngine::current() const
     return m_operations;
 }
 
-void DownloadEngine::submit(const std::shared_ptr<DownloadOperation>& operation, bool start)
+bool DownloadEngine::submit(const std::shared_ptr<DownloadOperation>& operation, bool start)
 {
     {
         std::lock_guard lock(operation->m_mutex);
         if (operation->m_active || DownloadOperation::hasEnded(operation->m_progress.Status))
-            return;
+            return true;
         operation->m_active = true;
         // A start on a download that has bytes already (a re-attach by another name) resumes too.
         if (operation->m_registered)
             start = false;
     }
-    post({start ? Command::Kind::Start : Command::Kind::Resume, operation});
+    if (post({start ? Command::Kind::Start : Command::Kind::Resume, operation}))
+        return true;
+    std::lock_guard lock(operation->m_mutex);
+    operation->m_active = false;
+    return false;
 }
 
 void DownloadEngine::cancel(const std::shared_ptr<DownloadOperation>& operation)
@@ -311,12 +316,22 @@ DownloadEngine::Worker* DownloadEngine::place(const std::shared_ptr<DownloadOper
     if (!least || (least->load > 0 && int(m_workers.size()) < m_maxWorkers)) {
         auto worker = std::make_unique<Worker>();
         worker->multi = curl_multi_init();
-        if (!worker->multi)
-            return least;
-        least = worker.get();
-        m_workers.push_back(std::move(worker));
-        least->thread = std::thread([this, least] { run(*least); });
+        if (worker->multi) {
+            Worker* created = worker.get();
+            try {
+                created->thread = std::thread([this, created] { run(*created); });
+                m_workers.push_back(std::move(worker));
+                least = created;
+            } catch (const std::system_error& error) {
+                diagnosticLog(QStringLiteral("Download service: no thread for more downloads"),
+                              QString::fromUtf8(error.what()));
+                curl_multi_cleanup(static_cast<CURLM*>(created->multi));
+            }
+        }
     }
+    // Without a multi handle or a thread for a new one, the busy ones take it.
+    if (!least)
+        return nullptr;
     ++least->load;
     m_placed.emplace(operation.get(), least);
     return least;
@@ -332,16 +347,17 @@ void DownloadEngine::release(const std::shared_ptr<DownloadOperation>& operation
     m_placed.erase(placed);
 }
 
-void DownloadEngine::post(Command command)
+bool DownloadEngine::post(Command command)
 {
     std::lock_guard lock(m_mutex);
     Worker* worker = place(command.operation);
     if (!worker)
-        return;
+        return false;
     worker->commands.push_back(std::move(command));
     worker->posted = true;
     if (worker->multi)
         curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
+    return true;
 }
 
 void DownloadEngine::end(const std::shared_ptr<DownloadOperation>& operation, int status, const QString& failure)

@@ -42,7 +42,8 @@ public:
     QList<std::shared_ptr<DownloadOperation>> current() const;
 
     // Begins the transfer unless it runs already; start false resumes from the file's bytes.
-    void submit(const std::shared_ptr<DownloadOperation>& operation, bool start);
+    // False when no transfer thread could take it.
+    bool submit(const std::shared_ptr<DownloadOperation>& operation, bool start);
     void cancel(const std::shared_ptr<DownloadOperation>& operation);
     // Forgets an operation whose end has been delivered.
     void retire(const std::shared_ptr<DownloadOperation>& operation);
@@ -77,7 +78,8 @@ private:
     // The worker that runs the operation: where it is already, else the least loaded one,
     // else a new one. Null once the engine stops. Call with m_mutex held.
     Worker* place(const std::shared_ptr<DownloadOperation>& operation);
-    void post(Command command);
+    // False when no worker takes it (the engine stops, or no thread could be made).
+    bool post(Command command);
     void saveRegistry();
     // Saves unless another thread did within the registry interval.
     void saveRegistryEveryInterval();

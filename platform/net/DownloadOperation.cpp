@@ -58,8 +58,18 @@ public:
                     awaiting.resume();
             };
         }
+        if (!engine->submit(m_operation, m_start)) {
+            std::lock_guard lock(m_operation->m_mutex);
+            // A cancel that came meanwhile has ended it and wakes the awaiter itself.
+            if (DownloadOperation::hasEnded(m_operation->m_progress.Status))
+                return true;
+            m_operation->m_awaited = false;
+            m_operation->m_wake = nullptr;
+            m_operation->m_callback = nullptr;
+            m_failure = QStringLiteral("the transfer could not be started");
+            return false;
+        }
         // From here on the coroutine may be resumed on another thread: touch nothing.
-        engine->submit(m_operation, m_start);
         return true;
     }
 
