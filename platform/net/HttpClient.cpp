@@ -399,6 +399,8 @@ public:
     // Drops a transfer whose awaiting coroutine is destroyed before it ended.
     void abandon(LoopTransfer* transfer);
     quint64 nextId() { return ++m_lastId; }
+    // Lets libcurl do what is due now.
+    void advance() { act(CURL_SOCKET_TIMEOUT, 0); }
 
     // A reset handle for a new transfer, kept from an earlier one when there is one.
     CURL* takeHandle();
@@ -463,6 +465,9 @@ public:
             m_handle = nullptr;
             return false;
         }
+        // The first step (a request on a kept connection goes out in it) now rather than on
+        // the loop's next turn; the coroutine resumes from the loop in any case.
+        m_driver->advance();
         if (m_request.cancellation.stop_possible()) {
             // Runs on the cancelling thread (at once when it already was): hand the abort over.
             m_onCancel.emplace(m_request.cancellation, [driver = m_driver, id = m_id] {
