@@ -79,9 +79,10 @@ void releaseBytes(gpointer bytes) { delete static_cast<QByteArray*>(bytes); }
 
 } // namespace
 
-// parser ! decoder ! conversion ! appsink in a pipeline that stays playing; the excerpt is
-// pushed through a pad of its own, so every element does its work on the calling thread and
-// nothing waits on another one. A flush between two excerpts resets every element.
+// parser ! decoder ! conversion ! appsink in a pipeline without a source element: the excerpt
+// is pushed through a pad of its own, so every element does its work on the calling thread and
+// nothing waits on another one. Between two excerpts every element is stopped and started
+// again, which costs far less than making the elements and finding them.
 class PcmDecoder::Chain {
 public:
     static std::unique_ptr<Chain> build(Kind kind, int sampleRate, int channels)
@@ -115,15 +116,8 @@ public:
         const bool linked = input && gst_pad_link(made->feed, input) == GST_PAD_LINK_OK;
         if (input)
             gst_object_unref(input);
-        if (!linked || gst_element_set_state(made->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-            return nullptr;
-        GstCaps* caps = mp3 ? gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 1, nullptr)
-                            : gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 4, "stream-format",
-                                                  G_TYPE_STRING, "adts", nullptr);
-        gst_pad_push_event(made->feed, gst_event_new_stream_start(mp3 ? "excerpt-mp3" : "excerpt-adts"));
-        const bool accepted = gst_pad_push_event(made->feed, gst_event_new_caps(caps));
-        gst_caps_unref(caps);
-        if (!accepted || !made->healthy())
+        made->kind = kind;
+        if (!linked || !made->start())
             return nullptr;
         return made;
     }
@@ -153,9 +147,11 @@ public:
     // further use.
     bool run(const QByteArray& encoded, qsizetype from, QByteArray& pcm, std::chrono::milliseconds timeout)
     {
-        if (used) {
-            gst_pad_push_event(feed, gst_event_new_flush_start());
-            gst_pad_push_event(feed, gst_event_new_flush_stop(TRUE));
+        // A flush leaves some state behind (a parser keeps what the first frame of the last
+        // excerpt said about encoder delay, for one), a stop and start does not.
+        if (used && (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || !start())) {
+            failed = true;
+            return false;
         }
         used = true;
         target = &pcm;
@@ -164,7 +160,7 @@ public:
         GstSegment segment;
         gst_segment_init(&segment, GST_FORMAT_BYTES);
         gst_pad_push_event(feed, gst_event_new_segment(&segment));
-        // A shallow copy: elements may hold on to parts of the buffer until the next flush.
+        // A shallow copy: elements may hold on to parts of the buffer until they stop.
         auto* held = new QByteArray(encoded);
         GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<char*>(held->constData()),
                                                         gsize(held->size()), gsize(from), gsize(held->size() - from),
@@ -182,6 +178,21 @@ public:
 
 private:
     Chain() = default;
+
+    // Brings every element to playing and opens a stream of the chain's kind.
+    bool start()
+    {
+        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            return false;
+        const bool mp3 = kind == Kind::Mp3;
+        GstCaps* caps = mp3 ? gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 1, nullptr)
+                            : gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 4, "stream-format",
+                                                  G_TYPE_STRING, "adts", nullptr);
+        gst_pad_push_event(feed, gst_event_new_stream_start(mp3 ? "excerpt-mp3" : "excerpt-adts"));
+        const bool accepted = gst_pad_push_event(feed, gst_event_new_caps(caps));
+        gst_caps_unref(caps);
+        return healthy() && accepted;
+    }
 
     // Takes the messages of the run so far; false when one of them is an error.
     bool healthy()
@@ -224,6 +235,7 @@ private:
     GstPad* feed = nullptr;
     QByteArray* target = nullptr;
     Clock::time_point deadline;
+    Kind kind = Kind::Other;
     bool used = false;
     bool failed = false;
 };
