@@ -147,8 +147,9 @@ public:
     // further use.
     bool run(const QByteArray& encoded, qsizetype from, QByteArray& pcm, std::chrono::milliseconds timeout)
     {
-        // A flush leaves some state behind (a parser keeps what the first frame of the last
-        // excerpt said about encoder delay, for one), a stop and start does not.
+        // A flush leaves state behind: the parser keeps what the last excerpt's first frame
+        // said about encoder delay, the resampler some of its history. A stop and start
+        // leaves nothing.
         if (used && (gst_element_set_state(pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE || !start())) {
             failed = true;
             return false;
