@@ -30,7 +30,8 @@ public:
     static const char* mp3Decoder() { return "avdec_mp3float"; }
     static const char* adtsDecoder() { return "avdec_aac"; }
 
-    // Makes an automatic decoder (decodebin) choose the decoders named above.
+    // Makes an automatic decoder (decodebin) choose the decoders named above: it takes the AAC
+    // one by itself, and is kept from the fixed-point layer III one.
     static void chooseDecoders(GstElement* decodebin);
 };
 
