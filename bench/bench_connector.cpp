@@ -2,6 +2,7 @@
 // against bare libcurl doing the same GETs on one reused handle, in the same run.
 #include "api/requests/Connector.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/async/RunOnPool.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -43,8 +44,8 @@ QCoro::Task<int> gateRun()
     co_return okay;
 }
 
-// The platform client alone with the same four headers: what the hand-off to the pool and
-// back costs, apart from the gate's own work.
+// The platform client alone with the same four headers, awaited on this thread: the
+// transport's cost apart from the gate's own work.
 QCoro::Task<int> clientRun()
 {
     Platform::HttpRequest request;
@@ -60,6 +61,16 @@ QCoro::Task<int> clientRun()
         okay += reply.status == 200 ? 1 : 0;
     }
     co_return okay;
+}
+
+// An empty job to the pool and back: what a transfer that cannot run on the awaiting
+// thread's loop (one with a sink, or awaited without a loop) pays on top.
+QCoro::Task<int> hopRun()
+{
+    int done = 0;
+    for (int i = 0; i < kRequests; ++i)
+        done += co_await Platform::runOnPool([] { return 1; });
+    co_return done;
 }
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -120,7 +131,10 @@ void BM_SignedGetsThroughTheGate(benchmark::State& state)
         const int clientOkay = QCoro::waitFor(clientRun());
         const auto clientEnd = SteadyClock::now();
         const double cpu3 = threadCpuSeconds();
-        // CPU of the awaiting (UI) thread: the gate's own work on top of the hand-offs.
+        const int hops = QCoro::waitFor(hopRun());
+        const auto hopEnd = SteadyClock::now();
+        state.counters["hop_us"] = std::chrono::duration<double, std::micro>(hopEnd - clientEnd).count() / hops;
+        // CPU of the awaiting (UI) thread: the gate's own work and the transfers it drives.
         state.counters["gate_ui_cpu_ms"] = (cpu1 - cpu0) * 1000;
         state.counters["client_ui_cpu_ms"] = (cpu3 - cpu2) * 1000;
         if (gateOkay != kRequests || curlOkay != kRequests || clientOkay != kRequests) {

@@ -2,6 +2,7 @@
 // against ffmpeg converting the same excerpt into a WAV file in the same run.
 #include "controller/cutting/SilenceDetector.h"
 #include "platform/media/AudioTranscoder.h"
+#include "platform/media/PcmDecoder.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,19 @@ void BM_DecodeAndSearchOnOneThread(benchmark::State& state)
     });
 }
 
+// The same with the detector's kind of decoder, kept from one cut to the next.
+void BM_KeptDecoderAndSearchOnOneThread(benchmark::State& state)
+{
+    const QByteArray excerpt = AudioFixtures::readFile(g_excerpt);
+    Corvane::Platform::PcmDecoder decoder(16000, 1);
+    perCut(state, [&]() -> std::optional<SilencePoint> {
+        const std::optional<QByteArray> pcm = decoder.decode(excerpt);
+        if (!pcm)
+            return std::nullopt;
+        return SilenceDetector::SilenceTracker(*pcm);
+    });
+}
+
 // The search alone over 4 s of PCM.
 void BM_SilenceTrackerFourSeconds(benchmark::State& state)
 {
@@ -125,6 +139,7 @@ void BM_SilenceTrackerFourSeconds(benchmark::State& state)
 BENCHMARK(BM_SilenceSearchPerCutInMemory)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SilenceSearchPerCutThroughFiles)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAndSearchOnOneThread)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptDecoderAndSearchOnOneThread)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SilenceTrackerFourSeconds)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -2,7 +2,7 @@
 
 #include "common/files/TemporaryRecording.h"
 #include "platform/async/RunOnPool.h"
-#include "platform/media/AudioTranscoder.h"
+#include "platform/media/PcmDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace Corvane::Controller::Stream::SilenceDetection {
+
+SilenceDetector::SilenceDetector() : decoder(std::make_shared<Platform::PcmDecoder>(byterate / 2, channels)) {}
 
 QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QString inputFile,
                                                                                    QString formatName, QString folder)
@@ -38,8 +40,8 @@ QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacterist
 
 QCoro::Task<std::optional<SilencePoint>> SilenceDetector::GetSilenceCharacteristic(QByteArray excerpt)
 {
-    auto job = [excerpt]() -> std::optional<SilencePoint> {
-        const std::optional<QByteArray> pcm = Platform::AudioTranscoder::decodeToPcm(excerpt, byterate / 2, channels);
+    auto job = [excerpt, decoder = decoder]() -> std::optional<SilencePoint> {
+        const std::optional<QByteArray> pcm = decoder->decode(excerpt);
         // The same limit as for a converted file, whose header is not held here.
         if (!pcm || pcm->size() + headerLength <= minimumConvertedLength)
             return std::nullopt;

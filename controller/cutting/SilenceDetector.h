@@ -9,7 +9,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Corvane::Platform {
+class PcmDecoder;
+}
 
 namespace Corvane::Controller::Stream::SilenceDetection {
 
@@ -35,7 +40,7 @@ public:
     // Converted files of at most this many bytes, header included, are not searched.
     static constexpr int minimumConvertedLength = 1024;
 
-    SilenceDetector() = default;
+    SilenceDetector();
 
     // Converts inputFile (formatName "WAV" for a meaningful search) into a temporary file in
     // folder, searches it and deletes it. Nothing when the search cannot run: no converted
@@ -62,6 +67,9 @@ private:
     static qint16 GetMedian(QList<qint16> values);
 
     FileConverter converter;
+    // Kept from one excerpt to the next: building the decoding chain costs more than running
+    // it. Shared with the search running on the pool, which may outlast the detector.
+    std::shared_ptr<Platform::PcmDecoder> decoder;
 };
 
 } // namespace Corvane::Controller::Stream::SilenceDetection

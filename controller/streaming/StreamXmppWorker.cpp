@@ -205,13 +205,18 @@ XmppBeginEndEventsPool* StreamXmppWorker::GetEndEventByRevision(qint32 revision)
     return nullptr;
 }
 
-CutObject* StreamXmppWorker::FindCutObject(const QString& songID)
+const CutObject* StreamXmppWorker::FindCutObject(const QString& songID) const
 {
-    for (CutObject& cut : cutObjects) {
+    for (const CutObject& cut : cutObjects) {
         if (cut.SongID == songID)
             return &cut;
     }
     return nullptr;
+}
+
+CutObject* StreamXmppWorker::FindCutObject(const QString& songID)
+{
+    return const_cast<CutObject*>(std::as_const(*this).FindCutObject(songID));
 }
 
 std::pair<qint64, qint64> StreamXmppWorker::RingSpan() const
@@ -286,7 +291,7 @@ void StreamXmppWorker::PruneBehind(qint64 minPosition)
     });
 }
 
-std::optional<qint64> StreamXmppWorker::HighestPossibleBegin(const XmppTrackRealignmentEvent& event)
+std::optional<qint64> StreamXmppWorker::HighestPossibleBegin(const XmppTrackRealignmentEvent& event) const
 {
     const XmppPosition& begin = positionOf(event.positionBegin);
     if (begin.bytecount != 0)
@@ -438,6 +443,10 @@ StreamXmppWorker::PendingEntries StreamXmppWorker::Pending() const
             lower(positionOf(pool.beginEvent->positionBegin).bytecount);
         if (pool.endEvent)
             lower(positionOf(pool.endEvent->positionEnd).bytecount);
+    }
+    for (const auto& event : xmppRealignmentEventsList) {
+        if (const std::optional<qint64> highest = HighestPossibleBegin(*event))
+            lower(*highest);
     }
     return pending;
 }

@@ -101,10 +101,11 @@ private:
     Types::Xmpp::XmppBeginEndEventsPool* GetEndEventByRevision(qint32 revision);
     // Under lockObject.
     Common::ShoutCast::CutObject* FindCutObject(const QString& songID);
+    const Common::ShoutCast::CutObject* FindCutObject(const QString& songID) const;
     // Drops what lies wholly behind minPosition; under lockObject.
     void PruneBehind(qint64 minPosition);
     // The highest begin a realignment could still resolve to; nothing when it cannot resolve.
-    std::optional<qint64> HighestPossibleBegin(const Types::Xmpp::XmppTrackRealignmentEvent& event);
+    std::optional<qint64> HighestPossibleBegin(const Types::Xmpp::XmppTrackRealignmentEvent& event) const;
 
     // The ring's held span [min, max) under the ring lock.
     std::pair<qint64, qint64> RingSpan() const;

@@ -1,34 +1,15 @@
 #include "platform/media/AudioTranscoder.h"
 
+#include "platform/media/MediaElements.h"
+#include "platform/media/PcmDecoder.h"
+
 #include <QFile>
 
-#include <gst/app/gstappsink.h>
-#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
-
-#include <mutex>
-#include <new>
 
 namespace Corvane::Platform {
 
 namespace {
-
-void initialiseMediaPipeline()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
-}
-
-// A filter named "format" that fixes the samples.
-QByteArray rawCaps(int sampleRate, int channels)
-{
-    QByteArray caps("capsfilter name=format caps=\"audio/x-raw,format=S16LE,layout=interleaved");
-    if (sampleRate > 0)
-        caps += ",rate=" + QByteArray::number(sampleRate);
-    if (channels > 0)
-        caps += ",channels=" + QByteArray::number(channels);
-    return caps + '"';
-}
 
 // The file's reader skips a fixed 44-byte header and takes the rest as samples, so nothing
 // may make the encoder add chunks of its own.
@@ -40,34 +21,12 @@ GstPadProbeReturn dropTagsAndContents(GstPad*, GstPadProbeInfo* info, gpointer)
         : GST_PAD_PROBE_OK;
 }
 
-GstFlowReturn collectSamples(GstAppSink* sink, gpointer target)
-{
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (!sample)
-        return GST_FLOW_EOS;
-    GstFlowReturn result = GST_FLOW_OK;
-    GstMapInfo map;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        try {
-            static_cast<QByteArray*>(target)->append(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
-        } catch (...) {
-            result = GST_FLOW_ERROR;
-        }
-        gst_buffer_unmap(buffer, &map);
-    }
-    gst_sample_unref(sample);
-    return result;
-}
-
-void releaseBytes(gpointer bytes) { delete static_cast<QByteArray*>(bytes); }
-
 // Owns a pipeline and stops it when it goes.
 class Pipeline {
 public:
     explicit Pipeline(const QByteArray& description)
     {
-        initialiseMediaPipeline();
+        MediaElements::initialise();
         GError* error = nullptr;
         element = gst_parse_launch(description.constData(), &error);
         if (error) {
@@ -124,10 +83,14 @@ bool AudioTranscoder::transcodeFile(const QString& source, const QString& destin
 {
     if (!canWrite(profile) || !QFile::exists(source))
         return false;
-    Pipeline pipeline("filesrc name=source ! decodebin ! audioconvert ! audioresample ! "
-                      + rawCaps(profile.sampleRate, profile.channels) + " ! wavenc ! filesink name=destination");
+    Pipeline pipeline("filesrc name=source ! decodebin name=decoder ! " + QByteArray(MediaElements::conversion())
+                      + " ! " + MediaElements::rawCaps(profile.sampleRate, profile.channels)
+                      + " ! wavenc ! filesink name=destination");
     if (!pipeline)
         return false;
+    GstElement* decoder = pipeline.byName("decoder");
+    MediaElements::chooseDecoders(decoder);
+    gst_object_unref(decoder);
     GstElement* input = pipeline.byName("source");
     g_object_set(input, "location", QFile::encodeName(source).constData(), nullptr);
     gst_object_unref(input);
@@ -145,32 +108,7 @@ bool AudioTranscoder::transcodeFile(const QString& source, const QString& destin
 std::optional<QByteArray> AudioTranscoder::decodeToPcm(const QByteArray& encoded, int sampleRate, int channels,
                                                        std::chrono::milliseconds timeout)
 {
-    if (encoded.isEmpty())
-        return std::nullopt;
-    // Declared first so that the pipeline, and the streaming threads writing into it, stop
-    // before it goes.
-    QByteArray pcm;
-    Pipeline pipeline("appsrc name=source format=bytes ! decodebin ! audioconvert ! audioresample ! "
-                      + rawCaps(sampleRate, channels) + " ! appsink name=sink sync=false");
-    if (!pipeline)
-        return std::nullopt;
-    GstElement* sink = pipeline.byName("sink");
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = collectSamples;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &pcm, nullptr);
-    gst_object_unref(sink);
-
-    GstElement* source = pipeline.byName("source");
-    auto* held = new QByteArray(encoded);
-    GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<char*>(held->constData()),
-                                                    gsize(held->size()), 0, gsize(held->size()), held, releaseBytes);
-    gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
-    gst_app_src_end_of_stream(GST_APP_SRC(source));
-    gst_object_unref(source);
-
-    if (!pipeline.runToEnd(timeout))
-        return std::nullopt;
-    return pcm;
+    return PcmDecoder(sampleRate, channels).decode(encoded, timeout);
 }
 
 } // namespace Corvane::Platform

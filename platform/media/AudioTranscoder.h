@@ -35,7 +35,8 @@ public:
                               std::chrono::milliseconds timeout = DefaultTimeout);
 
     // Decodes encoded audio held in memory into raw 16-bit little-endian PCM with no header;
-    // nothing when it cannot be decoded in time.
+    // nothing when it cannot be decoded in time. The same samples as a file of the same audio
+    // gives. Builds its decoder for this one call; a PcmDecoder keeps one for many.
     static std::optional<QByteArray> decodeToPcm(const QByteArray& encoded, int sampleRate, int channels,
                                                  std::chrono::milliseconds timeout = DefaultTimeout);
 };

@@ -10,11 +10,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <list>
 #include <stdexcept>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,18 @@ DownloadServiceSettings downloadSettingsWithDefaults(DownloadServiceSettings set
                       QString::fromUtf8(error.what()));
     }
     return settings;
+}
+
+int downloadMaxWorkers(const DownloadServiceSettings& settings)
+{
+    if (settings.transferThreads > 0)
+        return settings.transferThreads;
+    return int(std::clamp(std::thread::hardware_concurrency(), 1U, 16U));
+}
+
+qint64 downloadNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(DownloadClock::now().time_since_epoch()).count();
 }
 
 bool downloadWriteAll(int fd, const char* data, std::size_t size)
@@ -136,7 +150,11 @@ struct DownloadEngine::Transfer {
             failure = QStringLiteral("the server answered with status %1").arg(status);
             return false;
         }
-        if (::ftruncate(fd, offset) != 0 || ::lseek(fd, offset, SEEK_SET) < 0) {
+        // Cut only when there is something to cut: a truncation, even to the size the file has,
+        // makes some file systems write the whole file out when it is closed.
+        struct stat info {};
+        const bool cut = ::fstat(fd, &info) != 0 || qint64(info.st_size) != offset;
+        if ((cut && ::ftruncate(fd, offset) != 0) || ::lseek(fd, offset, SEEK_SET) < 0) {
             failure = QStringLiteral("the file could not be prepared: ") + QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
@@ -154,7 +172,7 @@ struct DownloadEngine::Transfer {
 };
 
 DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
-    : m_settings(downloadSettingsWithDefaults(std::move(settings))),
+    : m_settings(downloadSettingsWithDefaults(std::move(settings))), m_maxWorkers(downloadMaxWorkers(m_settings)),
       m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
 {
     initCurlGlobal();
@@ -162,14 +180,27 @@ DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
 
 DownloadEngine::~DownloadEngine()
 {
+    std::vector<std::unique_ptr<Worker>> workers;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
-        if (m_multi)
-            curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        for (const auto& worker : m_workers) {
+            if (worker->multi)
+                curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
+        }
+        workers.swap(m_workers);
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    for (const auto& worker : workers) {
+        if (worker->thread.joinable())
+            worker->thread.join();
+    }
+    {
+        std::lock_guard lock(m_saverMutex);
+        m_saverStopping = true;
+    }
+    m_saverWake.notify_one();
+    if (m_saver.joinable())
+        m_saver.join();
 }
 
 void DownloadEngine::open()
@@ -190,7 +221,9 @@ void DownloadEngine::open()
         std::lock_guard lock(m_mutex);
         m_operations.append(operation);
     }
-    m_thread = std::thread([this] { run(); });
+    m_saver = std::thread([this] { runSaver(); });
+    std::lock_guard lock(m_mutex);
+    m_opened = true;
 }
 
 std::shared_ptr<DownloadOperation> DownloadEngine::create(const QUrl& url, const QString& file)
@@ -216,18 +249,22 @@ QList<std::shared_ptr<DownloadOperation>> DownloadEngine::current() const
     return m_operations;
 }
 
-void DownloadEngine::submit(const std::shared_ptr<DownloadOperation>& operation, bool start)
+bool DownloadEngine::submit(const std::shared_ptr<DownloadOperation>& operation, bool start)
 {
     {
         std::lock_guard lock(operation->m_mutex);
         if (operation->m_active || DownloadOperation::hasEnded(operation->m_progress.Status))
-            return;
+            return true;
         operation->m_active = true;
         // A start on a download that has bytes already (a re-attach by another name) resumes too.
         if (operation->m_registered)
             start = false;
     }
-    post({start ? Command::Kind::Start : Command::Kind::Resume, operation});
+    if (post({start ? Command::Kind::Start : Command::Kind::Resume, operation}))
+        return true;
+    std::lock_guard lock(operation->m_mutex);
+    operation->m_active = false;
+    return false;
 }
 
 void DownloadEngine::cancel(const std::shared_ptr<DownloadOperation>& operation)
@@ -239,10 +276,21 @@ void DownloadEngine::cancel(const std::shared_ptr<DownloadOperation>& operation)
             return;
         active = operation->m_active;
     }
-    if (active)
-        post({Command::Kind::Cancel, operation});
-    else
-        end(operation, int(DownloadStatus::Canceled), QString());
+    if (active) {
+        std::unique_lock lock(m_mutex);
+        const auto placed = m_placed.find(operation.get());
+        if (placed != m_placed.end()) {
+            Worker* worker = placed->second;
+            worker->commands.push_back({Command::Kind::Cancel, operation});
+            worker->posted = true;
+            if (worker->multi)
+                curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
+            return;
+        }
+    }
+    // Not on a worker: it ended meanwhile, or its start has not been posted yet and finds it
+    // ended when it is.
+    end(operation, int(DownloadStatus::Canceled), QString());
 }
 
 void DownloadEngine::retire(const std::shared_ptr<DownloadOperation>& operation)
@@ -254,12 +302,62 @@ void DownloadEngine::retire(const std::shared_ptr<DownloadOperation>& operation)
     saveRegistry();
 }
 
-void DownloadEngine::post(Command command)
+DownloadEngine::Worker* DownloadEngine::place(const std::shared_ptr<DownloadOperation>& operation)
+{
+    if (const auto placed = m_placed.find(operation.get()); placed != m_placed.end())
+        return placed->second;
+    if (m_stopping || !m_opened)
+        return nullptr;
+    Worker* least = nullptr;
+    for (const auto& worker : m_workers) {
+        if (!least || worker->load < least->load)
+            least = worker.get();
+    }
+    if (!least || (least->load > 0 && int(m_workers.size()) < m_maxWorkers)) {
+        auto worker = std::make_unique<Worker>();
+        worker->multi = curl_multi_init();
+        if (worker->multi) {
+            Worker* created = worker.get();
+            try {
+                created->thread = std::thread([this, created] { run(*created); });
+                m_workers.push_back(std::move(worker));
+                least = created;
+            } catch (const std::system_error& error) {
+                diagnosticLog(QStringLiteral("Download service: no thread for more downloads"),
+                              QString::fromUtf8(error.what()));
+                curl_multi_cleanup(static_cast<CURLM*>(created->multi));
+            }
+        }
+    }
+    // Without a multi handle or a thread for a new one, the busy ones take it.
+    if (!least)
+        return nullptr;
+    ++least->load;
+    m_placed.emplace(operation.get(), least);
+    return least;
+}
+
+void DownloadEngine::release(const std::shared_ptr<DownloadOperation>& operation)
 {
     std::lock_guard lock(m_mutex);
-    m_commands.push_back(std::move(command));
-    if (m_multi)
-        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    const auto placed = m_placed.find(operation.get());
+    if (placed == m_placed.end())
+        return;
+    --placed->second->load;
+    m_placed.erase(placed);
+}
+
+bool DownloadEngine::post(Command command)
+{
+    std::lock_guard lock(m_mutex);
+    Worker* worker = place(command.operation);
+    if (!worker)
+        return false;
+    worker->commands.push_back(std::move(command));
+    worker->posted = true;
+    if (worker->multi)
+        curl_multi_wakeup(static_cast<CURLM*>(worker->multi));
+    return true;
 }
 
 void DownloadEngine::end(const std::shared_ptr<DownloadOperation>& operation, int status, const QString& failure)
@@ -275,14 +373,22 @@ void DownloadEngine::end(const std::shared_ptr<DownloadOperation>& operation, in
         operation->m_active = false;
         wake = operation->m_wake;
     }
-    saveRegistry();
+    release(operation);
+    // The awaiter saves it again, at once, when it retires the operation.
+    saveRegistryLater();
     if (wake)
         wake();
 }
 
 void DownloadEngine::saveRegistry()
 {
+    // Saves that meet here are written together: a thread that waited for another's write
+    // returns if that write began after it asked, since its changes were in it then.
+    const quint64 wanted = ++m_savesAsked;
     std::lock_guard registryLock(m_registryMutex);
+    if (m_savesWritten >= wanted)
+        return;
+    const quint64 covered = m_savesAsked.load();
     QList<DownloadRegistry::Entry> entries;
     for (const auto& operation : current()) {
         std::lock_guard lock(operation->m_mutex);
@@ -301,6 +407,39 @@ void DownloadEngine::saveRegistry()
         entries.append(entry);
     }
     m_registry.write(entries);
+    m_savesWritten = covered;
+}
+
+void DownloadEngine::saveRegistryEveryInterval()
+{
+    const qint64 now = downloadNowMs();
+    qint64 last = m_lastSaveMs.load();
+    if (now - last < m_settings.registryIntervalMs || !m_lastSaveMs.compare_exchange_strong(last, now))
+        return;
+    saveRegistryLater();
+}
+
+void DownloadEngine::saveRegistryLater()
+{
+    {
+        std::lock_guard lock(m_saverMutex);
+        m_saveWanted = true;
+    }
+    m_saverWake.notify_one();
+}
+
+void DownloadEngine::runSaver()
+{
+    std::unique_lock lock(m_saverMutex);
+    for (;;) {
+        m_saverWake.wait(lock, [this] { return m_saveWanted || m_saverStopping; });
+        if (!m_saveWanted)
+            return;
+        m_saveWanted = false;
+        lock.unlock();
+        saveRegistry();
+        lock.lock();
+    }
 }
 
 void DownloadEngine::report(Transfer* transfer, bool force)
@@ -393,16 +532,19 @@ std::size_t DownloadEngine::onBody(char* data, std::size_t size, std::size_t cou
     return bytes;
 }
 
-void DownloadEngine::begin(void* multi, const std::shared_ptr<DownloadOperation>& operation, bool resume)
+void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperation>& operation, bool resume)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->engine = this;
     transfer->operation = operation;
     transfer->progressIntervalMs = m_settings.progressIntervalMs;
     {
-        std::lock_guard lock(operation->m_mutex);
-        if (DownloadOperation::hasEnded(operation->m_progress.Status))
+        std::unique_lock lock(operation->m_mutex);
+        if (DownloadOperation::hasEnded(operation->m_progress.Status)) {
+            lock.unlock();
+            release(operation);
             return;
+        }
         operation->m_registered = true;
         operation->m_progress.Status = DownloadStatus::Running;
         if (!resume) {
@@ -468,20 +610,21 @@ void DownloadEngine::begin(void* multi, const std::shared_ptr<DownloadOperation>
     }
     if (transfer->headers)
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    saveRegistry();
-    curl_multi_add_handle(static_cast<CURLM*>(multi), easy);
-    m_transfers.push_back(std::move(transfer));
+    // Nothing is in the file before decide() has saved again, so this one need not wait.
+    saveRegistryLater();
+    curl_multi_add_handle(static_cast<CURLM*>(worker.multi), easy);
+    worker.transfers.push_back(std::move(transfer));
 }
 
-void DownloadEngine::finish(void* multi, Transfer* transfer, int code)
+void DownloadEngine::finish(Worker& worker, Transfer* transfer, int code)
 {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi), transfer->easy);
+    curl_multi_remove_handle(static_cast<CURLM*>(worker.multi), transfer->easy);
     const auto operation = transfer->operation;
     std::unique_ptr<Transfer> owned;
-    for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it) {
+    for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
         if (it->get() == transfer) {
             owned = std::move(*it);
-            m_transfers.erase(it);
+            worker.transfers.erase(it);
             break;
         }
     }
@@ -497,9 +640,9 @@ void DownloadEngine::finish(void* multi, Transfer* transfer, int code)
             end(operation, int(DownloadStatus::Error), QStringLiteral("the content kept changing"));
             return;
         }
-        begin(multi, operation, false);
-        if (!m_transfers.empty() && m_transfers.back()->operation == operation)
-            m_transfers.back()->restarts = restarts;
+        begin(worker, operation, false);
+        if (!worker.transfers.empty() && worker.transfers.back()->operation == operation)
+            worker.transfers.back()->restarts = restarts;
         return;
     }
     QString failure = owned->failure;
@@ -522,22 +665,24 @@ void DownloadEngine::finish(void* multi, Transfer* transfer, int code)
     end(operation, int(failure.isEmpty() ? DownloadStatus::Completed : DownloadStatus::Error), failure);
 }
 
-void DownloadEngine::runCommands(void* multi)
+void DownloadEngine::runCommands(Worker& worker)
 {
+    if (!worker.posted.exchange(false))
+        return;
     std::deque<Command> commands;
     {
         std::lock_guard lock(m_mutex);
-        commands.swap(m_commands);
+        commands.swap(worker.commands);
     }
     for (Command& command : commands) {
         if (command.kind != Command::Kind::Cancel) {
-            begin(multi, command.operation, command.kind == Command::Kind::Resume);
+            begin(worker, command.operation, command.kind == Command::Kind::Resume);
             continue;
         }
-        for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it) {
+        for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
             if ((*it)->operation == command.operation) {
-                curl_multi_remove_handle(static_cast<CURLM*>(multi), (*it)->easy);
-                m_transfers.erase(it);
+                curl_multi_remove_handle(static_cast<CURLM*>(worker.multi), (*it)->easy);
+                worker.transfers.erase(it);
                 break;
             }
         }
@@ -545,21 +690,12 @@ void DownloadEngine::runCommands(void* multi)
     }
 }
 
-void DownloadEngine::run()
+void DownloadEngine::run(Worker& worker)
 {
-    CURLM* multi = curl_multi_init();
-    {
-        std::lock_guard lock(m_mutex);
-        m_multi = multi;
-    }
-    auto lastSave = DownloadClock::now();
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping)
-                break;
-        }
-        runCommands(multi);
+    auto* multi = static_cast<CURLM*>(worker.multi);
+    // The engine stops with m_mutex held, after which nothing more is posted here.
+    while (!m_stopping.load(std::memory_order_acquire)) {
+        runCommands(worker);
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -568,33 +704,56 @@ void DownloadEngine::run()
                 continue;
             void* transfer = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-            finish(multi, static_cast<Transfer*>(transfer), int(message->data.result));
+            finish(worker, static_cast<Transfer*>(transfer), int(message->data.result));
         }
-        if (!m_transfers.empty()
-            && DownloadClock::now() - lastSave >= std::chrono::milliseconds(m_settings.registryIntervalMs)) {
-            lastSave = DownloadClock::now();
-            saveRegistry();
-        }
+        if (!worker.transfers.empty())
+            saveRegistryEveryInterval();
         curl_multi_poll(multi, nullptr, 0, 500, nullptr);
     }
 
-    // Unfinished transfers stay in the registry and go on at the next start.
-    std::list<std::function<void()>> wakes;
-    for (auto& transfer : m_transfers) {
-        curl_multi_remove_handle(multi, transfer->easy);
-        std::lock_guard lock(transfer->operation->m_mutex);
-        transfer->operation->m_progress.Status = DownloadStatus::PausedByApplication;
-        transfer->operation->m_failure = QStringLiteral("the download service closed");
-        transfer->operation->m_active = false;
-        if (transfer->operation->m_wake)
-            wakes.push_back(transfer->operation->m_wake);
-    }
-    saveRegistry();
-    m_transfers.clear();
+    // Unfinished transfers stay in the registry and go on at the next start; so do those whose
+    // start was still waiting here.
+    std::deque<Command> commands;
     {
         std::lock_guard lock(m_mutex);
-        m_multi = nullptr;
+        commands.swap(worker.commands);
+        worker.multi = nullptr;
     }
+    // A cancel that was still waiting ends its download first, so that it is not closed too.
+    for (const Command& command : commands) {
+        if (command.kind != Command::Kind::Cancel)
+            continue;
+        for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
+            if ((*it)->operation == command.operation) {
+                curl_multi_remove_handle(multi, (*it)->easy);
+                worker.transfers.erase(it);
+                break;
+            }
+        }
+        end(command.operation, int(DownloadStatus::Canceled), QString());
+    }
+    std::list<std::shared_ptr<DownloadOperation>> closed;
+    for (auto& transfer : worker.transfers) {
+        curl_multi_remove_handle(multi, transfer->easy);
+        closed.push_back(transfer->operation);
+    }
+    for (const Command& command : commands) {
+        if (command.kind != Command::Kind::Cancel)
+            closed.push_back(command.operation);
+    }
+    std::list<std::function<void()>> wakes;
+    for (const auto& operation : closed) {
+        std::lock_guard lock(operation->m_mutex);
+        if (DownloadOperation::hasEnded(operation->m_progress.Status) || !operation->m_active)
+            continue;
+        operation->m_progress.Status = DownloadStatus::PausedByApplication;
+        operation->m_failure = QStringLiteral("the download service closed");
+        operation->m_active = false;
+        if (operation->m_wake)
+            wakes.push_back(operation->m_wake);
+    }
+    saveRegistry();
+    worker.transfers.clear();
     curl_multi_cleanup(multi);
     for (auto& wake : wakes)
         wake();

@@ -58,9 +58,22 @@ public:
                     awaiting.resume();
             };
         }
-        // From here on the coroutine may be resumed on another thread: touch nothing.
-        engine->submit(m_operation, m_start);
-        return true;
+        // From here on the coroutine may be resumed on another thread: touch no member.
+        const std::shared_ptr<DownloadOperation> operation = m_operation;
+        if (engine->submit(operation, m_start))
+            return true;
+        {
+            std::lock_guard lock(operation->m_mutex);
+            // A cancel that came meanwhile has ended it and wakes the awaiter itself.
+            if (DownloadOperation::hasEnded(operation->m_progress.Status))
+                return true;
+            operation->m_awaited = false;
+            operation->m_wake = nullptr;
+            operation->m_callback = nullptr;
+        }
+        // Nothing will wake it, so it goes on here.
+        m_failure = QStringLiteral("the transfer could not be started");
+        return false;
     }
 
     void await_resume()

@@ -14,7 +14,7 @@ namespace Corvane::Platform {
 class DownloadEngine;
 
 // The app's background downloads: each one writes an address's content into a file, runs on
-// the service's own transfer thread and is listed in a registry file until it has ended, so
+// the service's own transfer threads and is listed in a registry file until it has ended, so
 // that after a restart (or a crash) it can be attached again and goes on from the bytes the
 // file already holds. Nothing is transferred while the app is not running.
 //

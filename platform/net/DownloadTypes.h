@@ -33,7 +33,8 @@ struct DownloadProgress {
     DownloadStatus Status = DownloadStatus::Idle;
 };
 
-// Called on the service's transfer thread: keep it short, post anything heavy elsewhere.
+// Called on one of the service's transfer threads (always the same one for a download while it
+// runs), which carries other downloads too: keep it short, post anything heavy elsewhere.
 using DownloadProgressCallback = std::function<void(const DownloadProgress&)>;
 
 struct DownloadServiceSettings {
@@ -53,6 +54,8 @@ struct DownloadServiceSettings {
     int progressIntervalMs = 100;
     // The registry's byte counts are refreshed at most this often while bytes flow.
     int registryIntervalMs = 1000;
+    // Transfer threads at most, added as downloads run side by side; 0: one per core, up to 16.
+    int transferThreads = 0;
 };
 
 } // namespace Corvane::Platform

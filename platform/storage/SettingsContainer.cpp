@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace Corvane::Platform {
 
 namespace {
@@ -29,10 +31,27 @@ void createPrivateFile(const QString& path)
     QFile::setPermissions(path, kOwnerOnly);
 }
 
-// Every locked step opens the file through its own QSettings in the calling thread.
+// Every file access opens the file through its own QSettings in the calling thread.
 // A shared one would post its update events to the thread that made it and flush
 // there, outside our lock; a pool thread never runs them at all.
 QSettings opened(const QString& path) { return QSettings(path, QSettings::IniFormat); }
+
+// The key as the file format files it: no leading, trailing or doubled slashes.
+QString normalizedKey(const QString& key)
+{
+    if (!key.contains(u'/'))
+        return key;
+    QString result;
+    result.reserve(key.size());
+    for (const QChar character : key) {
+        if (character == u'/' && (result.isEmpty() || result.endsWith(u'/')))
+            continue;
+        result.append(character);
+    }
+    if (result.endsWith(u'/'))
+        result.chop(1);
+    return result;
+}
 
 } // namespace
 
@@ -42,7 +61,12 @@ SettingsContainer& SettingsContainer::local()
     return container;
 }
 
-SettingsContainer::SettingsContainer(const QString& filePath) : m_path(filePath) { createPrivateFile(m_path); }
+SettingsContainer::SettingsContainer(const QString& filePath) : m_path(filePath)
+{
+    createPrivateFile(m_path);
+    std::lock_guard lock(m_fileMutex);
+    reloadLocked();
+}
 
 SettingsContainer::~SettingsContainer() = default;
 
@@ -50,20 +74,20 @@ QString SettingsContainer::filePath() const { return m_path; }
 
 bool SettingsContainer::contains(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return opened(m_path).contains(key);
+    std::shared_lock lock(m_snapshotMutex);
+    return m_snapshot.values.contains(normalizedKey(key));
 }
 
 QStringList SettingsContainer::keys() const
 {
-    std::lock_guard lock(m_mutex);
-    return opened(m_path).allKeys();
+    std::shared_lock lock(m_snapshotMutex);
+    return m_snapshot.keys;
 }
 
 QVariant SettingsContainer::value(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return opened(m_path).value(key);
+    std::shared_lock lock(m_snapshotMutex);
+    return m_snapshot.values.value(normalizedKey(key));
 }
 
 QString SettingsContainer::text(const QString& key) const
@@ -84,10 +108,13 @@ void SettingsContainer::setValue(const QString& key, const QVariant& value)
         remove(key);
         return;
     }
-    std::lock_guard lock(m_mutex);
-    QSettings settings = opened(m_path);
-    settings.setValue(key, value);
-    persistLocked(settings);
+    std::lock_guard lock(m_fileMutex);
+    {
+        QSettings settings = opened(m_path);
+        settings.setValue(key, value);
+        persistLocked(settings);
+    }
+    reloadLocked();
 }
 
 void SettingsContainer::setText(const QString& key, const QString& value)
@@ -97,30 +124,39 @@ void SettingsContainer::setText(const QString& key, const QString& value)
 
 void SettingsContainer::remove(const QString& key)
 {
-    std::lock_guard lock(m_mutex);
-    QSettings settings = opened(m_path);
-    settings.remove(key);
-    persistLocked(settings);
+    std::lock_guard lock(m_fileMutex);
+    {
+        QSettings settings = opened(m_path);
+        settings.remove(key);
+        persistLocked(settings);
+    }
+    reloadLocked();
 }
 
 QVariant SettingsContainer::take(const QString& key)
 {
-    std::lock_guard lock(m_mutex);
-    QSettings settings = opened(m_path);
-    const QVariant stored = settings.value(key);
+    std::lock_guard lock(m_fileMutex);
+    const QVariant stored = value(key);
     if (stored.isValid()) {
-        settings.remove(key);
-        persistLocked(settings);
+        {
+            QSettings settings = opened(m_path);
+            settings.remove(key);
+            persistLocked(settings);
+        }
+        reloadLocked();
     }
     return stored;
 }
 
 void SettingsContainer::clear()
 {
-    std::lock_guard lock(m_mutex);
-    QSettings settings = opened(m_path);
-    settings.clear();
-    persistLocked(settings);
+    std::lock_guard lock(m_fileMutex);
+    {
+        QSettings settings = opened(m_path);
+        settings.clear();
+        persistLocked(settings);
+    }
+    reloadLocked();
 }
 
 void SettingsContainer::persistLocked(QSettings& settings)
@@ -128,6 +164,22 @@ void SettingsContainer::persistLocked(QSettings& settings)
     createPrivateFile(m_path);
     settings.sync();
     QFile::setPermissions(m_path, kOwnerOnly);
+}
+
+void SettingsContainer::reloadLocked()
+{
+    // Read back rather than kept as written, so that a value reads the same in this run
+    // as in the next one (the file gives texts where a bool or a number went in).
+    Snapshot fresh;
+    {
+        const QSettings settings = opened(m_path);
+        fresh.keys = settings.allKeys();
+        fresh.values.reserve(fresh.keys.size());
+        for (const QString& key : std::as_const(fresh.keys))
+            fresh.values.insert(key, settings.value(key));
+    }
+    std::unique_lock lock(m_snapshotMutex);
+    std::swap(m_snapshot, fresh);
 }
 
 } // namespace Corvane::Platform

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <mutex>
+#include <shared_mutex>
 
 class QSettings;
 
 namespace Corvane::Platform {
 
 // The app's persistent key -> value store: an INI file under the XDG config dir,
-// readable by the owner only. Every write is on disk before it returns.
+// readable by the owner only. The file is read when the container is made and again after
+// each write; reads are served from memory, so a write is seen by every thread of the
+// process as soon as it returns. Every write is on disk before it returns, and keys that
+// another process added to the file in the meantime are kept.
+//
+// Threading: every member may be called from any thread.
 class SettingsContainer {
 public:
     // The app's container; created on first use.
@@ -47,10 +54,22 @@ public:
     }
 
 private:
+    // What a fresh read of the file gives; the values as the file format returns them.
+    struct Snapshot {
+        QStringList keys;
+        QHash<QString, QVariant> values;
+    };
+
     void persistLocked(QSettings& settings);
+    // Reads the file into memory; the file lock must be held.
+    void reloadLocked();
 
     mutable std::recursive_mutex m_sequence;
-    mutable std::mutex m_mutex;
+    // Orders the writers and their file accesses.
+    std::mutex m_fileMutex;
+    // Guards m_snapshot, held only for the copy in or out, never across file access.
+    mutable std::shared_mutex m_snapshotMutex;
+    Snapshot m_snapshot;
     QString m_path;
 };
 

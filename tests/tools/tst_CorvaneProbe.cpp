@@ -1,9 +1,15 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
+#include "tests/support/Id3Dump.h"
+#include "tests/support/PlainXmppSender.h"
+#include "tests/support/ProsodyServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -13,13 +19,17 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 using Corvane::Tests::AacSpec;
 using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::IcecastServer;
+using Corvane::Tests::Id3Dump;
 using Corvane::Tests::Mp3Spec;
+using Corvane::Tests::PlainXmppSender;
+using Corvane::Tests::ProsodyServer;
 
 namespace {
 
@@ -78,7 +88,7 @@ QByteArray answerHeader(const QByteArray& lineEnd)
     return header + lineEnd;
 }
 
-// Answers one request with fixed bytes, then closes the connection or keeps it open.
+// Answers each connection's request with fixed bytes, then closes the connection or keeps it open.
 class ScriptedStreamServer {
 public:
     ScriptedStreamServer(QByteArray answer, bool keepOpen) : m_answer(std::move(answer)), m_keepOpen(keepOpen)
@@ -95,15 +105,26 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
     QByteArray request() const { return m_request; }
+    // After the answer, these bytes again and again, a block each 20 ms: the stream goes on.
+    void trickle(QByteArray bytes) { m_trickle = std::move(bytes); }
 
 private:
     void serve(QTcpSocket* socket)
     {
-        m_request += socket->readAll();
-        if (m_answered || !m_request.contains("\r\n\r\n"))
+        // Each connection is answered once; the first one's request is kept.
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (m_request.isEmpty() || m_requests.size() == 1)
+            m_request = request;
+        if (socket->property("answered").toBool() || !request.contains("\r\n\r\n"))
             return;
-        m_answered = true;
+        socket->setProperty("answered", true);
         socket->write(m_answer);
+        if (!m_trickle.isEmpty()) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket] { socket->write(m_trickle); });
+            timer->start(20);
+        }
         if (!m_keepOpen)
             socket->disconnectFromHost(); // after the bytes are out
     }
@@ -112,7 +133,8 @@ private:
     QByteArray m_answer;
     bool m_keepOpen;
     QByteArray m_request;
-    bool m_answered = false;
+    QHash<QTcpSocket*, QByteArray> m_requests;
+    QByteArray m_trickle;
 };
 
 // ffprobe reads the file as audio with a length.
@@ -356,6 +378,86 @@ private Q_SLOTS:
             sizes += file.size();
         }
         QCOMPARE(sizes, total.captured(1).toLongLong());
+    }
+
+    // Songs cut at the track events of an XMPP account: the server's part is played from a
+    // second account, and without a catalogue server only realignments that name their bytes
+    // make songs.
+    void recordCut()
+    {
+        if (!ProsodyServer::toolsPresent())
+            QSKIP("prosody is not installed");
+        const QString domain = QStringLiteral("corvane.test");
+        ProsodyServer::Options options;
+        options.allowUnencryptedPlainAuth = true;
+        ProsodyServer prosody(options);
+        QString error;
+        QVERIFY2(prosody.registerUser(QStringLiteral("client"), domain, QStringLiteral("secret"), &error),
+                 qPrintable(error));
+        QVERIFY2(prosody.registerUser(QStringLiteral("server"), domain, QStringLiteral("secret"), &error),
+                 qPrintable(error));
+        QVERIFY2(prosody.start(&error), qPrintable(error));
+
+        // 50 s at 128 kbit/s at once, then more blocks while the probe records.
+        Mp3Spec spec;
+        spec.seconds = 50;
+        const QByteArray audio = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), spec));
+        QVERIFY(audio.size() > 48 * 16000);
+        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(audio, "Artist - Song"), true);
+        stream.trickle(audio.mid(audio.size() / Metaint * Metaint - Metaint, Metaint) + '\0');
+        QVERIFY(stream.listen());
+
+        QTemporaryDir out;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy finished(&process, &QProcess::finished);
+        QSignalSpy output(&process, &QProcess::readyRead);
+        process.start(QStringLiteral(CORVANE_PROBE_PATH),
+                      {QStringLiteral("record"), stream.url(QStringLiteral("/radio")), QStringLiteral("--out"),
+                       out.path(), QStringLiteral("--cut"), QStringLiteral("--xmpp"),
+                       QStringLiteral("client@") + domain, QStringLiteral("--xmpp-password"), QStringLiteral("secret"),
+                       QStringLiteral("--xmpp-host"), QStringLiteral("127.0.0.1:%1").arg(prosody.port())});
+        QVERIFY(process.waitForStarted(10000));
+        QByteArray printed;
+        const auto readUntil = [&](const QByteArray& text) {
+            while (!printed.contains(text) && finished.isEmpty() && output.wait(30000))
+                printed += process.readAll();
+            return printed.contains(text);
+        };
+        QVERIFY2(readUntil("recording: "), printed.constData());
+
+        // The song from 2 s to 38 s of the stream, as the server realigns it.
+        const QString body = QStringLiteral(
+            "{\"sequenceNumber\":1,\"TYPES\":{\"jData.events.TrackShoutcastRealignment\":4},\"events\":[{\"TYPE\":4,"
+            "\"streamUID\":\"probe\",\"songID\":\"s1\",\"positionBegin\":{\"bytecount\":32000},"
+            "\"positionEnd\":{\"bytecount\":608000},\"trackTags\":{\"artist\":\"AC/DC\",\"title\":\"Back\","
+            "\"album\":\"Album\"}}]}");
+        PlainXmppSender sender(domain, prosody.port());
+        QVERIFY2(sender.login(QStringLiteral("server"), QStringLiteral("secret"), &error), qPrintable(error));
+        // Until the probe's account is online the server bounces the message.
+        int attempts = 0;
+        while (!sender.deliver(QStringLiteral("client@") + domain, body)) {
+            QVERIFY2(++attempts < 20, "the probe's account never came online");
+            QVERIFY2(readUntil("recording: ") && (printed.clear(), readUntil("recording: ")), printed.constData());
+        }
+        QVERIFY2(readUntil("song: "), printed.constData());
+        process.terminate();
+        QVERIFY2(!finished.isEmpty() || finished.wait(60000), printed.constData());
+        printed += process.readAll();
+        const QString run = QString::fromUtf8(printed);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("recorded ")) && run.contains(QStringLiteral(" in 1 song(s)")),
+                 qPrintable(run));
+
+        const QString song = QDir(out.path()).filePath(QStringLiteral("ACDC-Back.mp3"));
+        QVERIFY2(run.contains(QStringLiteral("song: ") + song), qPrintable(run));
+        const QJsonObject tags = Id3Dump::read(song);
+        QCOMPARE(tags.value(u"TPE1").toObject().value(u"text").toArray().at(0).toString(), QStringLiteral("AC/DC"));
+        QCOMPARE(tags.value(u"TIT2").toObject().value(u"text").toArray().at(0).toString(), QStringLiteral("Back"));
+        QString why;
+        QVERIFY2(playable(song, &why), qPrintable(why));
+        QFileInfoList left = QDir(out.path()).entryInfoList(QDir::Files);
+        QCOMPARE(left.size(), 1);
     }
 
     void recordRefused_data()

@@ -3,11 +3,13 @@
 #include "IcyProbe.h"
 #include "ProbeReports.h"
 
+#include "api/events/XmppManager.h"
 #include "common/files/TemporaryRecording.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamRingRecorder.h"
+#include "controller/streaming/StreamXmppWorker.h"
 #include "platform/async/FireAndForget.h"
 
 #include <QCoreApplication>
@@ -24,8 +26,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using Corvane::Api::Events::XmppManager;
 using Corvane::Controller::Stream::StreamController;
 using Corvane::Controller::Streaming::StreamRingParameters;
+using Corvane::Controller::Streaming::StreamXmppWorker;
 
 namespace {
 
@@ -51,6 +55,18 @@ bool installSignalPipe()
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+Corvane::Platform::XmppClientSettings xmppConnection(const RecordOptions& options)
+{
+    Corvane::Platform::XmppClientSettings settings;
+    if (!options.xmppHost.isEmpty()) {
+        const qsizetype colon = options.xmppHost.lastIndexOf(QLatin1Char(':'));
+        settings.serverAddress = colon < 0 ? options.xmppHost : options.xmppHost.left(colon);
+        if (colon >= 0)
+            settings.port = quint16(options.xmppHost.mid(colon + 1).toUShort());
+    }
+    return settings;
+}
+
 class Recording {
 public:
     Recording(const RecordOptions& options, QString stationName, QString displayType)
@@ -60,6 +76,10 @@ public:
         if (options.hourSeconds > 0)
             controllerOptions.continueRecordingSeconds = options.hourSeconds;
         controllerOptions.recordingFolder = QDir(options.outFolder).absolutePath();
+        if (options.cut) {
+            trackEvents = std::make_unique<XmppManager>(xmppConnection(options));
+            controllerOptions.trackEvents = trackEvents.get();
+        }
         controller = std::make_shared<StreamController>(std::make_shared<ProbeReports>(options.address),
                                                         controllerOptions);
     }
@@ -87,7 +107,18 @@ public:
             closedFiles.append(path);
         });
         start = heldUpTo();
-        co_await controller->Recorder()->ManageRecording(Corvane::Common::ShadowRecorderState::CONTINUERECORDING_WAIT);
+        if (options.cut) {
+            const auto worker = std::dynamic_pointer_cast<StreamXmppWorker>(controller->Recorder()->XmppWorker());
+            songSubscription = worker->OnSongFileCreated.subscribe([this](const QString& path) {
+                QTextStream(stdout) << "song: " << path << Qt::endl;
+                std::lock_guard lock(closedMutex);
+                closedFiles.append(path);
+            });
+            trackEvents->ConnectToXMPPServer(options.xmppJid, options.xmppPassword);
+        }
+        co_await controller->Recorder()->ManageRecording(
+            options.cut ? Corvane::Common::ShadowRecorderState::RECORDANDCUT_WAIT
+                        : Corvane::Common::ShadowRecorderState::CONTINUERECORDING_WAIT);
         QObject::connect(&ticker, &QTimer::timeout, [this] { printProgress(); });
         ticker.start(1000);
         if (options.seconds > 0)
@@ -158,6 +189,8 @@ private:
     QCoro::Task<> finish()
     {
         co_await controller->StopControllerAsync();
+        if (trackEvents)
+            trackEvents->DissconnectFromXMPPServer();
         QStringList files;
         {
             std::lock_guard lock(closedMutex);
@@ -169,15 +202,19 @@ private:
             out << "finished: " << path << "\n";
             total += QFileInfo(path).size();
         }
-        out << "recorded " << total << " bytes in " << files.size() << " file(s)" << Qt::endl;
-        if (files.isEmpty())
+        out << "recorded " << total << " bytes in " << files.size() << (options.cut ? " song(s)" : " file(s)")
+            << Qt::endl;
+        // No song is no failure: the server may have sent no track event meanwhile.
+        if (files.isEmpty() && !options.cut)
             QTextStream(stderr) << "corvane-probe: no recording was finished\n";
-        QCoreApplication::exit(files.isEmpty() ? 1 : 0);
+        QCoreApplication::exit(files.isEmpty() && !options.cut ? 1 : 0);
     }
 
     const RecordOptions options;
     const QString stationName;
     const QString displayType;
+    // Outlives the controller, whose song cutter listens to it.
+    std::unique_ptr<XmppManager> trackEvents;
     std::shared_ptr<StreamController> controller;
     QTimer ticker;
     qint64 start = -1;
@@ -186,6 +223,7 @@ private:
     std::mutex closedMutex;
     QStringList closedFiles;
     Corvane::Platform::EventSubscription closedSubscription;
+    Corvane::Platform::EventSubscription songSubscription;
 };
 
 } // namespace

@@ -10,8 +10,15 @@ struct RecordOptions {
     // 0: the app's hour.
     int hourSeconds = 0;
     int stallTimeoutMs = 10000;
+    // Cuts songs at the track events of this XMPP account instead of recording continuously.
+    bool cut = false;
+    QString xmppJid;
+    QString xmppPassword;
+    // "host:port"; empty: the JID's domain on port 5222.
+    QString xmppHost;
 };
 
-// Records the stream continuously with the app's engine until the time is up or a signal
-// comes, then stops it as the app does. Runs the event loop; returns the exit code.
+// Records the stream continuously, or cut into songs, with the app's engine until the time is
+// up or a signal comes, then stops it as the app does. Runs the event loop; returns the exit
+// code.
 int recordStream(const RecordOptions& options);

@@ -139,7 +139,19 @@ int main(int argc, char** argv)
     const QCommandLineOption hourOption(QStringLiteral("hour-seconds"),
                                         QStringLiteral("record: the length of one recorded file (3600)."),
                                         QStringLiteral("count"));
-    parser.addOptions({bytesOption, timeoutOption, outOption, secondsOption, hourOption});
+    const QCommandLineOption cutOption(QStringLiteral("cut"),
+                                       QStringLiteral("record: cut songs at the track events of the --xmpp account."));
+    const QCommandLineOption xmppOption(QStringLiteral("xmpp"),
+                                        QStringLiteral("record --cut: the XMPP account the track events come to."),
+                                        QStringLiteral("jid"));
+    const QCommandLineOption xmppPasswordOption(QStringLiteral("xmpp-password"),
+                                                QStringLiteral("record --cut: the password of the XMPP account."),
+                                                QStringLiteral("password"));
+    const QCommandLineOption xmppHostOption(
+        QStringLiteral("xmpp-host"), QStringLiteral("record --cut: the XMPP server to connect to (the JID's domain)."),
+        QStringLiteral("host:port"));
+    parser.addOptions({bytesOption, timeoutOption, outOption, secondsOption, hourOption, cutOption, xmppOption,
+                       xmppPasswordOption, xmppHostOption});
     parser.addPositionalArgument(
         QStringLiteral("targets"), QStringLiteral("Audio files and http:// stream addresses."),
         QStringLiteral("<audio file | http://stream-address> ... | record <http://stream-address>"));
@@ -176,9 +188,16 @@ int main(int argc, char** argv)
         };
         count(secondsOption, &record.seconds);
         count(hourOption, &record.hourSeconds);
+        record.cut = parser.isSet(cutOption);
+        record.xmppJid = parser.value(xmppOption);
+        record.xmppPassword = parser.value(xmppPasswordOption);
+        record.xmppHost = parser.value(xmppHostOption);
+        if (record.cut)
+            valid = valid && record.xmppJid.contains(QLatin1Char('@')) && parser.isSet(xmppPasswordOption);
         if (!valid) {
             QTextStream(stderr) << "usage: corvane-probe record <http://stream-address> --out folder [--seconds count]"
-                                   " [--hour-seconds count]\n";
+                                   " [--hour-seconds count] [--cut --xmpp jid --xmpp-password password"
+                                   " [--xmpp-host host:port]]\n";
             return 2;
         }
         return recordStream(record);

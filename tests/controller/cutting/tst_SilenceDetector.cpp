@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using Corvane::Common::TemporaryRecording;
 using Corvane::Controller::Stream::SilenceDetection::SilenceDetector;
@@ -66,6 +69,27 @@ QString describe(const SilencePoint& p)
         .arg(p.BytesToPoint)
         .arg(p.PoverOfPoint)
         .arg(p.SilenceThresholdLevel);
+}
+
+// The tone, silence, tone excerpt as ADTS AAC, made from the same samples as the MP3 one.
+QString toneSilenceToneAdts(const QString& dir, double tone, double silence, double toneAfter)
+{
+    const QString mp3 = AudioFixtures::makeToneSilenceTone(dir, tone, silence, toneAfter);
+    if (mp3.isEmpty())
+        return {};
+    const QString wav = mp3.chopped(4) + QStringLiteral(".wav");
+    const QString aac = mp3.chopped(4) + QStringLiteral(".aac");
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("aac"),
+                  QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-f"), QStringLiteral("adts"), aac});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        qWarning().noquote() << "ffmpeg failed:" << ffmpeg.readAll();
+        return {};
+    }
+    return aac;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -145,23 +169,27 @@ private Q_SLOTS:
     void realExcerpt_data()
     {
         QTest::addColumn<bool>("inMemory");
+        QTest::addColumn<bool>("adts");
         QTest::addColumn<double>("tone");
         QTest::addColumn<double>("silence");
         QTest::addColumn<double>("toneAfter");
         for (const bool inMemory : {false, true}) {
             const char* path = inMemory ? "memory" : "file";
-            QTest::addRow("%s: long silence", path) << inMemory << 0.8 << 2.4 << 0.8;
-            QTest::addRow("%s: silence in the third second", path) << inMemory << 1.7 << 1.3 << 1.0;
+            QTest::addRow("%s: long silence", path) << inMemory << false << 0.8 << 2.4 << 0.8;
+            QTest::addRow("%s: silence in the third second", path) << inMemory << false << 1.7 << 1.3 << 1.0;
+            QTest::addRow("%s: AAC, silence in the third second", path) << inMemory << true << 1.7 << 1.3 << 1.0;
         }
     }
     void realExcerpt()
     {
         QFETCH(bool, inMemory);
+        QFETCH(bool, adts);
         QFETCH(double, tone);
         QFETCH(double, silence);
         QFETCH(double, toneAfter);
         QTemporaryDir fixtures;
-        const QString excerpt = AudioFixtures::makeToneSilenceTone(fixtures.path(), tone, silence, toneAfter);
+        const QString excerpt = adts ? toneSilenceToneAdts(fixtures.path(), tone, silence, toneAfter)
+                                     : AudioFixtures::makeToneSilenceTone(fixtures.path(), tone, silence, toneAfter);
         QVERIFY(!excerpt.isEmpty());
         QTemporaryDir folder;
         SilenceDetector detector;
@@ -174,6 +202,48 @@ private Q_SLOTS:
         QCOMPARE(found->SilenceThresholdLevel, 0);
         QVERIFY(found->PoverOfPoint < 300);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // One detector serves every cut of its stream, and the streams' detectors search at the
+    // same time: each cut finds what a detector of its own finds.
+    void manyCutsOnSeveralStreams()
+    {
+        QTemporaryDir fixtures;
+        struct Cut {
+            QByteArray excerpt;
+            SilencePoint expected;
+        };
+        QList<Cut> cuts;
+        for (const QList<double>& parts : QList<QList<double>>{{0.8, 2.4, 0.8}, {1.7, 1.3, 1.0}, {2.2, 1.2, 0.6}}) {
+            const QString mp3 = AudioFixtures::makeToneSilenceTone(fixtures.path(), parts[0], parts[1], parts[2]);
+            const QString aac = toneSilenceToneAdts(fixtures.path(), parts[0], parts[1], parts[2]);
+            QVERIFY(!mp3.isEmpty() && !aac.isEmpty());
+            for (const QString& path : {mp3, aac}) {
+                const QByteArray excerpt = AudioFixtures::readFile(path);
+                SilenceDetector own;
+                const std::optional<SilencePoint> expected = QCoro::waitFor(own.GetSilenceCharacteristic(excerpt));
+                QVERIFY(expected && expected->SecondsToPoint > 0);
+                cuts.append(Cut{excerpt, *expected});
+            }
+        }
+        constexpr int streams = 4;
+        QList<std::shared_ptr<SilenceDetector>> detectors;
+        for (int stream = 0; stream < streams; ++stream)
+            detectors.append(std::make_shared<SilenceDetector>());
+        for (int round = 0; round < 2; ++round) {
+            std::vector<QCoro::Task<std::optional<SilencePoint>>> searches;
+            QList<int> asked;
+            for (int stream = 0; stream < streams; ++stream) {
+                const int cut = (stream + round * streams) % int(cuts.size());
+                searches.push_back(detectors[stream]->GetSilenceCharacteristic(cuts[cut].excerpt));
+                asked.append(cut);
+            }
+            for (int stream = 0; stream < streams; ++stream) {
+                const std::optional<SilencePoint> found = QCoro::waitFor(std::move(searches[std::size_t(stream)]));
+                QVERIFY(found);
+                QCOMPARE(describe(*found), describe(cuts[asked[stream]].expected));
+            }
+        }
     }
 
     void unusableExcerpt_data()

@@ -19,8 +19,12 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 
 using namespace Corvane::Platform;
 using Corvane::Tests::RangeFileServer;
@@ -83,6 +87,8 @@ QByteArray registryRow(const QString& guid, const QString& url, const QString& f
 struct Recorded {
     std::mutex mutex;
     QList<DownloadProgress> reports;
+    // The threads the reports came on.
+    std::set<std::thread::id> threads;
     QString failure;
     bool canceled = false;
 };
@@ -93,6 +99,7 @@ QCoro::Task<> await(std::shared_ptr<DownloadOperation> operation, bool start, Ca
     DownloadProgressCallback progress = [recorded](const DownloadProgress& report) {
         std::lock_guard lock(recorded->mutex);
         recorded->reports.append(report);
+        recorded->threads.insert(std::this_thread::get_id());
     };
     try {
         if (start)
@@ -135,6 +142,9 @@ private Q_SLOTS:
     void resumeDecisions_data();
     void resumeDecisions();
     void twentyAtOnce();
+    void spreadOverThreads_data();
+    void spreadOverThreads();
+    void closingKeepsThemForTheNextStart();
     void hostileRegistry_data();
     void hostileRegistry();
     void refusedDownloads_data();
@@ -362,6 +372,129 @@ void TestDownloadService::twentyAtOnce()
         QCOMPARE(fileSha256(operations[i]->ResultFile()), sha256(source));
     }
     QVERIFY(service.GetCurrentDownloads().isEmpty());
+}
+
+void TestDownloadService::spreadOverThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("downloads");
+    QTest::newRow("one thread carries all") << 1 << 4;
+    QTest::newRow("three threads for six") << 3 << 6;
+    QTest::newRow("one per core") << 0 << 6;
+}
+
+void TestDownloadService::spreadOverThreads()
+{
+    QFETCH(int, threads);
+    QFETCH(int, downloads);
+    QTemporaryDir dir;
+    RangeFileServer server;
+    QVERIFY(server.start());
+    const QByteArray source = sourceBytes(256 * 1024, 9);
+    server.setContent(source);
+    // Paced so that all of them run together.
+    server.setPacing(16 * 1024, 20);
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    settings.transferThreads = threads;
+    DownloadService service(settings);
+    std::vector<std::shared_ptr<DownloadOperation>> operations;
+    std::vector<QCoro::Task<>> tasks;
+    std::vector<std::shared_ptr<Recorded>> recorded;
+    CancellationSource first;
+    for (int i = 0; i < downloads; ++i) {
+        operations.push_back(service.CreateDownload(QUrl(server.url(QStringLiteral("/e%1.mp3").arg(i))),
+                                                    dir.path() + QStringLiteral("/e%1").arg(i)));
+        recorded.push_back(std::make_shared<Recorded>());
+        tasks.push_back(
+            await(operations.back(), true, i == 0 ? first.get_token() : CancellationToken(), recorded.back()));
+    }
+    // A cancel reaches the thread that carries the download and leaves the others alone.
+    QTRY_VERIFY(operations[0]->Progress().BytesReceived > 0);
+    first.request_stop();
+    for (auto& task : tasks)
+        QCoro::waitFor(std::move(task));
+
+    QVERIFY(recorded[0]->canceled);
+    QCOMPARE(operations[0]->Progress().Status, DownloadStatus::Canceled);
+    std::set<std::thread::id> used;
+    for (int i = 0; i < downloads; ++i) {
+        std::lock_guard lock(recorded[i]->mutex);
+        // A download's reports all come on one thread.
+        QCOMPARE(recorded[i]->threads.size(), std::size_t(1));
+        used.insert(*recorded[i]->threads.begin());
+        if (i == 0)
+            continue;
+        QVERIFY2(recorded[i]->failure.isEmpty(), qPrintable(recorded[i]->failure));
+        QCOMPARE(fileSha256(operations[i]->ResultFile()), sha256(source));
+    }
+    // Downloads that run together go to threads of their own, as far as the cap allows.
+    const int cap = threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1U, 16U));
+    QCOMPARE(int(used.size()), std::min(cap, downloads));
+    QVERIFY(!used.count(std::this_thread::get_id()));
+    QVERIFY(service.GetCurrentDownloads().isEmpty());
+    DownloadService again(settingsIn(dir.path()));
+    QVERIFY(again.GetCurrentDownloads().isEmpty());
+}
+
+void TestDownloadService::closingKeepsThemForTheNextStart()
+{
+    QTemporaryDir dir;
+    RangeFileServer server;
+    QVERIFY(server.start());
+    const QByteArray source = sourceBytes(1024 * 1024, 10);
+    server.setContent(source);
+    server.setEtag("\"e\"");
+    server.setPacing(16 * 1024, 20);
+    constexpr int kDownloads = 3;
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    settings.transferThreads = 2;
+    auto service = std::make_unique<DownloadService>(settings);
+    std::vector<std::shared_ptr<DownloadOperation>> operations;
+    std::vector<QCoro::Task<>> tasks;
+    std::vector<std::shared_ptr<Recorded>> recorded;
+    for (int i = 0; i < kDownloads; ++i) {
+        operations.push_back(service->CreateDownload(QUrl(server.url(QStringLiteral("/e%1.mp3").arg(i))),
+                                                     dir.path() + QStringLiteral("/e%1").arg(i)));
+        recorded.push_back(std::make_shared<Recorded>());
+        tasks.push_back(await(operations.back(), true, CancellationToken(), recorded.back()));
+    }
+    for (const auto& operation : operations)
+        QTRY_VERIFY(operation->Progress().BytesReceived > 0);
+    // Closing the service ends every awaiter, whichever thread carried its download.
+    service.reset();
+    for (auto& task : tasks)
+        QCoro::waitFor(std::move(task));
+    for (int i = 0; i < kDownloads; ++i) {
+        QCOMPARE(recorded[i]->failure, QStringLiteral("the download service closed"));
+        QCOMPARE(operations[i]->Progress().Status, DownloadStatus::PausedByApplication);
+    }
+
+    server.setPacing(0, 0);
+    const qsizetype asked = server.requests().size();
+    DownloadService again(settings);
+    const auto current = again.GetCurrentDownloads();
+    QCOMPARE(current.size(), kDownloads);
+    std::vector<QCoro::Task<>> attached;
+    std::vector<std::shared_ptr<Recorded>> attachedRecorded;
+    for (const auto& operation : current) {
+        QCOMPARE(operation->Progress().Status, DownloadStatus::PausedByApplication);
+        QCOMPARE(operation->Progress().BytesReceived, quint64(QFileInfo(operation->ResultFile()).size()));
+        attachedRecorded.push_back(std::make_shared<Recorded>());
+        attached.push_back(await(operation, false, CancellationToken(), attachedRecorded.back()));
+    }
+    for (auto& task : attached)
+        QCoro::waitFor(std::move(task));
+    for (int i = 0; i < kDownloads; ++i) {
+        QVERIFY2(attachedRecorded[i]->failure.isEmpty(), qPrintable(attachedRecorded[i]->failure));
+        QCOMPARE(fileSha256(current[i]->ResultFile()), sha256(source));
+    }
+    const QList<RangeFileServer::Request> requests = server.requests().mid(asked);
+    QCOMPARE(requests.size(), kDownloads);
+    for (const RangeFileServer::Request& request : requests) {
+        QVERIFY(request.header("Range").startsWith("bytes="));
+        QCOMPARE(request.header("If-Range"), QByteArray("\"e\""));
+    }
+    QVERIFY(again.GetCurrentDownloads().isEmpty());
 }
 
 void TestDownloadService::hostileRegistry_data()

@@ -78,6 +78,18 @@ class TestHttpClient : public QObject {
         return request;
     }
 
+    // Parameters by value: the coroutine outlives the call that starts it.
+    static QCoro::Task<> sendThrice(QString url, QThread* expected, std::atomic<int>* good,
+                                    std::atomic<bool>* onExpected, std::atomic<bool>* done)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const HttpReply reply = co_await quickClient().sendAsync(get(url));
+            *good += reply.body == "payload" ? 1 : 0;
+            *onExpected = *onExpected && QThread::currentThread() == expected;
+        }
+        *done = true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -169,12 +181,16 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(int, status);
         QFETCH(bool, completed);
-        const HttpReply reply = quickClient(1000).send(get(m_server.url(path)));
-        QCOMPARE(reply.status, status);
-        QCOMPARE(reply.completed(), completed);
-        QVERIFY(!reply.isSuccess());
-        if (!completed)
-            QVERIFY(reply.body.size() <= 1000);
+        const HttpClient client = quickClient(1000);
+        for (const bool awaited : {false, true}) {
+            const HttpReply reply = awaited ? QCoro::waitFor(client.sendAsync(get(m_server.url(path))))
+                                            : client.send(get(m_server.url(path)));
+            QCOMPARE(reply.status, status);
+            QCOMPARE(reply.completed(), completed);
+            QVERIFY(!reply.isSuccess());
+            if (!completed)
+                QVERIFY(reply.body.size() <= 1000);
+        }
     }
 
     void redirectsAreFollowedOnlyToHttp()
@@ -251,9 +267,13 @@ private Q_SLOTS:
         settings.totalTimeoutMs = 5000;
         if (trusted)
             settings.caFile = certificate.certificateFile;
-        const HttpReply reply = HttpClient(settings).send(get(server.url("/ok")));
-        QCOMPARE(reply.isSuccess(), success);
-        QCOMPARE(reply.body.isEmpty(), !success);
+        const HttpClient client(settings);
+        for (const bool awaited : {false, true}) {
+            const HttpReply reply = awaited ? QCoro::waitFor(client.sendAsync(get(server.url("/ok"))))
+                                            : client.send(get(server.url("/ok")));
+            QCOMPARE(reply.isSuccess(), success);
+            QCOMPARE(reply.body.isEmpty(), !success);
+        }
     }
 
     void errorKinds_data()
@@ -311,11 +331,15 @@ private Q_SLOTS:
         if (cancelFirst)
             source.request_stop();
 
-        const HttpReply reply = HttpClient(settings).send(request);
-        QCOMPARE(reply.errorKind, kind);
-        QCOMPARE(reply.completed(), completed);
-        QCOMPARE(reply.isSuccess(), kind == HttpErrorKind::None);
-        QCOMPARE(reply.error.isEmpty(), completed);
+        // Blocking on this thread, and awaited, when this thread's loop drives the transfer.
+        const HttpClient client(settings);
+        for (const bool awaited : {false, true}) {
+            const HttpReply reply = awaited ? QCoro::waitFor(client.sendAsync(request)) : client.send(request);
+            QCOMPARE(reply.errorKind, kind);
+            QCOMPARE(reply.completed(), completed);
+            QCOMPARE(reply.isSuccess(), kind == HttpErrorKind::None);
+            QCOMPARE(reply.error.isEmpty(), completed);
+        }
     }
 
     void cancelFromAnotherThreadAbortsTheTransfer_data()
@@ -384,6 +408,46 @@ private Q_SLOTS:
         const HttpReply reply = QCoro::waitFor(task());
         QCOMPARE(reply.body, QByteArray("payload"));
         QCOMPARE(resumedOn, caller);
+    }
+
+    void awaitedSendsResumeOnAWorkerWithItsOwnLoop()
+    {
+        QThread worker;
+        worker.start();
+        const auto stop = qScopeGuard([&] {
+            worker.quit();
+            worker.wait();
+        });
+        QObject anchor;
+        anchor.moveToThread(&worker);
+        std::atomic<int> good = 0;
+        std::atomic<bool> onWorker = true;
+        std::atomic<bool> done = false;
+        const QString url = m_server.url("/ok");
+        QMetaObject::invokeMethod(&anchor, [&] { sendThrice(url, &worker, &good, &onWorker, &done); });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+        QCOMPARE(good.load(), 3);
+        QVERIFY(onWorker.load());
+    }
+
+    void connectionsAreReusedByBlockingAndAwaitedSends()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        HttpTestRoute kept;
+        kept.body = "kept";
+        kept.keepAlive = true;
+        server.setRoute("/kept", kept);
+        const HttpClient client = quickClient();
+        QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
+        QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
+        HttpReply fromThread;
+        std::thread other([&] { fromThread = client.send(get(server.url("/kept"))); });
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() == 3, 10000);
+        other.join();
+        QCOMPARE(fromThread.body, QByteArray("kept"));
+        QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
+        QCOMPARE(server.connections(), 1);
     }
 
     void parallelSendsFromPoolThreads()

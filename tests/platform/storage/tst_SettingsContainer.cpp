@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 
 using Corvane::Platform::FutureAccessList;
@@ -41,6 +45,76 @@ private Q_SLOTS:
         QVERIFY(reopened.text(QStringLiteral("Gone")).isNull());
         QCOMPARE(reopened.take(QStringLiteral("UserUid")).toString(), QStringLiteral("abc"));
         QVERIFY(!reopened.contains(QStringLiteral("UserUid")));
+    }
+
+    void valuesReadTheSameNowAsInTheNextRun_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("number") << QVariant(42);
+        QTest::newRow("text with spaces and separators") << QVariant(QStringLiteral(" a, b; c=d "));
+        QTest::newRow("list") << QVariant(QStringList{QStringLiteral("x"), QStringLiteral("y")});
+    }
+
+    void valuesReadTheSameNowAsInTheNextRun()
+    {
+        QFETCH(QVariant, stored);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer settings(path);
+        settings.setValue(QStringLiteral("Key"), stored);
+        const SettingsContainer nextRun(path);
+        QCOMPARE(settings.value(QStringLiteral("Key")), nextRun.value(QStringLiteral("Key")));
+        QCOMPARE(settings.text(QStringLiteral("Key")), nextRun.text(QStringLiteral("Key")));
+        QCOMPARE(settings.value(QStringLiteral("/Key/")), nextRun.value(QStringLiteral("Key")));
+    }
+
+    void writesKeepKeysThatAnotherWriterAdded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer first(path);
+        SettingsContainer second(path);
+        first.setText(QStringLiteral("First"), QStringLiteral("1"));
+        second.setText(QStringLiteral("Second"), QStringLiteral("2"));
+        first.setText(QStringLiteral("Third"), QStringLiteral("3"));
+        QStringList keys = SettingsContainer(path).keys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
+        QCOMPARE(first.text(QStringLiteral("Second")), QStringLiteral("2"));
+    }
+
+    void everyThreadSeesAWriteOnceItReturned()
+    {
+        QTemporaryDir dir;
+        SettingsContainer settings(dir.filePath(QStringLiteral("LocalSettings.ini")));
+        settings.setText(QStringLiteral("Counter"), QStringLiteral("0"));
+        std::atomic<int> confirmed = 0;
+        std::atomic<bool> stop = false;
+        std::atomic<int> faults = 0;
+        std::vector<std::thread> readers;
+        for (int r = 0; r < 4; ++r) {
+            readers.emplace_back([&] {
+                while (!stop.load()) {
+                    const int floor = confirmed.load();
+                    bool ok = false;
+                    const int seen = settings.text(QStringLiteral("Counter")).toInt(&ok);
+                    if (!ok || seen < floor || (floor > 0 && !settings.contains(QStringLiteral("Steady"))))
+                        ++faults;
+                }
+            });
+        }
+        for (int i = 1; i <= 40; ++i) {
+            settings.setText(QStringLiteral("Counter"), QString::number(i));
+            if (i == 1)
+                settings.setText(QStringLiteral("Steady"), QStringLiteral("yes"));
+            confirmed = i;
+        }
+        stop = true;
+        for (auto& reader : readers)
+            reader.join();
+        QCOMPARE(faults.load(), 0);
+        QCOMPARE(settings.text(QStringLiteral("Counter")), QStringLiteral("40"));
     }
 
     void accessListKeepsFoldersAcrossRuns()

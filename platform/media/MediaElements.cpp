@@ -1,0 +1,50 @@
+#include "platform/media/MediaElements.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace Corvane::Platform {
+
+namespace {
+
+// Skips the fixed-point layer III decoder when the floating-point one is there to take over.
+int skipSlowerDecoder(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer)
+{
+    constexpr int tryIt = 0;
+    constexpr int skip = 2;
+    static const bool floatingPointThere = [] {
+        GstElementFactory* found = gst_element_factory_find(MediaElements::mp3Decoder());
+        if (found)
+            gst_object_unref(found);
+        return found != nullptr;
+    }();
+    const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
+    return floatingPointThere && name && std::strcmp(name, "avdec_mp3") == 0 ? skip : tryIt;
+}
+
+} // namespace
+
+void MediaElements::initialise()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+QByteArray MediaElements::rawCaps(int sampleRate, int channels)
+{
+    QByteArray caps("capsfilter name=format caps=\"audio/x-raw,format=S16LE,layout=interleaved");
+    if (sampleRate > 0)
+        caps += ",rate=" + QByteArray::number(sampleRate);
+    if (channels > 0)
+        caps += ",channels=" + QByteArray::number(channels);
+    return caps + '"';
+}
+
+void MediaElements::chooseDecoders(GstElement* decodebin)
+{
+    // The signal's result is a GstAutoplugSelectResult, an enumeration of the playback
+    // plugins that has no header of its own: 0 tries the factory, 2 skips it.
+    g_signal_connect(decodebin, "autoplug-select", G_CALLBACK(skipSlowerDecoder), nullptr);
+}
+
+} // namespace Corvane::Platform

@@ -1,0 +1,496 @@
+#include "api/requests/Connector.h"
+#include "common/ItemKinds.h"
+#include "common/settings/ApplicationSettings.h"
+#include "common/tags/ID3Helper.h"
+#include "controller/ControllerStatusUpdater.h"
+#include "controller/streaming/StreamXmppWorker.h"
+#include "tests/api/ApiTestSetup.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/FakeCatalogueServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+using namespace Corvane;
+using Common::ApplicationSettings;
+using Common::ShadowRecorderState;
+using Common::XmppEventType;
+using Controller::Streaming::StreamInfoBox;
+using Controller::Streaming::StreamObjects;
+using Controller::Streaming::StreamRingRecorder;
+using Controller::Streaming::StreamXmppWorker;
+using Tests::AudioFixtures;
+using Tests::FakeCatalogueServer;
+using Types::Xmpp::XmppBaseEvent;
+using Types::Xmpp::XmppPosition;
+using Types::Xmpp::XmppTrackBeginEvent;
+using Types::Xmpp::XmppTrackEndEvent;
+using Types::Xmpp::XmppTrackRealignmentEvent;
+using Types::Xmpp::XmppTrackTags;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+
+namespace {
+
+// 128 kbit/s: 16000 bytes a second, one block a second, a one-minute ring of 960,000 bytes.
+constexpr int kMetaInt = 16000;
+constexpr int kByteRate = 16000;
+constexpr qint64 kRingBytes = 60 * kByteRate;
+const QString kStream = QStringLiteral("stream-1");
+
+std::shared_ptr<XmppPosition> position(qint64 bytecount, const QByteArray& sequence = {}, qint64 local = 0)
+{
+    auto p = std::make_shared<XmppPosition>();
+    p->bytecount = bytecount;
+    p->bytecountLocal = local;
+    p->characteristicSequence = QString::fromLatin1(sequence.toBase64());
+    return p;
+}
+
+std::shared_ptr<XmppBaseEvent> begin(const QString& song, qint32 revision, qint64 at, const QString& stream = kStream)
+{
+    auto e = std::make_shared<XmppTrackBeginEvent>();
+    e->EventType = XmppEventType::BEGIN_EVENT;
+    e->streamUID = stream;
+    e->songID = song;
+    e->revision = revision;
+    e->positionBegin = position(at);
+    return e;
+}
+
+std::shared_ptr<XmppBaseEvent> end(const QString& song, qint32 revision, qint64 at, const QString& stream = kStream)
+{
+    auto e = std::make_shared<XmppTrackEndEvent>();
+    e->EventType = XmppEventType::END_EVENT;
+    e->streamUID = stream;
+    e->songID = song;
+    e->revision = revision;
+    e->positionEnd = position(at);
+    return e;
+}
+
+std::shared_ptr<XmppTrackRealignmentEvent> realignment(const QString& song, std::shared_ptr<XmppPosition> from,
+                                                       std::shared_ptr<XmppPosition> to,
+                                                       const QString& artist = QStringLiteral("AC/DC"),
+                                                       const QString& title = QStringLiteral("Back"))
+{
+    auto e = std::make_shared<XmppTrackRealignmentEvent>();
+    e->EventType = XmppEventType::REALIGNMENT_EVENT;
+    e->streamUID = kStream;
+    e->songID = song;
+    e->positionBegin = std::move(from);
+    e->positionEnd = std::move(to);
+    e->trackTags = std::make_shared<XmppTrackTags>();
+    e->trackTags->artist = artist;
+    e->trackTags->title = title;
+    e->trackTags->album = QStringLiteral("Album");
+    return e;
+}
+
+QByteArray randomBytes(qint64 size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+// A ring recorder with its worker, fed by the test block by block, on a one-minute ring.
+struct Rig {
+    explicit Rig(const QString& extension = QStringLiteral(".aac"), const QString& server = QString())
+        : box(std::make_shared<StreamInfoBox>(QStringLiteral("sess-1"), server, kStream,
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt,
+                                              128000, 1, QStringLiteral("Station"), QString(),
+                                              StreamRingParameters::DefaultContinueRecordingSeconds, folder.path())),
+          ring(StreamRingRecorder::create(box, std::make_shared<StreamObjects>(), std::make_shared<std::mutex>()))
+    {
+        QCoro::waitFor(ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        worker = StreamXmppWorker::create(box, ring, nullptr);
+        songSubscription = worker->OnSongFileCreated.subscribe([this](const QString& path) {
+            std::lock_guard lock(songMutex);
+            songs << path;
+        });
+    }
+    ~Rig() { QCoro::waitFor(ring->StopRingRecorder()); }
+
+    using StreamRingParameters = Controller::Streaming::StreamRingParameters;
+
+    void feed(const QByteArray& bytes)
+    {
+        stream += bytes;
+        while (stream.size() - written >= kMetaInt) {
+            ring->RecordBytes(stream.mid(written, kMetaInt));
+            written += kMetaInt;
+        }
+    }
+    void send(const std::shared_ptr<XmppBaseEvent>& event) { worker->XmppManager_OnMessageStreamReceived({event}); }
+
+    // Runs every due realignment; the songs kept so far.
+    QStringList realign()
+    {
+        while (worker->CheckForRealignmentActions())
+            QCoro::waitFor(worker->MakeRealignmentAction());
+        return keptSongs();
+    }
+    QStringList keptSongs() const
+    {
+        std::lock_guard lock(songMutex);
+        return songs;
+    }
+    QStringList folderFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+    // What remains in the folder beside the ring file.
+    QStringList songFiles() const
+    {
+        QStringList files = folderFiles();
+        files.removeAll(QFileInfo(ring->RingFilePath()).fileName());
+        return files;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<StreamInfoBox> box;
+    std::shared_ptr<StreamRingRecorder> ring;
+    std::shared_ptr<StreamXmppWorker> worker;
+    Platform::EventSubscription songSubscription;
+    mutable std::mutex songMutex;
+    QStringList songs;
+    QByteArray stream;
+    qint64 written = 0;
+};
+
+QJsonObject bodyOf(const Tests::CatalogueRequest& request)
+{
+    return QJsonDocument::fromJson(request.request.body).object();
+}
+
+} // namespace
+
+class TestStreamXmppWorker : public QObject {
+    Q_OBJECT
+
+    FakeCatalogueServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        Tests::useCatalogue({&m_server});
+        Api::Requests::Connector::SetInternetProbe([] { return true; });
+        Tests::HttpTestRoute ok;
+        ok.body = "{}";
+        m_server.setFallback(ok);
+    }
+
+    void init()
+    {
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("1"));
+        ApplicationSettings::SetMinimumLengthOfRecordedSong(QStringLiteral("35"));
+        m_server.clearRequests();
+    }
+
+    // An end and the next begin share a revision and meet in one pool, whichever comes first.
+    void pairsBoundaryEventsInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("endFirst");
+        QTest::newRow("end first") << true;
+        QTest::newRow("begin first") << false;
+    }
+    void pairsBoundaryEventsInEitherOrder()
+    {
+        QFETCH(bool, endFirst);
+        Rig rig;
+        int trackEnds = 0;
+        auto counted = rig.worker->OnXmppRecordingStateChangedEventCome.subscribe([&] { ++trackEnds; });
+        rig.send(begin(QStringLiteral("A"), 6, 1000));
+        if (endFirst) {
+            rig.send(end(QStringLiteral("A"), 7, 10'000));
+            rig.send(begin(QStringLiteral("B"), 7, 10'000));
+        } else {
+            rig.send(begin(QStringLiteral("B"), 7, 10'000));
+            rig.send(end(QStringLiteral("A"), 7, 10'000));
+        }
+        QCOMPARE(trackEnds, 1);
+        QVERIFY(!rig.worker->WaitingFoNextSong());
+        rig.feed(QByteArray(3 * kMetaInt, '\0'));
+        QVERIFY(rig.worker->CheckForEndBeginActions());
+        const auto pool = rig.worker->ItemForBeginEndAction();
+        QVERIFY(pool && pool->endEvent && pool->beginEvent);
+        QCOMPARE(pool->endEvent->songID, QStringLiteral("A"));
+        QCOMPARE(pool->beginEvent->songID, QStringLiteral("B"));
+        // A's own begin pool waits for an end that never comes; it is never due.
+        QVERIFY(!rig.worker->CheckForEndBeginActions());
+        QCOMPARE(rig.worker->Pending().pools, 1);
+        QCOMPARE(rig.worker->Pending().cutObjects, 2);
+    }
+
+    void dropsEndsWithoutSongAndOtherStreams()
+    {
+        Rig rig;
+        int trackEnds = 0;
+        auto counted = rig.worker->OnXmppRecordingStateChangedEventCome.subscribe([&] { ++trackEnds; });
+        rig.send(begin(QStringLiteral("A"), 1, 1000, QStringLiteral("other")));
+        rig.send(end(QStringLiteral("A"), 2, 2000, QStringLiteral("other")));
+        QVERIFY(rig.worker->WaitingFoNextSong());
+        rig.send(end(QStringLiteral("unknown"), 3, 2000));
+        QCOMPARE(trackEnds, 1);
+        QVERIFY(!rig.worker->WaitingFoNextSong());
+        rig.feed(QByteArray(3 * kMetaInt, '\0'));
+        QVERIFY(!rig.worker->CheckForEndBeginActions());
+        QCOMPARE(rig.worker->Pending().pools, 0);
+        QCOMPARE(rig.worker->Pending().cutObjects, 0);
+    }
+
+    // A pool is due once the whole right window after its end is held; the first made goes first.
+    void takesDuePoolsInOrder()
+    {
+        Rig rig;
+        rig.send(begin(QStringLiteral("A"), 1, 0));
+        rig.send(begin(QStringLiteral("B"), 2, 0));
+        rig.send(end(QStringLiteral("A"), 3, 1'000'000));
+        rig.send(end(QStringLiteral("B"), 4, 1'000'000));
+        auto& parameters = rig.box->RingParameters();
+        parameters.setCurrentMaxPosition(1'031'999);
+        QVERIFY(!rig.worker->CheckForEndBeginActions());
+        QVERIFY(!rig.worker->ItemForBeginEndAction());
+        parameters.setCurrentMaxPosition(1'032'000);
+        QVERIFY(rig.worker->CheckForEndBeginActions());
+        QCOMPARE(rig.worker->ItemForBeginEndAction()->endEvent->songID, QStringLiteral("A"));
+        QVERIFY(rig.worker->CheckForEndBeginActions());
+        QCOMPARE(rig.worker->ItemForBeginEndAction()->endEvent->songID, QStringLiteral("B"));
+    }
+
+    // Length rules and tags of a song cut out of an MP3 ring.
+    void keepsOrDropsSongs_data()
+    {
+        QTest::addColumn<QString>("useMinimum");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("35.9 s of 35 kept") << "1"
+                                           << "35" << 35.9 << true;
+        QTest::newRow("34.9 s of 35 dropped") << "1"
+                                              << "35" << 34.9 << false;
+        QTest::newRow("filter off keeps 10 s") << "0"
+                                               << "35" << 10.0 << true;
+        QTest::newRow("not a number counts as 35") << "1"
+                                                   << "abc" << 34.9 << false;
+        QTest::newRow("not a number keeps 36 s") << "1"
+                                                 << "3.5" << 36.0 << true;
+    }
+    void keepsOrDropsSongs()
+    {
+        QFETCH(QString, useMinimum);
+        QFETCH(QString, minimum);
+        QFETCH(double, seconds);
+        QFETCH(bool, kept);
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(useMinimum);
+        ApplicationSettings::SetMinimumLengthOfRecordedSong(minimum);
+        QTemporaryDir fixtures;
+        const QByteArray mp3 = AudioFixtures::readFile(
+            AudioFixtures::makeMp3(fixtures.path(), Tests::Mp3Spec{128, 44100, 2, false, false, 50.0}));
+        QVERIFY(mp3.size() > 45 * kByteRate);
+
+        Rig rig(QStringLiteral(".mp3"));
+        std::atomic<int> notices = 0;
+        auto noticed = Controller::ControllerStatusUpdater::Instance().OnControllerRequiresAboutNewFile.subscribe(
+            [&](Common::ControllerType type, bool) { notices += type == Common::ControllerType::RADIO; });
+        rig.feed(mp3);
+        const qint64 from = 2 * kByteRate;
+        const qint64 to = from + qint64(seconds * kByteRate);
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S"), position(from), position(to))});
+        rig.realign();
+        if (!kept) {
+            QVERIFY(rig.worker->IsReady());
+            QCOMPARE(rig.songFiles(), QStringList());
+            QCOMPARE(notices.load(), 0);
+            return;
+        }
+        QTRY_COMPARE(rig.keptSongs().size(), 1);
+        QCOMPARE(rig.songFiles(), QStringList{QStringLiteral("ACDC-Back.mp3")});
+        QCOMPARE(notices.load(), 1);
+        const QString song = rig.keptSongs().first();
+        const auto tags = QCoro::waitFor(Common::TagsHelper::ID3Helper().ReadTags(song));
+        QVERIFY(tags);
+        QCOMPARE(tags->Artist, QStringLiteral("AC/DC"));
+        QCOMPARE(tags->Title, QStringLiteral("Back"));
+        QCOMPARE(tags->Album, QStringLiteral("Album"));
+        QVERIFY(AudioFixtures::readFile(song).endsWith(mp3.mid(from, to - from)));
+    }
+
+    // AAC songs are the ring's bytes as they are; a later song of the same name replaces it.
+    void keepsAacUntaggedAndReplacesByName()
+    {
+        Rig rig;
+        const QByteArray bytes = randomBytes(55 * kByteRate);
+        rig.feed(bytes);
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S1"), position(kByteRate), position(41 * kByteRate))});
+        QTRY_COMPARE(rig.realign().size(), 1);
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S2"), position(5 * kByteRate), position(50 * kByteRate))});
+        QTRY_COMPARE(rig.realign().size(), 2);
+        QCOMPARE(rig.songFiles(), QStringList{QStringLiteral("ACDC-Back.aac")});
+        QCOMPARE(AudioFixtures::readFile(rig.keptSongs().last()), bytes.mid(5 * kByteRate, 45 * kByteRate));
+    }
+
+    // A begin given by its byte sequence is searched in the ring from five seconds before the
+    // begin the server first reported.
+    void findsBeginBySequence_data()
+    {
+        QTest::addColumn<qint64>("reportedBegin");
+        QTest::addColumn<qint64>("sequenceAt");
+        QTest::addColumn<qint64>("expectedBegin");
+        const qint64 reported = 10 * kByteRate;
+        const qint64 start = reported - 5 * kByteRate;
+        // Blocks of metaInt bytes are searched, each starting 64 bytes before the last one ended.
+        QTest::newRow("across two search blocks") << reported << start + kMetaInt - 32 << start + kMetaInt - 32;
+        QTest::newRow("in the first block") << reported << start + 100 << start + 100;
+        QTest::newRow("search from the ring start") << qint64(3 * kByteRate) << qint64(5000) << qint64(5000);
+        QTest::newRow("beyond the searched span") << reported << start + 3 * kMetaInt << reported;
+    }
+    void findsBeginBySequence()
+    {
+        QFETCH(qint64, reportedBegin);
+        QFETCH(qint64, sequenceAt);
+        QFETCH(qint64, expectedBegin);
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("0"));
+        Rig rig;
+        const QByteArray bytes = randomBytes(50 * kByteRate);
+        rig.feed(bytes);
+        rig.send(begin(QStringLiteral("S"), 1, reportedBegin));
+        const qint64 songEnd = 40 * kByteRate;
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S"), position(0, bytes.mid(sequenceAt, 64)), position(songEnd))});
+        QTRY_COMPARE(rig.realign().size(), 1);
+        QCOMPARE(AudioFixtures::readFile(rig.keptSongs().first()), bytes.mid(expectedBegin, songEnd - expectedBegin));
+    }
+
+    // Positions the ring does not hold, or that make no song, leave no file behind.
+    void refusesWhatTheRingCannotGive_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::newRow("begin behind the ring") << qint64(100'000) << qint64(1'000'000) << QByteArray();
+        QTest::newRow("end ahead of the ring") << qint64(300'000) << qint64(1'200'000) << QByteArray();
+        QTest::newRow("end before begin") << qint64(900'000) << qint64(800'000) << QByteArray();
+        // The search moves on by metaInt minus the pattern's length: such a pattern never would.
+        QTest::newRow("sequence of a whole block") << qint64(0) << qint64(1'000'000) << QByteArray(kMetaInt, 'x');
+    }
+    void refusesWhatTheRingCannotGive()
+    {
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(QByteArray, sequence);
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("0"));
+        Rig rig;
+        rig.feed(randomBytes(70 * kByteRate));
+        QCOMPARE(rig.box->RingParameters().CurrentMinPosition(), 10 * kByteRate);
+        rig.send(begin(QStringLiteral("S"), 1, 400'000));
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S"), position(from, sequence), position(to))});
+        if (to <= rig.box->RingParameters().CurrentMaxPosition())
+            QVERIFY(rig.worker->CheckForRealignmentActions());
+        QCoro::waitFor(rig.worker->MakeRealignmentAction());
+        QVERIFY(rig.worker->IsReady());
+        QCOMPARE(rig.songFiles(), QStringList());
+        QCOMPARE(rig.keptSongs(), QStringList());
+    }
+
+    // What lies wholly behind the ring is dropped; an unfinished song waits a whole ring longer
+    // for its end.
+    void prunesWhatLeftTheRing()
+    {
+        Rig rig;
+        rig.send(begin(QStringLiteral("open"), 1, 10'000));
+        rig.send(begin(QStringLiteral("done"), 2, 20'000));
+        rig.send(end(QStringLiteral("done"), 3, 200'000));
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("done"), position(0), position(0)),
+             realignment(QStringLiteral("gone"), position(30'000), position(400'000))});
+        rig.feed(QByteArray(20 * kMetaInt, '\0'));
+        QVERIFY(rig.worker->CheckForEndBeginActions());
+        // The ring has moved past everything but the unfinished song.
+        rig.feed(QByteArray(60 * kMetaInt, '\0'));
+        QVERIFY(!rig.worker->CheckForEndBeginActions());
+        auto pending = rig.worker->Pending();
+        QCOMPARE(pending.realignments, 0);
+        QCOMPARE(pending.pools, 0);
+        QCOMPARE(pending.cutObjects, 1);
+        rig.feed(QByteArray(kRingBytes, '\0'));
+        QVERIFY(!rig.worker->CheckForEndBeginActions());
+        pending = rig.worker->Pending();
+        QCOMPARE(pending.cutObjects, 0);
+        QCOMPARE(pending.lowestPosition, qint64(-1));
+    }
+
+    // The cut moves into the quietest second of the window and both reports carry it.
+    void reportsCutInTheQuietestSecond_data()
+    {
+        QTest::addColumn<double>("endSeconds");
+        QTest::addColumn<bool>("withBegin");
+        QTest::addColumn<qint64>("expectedShift");
+        QTest::addColumn<int>("reports");
+        // Silence from 10 s to 11.3 s. Reported at 11.15 s the window's second 1 is silent
+        // (the cut moves a second back); at 10.15 s second 2 is (it stays).
+        QTest::newRow("second 1 moves the cut") << 11.15 << true << qint64(-kByteRate) << 2;
+        QTest::newRow("second 2 keeps it") << 10.15 << true << qint64(0) << 2;
+        QTest::newRow("end without begin") << 11.15 << false << qint64(-kByteRate) << 1;
+        QTest::newRow("window before the ring") << 0.5 << true << qint64(0) << 0;
+    }
+    void reportsCutInTheQuietestSecond()
+    {
+        QFETCH(double, endSeconds);
+        QFETCH(bool, withBegin);
+        QFETCH(qint64, expectedShift);
+        QFETCH(int, reports);
+        QTemporaryDir fixtures;
+        const QByteArray mp3 = AudioFixtures::readFile(
+            AudioFixtures::makeToneSilenceTone(fixtures.path(), 10, 1.3, 10));
+        QVERIFY(!mp3.isEmpty());
+        Rig rig(QStringLiteral(".mp3"), m_server.host());
+        // The first second of the ring is padding, so that a window can start before it.
+        QByteArray stream(kByteRate, '\0');
+        stream += mp3;
+        const qint64 point = kByteRate + qint64(endSeconds * kByteRate);
+        rig.send(begin(QStringLiteral("A"), 1, 0));
+        rig.send(end(QStringLiteral("A"), 2, point));
+        if (withBegin)
+            rig.send(begin(QStringLiteral("B"), 2, point));
+        rig.feed(stream);
+        QVERIFY(rig.worker->CheckForEndBeginActions());
+        QCoro::waitFor(rig.worker->MakeEndBeginAction());
+        QVERIFY(rig.worker->IsReady());
+        const QList<Tests::CatalogueRequest> seen = m_server.requests();
+        QCOMPARE(seen.size(), reports);
+        const QList<QByteArray> endpoints{"trackcutend", "trackcutbegin"};
+        const QStringList songs{QStringLiteral("A"), QStringLiteral("B")};
+        for (int i = 0; i < reports; ++i) {
+            QVERIFY2(seen.at(i).path.endsWith("/broadcaststream/" + kStream.toLatin1() + "/" + endpoints.at(i)),
+                     seen.at(i).path.constData());
+            const QJsonObject body = bodyOf(seen.at(i));
+            QCOMPARE(body.value(u"songID").toString(), songs.at(i));
+            QVERIFY(body.value(u"silenceQualityThresholdLevel").toInt(-1) >= 0);
+            const QJsonObject at = body.value(u"position").toObject();
+            QCOMPARE(at.value(u"bytecount").toString(), QString::number(point + expectedShift));
+            // The sequence is the 64 ring bytes at the cut for the end, the next 64 for the begin.
+            const qint64 cut = point + expectedShift;
+            QCOMPARE(QByteArray::fromBase64(at.value(u"characteristicSequence").toString().toLatin1()),
+                     stream.mid(cut + 64 * i, 64));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamXmppWorker)
+#include "tst_StreamXmppWorker.moc"
