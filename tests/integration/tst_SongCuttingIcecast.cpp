@@ -5,7 +5,6 @@
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamXmppWorker.h"
-#include "platform/media/AudioTranscoder.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/api/events/XmppSender.h"
 #include "tests/controller/stream/RecordingReports.h"
@@ -396,11 +395,7 @@ private Q_SLOTS:
         QCOMPARE(source.indexOf(firstBlock, placement.ringStartInFile + 1), qsizetype(-1));
         const auto ringAt = [&](double seconds) { return placement.ringPosition(frames.byteAt(seconds)); };
         const qint64 left = box->SilenceParameters().SearchWindowLeftInBytes();
-        // The silence search window then starts on a frame: an excerpt whose first bytes look like
-        // another format is not decoded (excerptStartingLikeSubtitles), and no cut is reported.
-        const auto event = [&](int boundary) {
-            return ringAt(sequence.silences.at(boundary) + EventIntoSilence - double(left) / byteRate) + left;
-        };
+        const auto event = [&](int boundary) { return ringAt(sequence.silences.at(boundary) + EventIntoSilence); };
         // The first boundary's search window must lie in the ring; if the connection came too
         // late for that, the next pass of the loop is cut.
         if (event(0) - left - 2 * byteRate < 0)
@@ -564,27 +559,23 @@ private Q_SLOTS:
     }
 
     // Four seconds of the 128 kbit/s programme around its last boundary, cut where a station's
-    // stream put the search window: it starts inside a frame with the byte "[", and the first
-    // frame follows 235 bytes later. The cutter decodes such excerpts to find the silence.
+    // stream put the search window: it starts inside a frame with the byte "[", which a format
+    // guess takes for a subtitle file, and the first frame follows 235 bytes later. The silence
+    // search finds the same second in it as from the first frame on.
     void excerptStartingLikeSubtitles()
     {
         const QByteArray excerpt = AudioFixtures::readFile(
             qEnvironmentVariable("CORVANE_FIXTURES", QStringLiteral(CORVANE_SOURCE_DIR "/tests/fixtures"))
             + QStringLiteral("/audio/excerpt-taken-for-subtitles.mp3"));
         QCOMPARE(excerpt.size(), 64000);
-        using Corvane::Platform::AudioTranscoder;
-        const std::chrono::milliseconds time(5000);
-        const std::optional<QByteArray> fromFrame = AudioTranscoder::decodeToPcm(excerpt.mid(235), 16000, 1, time);
-        QVERIFY(fromFrame);
-        QVERIFY2(fromFrame->size() > 3 * 32000, qPrintable(QString::number(fromFrame->size())));
-        QCOMPARE(
-            Corvane::Controller::Stream::SilenceDetection::SilenceDetector::SilenceTracker(*fromFrame).SecondsToPoint,
-            1);
-        // The whole excerpt is the same audio; its first bytes are taken for a subtitle file, no
-        // audio comes out, and the decode waits for its time-out.
-        const std::optional<QByteArray> whole = AudioTranscoder::decodeToPcm(excerpt, 16000, 1, time);
-        QEXPECT_FAIL("", "the excerpt's type is guessed from its first bytes", Abort);
-        QVERIFY(whole);
+        QVERIFY(excerpt.startsWith('['));
+        Corvane::Controller::Stream::SilenceDetection::SilenceDetector detector;
+        for (const qsizetype from : {qsizetype(235), qsizetype(0)}) {
+            const auto point = QCoro::waitFor(detector.GetSilenceCharacteristic(excerpt.mid(from)));
+            QVERIFY2(point, qPrintable(QString::number(from)));
+            QCOMPARE(point->SecondsToPoint, 1);
+            QCOMPARE(point->SilenceThresholdLevel, 0);
+        }
     }
 };
 
