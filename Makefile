@@ -40,7 +40,7 @@ SOAK_HOURS ?= 24
 .PHONY: soak
 soak: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tst_soak_SongCuttingSoak
-	cd $(BUILD) && CORVANE_SOAK_HOURS=$(SOAK_HOURS) ctest --output-on-failure -V -L soak --timeout 7200
+	CORVANE_SOAK_HOURS=$(SOAK_HOURS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_soak_SongCuttingSoak
 
 # make fuzz-smoke — build the fuzz targets with clang (ASan+UBSan) and run each for
 # FUZZ_SECONDS, starting from its seed corpus under fuzz/corpus/. With FUZZ_TOTAL_SECONDS the
