@@ -19,6 +19,7 @@
 #include "tests/support/Id3Dump.h"
 #include "tests/support/ScriptedStreamServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/TestCertificate.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "types/Xmpp/XmppTrackBeginEvent.h"
 #include "types/Xmpp/XmppTrackEndEvent.h"
@@ -38,6 +39,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <malloc.h>
 
 using namespace Corvane;
 using Common::ShadowRecorderState;
@@ -170,13 +173,15 @@ struct CutReport {
     QString characteristicSequence;
 };
 
-std::optional<CutReport> findReport(const QList<Tests::CatalogueRequest>& requests, const QByteArray& operation,
-                                    const QString& song)
+// What the session's server got: the path and body of every report.
+using ReportLog = QList<QPair<QByteArray, QByteArray>>;
+
+std::optional<CutReport> findReport(const ReportLog& reports, const QByteArray& operation, const QString& song)
 {
-    for (const Tests::CatalogueRequest& request : requests) {
-        if (!request.path.endsWith("/" + operation))
+    for (const auto& [path, text] : reports) {
+        if (!path.endsWith("/" + operation))
             continue;
-        const QJsonObject body = QJsonDocument::fromJson(request.request.body).object();
+        const QJsonObject body = QJsonDocument::fromJson(text).object();
         if (body.value(QStringLiteral("songID")).toString() != song)
             continue;
         const QJsonObject at = body.value(QStringLiteral("position")).toObject();
@@ -194,19 +199,60 @@ std::optional<CutReport> findReport(const QList<Tests::CatalogueRequest>& reques
 class TestSongCuttingSoak : public QObject {
     Q_OBJECT
 
-    FakeCatalogueServer m_catalogue;
+    // The session's server: HTTPS for the name the client resolves here, every report answered.
+    // Its own records are cleared as the stream goes, so that they do not add up over a day.
+    QTemporaryDir m_certificates;
+    Tests::HttpTestServer m_catalogue;
     Tests::HttpTestServer m_covers;
     QByteArray m_cover;
+    QMutex m_reportsMutex;
+    ReportLog m_reports;
+
+    QString catalogueHost() const { return QStringLiteral("api.test.com:%1").arg(m_catalogue.port()); }
+
+    ReportLog sentReports()
+    {
+        QMutexLocker lock(&m_reportsMutex);
+        return m_reports;
+    }
+
+    void forgetRequests()
+    {
+        {
+            QMutexLocker lock(&m_reportsMutex);
+            m_reports.clear();
+        }
+        m_catalogue.clearRequests();
+        m_covers.clearRequests();
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_catalogue.start());
-        Tests::useCatalogue({&m_catalogue}, 10000);
+        Tests::TestCertificate certificate;
+        QVERIFY(certificate.make(m_certificates.path(), QStringLiteral("DNS:api.test.com")));
+        const QByteArray answer = FakeCatalogueServer::fixture(QStringLiteral("report.json"));
+        m_catalogue.setFallback([this, answer](const Tests::HttpTestRequest& request) {
+            {
+                QMutexLocker lock(&m_reportsMutex);
+                m_reports.append({request.path(), request.body});
+            }
+            HttpTestRoute ok;
+            ok.body = answer;
+            ok.keepAlive = true;
+            return ok;
+        });
+        QVERIFY(m_catalogue.startTls(certificate.certificateFile, certificate.keyFile));
+        Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+        settings.caFile = certificate.certificateFile;
+        settings.resolveOverrides = {QStringLiteral("api.test.com:%1:127.0.0.1").arg(m_catalogue.port())};
+        Platform::HttpClient::setDefaultSettings(settings);
+        Common::LocalSettings::SetUserUid(QString::fromLatin1(FakeCatalogueServer::kUserUid));
+        Common::LocalSettings::SetSecurityKey(QString::fromLatin1(FakeCatalogueServer::kSecurityKey));
+        Platform::SettingsContainer::local().setText(QStringLiteral("ApiConnectTimeoutMs"), QStringLiteral("2000"));
+        Platform::SettingsContainer::local().setText(QStringLiteral("ApiTotalTimeoutMs"), QStringLiteral("10000"));
+        Tests::openAppLog();
         Api::Requests::Connector::SetInternetProbe([] { return true; });
-        HttpTestRoute ok;
-        ok.body = FakeCatalogueServer::fixture(QStringLiteral("report.json"));
-        m_catalogue.setFallback(ok);
 
         // Starts like a JPEG, which is all the tagger asks of a cover.
         m_cover = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + QByteArray(3000, '\x5A') + "\xFF\xD9";
@@ -280,8 +326,8 @@ private Q_SLOTS:
             const qint64 ringLength = sizes.RingLengthInByteCount();
             qint64 allowedAudio = ringLength + 4 * kMetaInt;
             source.allowMetered(allowedAudio / kMetaInt * kWireBlock);
-            QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("soak-session"), m_catalogue.host(),
-                                                              station(), true, nullptr)));
+            QVERIFY(QCoro::waitFor(
+                controller.StartController(QStringLiteral("soak-session"), catalogueHost(), station(), true, nullptr)));
             const auto recorder = controller.Recorder();
             QVERIFY(recorder);
             const auto box = recorder->InfoBox();
@@ -444,12 +490,15 @@ private Q_SLOTS:
                 const qint64 streamHour = (maxPosition + toStream) / hourOne;
                 if (streamHour > hoursLogged) {
                     hoursLogged = streamHour;
-                    qInfo().noquote() << QStringLiteral("stream hour %1: %2 songs, VmRSS %3 kB, %4 file handles, %5 s")
+                    qInfo().noquote() << QStringLiteral(
+                                             "stream hour %1: %2 songs, VmRSS %3 kB (heap in use %6 kB), %4 file "
+                                             "handles, %5 s")
                                              .arg(streamHour)
                                              .arg(songsChecked)
                                              .arg(residentKilobytes())
                                              .arg(openFileHandles())
-                                             .arg(double(wall.elapsed()) / 1000, 0, 'f', 1);
+                                             .arg(double(wall.elapsed()) / 1000, 0, 'f', 1)
+                                             .arg(qint64(mallinfo2().uordblks / 1024));
                 }
                 if (handlesWarm < 0 && songsChecked > 0) {
                     handlesWarm = openFileHandles();
@@ -494,14 +543,14 @@ private Q_SLOTS:
                 std::optional<CutReport> begin;
                 QVERIFY2(QTest::qWaitFor(
                              [&] {
-                                 const auto requests = m_catalogue.requests();
-                                 end = findReport(requests, "trackcutend", songId(song));
-                                 begin = findReport(requests, "trackcutbegin", songId(song + 1));
+                                 const ReportLog sent = sentReports();
+                                 end = findReport(sent, "trackcutend", songId(song));
+                                 begin = findReport(sent, "trackcutbegin", songId(song + 1));
                                  return end && begin;
                              },
                              60000),
                          qPrintable(QStringLiteral("no cut reports at %1").arg(reportedEnd)));
-                m_catalogue.clearRequests();
+                forgetRequests();
                 // The cut starts the quietest second, which lies in the pause for more than half
                 // (seconds equally quiet go by their order).
                 QCOMPARE(begin->bytecount, end->bytecount);
