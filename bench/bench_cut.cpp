@@ -178,6 +178,8 @@ void BM_RealignmentToTaggedSong(benchmark::State& state)
         return;
     }
     std::vector<double> runs;
+    // Until the action returns: the song copied out of the ring; tagging and naming follow on the pool.
+    std::vector<double> copies;
     qint64 bytes = 0;
     int run = 0;
     for (auto _ : state) {
@@ -203,6 +205,7 @@ void BM_RealignmentToTaggedSong(benchmark::State& state)
             return;
         }
         QCoro::waitFor(s.worker->MakeRealignmentAction());
+        copies.push_back(secondsOf(Clock::now() - begin));
         if (!s.created.tryAcquire(1, 30000)) {
             state.SkipWithError("no song file");
             return;
@@ -222,6 +225,7 @@ void BM_RealignmentToTaggedSong(benchmark::State& state)
     state.counters["first_ms"] = runs.empty() ? 0 : runs.front() * 1000;
     state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end()) * 1000;
     state.counters["goal_ms"] = 50;
+    state.counters["copy_median_ms"] = median(copies) * 1000;
     state.counters["song_MB"] = runs.empty() ? 0 : double(bytes) / double(runs.size()) / 1e6;
 }
 

@@ -103,6 +103,13 @@ QStringList openFileTargets()
     return targets;
 }
 
+// What the C library's allocator has handed out, in kB; a sanitizer's allocator does not say.
+QString heapInUse()
+{
+    const size_t used = mallinfo2().uordblks;
+    return used > 0 ? QString::number(qint64(used / 1024)) : QStringLiteral("-");
+}
+
 std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station()
 {
     auto entity = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
@@ -498,7 +505,7 @@ private Q_SLOTS:
                                              .arg(residentKilobytes())
                                              .arg(openFileHandles())
                                              .arg(double(wall.elapsed()) / 1000, 0, 'f', 1)
-                                             .arg(qint64(mallinfo2().uordblks / 1024));
+                                             .arg(heapInUse());
                 }
                 if (handlesWarm < 0 && songsChecked > 0) {
                     handlesWarm = openFileHandles();
