@@ -3,7 +3,11 @@
 // and realignments fed to the cutter as the stream goes by. Every song must come out cut where
 // the silence is, with its bytes and tags; nothing may pile up, leak memory or file handles.
 //
-// CORVANE_SOAK_HOURS sets the stream hours (default 2); `make soak` runs 24.
+// The source is unpaced but metered: it waits only where the server would have answered, so
+// the events keep step with the stream however fast it runs. The first half hour fills the
+// ring, whose positions then move on to just below 2^32, so that a day crosses it; songs are
+// cut from then on. CORVANE_SOAK_HOURS sets the stream hours (default 2); one more hour
+// without events follows, after which nothing may be left pending. `make soak` runs 24.
 #include "api/events/XmppManager.h"
 #include "api/requests/Connector.h"
 #include "common/ControllerStates.h"
