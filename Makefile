@@ -1,6 +1,7 @@
 # make run   — install what is missing, build, start the app
 # make test  — install what is missing, build, run the test suite
 # make bench — build the benchmarks in release mode and run them
+# make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
@@ -33,6 +34,13 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)
+
+SOAK_HOURS ?= 24
+
+.PHONY: soak
+soak: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tst_soak_SongCuttingSoak
+	CORVANE_SOAK_HOURS=$(SOAK_HOURS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_soak_SongCuttingSoak
 
 # make fuzz-smoke — build the fuzz targets with clang (ASan+UBSan) and run each for
 # FUZZ_SECONDS, starting from its seed corpus under fuzz/corpus/. With FUZZ_TOTAL_SECONDS the

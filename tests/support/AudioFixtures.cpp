@@ -267,6 +267,50 @@ double AudioFrameIndex::secondsAt(qint64 offset) const
 
 double AudioFrameIndex::seconds() const { return double(offsets.size()) * samplesPerFrame / sampleRate; }
 
+QString AudioFixtures::makeSongsWithPauses(const QString& dir, const QList<double>& songSeconds, double pauseSeconds)
+{
+    const QString stem = QDir(dir).filePath(QStringLiteral("songs-with-pauses"));
+    const QString noise = stem + QStringLiteral("-noise.wav");
+    const QString wav = stem + QStringLiteral(".wav");
+    const QString path = stem + QStringLiteral(".mp3");
+    double total = 0;
+    for (double seconds : songSeconds)
+        total += seconds + pauseSeconds;
+    if (!run(QStringLiteral("sox"),
+             {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+              QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), noise,
+              QStringLiteral("synth"), QString::number(total), QStringLiteral("pinknoise"), QStringLiteral("vol"),
+              QStringLiteral("0.5")}))
+        return {};
+    QStringList parts;
+    double at = 0;
+    const auto cut = [&](double seconds, const QString& volume) {
+        const QString part = stem + QStringLiteral("-%1.wav").arg(parts.size());
+        if (!run(QStringLiteral("sox"),
+                 {noise, part, QStringLiteral("trim"), QString::number(at, 'f', 6), QString::number(seconds, 'f', 6),
+                  QStringLiteral("vol"), volume}))
+            return false;
+        parts << part;
+        at += seconds;
+        return true;
+    };
+    for (double seconds : songSeconds) {
+        if (!cut(seconds, QStringLiteral("1")) || !cut(pauseSeconds, QStringLiteral("0.005")))
+            return {};
+    }
+    if (!run(QStringLiteral("sox"), parts + QStringList{wav}))
+        return {};
+    for (const QString& part : parts)
+        QFile::remove(part);
+    QFile::remove(noise);
+    const bool encoded = run(QStringLiteral("lame"),
+                             {QStringLiteral("--quiet"), QStringLiteral("--cbr"), QStringLiteral("-b"),
+                              QStringLiteral("128"), QStringLiteral("-q"), QStringLiteral("7"), QStringLiteral("-t"),
+                              wav, path});
+    QFile::remove(wav);
+    return encoded ? path : QString();
+}
+
 QByteArray AudioFixtures::readFile(const QString& path)
 {
     QFile file(path);

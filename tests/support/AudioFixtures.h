@@ -80,6 +80,11 @@ public:
     // Empty when the file holds neither MP3 nor ADTS frames from its first byte on.
     static AudioFrameIndex indexFrames(const QByteArray& data);
 
+    // Songs of pink noise, each followed by a pause of the same noise at 1/200 of its level (what a
+    // silence search takes for silence, without the identical frames of digital silence), cut out
+    // of one repeatable noise so that no two stretches are alike; 44.1 kHz stereo, lame at
+    // 128 kbit/s CBR without an info frame, so the file is audio frames only.
+    static QString makeSongsWithPauses(const QString& dir, const QList<double>& songSeconds, double pauseSeconds);
     static QByteArray readFile(const QString& path);
 
     // Bits per second that the 7-byte ADTS header of every 1024-sample frame adds to the

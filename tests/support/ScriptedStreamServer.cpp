@@ -11,6 +11,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace Corvane::Tests {
@@ -24,8 +25,9 @@ constexpr qint64 RepeatLowWater = 256 * 1024;
 class ScriptSession : public QObject {
 public:
     ScriptSession(QTcpSocket* socket, ScriptedStreamServer::Script script,
-                  std::function<void(const QByteArray&)> onRequest)
-        : m_socket(socket), m_script(std::move(script)), m_onRequest(std::move(onRequest))
+                  std::function<void(const QByteArray&)> onRequest, std::function<qint64()> allowance)
+        : m_socket(socket), m_script(std::move(script)), m_onRequest(std::move(onRequest)),
+          m_allowance(std::move(allowance))
     {
         socket->setParent(this);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -33,6 +35,9 @@ public:
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { deleteLater(); });
         QTimer::singleShot(0, this, [this] { next(); });
     }
+
+    // The allowance of a Metered step grew.
+    void pump() { onBytesWritten(); }
 
 private:
     using Kind = ScriptedStreamServer::Step::Kind;
@@ -65,6 +70,10 @@ private:
                 onBytesWritten();
                 return;
             case Kind::Hold: return;
+            case Kind::Metered:
+                m_metered = step.bytes;
+                onBytesWritten();
+                return;
             }
         }
     }
@@ -97,6 +106,17 @@ private:
             deleteLater();
             return;
         }
+        if (!m_metered.isEmpty()) {
+            const qint64 allowed = m_allowance();
+            while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < RepeatLowWater
+                   && m_meteredSent < allowed) {
+                const qint64 at = m_meteredSent % m_metered.size();
+                const qint64 length = std::min({m_metered.size() - at, allowed - m_meteredSent, RepeatLowWater});
+                m_socket->write(m_metered.constData() + at, length);
+                m_meteredSent += length;
+            }
+            return;
+        }
         if (m_repeat.isEmpty())
             return;
         while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < RepeatLowWater)
@@ -111,6 +131,9 @@ private:
     bool m_resetPending = false;
     QByteArray m_request;
     QByteArray m_repeat;
+    std::function<qint64()> m_allowance;
+    QByteArray m_metered;
+    qint64 m_meteredSent = 0;
 };
 
 } // namespace
@@ -128,6 +151,14 @@ public:
         return m_server->serverPort();
     }
 
+    void pumpSessions()
+    {
+        for (QObject* child : children()) {
+            if (auto* session = dynamic_cast<ScriptSession*>(child))
+                session->pump();
+        }
+    }
+
     void shutDown()
     {
         delete m_server;
@@ -142,8 +173,9 @@ private:
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             const Script script = m_owner->scriptFor(m_owner->recordConnection());
             ScriptedStreamServer* owner = m_owner;
-            auto* session = new ScriptSession(socket, script,
-                                              [owner](const QByteArray& request) { owner->recordRequest(request); });
+            auto* session = new ScriptSession(
+                socket, script, [owner](const QByteArray& request) { owner->recordRequest(request); },
+                [owner] { return owner->meteredAllowance(); });
             session->setParent(this);
         }
     }
@@ -237,6 +269,23 @@ bool ScriptedStreamServer::waitForConnections(int n, int timeoutMs) const
             return m_connections >= n;
     }
     return true;
+}
+
+void ScriptedStreamServer::allowMetered(qint64 bytes)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_meteredAllowance = bytes;
+    }
+    if (Worker* worker = m_worker.get())
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->pumpSessions(); }, Qt::QueuedConnection);
+}
+
+qint64 ScriptedStreamServer::meteredAllowance() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_meteredAllowance;
 }
 
 QByteArray ScriptedStreamServer::header(const QByteArray& statusLine, const QList<QByteArray>& fields)

@@ -27,6 +27,7 @@ public:
             Close,
             Reset, // end the connection with a TCP reset
             Hold, // send nothing more and keep the connection open
+            Metered, // like Repeat, but never past the byte allowance the test grants (allowMetered)
         };
         Kind kind = Kind::Send;
         QByteArray bytes;
@@ -41,6 +42,7 @@ public:
     static Step close() { return {Step::Kind::Close, {}, 0}; }
     static Step reset() { return {Step::Kind::Reset, {}, 0}; }
     static Step hold() { return {Step::Kind::Hold, {}, 0}; }
+    static Step metered(const QByteArray& bytes) { return {Step::Kind::Metered, bytes, 0}; }
 
     ScriptedStreamServer();
     ~ScriptedStreamServer();
@@ -60,6 +62,12 @@ public:
     int connectionCount() const;
     // Blocks until n connections were accepted or the time is up.
     bool waitForConnections(int n, int timeoutMs) const;
+
+    // How many bytes a Metered step may send in all on each connection, counted from the
+    // step's start; 0 until set. A source that does not pace, held only where the test
+    // has to act before the stream goes on.
+    void allowMetered(qint64 bytes);
+    qint64 meteredAllowance() const;
 
     // An ICY answer header with the given status line and fields, ended by the empty line.
     static QByteArray header(const QByteArray& statusLine, const QList<QByteArray>& fields);
@@ -84,6 +92,7 @@ private:
     QList<Script> m_scripts;
     QList<QByteArray> m_requests;
     int m_connections = 0;
+    qint64 m_meteredAllowance = 0;
 };
 
 } // namespace Corvane::Tests
