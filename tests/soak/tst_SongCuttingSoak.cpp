@@ -23,7 +23,6 @@
 #include "tests/support/Id3Dump.h"
 #include "tests/support/ScriptedStreamServer.h"
 #include "tests/support/TemporaryHome.h"
-#include "tests/support/TestCertificate.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "types/Xmpp/XmppTrackBeginEvent.h"
 #include "types/Xmpp/XmppTrackEndEvent.h"
@@ -210,29 +209,24 @@ std::optional<CutReport> findReport(const ReportLog& reports, const QByteArray& 
 class TestSongCuttingSoak : public QObject {
     Q_OBJECT
 
-    // The session's server: HTTPS for the name the client resolves here, every report answered.
-    // Its own records are cleared as the stream goes, so that they do not add up over a day.
-    QTemporaryDir m_certificates;
-    Tests::HttpTestServer m_catalogue;
+    // The session's server, every report answered; its records are cleared as the stream goes,
+    // so that they do not add up over a day.
+    FakeCatalogueServer m_catalogue;
     Tests::HttpTestServer m_covers;
     QByteArray m_cover;
-    QMutex m_reportsMutex;
-    ReportLog m_reports;
 
-    QString catalogueHost() const { return QStringLiteral("api.test.com:%1").arg(m_catalogue.port()); }
+    QString catalogueHost() const { return m_catalogue.host(); }
 
-    ReportLog sentReports()
+    ReportLog sentReports() const
     {
-        QMutexLocker lock(&m_reportsMutex);
-        return m_reports;
+        ReportLog reports;
+        for (const Tests::CatalogueRequest& request : m_catalogue.requests())
+            reports.append({request.path, request.request.body});
+        return reports;
     }
 
     void forgetRequests()
     {
-        {
-            QMutexLocker lock(&m_reportsMutex);
-            m_reports.clear();
-        }
         m_catalogue.clearRequests();
         m_covers.clearRequests();
     }
@@ -240,29 +234,11 @@ class TestSongCuttingSoak : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Tests::TestCertificate certificate;
-        QVERIFY(certificate.make(m_certificates.path(), QStringLiteral("DNS:api.test.com")));
-        const QByteArray answer = FakeCatalogueServer::fixture(QStringLiteral("report.json"));
-        m_catalogue.setFallback([this, answer](const Tests::HttpTestRequest& request) {
-            {
-                QMutexLocker lock(&m_reportsMutex);
-                m_reports.append({request.path(), request.body});
-            }
-            HttpTestRoute ok;
-            ok.body = answer;
-            ok.keepAlive = true;
-            return ok;
-        });
-        QVERIFY(m_catalogue.startTls(certificate.certificateFile, certificate.keyFile));
-        Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
-        settings.caFile = certificate.certificateFile;
-        settings.resolveOverrides = {QStringLiteral("api.test.com:%1:127.0.0.1").arg(m_catalogue.port())};
-        Platform::HttpClient::setDefaultSettings(settings);
-        Common::LocalSettings::SetUserUid(QString::fromLatin1(FakeCatalogueServer::kUserUid));
-        Common::LocalSettings::SetSecurityKey(QString::fromLatin1(FakeCatalogueServer::kSecurityKey));
-        Platform::SettingsContainer::local().setText(QStringLiteral("ApiConnectTimeoutMs"), QStringLiteral("2000"));
-        Platform::SettingsContainer::local().setText(QStringLiteral("ApiTotalTimeoutMs"), QStringLiteral("10000"));
-        Tests::openAppLog();
+        QVERIFY(m_catalogue.start());
+        HttpTestRoute answer;
+        answer.body = FakeCatalogueServer::fixture(QStringLiteral("report.json"));
+        m_catalogue.setFallback(answer);
+        Tests::useCatalogue({&m_catalogue}, 10000);
         Api::Requests::Connector::SetInternetProbe([] { return true; });
 
         // Starts like a JPEG, which is all the tagger asks of a cover.

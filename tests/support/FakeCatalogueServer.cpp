@@ -89,8 +89,12 @@ QList<CatalogueRequest> FakeCatalogueServer::requests() const
 
 void FakeCatalogueServer::clearRequests()
 {
-    QMutexLocker lock(&m_mutex);
-    m_requests.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.clear();
+    }
+    // The server underneath keeps its own record; a long test would grow with it.
+    m_server.clearRequests();
 }
 
 HttpTestRoute FakeCatalogueServer::handle(const HttpTestRequest& request)

@@ -342,8 +342,12 @@ HttpTestRoute HttpTestServer::answerFor(const HttpTestRequest& request) const
 
 void HttpTestServer::record(const HttpTestRequest& request)
 {
+    // The texts are kept at their size, not at the capacity the reads grew them to.
+    HttpTestRequest kept = request;
+    kept.raw.squeeze();
+    kept.body.squeeze();
     QMutexLocker lock(&m_mutex);
-    m_requests.append(request);
+    m_requests.append(std::move(kept));
     m_recorded.wakeAll();
 }
 
