@@ -11,12 +11,10 @@
 #include "controller/streaming/StreamRingRecorder.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
-#include "types/Xmpp/XmppTrackBeginEvent.h"
-#include "types/Xmpp/XmppTrackEndEvent.h"
-#include "types/Xmpp/XmppTrackRealignmentEvent.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -63,12 +61,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-std::shared_ptr<XmppPosition> position(qint64 bytecount)
-{
-    auto at = std::make_shared<XmppPosition>();
-    at->bytecount = bytecount;
-    return at;
-}
+const Tests::TrackEvents events{kStream};
+
+std::shared_ptr<XmppPosition> position(qint64 bytecount) { return Tests::TrackEvents::position(bytecount); }
 
 // Everything the two actions need, made once: the servers, a full ring and its cutter.
 struct Setup {
@@ -185,17 +180,10 @@ void BM_RealignmentToTaggedSong(benchmark::State& state)
     for (auto _ : state) {
         // A 5-minute song from one pause to the next, a different one each time.
         const size_t first = size_t(run) % (s.pauses.size() - 1);
-        auto event = std::make_shared<Types::Xmpp::XmppTrackRealignmentEvent>();
-        event->EventType = Common::XmppEventType::REALIGNMENT_EVENT;
-        event->streamUID = kStream;
-        event->songID = QStringLiteral("song-%1").arg(run);
-        event->positionBegin = position(s.pauses[first] + kByteRate);
-        event->positionEnd = position(s.pauses[first + 1] + kByteRate);
-        event->trackTags = std::make_shared<Types::Xmpp::XmppTrackTags>();
-        event->trackTags->artist = QStringLiteral("Bench Artist");
-        event->trackTags->title = QStringLiteral("Song %1").arg(run);
-        event->trackTags->album = QStringLiteral("Bench Album");
-        event->trackTags->coverURL = s.covers.url(QStringLiteral("/cover.jpg"));
+        auto event = events.realignment(QStringLiteral("song-%1").arg(run), position(s.pauses[first] + kByteRate),
+                                        position(s.pauses[first + 1] + kByteRate), QStringLiteral("Bench Artist"),
+                                        QStringLiteral("Song %1").arg(run), QStringLiteral("Bench Album"),
+                                        s.covers.url(QStringLiteral("/cover.jpg")));
         ++run;
 
         const auto begin = Clock::now();
@@ -241,24 +229,10 @@ void BM_EndBeginActionPerBoundary(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         const qint64 end = s.pauses[size_t(run) % s.pauses.size()] + kByteRate / 2;
-        auto opening = std::make_shared<Types::Xmpp::XmppTrackBeginEvent>();
-        opening->EventType = Common::XmppEventType::BEGIN_EVENT;
-        opening->streamUID = kStream;
-        opening->songID = QStringLiteral("ending-%1").arg(run);
-        opening->revision = 1;
-        opening->positionBegin = position(std::max<qint64>(0, end - 200 * kByteRate));
-        auto ending = std::make_shared<Types::Xmpp::XmppTrackEndEvent>();
-        ending->EventType = Common::XmppEventType::END_EVENT;
-        ending->streamUID = kStream;
-        ending->songID = opening->songID;
-        ending->revision = 2;
-        ending->positionEnd = position(end);
-        auto next = std::make_shared<Types::Xmpp::XmppTrackBeginEvent>();
-        next->EventType = Common::XmppEventType::BEGIN_EVENT;
-        next->streamUID = kStream;
-        next->songID = QStringLiteral("next-%1").arg(run);
-        next->revision = 2;
-        next->positionBegin = position(end);
+        const QString ended = QStringLiteral("ending-%1").arg(run);
+        auto opening = events.begin(ended, 1, std::max<qint64>(0, end - 200 * kByteRate));
+        auto ending = events.end(ended, 2, end);
+        auto next = events.begin(QStringLiteral("next-%1").arg(run), 2, end);
         ++run;
         s.worker->XmppManager_OnMessageStreamReceived({opening});
         s.catalogue.clearRequests();

@@ -17,6 +17,7 @@
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
@@ -124,39 +125,14 @@ std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station()
     return entity;
 }
 
+const Tests::TrackEvents events{kStream};
+
 std::shared_ptr<XmppPosition> position(qint64 bytecount, qint64 bytecountLocal = 0, const QString& sequence = {})
 {
-    auto at = std::make_shared<XmppPosition>();
-    at->bytecount = bytecount;
-    at->bytecountLocal = bytecountLocal;
-    at->characteristicSequence = sequence;
-    return at;
+    return Tests::TrackEvents::position(bytecount, bytecountLocal, sequence);
 }
 
 QString songId(int song) { return QStringLiteral("song-%1").arg(song); }
-
-std::shared_ptr<Types::Xmpp::XmppTrackBeginEvent> beginEvent(int song, qint32 revision, qint64 at)
-{
-    auto event = std::make_shared<Types::Xmpp::XmppTrackBeginEvent>();
-    event->EventType = Common::XmppEventType::BEGIN_EVENT;
-    event->streamUID = kStream;
-    event->songID = songId(song);
-    event->revision = revision;
-    event->tagstring = QStringLiteral("Artist %1 - Song %1").arg(song);
-    event->positionBegin = position(at);
-    return event;
-}
-
-std::shared_ptr<Types::Xmpp::XmppTrackEndEvent> endEvent(int song, qint32 revision, qint64 at)
-{
-    auto event = std::make_shared<Types::Xmpp::XmppTrackEndEvent>();
-    event->EventType = Common::XmppEventType::END_EVENT;
-    event->streamUID = kStream;
-    event->songID = songId(song);
-    event->revision = revision;
-    event->positionEnd = position(at);
-    return event;
-}
 
 // The ID3v2 tag's length at the start of a file, footer included; 0 without one.
 qint64 id3v2Length(const QByteArray& file)
@@ -409,7 +385,7 @@ private Q_SLOTS:
 
             // The first song was already on when recording began: its begin pairs with nothing and
             // it gets no realignment, so it must be dropped once the ring has left it.
-            trackEvents.OnMessageStreamReceived.raise({beginEvent(0, 100000, held().second)});
+            trackEvents.OnMessageStreamReceived.raise({events.begin(songId(0), 100000, held().second)});
             struct Cut {
                 qint64 point = -1;
                 QString beginSequence;
@@ -518,11 +494,11 @@ private Q_SLOTS:
                 const qint32 revision = song + 1;
                 // The server sends a boundary's two events either way round.
                 if (song % 2 == 0)
-                    trackEvents.OnMessageStreamReceived.raise(
-                        {endEvent(song, revision, reportedEnd), beginEvent(song + 1, revision, reportedEnd)});
+                    trackEvents.OnMessageStreamReceived.raise({events.end(songId(song), revision, reportedEnd),
+                                                               events.begin(songId(song + 1), revision, reportedEnd)});
                 else
-                    trackEvents.OnMessageStreamReceived.raise(
-                        {beginEvent(song + 1, revision, reportedEnd), endEvent(song, revision, reportedEnd)});
+                    trackEvents.OnMessageStreamReceived.raise({events.begin(songId(song + 1), revision, reportedEnd),
+                                                               events.end(songId(song), revision, reportedEnd)});
                 // Due once the window after the end is held; the source waits a few blocks later,
                 // while the reports go out.
                 QVERIFY(streamUntil(reportedEnd + box->SilenceParameters().SearchWindowRightInBytes() + 4 * kMetaInt));
@@ -555,15 +531,10 @@ private Q_SLOTS:
                 if (song >= 1) {
                     // The server's answer: where the song really lies, now and then as the bytes it
                     // begins with and its length.
-                    auto realignment = std::make_shared<Types::Xmpp::XmppTrackRealignmentEvent>();
-                    realignment->EventType = Common::XmppEventType::REALIGNMENT_EVENT;
-                    realignment->streamUID = kStream;
-                    realignment->songID = songId(song);
-                    realignment->trackTags = std::make_shared<Types::Xmpp::XmppTrackTags>();
-                    realignment->trackTags->artist = QStringLiteral("Artist %1").arg(song);
-                    realignment->trackTags->title = QStringLiteral("Song %1").arg(song);
-                    realignment->trackTags->album = QStringLiteral("Album %1").arg(song % 7);
-                    realignment->trackTags->coverURL = m_covers.url(QStringLiteral("/cover.jpg"));
+                    auto realignment = events.realignment(
+                        songId(song), nullptr, nullptr, QStringLiteral("Artist %1").arg(song),
+                        QStringLiteral("Song %1").arg(song), QStringLiteral("Album %1").arg(song % 7),
+                        m_covers.url(QStringLiteral("/cover.jpg")));
                     Expected expected{song, previous.point, end->bytecount};
                     if (song % 4 == 3) {
                         expected.from = previous.point + 64;

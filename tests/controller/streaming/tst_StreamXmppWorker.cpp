@@ -5,6 +5,7 @@
 #include "controller/ControllerStatusUpdater.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -25,7 +26,6 @@
 using namespace Corvane;
 using Common::ApplicationSettings;
 using Common::ShadowRecorderState;
-using Common::XmppEventType;
 using Controller::Streaming::StreamInfoBox;
 using Controller::Streaming::StreamObjects;
 using Controller::Streaming::StreamRingRecorder;
@@ -34,10 +34,7 @@ using Tests::AudioFixtures;
 using Tests::FakeCatalogueServer;
 using Types::Xmpp::XmppBaseEvent;
 using Types::Xmpp::XmppPosition;
-using Types::Xmpp::XmppTrackBeginEvent;
-using Types::Xmpp::XmppTrackEndEvent;
 using Types::Xmpp::XmppTrackRealignmentEvent;
-using Types::Xmpp::XmppTrackTags;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
@@ -49,53 +46,28 @@ constexpr int kByteRate = 16000;
 constexpr qint64 kRingBytes = 60 * kByteRate;
 const QString kStream = QStringLiteral("stream-1");
 
-std::shared_ptr<XmppPosition> position(qint64 bytecount, const QByteArray& sequence = {}, qint64 local = 0)
+const Tests::TrackEvents events{kStream};
+
+std::shared_ptr<XmppPosition> position(qint64 bytecount, const QByteArray& sequence = {})
 {
-    auto p = std::make_shared<XmppPosition>();
-    p->bytecount = bytecount;
-    p->bytecountLocal = local;
-    p->characteristicSequence = QString::fromLatin1(sequence.toBase64());
-    return p;
+    return Tests::TrackEvents::position(bytecount, 0, QString::fromLatin1(sequence.toBase64()));
 }
 
 std::shared_ptr<XmppBaseEvent> begin(const QString& song, qint32 revision, qint64 at, const QString& stream = kStream)
 {
-    auto e = std::make_shared<XmppTrackBeginEvent>();
-    e->EventType = XmppEventType::BEGIN_EVENT;
-    e->streamUID = stream;
-    e->songID = song;
-    e->revision = revision;
-    e->positionBegin = position(at);
-    return e;
+    return Tests::TrackEvents{stream}.begin(song, revision, at);
 }
 
 std::shared_ptr<XmppBaseEvent> end(const QString& song, qint32 revision, qint64 at, const QString& stream = kStream)
 {
-    auto e = std::make_shared<XmppTrackEndEvent>();
-    e->EventType = XmppEventType::END_EVENT;
-    e->streamUID = stream;
-    e->songID = song;
-    e->revision = revision;
-    e->positionEnd = position(at);
-    return e;
+    return Tests::TrackEvents{stream}.end(song, revision, at);
 }
 
 std::shared_ptr<XmppTrackRealignmentEvent> realignment(const QString& song, std::shared_ptr<XmppPosition> from,
-                                                       std::shared_ptr<XmppPosition> to,
-                                                       const QString& artist = QStringLiteral("AC/DC"),
-                                                       const QString& title = QStringLiteral("Back"))
+                                                       std::shared_ptr<XmppPosition> to)
 {
-    auto e = std::make_shared<XmppTrackRealignmentEvent>();
-    e->EventType = XmppEventType::REALIGNMENT_EVENT;
-    e->streamUID = kStream;
-    e->songID = song;
-    e->positionBegin = std::move(from);
-    e->positionEnd = std::move(to);
-    e->trackTags = std::make_shared<XmppTrackTags>();
-    e->trackTags->artist = artist;
-    e->trackTags->title = title;
-    e->trackTags->album = QStringLiteral("Album");
-    return e;
+    return events.realignment(song, std::move(from), std::move(to), QStringLiteral("AC/DC"), QStringLiteral("Back"),
+                              QStringLiteral("Album"));
 }
 
 QByteArray randomBytes(qint64 size)
