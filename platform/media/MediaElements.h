@@ -16,9 +16,14 @@ public:
     // or channel count of 0 keeps the source's.
     static QByteArray rawCaps(int sampleRate, int channels);
 
-    // Raw audio of any layout to 16-bit samples at another rate. No dither: the samples are
-    // measured, not listened to, and the same input must always give the same bytes.
-    static const char* conversion() { return "audioconvert dithering=none noise-shaping=none ! audioresample"; }
+    // Raw audio of any layout to 16-bit samples at another rate. The samples are measured, not
+    // listened to: no dither, so that the same input always gives the same bytes, and the
+    // resampler's shortest filter, which keeps the loudness of every second and takes a tenth
+    // off the time of a search.
+    static const char* conversion()
+    {
+        return "audioconvert dithering=none noise-shaping=none ! audioresample quality=0";
+    }
 
     // The decoder of MPEG layer III frames: the floating-point one, which is a good deal faster
     // than the fixed-point one that the automatic decoder would pick by name.
