@@ -62,6 +62,8 @@ public:
         m_conn = m_ctx ? xmpp_conn_new(m_ctx) : nullptr;
         if (!m_conn)
             throw std::runtime_error("the XMPP library could not make a connection");
+        m_loginDeadline = m_settings.loginTimeoutMs > 0 ? QDeadlineTimer(m_settings.loginTimeoutMs)
+                                                        : QDeadlineTimer(QDeadlineTimer::Forever);
     }
 
     void run()
@@ -159,6 +161,13 @@ private:
     {
         if (xmpp_conn_is_disconnected(m_conn))
             return;
+        if (m_loginAbandoned) {
+            // A server that never finished the login gets no goodbye: releasing the
+            // connection closes the socket at once and reports the disconnection.
+            xmpp_conn_release(m_conn);
+            m_conn = nullptr;
+            return;
+        }
         m_disconnectRequested = true;
         xmpp_disconnect(m_conn);
         const QDeadlineTimer deadline(CloseGraceMs);
@@ -178,6 +187,23 @@ private:
         }
         m_conn = nullptr;
         m_ctx = nullptr;
+    }
+
+    // Called on the loop thread: the failure is reported now, the disconnection once
+    // the socket is closed after the loop.
+    void abandonLogin()
+    {
+        if (m_loginAbandoned.exchange(true))
+            return;
+        diagnosticLog(QStringLiteral("XMPP: no login within the deadline"),
+                      QStringLiteral("%1 ms").arg(m_settings.loginTimeoutMs));
+        deliver([](Handlers& handlers) {
+            if (handlers.failed)
+                handlers.failed();
+        });
+        m_disconnectRequested = true;
+        m_stopRequested = true;
+        xmpp_stop(m_ctx);
     }
 
     void sendQueued()
@@ -208,6 +234,9 @@ private:
         auto* self = static_cast<Loop*>(userdata);
         try {
             if (event == XMPP_CONN_CONNECT) {
+                // Finished in the same loop pass as the deadline: too late, already failed.
+                if (self->m_loginAbandoned)
+                    return;
                 self->m_secured = xmpp_conn_is_secured(conn) != 0;
                 self->m_loggedIn = true;
                 // Without an available presence the server holds back messages sent to the bare JID.
@@ -224,7 +253,8 @@ private:
                 });
             } else if (event == XMPP_CONN_DISCONNECT || event == XMPP_CONN_FAIL) {
                 self->m_loggedIn = false;
-                if (error != 0 || streamError || !self->m_disconnectRequested) {
+                const bool failed = error != 0 || streamError || !self->m_disconnectRequested;
+                if (failed && !self->m_loginAbandoned) {
                     self->deliver([](Handlers& handlers) {
                         if (handlers.failed)
                             handlers.failed();
@@ -262,6 +292,8 @@ private:
             xmpp_stop(ctx);
         else if (self->m_loggedIn)
             self->sendQueued();
+        else if (self->m_loginDeadline.hasExpired())
+            self->abandonLogin();
         return 1;
     }
 
@@ -279,6 +311,9 @@ private:
     std::atomic<bool> m_disconnectRequested{false};
     std::atomic<bool> m_disconnectedDelivered{false};
     std::atomic<bool> m_loggedIn{false};
+    // Set before the loop starts, read only on it.
+    QDeadlineTimer m_loginDeadline;
+    std::atomic<bool> m_loginAbandoned{false};
     std::atomic<bool> m_secured{false};
 
     std::mutex m_outboxMutex;

@@ -18,7 +18,8 @@ public:
     struct Handlers {
         // Logged in with the resource bound; secured tells whether TLS protects the link.
         std::function<void(bool secured)> connected;
-        // The connection failed or was lost without being asked to end.
+        // The connection failed, was lost without being asked to end, or was not logged
+        // in within the settings' login time-out.
         std::function<void()> failed;
         // The connection ended; the last notification of a client.
         std::function<void()> disconnected;

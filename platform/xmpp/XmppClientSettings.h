@@ -18,6 +18,9 @@ struct XmppClientSettings {
     // that does not offer it.
     bool allowUnencrypted = true;
     bool keepAlive = true;
+    // How long the login may take, measured from connect() (name lookup, TCP, TLS, SASL,
+    // resource binding); past it the attempt fails. 0 or less: no bound.
+    int loginTimeoutMs = 30000;
 };
 
 } // namespace Corvane::Platform
