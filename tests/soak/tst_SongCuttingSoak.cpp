@@ -41,6 +41,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -105,6 +106,20 @@ QStringList openFileTargets()
     for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
         targets << fd + QStringLiteral(" -> ") + QFile::symLinkTarget(fds.filePath(fd));
     return targets;
+}
+
+// Handles of files on disk, without sockets, pipes and event descriptors.
+int openDiskFiles()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(u'/') && !target.startsWith(QStringLiteral("/proc/"))
+            && !target.startsWith(QStringLiteral("/dev/")))
+            ++count;
+    }
+    return count;
 }
 
 // What the C library's allocator has handed out, in kB; a sanitizer's allocator does not say.
@@ -270,6 +285,7 @@ private Q_SLOTS:
         // Counted once the process-wide parts (pool threads, the HTTP client's connections, the
         // log) are up, that is after the first song; what grows with the songs is a leak.
         int handlesWarm = -1;
+        int diskFilesWarm = -1;
         QStringList targetsWarm;
 
         Api::Events::XmppManager trackEvents;
@@ -465,6 +481,7 @@ private Q_SLOTS:
                 }
                 if (handlesWarm < 0 && songsChecked > 0) {
                     handlesWarm = openFileHandles();
+                    diskFilesWarm = openDiskFiles();
                     targetsWarm = openFileTargets();
                 }
                 if (maxPosition + toStream >= hourOne) {
@@ -592,15 +609,24 @@ private Q_SLOTS:
                 QVERIFY2(rssHighest - rssAtHourOne <= 10 * 1024,
                          qPrintable(QStringLiteral("VmRSS grew by %1 kB").arg(rssHighest - rssAtHourOne)));
             const int handlesAtEnd = openFileHandles();
+            const int diskFilesAtEnd = openDiskFiles();
+            const QStringList targetsAtEnd = openFileTargets();
             QCoro::waitFor(controller.StopControllerAsync());
-            qInfo().noquote() << QStringLiteral("file handles: %1 after the first song, %2 at the end, %3 after stop")
+            qInfo().noquote() << QStringLiteral("file handles: %1 after the first song, %2 at the end, %3 after stop; "
+                                                "files on disk %4 and %5")
                                      .arg(handlesWarm)
                                      .arg(handlesAtEnd)
-                                     .arg(openFileHandles());
-            // A pool thread or a kept connection more may come late; one per song would not.
-            QVERIFY2(handlesAtEnd <= handlesWarm + 2,
-                     qPrintable(QStringLiteral("after the first song:\n") + targetsWarm.join(u'\n')
-                                + QStringLiteral("\nat the end:\n") + openFileTargets().join(u'\n')));
+                                     .arg(openFileHandles())
+                                     .arg(diskFilesWarm)
+                                     .arg(diskFilesAtEnd);
+            const QString targets = QStringLiteral("after the first song:\n") + targetsWarm.join(u'\n')
+                + QStringLiteral("\nat the end:\n") + targetsAtEnd.join(u'\n');
+            // A song still being written may be open at the end; one file per song would not.
+            QVERIFY2(diskFilesAtEnd <= diskFilesWarm + 2, qPrintable(targets));
+            // A busy machine starts pool threads late, each with its event descriptor, its
+            // transfer handle's wake-up pair and a kept connection; that bound, not the songs.
+            QVERIFY2(handlesAtEnd <= handlesWarm + 4 * QThreadPool::globalInstance()->maxThreadCount(),
+                     qPrintable(targets));
         }
         // No ring, song or excerpt file stays open once the controller is gone.
         const QString folder = QDir(dir.path()).canonicalPath();
@@ -610,6 +636,8 @@ private Q_SLOTS:
                 ours << target;
         }
         QCOMPARE(ours, QStringList());
+        // With the pool's threads gone, what they held is gone too.
+        QThreadPool::globalInstance()->waitForDone(30000);
         QVERIFY(QTest::qWaitFor([&] { return openFileHandles() <= handlesWarm; }, 10000));
     }
 };
