@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace Corvane::Tests {
@@ -22,6 +24,26 @@ void failWith(QString* error, const QString& why)
 {
     if (error)
         *error = why;
+}
+
+// Whether a stream to the host gets the server's features, not "host-unknown": the port
+// opens with the first host, and a busy machine may take a while over the others.
+bool hostAnswers(quint16 port, const QString& host)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.write("<?xml version='1.0'?><stream:stream to='" + host.toUtf8()
+                 + "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>");
+    QByteArray answer;
+    const QDeadlineTimer deadline(2000);
+    while (!answer.contains("features") && !answer.contains("host-unknown")) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+        answer += socket.readAll();
+    }
+    return !answer.contains("host-unknown");
 }
 
 quint16 freePortForProsody()
@@ -136,9 +158,9 @@ bool ProsodyServer::start(QString* error)
     }
     const QDeadlineTimer deadline(ProsodyStartTimeoutMs);
     for (;;) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(500))
+        const bool ready = std::all_of(m_options.hosts.cbegin(), m_options.hosts.cend(),
+                                       [&](const QString& host) { return hostAnswers(m_port, host); });
+        if (ready)
             return true;
         if (deadline.hasExpired() || m_prosody->state() != QProcess::Running) {
             failWith(error, QStringLiteral("prosody does not listen: ") + QString::fromUtf8(m_prosody->readAll()));
