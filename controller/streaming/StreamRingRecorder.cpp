@@ -194,7 +194,11 @@ void StreamRingRecorder::StartRollover(ClosingFile closing)
 {
     auto self = shared_from_this();
     auto shared = std::make_shared<ClosingFile>(std::move(closing));
-    auto work = [self, shared]() -> QCoro::Task<> { co_await self->FinishContinueFile(std::move(*shared)); };
+    // Under the file gate: a stop or switch waits until the hours before it are named.
+    auto work = [self, shared]() -> QCoro::Task<> {
+        auto guard = co_await self->fileGate.lock();
+        co_await self->FinishContinueFile(std::move(*shared));
+    };
     Platform::fireAndForget(std::move(work), QStringLiteral("Hourly file change"));
 }
 

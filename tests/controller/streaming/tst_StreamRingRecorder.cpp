@@ -301,8 +301,9 @@ private Q_SLOTS:
             recorder.ring->RecordBytes(block(n));
             source += block(n);
         }
+        // The stop waits for the hours before it: all four are named when it returns.
         QCoro::waitFor(recorder.ring->StopRingRecorder());
-        QTRY_COMPARE(recorder.closedFiles().size(), 4);
+        QCOMPARE(recorder.closedFiles().size(), 4);
 
         // Files are named on the pool, so their names do not tell their order; their first
         // block does.
