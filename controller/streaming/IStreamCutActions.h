@@ -28,6 +28,8 @@ public:
     virtual QCoro::Task<> MakeRealignmentAction() = 0;
     virtual void SetXmppWorkerToZeroState() = 0;
     virtual void StopXmppWorker() = 0;
+    // Goes on once every song already cut is written, tagged and named.
+    virtual QCoro::Task<> SongsFinished() = 0;
 };
 
 } // namespace Corvane::Controller::Streaming

@@ -136,6 +136,8 @@ QCoro::Task<> RecorderModule::StopRecorderModule()
     if (streamXmppWorker) {
         streamXmppWorker->StopXmppWorker();
         streamXmppWorker->OnXmppRecordingStateChangedEventCome.remove(trackEndToken);
+        // A song still being tagged is already recorded: the stop does not leave it behind.
+        co_await streamXmppWorker->SongsFinished();
     }
     streamBufferWriter.ClearBuffer();
     status = RecorderState::STOPPED;

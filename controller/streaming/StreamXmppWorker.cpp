@@ -468,6 +468,8 @@ void StreamXmppWorker::StopXmppWorker()
     status = XmppWorkerState::STOPPED;
 }
 
+QCoro::Task<> StreamXmppWorker::SongsFinished() { co_await songsBeingFinished.drained(); }
+
 QString StreamXmppWorker::Framed(const QString& text)
 {
     const QString frame(61, QLatin1Char('='));

@@ -10,6 +10,7 @@
 #include "controller/streaming/IStreamCutActions.h"
 #include "controller/streaming/StreamInfoBox.h"
 #include "controller/streaming/StreamRingRecorder.h"
+#include "platform/async/WorkCounter.h"
 #include "platform/core/Event.h"
 #include "types/Xmpp/XmppBeginEndEventsPool.h"
 #include "types/Xmpp/XmppTrackRealignmentEvent.h"
@@ -84,6 +85,7 @@ public:
     QCoro::Task<> MakeRealignmentAction() override;
     void SetXmppWorkerToZeroState() override;
     void StopXmppWorker() override;
+    QCoro::Task<> SongsFinished() override;
 
     Common::XmppWorkerState Status() const { return status; }
     std::optional<Types::Xmpp::XmppBeginEndEventsPool> ItemForBeginEndAction() const;
@@ -153,6 +155,9 @@ private:
     QByteArray sequenceBytes;
     QString characteristicSequenceEnd;
     QString characteristicSequenceBegin;
+
+    // Songs cut and still being tagged and named.
+    Platform::WorkCounter songsBeingFinished;
 
     std::atomic<bool> isReady{true};
     std::atomic<bool> waitingFoNextSong{true};

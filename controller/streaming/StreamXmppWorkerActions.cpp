@@ -206,8 +206,9 @@ void StreamXmppWorker::FinishSong(QString temporaryPath, QString songName, qint6
     }
     auto self = shared_from_this();
     const bool tagged = infoBox->StreamFileExtensionType() == QStringLiteral(".mp3");
+    auto held = std::make_shared<Platform::WorkCounter::Hold>(songsBeingFinished.hold());
     // Tagging runs beside later blocks; the song gets its name only once it is done.
-    auto finish = [self, temporaryPath, songName, tagged, tags]() -> QCoro::Task<> {
+    auto finish = [self, temporaryPath, songName, tagged, tags, held]() -> QCoro::Task<> {
         if (tagged) {
             Common::TagsHelper::ID3Items items;
             items.Title = tags->title;

@@ -67,6 +67,7 @@ public:
     }
     void SetXmppWorkerToZeroState() override {}
     void StopXmppWorker() override { stopped = true; }
+    QCoro::Task<> SongsFinished() override { co_return; }
 
     QStringList actions()
     {

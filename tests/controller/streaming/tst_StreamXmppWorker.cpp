@@ -8,6 +8,7 @@
 #include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoroTask>
@@ -298,6 +299,35 @@ private Q_SLOTS:
         QCOMPARE(tags->Title, QStringLiteral("Back"));
         QCOMPARE(tags->Album, QStringLiteral("Album"));
         QVERIFY(AudioFixtures::readFile(song).endsWith(mp3.mid(from, to - from)));
+    }
+
+    // A song whose cover is still on its way is already recorded: a stop waits for it.
+    void songsFinishedWaitsForTheSongBeingTagged()
+    {
+        Tests::HttpTestServer covers;
+        QVERIFY(covers.start());
+        Tests::HttpTestRoute slow;
+        slow.delayMs = 1500;
+        slow.body = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(64, 'p');
+        slow.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+        covers.setRoute(QStringLiteral("/cover.png"), slow);
+        QTemporaryDir fixtures;
+        const QByteArray mp3 = AudioFixtures::readFile(
+            AudioFixtures::makeMp3(fixtures.path(), Tests::Mp3Spec{128, 44100, 2, false, false, 50.0}));
+
+        Rig rig(QStringLiteral(".mp3"));
+        rig.feed(mp3);
+        rig.worker->XmppManager_OnMessageStreamReceived({events.realignment(
+            QStringLiteral("S"), position(2 * kByteRate), position(42 * kByteRate), QStringLiteral("AC/DC"),
+            QStringLiteral("Back"), QStringLiteral("Album"), covers.url(QStringLiteral("/cover.png")))});
+        rig.realign();
+        rig.worker->StopXmppWorker();
+        QCoro::waitFor(rig.worker->SongsFinished());
+        QCOMPARE(rig.keptSongs().size(), 1);
+        QCOMPARE(rig.songFiles(), QStringList{QStringLiteral("ACDC-Back.mp3")});
+        const auto tags = QCoro::waitFor(Common::TagsHelper::ID3Helper().ReadTags(rig.keptSongs().first()));
+        QVERIFY(tags);
+        QCOMPARE(tags->Title, QStringLiteral("Back"));
     }
 
     // AAC songs are the ring's bytes as they are; a later song of the same name replaces it.
