@@ -10,7 +10,7 @@
 namespace Corvane::Platform {
 
 struct WorkCounter::State {
-    mutable std::mutex mutex;
+    std::mutex mutex;
     int count = 0;
     std::vector<std::shared_ptr<WakeOnce>> waiters;
 };
@@ -30,15 +30,6 @@ struct DrainedAwaiter {
 } // namespace
 
 WorkCounter::Hold::Hold(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-
-WorkCounter::Hold& WorkCounter::Hold::operator=(Hold&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_state = std::move(other.m_state);
-    }
-    return *this;
-}
 
 WorkCounter::Hold::~Hold() { release(); }
 
@@ -80,12 +71,6 @@ QCoro::Task<> WorkCounter::drained()
         m_state->waiters.push_back(wake);
     }
     co_await DrainedAwaiter{wake.get()};
-}
-
-int WorkCounter::count() const
-{
-    std::lock_guard lock(m_state->mutex);
-    return m_state->count;
 }
 
 } // namespace Corvane::Platform

@@ -7,7 +7,7 @@
 namespace Corvane::Platform {
 
 // Counts work that goes on after whoever started it moved on (a song being tagged), so that
-// a stop can wait for it: each piece holds a Hold while it runs, and `co_await drained()`
+// a stop can wait for it: each job holds a Hold while it runs, and `co_await drained()`
 // goes on once no Hold is left (at once when none is).
 //
 // Threading: any thread. The waiter goes on where ThreadResumer says for its thread.
@@ -17,10 +17,9 @@ public:
 
     class Hold {
     public:
-        Hold() = default;
         explicit Hold(std::shared_ptr<State> state);
         Hold(Hold&& other) noexcept = default;
-        Hold& operator=(Hold&& other) noexcept;
+        Hold& operator=(Hold&&) = delete;
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
         ~Hold();
@@ -34,7 +33,6 @@ public:
 
     Hold hold();
     QCoro::Task<> drained();
-    int count() const;
 
 private:
     std::shared_ptr<State> m_state;

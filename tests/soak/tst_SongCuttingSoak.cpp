@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 #include <malloc.h>
@@ -99,27 +100,33 @@ int openFileHandles()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 
+// Each open descriptor with what it points at.
+QList<std::pair<QString, QString>> openDescriptors()
+{
+    QList<std::pair<QString, QString>> descriptors;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        descriptors.append({fd, QFile::symLinkTarget(fds.filePath(fd))});
+    return descriptors;
+}
+
 QStringList openFileTargets()
 {
     QStringList targets;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        targets << fd + QStringLiteral(" -> ") + QFile::symLinkTarget(fds.filePath(fd));
+    for (const auto& [fd, target] : openDescriptors())
+        targets << fd + QStringLiteral(" -> ") + target;
     return targets;
 }
 
 // Handles of files on disk, without sockets, pipes and event descriptors.
 int openDiskFiles()
 {
-    int count = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target.startsWith(u'/') && !target.startsWith(QStringLiteral("/proc/"))
-            && !target.startsWith(QStringLiteral("/dev/")))
-            ++count;
-    }
-    return count;
+    const auto descriptors = openDescriptors();
+    return int(std::count_if(descriptors.cbegin(), descriptors.cend(), [](const auto& descriptor) {
+        const QString& target = descriptor.second;
+        return target.startsWith(u'/') && !target.startsWith(QStringLiteral("/proc/"))
+            && !target.startsWith(QStringLiteral("/dev/"));
+    }));
 }
 
 // What the C library's allocator has handed out, in kB; a sanitizer's allocator does not say.

@@ -75,7 +75,7 @@ public:
                                        double toneAfterSeconds);
 
     // MP3 without a LAME info frame or tags (lame -t), so its bytes loop seamlessly; ADTS by
-    // ffmpeg's encoder. Cached in dir by the spec.
+    // ffmpeg's encoder. Made once per dir for each set of parts, pause, codec and rate.
     static SongSequence makeSongSequence(const QString& dir, const SongSequenceSpec& spec);
     // Empty when the file holds neither MP3 nor ADTS frames from its first byte on.
     static AudioFrameIndex indexFrames(const QByteArray& data);
