@@ -18,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -504,6 +506,7 @@ private Q_SLOTS:
 
         const QString folder = recordings.path();
         QCOMPARE(QFileInfo(created->first()).absolutePath(), folder);
+        const QTemporaryDir aligned;
         QStringList inFolder = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         inFolder.sort();
         QCOMPARE(inFolder, names);
@@ -522,8 +525,19 @@ private Q_SLOTS:
                                     .arg(want.size())
                                     .arg(song.from)));
 
-            // Heard by an independent decoder: silent at the cuts, loud in between.
-            const QList<qint16> samples = decoded(path);
+            // Heard by an independent decoder: silent at the cuts, loud in between. ffmpeg's ADTS
+            // reader may lose up to a second finding its way into a file that begins inside a
+            // frame, so it hears an AAC song from its first whole frame.
+            QString heard = path;
+            if (!mp3) {
+                const qint64 start = placement.fileOffset(song.from);
+                const auto whole = std::lower_bound(frames.offsets.cbegin(), frames.offsets.cend(), start);
+                QVERIFY(whole != frames.offsets.cend());
+                heard = QDir(aligned.path()).filePath(song.name);
+                QFile file(heard);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes.mid(*whole - start)) > 0);
+            }
+            const QList<qint16> samples = decoded(heard);
             const double seconds = samples.size() / 8000.0;
             const double length = frames.secondsAt(placement.fileOffset(song.to))
                 - frames.secondsAt(placement.fileOffset(song.from));
