@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -96,3 +97,8 @@ private:
 };
 
 } // namespace Corvane::Tests
+
+// Declared with the types: a test that used a step or a script as test data before declaring
+// them would otherwise specialise the metatype after its first use.
+Q_DECLARE_METATYPE(Corvane::Tests::ScriptedStreamServer::Step)
+Q_DECLARE_METATYPE(Corvane::Tests::ScriptedStreamServer::Script)

@@ -344,7 +344,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(ScriptedStreamServer::Script)
-
 QTEST_GUILESS_MAIN(TestConnectorModule)
 #include "tst_ConnectorModule.moc"

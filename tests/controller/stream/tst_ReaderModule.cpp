@@ -28,7 +28,6 @@ using Server = ScriptedStreamServer;
 using PlayerMode = StreamConsumers::PlayerMode;
 
 Q_DECLARE_METATYPE(StreamFailure)
-Q_DECLARE_METATYPE(ScriptedStreamServer::Script)
 Q_DECLARE_METATYPE(MediaStreamType)
 
 namespace {
@@ -475,8 +474,6 @@ private Q_SLOTS:
                  (QStringList{"h", "s", "id", "", ""}));
     }
 };
-
-Q_DECLARE_METATYPE(Server::Step)
 
 QTEST_GUILESS_MAIN(TestReaderModule)
 #include "tst_ReaderModule.moc"

@@ -12,7 +12,6 @@ using Corvane::Platform::TcpStream;
 using Corvane::Tests::ScriptedStreamServer;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(ScriptedStreamServer::Script)
 Q_DECLARE_METATYPE(TcpStream::Error)
 
 namespace {
