@@ -1,6 +1,6 @@
 # make run   — install what is missing, build, start the app
 # make test  — install what is missing, build, run the test suite
-# make bench — build the benchmarks in release mode and run them
+# make bench — build the benchmarks in release mode and run them (bench-build: only build)
 # make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
 
 BUILD       ?= build
@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc)
 ARGS        ?=
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench bench-build clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -27,9 +27,11 @@ test: build
 run: build
 	$(BUILD)/tools/corvane-probe $(ARGS)
 
-bench: deps
+bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: bench-build
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 clean:

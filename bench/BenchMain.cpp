@@ -1,3 +1,4 @@
+#include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     Corvane::Tests::useTemporaryHome();
     QCoreApplication app(argc, argv);
+    const Corvane::Platform::ProcessLifetime lifetime;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 // against bare libcurl doing the same GETs on one reused handle, in the same run.
 #include "api/requests/Connector.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/app/ProcessLifetime.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
 {
     Tests::useTemporaryHome();
     QCoreApplication app(argc, argv);
+    const Platform::ProcessLifetime lifetime;
     Tests::FakeCatalogueServer server;
     if (!server.start()) {
         qCritical("the catalogue server did not start");

@@ -1,6 +1,7 @@
 // The silence search of one cut: a 4 s MP3 excerpt decoded to 16 kHz mono PCM and searched,
 // against ffmpeg converting the same excerpt into a WAV file in the same run.
 #include "controller/cutting/SilenceDetector.h"
+#include "platform/app/ProcessLifetime.h"
 #include "platform/media/AudioTranscoder.h"
 #include "platform/media/PcmDecoder.h"
 #include "tests/support/AudioFixtures.h"
@@ -145,6 +146,7 @@ BENCHMARK(BM_SilenceTrackerFourSeconds)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const Corvane::Platform::ProcessLifetime lifetime;
     QTemporaryDir folder;
     g_folder = &folder;
     g_excerpt = AudioFixtures::makeToneSilenceTone(folder.path(), 1.5, 1.2, 1.3);

@@ -3,6 +3,7 @@
 #include "api/events/XmppMessageError.h"
 #include "common/HouseKeeper.h"
 #include "common/log/ImprovedLogger.h"
+#include "platform/app/ProcessLifetime.h"
 #include "platform/async/ExceptionText.h"
 
 #include <cxxabi.h>
@@ -66,21 +67,30 @@ bool isTrustedDomain(const QString& domain, const QString& host)
 
 XmppManager& XmppManager::Instance()
 {
-    static XmppManager instance;
-    return instance;
+    // Never destroyed: its connection ends as a shutdown step, before main returns.
+    static XmppManager* const instance = [] {
+        auto* manager = new XmppManager;
+        Platform::ProcessLifetime::addShutdownStep([manager] { manager->CloseClient(); });
+        return manager;
+    }();
+    return *instance;
 }
 
 XmppManager::XmppManager(Platform::XmppClientSettings connection) : m_connection(std::move(connection)) {}
 
-XmppManager::~XmppManager()
+XmppManager::~XmppManager() { CloseClient(); }
+
+void XmppManager::CloseClient()
 {
     std::shared_ptr<XmppClient> client;
     {
         std::lock_guard lock(m_clientMutex);
         client = std::move(xmppClient);
     }
+    m_isConnected = false;
     if (client)
         client->close();
+    // The last reference ends the client's loop thread here.
 }
 
 QStringList XmppManager::ParseJid(const QString& jid)

@@ -49,6 +49,9 @@ public:
 private:
     struct Session;
 
+    // Drops the client's handlers and ends its connection and thread.
+    void CloseClient();
+
     // The whole JID and its domain; throws for a JID without "@".
     static QStringList ParseJid(const QString& jid);
 

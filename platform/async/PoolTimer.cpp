@@ -1,5 +1,6 @@
 #include "platform/async/PoolTimer.h"
 
+#include "platform/app/ProcessLifetime.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/async/ResumeScope.h"
 #include "platform/core/DiagnosticLog.h"
@@ -56,7 +57,8 @@ private:
             due += m_period;
             if (due <= now)
                 due = now + m_period;
-            if (m_tickBusy)
+            // Pool work drains at the process's end: nothing new joins it.
+            if (m_tickBusy || ProcessLifetime::endingNow())
                 continue;
             m_tickBusy = true;
             lock.unlock();

@@ -15,7 +15,6 @@ TimerQueue& TimerQueue::instance()
 TimerQueue::TimerQueue()
 {
     m_thread = std::thread([this] { run(); });
-    m_thread.detach();
 }
 
 TimerQueue::Id TimerQueue::schedule(std::chrono::milliseconds after, std::function<void()> fire)
@@ -26,6 +25,8 @@ TimerQueue::Id TimerQueue::schedule(std::chrono::milliseconds after, std::functi
     {
         std::lock_guard lock(m_mutex);
         id = ++m_lastId;
+        if (m_shutDown)
+            return id;
         m_pending.emplace(std::make_pair(due, id), std::move(fire));
         m_dueOf.emplace(id, due);
         first = m_pending.begin()->first.second == id;
@@ -50,10 +51,29 @@ bool TimerQueue::cancel(Id id)
     return true;
 }
 
+void TimerQueue::shutdown()
+{
+    std::map<std::pair<TimePoint, Id>, std::function<void()>> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_shutDown)
+            return;
+        m_shutDown = true;
+        dropped.swap(m_pending);
+        m_dueOf.clear();
+    }
+    m_changed.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    // The dropped callbacks (and what they hold) die here, outside the lock.
+}
+
 void TimerQueue::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        if (m_shutDown)
+            return;
         if (m_pending.empty()) {
             m_changed.wait(lock);
             continue;

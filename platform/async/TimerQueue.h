@@ -16,8 +16,9 @@ namespace Corvane::Platform {
 // thread and must be short: they hand work elsewhere (see WakeOnce). An exception from a
 // callback is logged.
 //
-// Threading: schedule and cancel from any thread. The queue lives until the process ends (its
-// thread is never joined, so no callback can run into a half-destroyed process at exit).
+// Threading: schedule and cancel from any thread. The queue itself lives until the process ends;
+// its thread ends at shutdown() (the process lifetime calls it before main returns), so no
+// callback can run into a half-destroyed process at exit.
 class TimerQueue {
 public:
     using Id = unsigned long long;
@@ -28,6 +29,10 @@ public:
     Id schedule(std::chrono::milliseconds after, std::function<void()> fire);
     // True when the timer was still waiting and will now never fire.
     bool cancel(Id id);
+    // Ends the thread once a running callback has returned and drops the timers that had not
+    // fired; what is scheduled from then on never fires. Call it from one thread, not from a
+    // callback.
+    void shutdown();
 
     TimerQueue(const TimerQueue&) = delete;
     TimerQueue& operator=(const TimerQueue&) = delete;
@@ -43,6 +48,7 @@ private:
     std::map<std::pair<TimePoint, Id>, std::function<void()>> m_pending;
     std::unordered_map<Id, TimePoint> m_dueOf;
     Id m_lastId = 0;
+    bool m_shutDown = false;
     std::thread m_thread;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/auth/SecretStore.h"
 
+#include "platform/app/ProcessLifetime.h"
 #include "platform/core/DiagnosticLog.h"
 
 #include <qt6keychain/keychain.h>
@@ -31,21 +32,14 @@ bool secretServiceRuns()
 
 // QtKeychain runs its jobs one after another from a queue object that lives in the
 // thread of the first job; it stalls once that thread is gone. So every job of the
-// process runs in this one thread, which lives as long as the process.
+// process runs in this one thread, which lives until the process's lifetime ends.
 class KeychainThread {
 public:
     static QObject* context()
     {
-        static KeychainThread instance;
-        return instance.m_context;
-    }
-
-    ~KeychainThread()
-    {
-        QMetaObject::invokeMethod(
-            m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        // Never destroyed: its thread ends as a shutdown step, before main returns.
+        static KeychainThread* const instance = new KeychainThread;
+        return instance->m_context;
     }
 
 private:
@@ -55,6 +49,16 @@ private:
         m_context = new QObject;
         m_context->moveToThread(&m_thread);
         m_thread.start();
+        ProcessLifetime::addShutdownStep([this] { end(); });
+    }
+
+    void end()
+    {
+        QMetaObject::invokeMethod(
+            m_context, [context = m_context] { delete context; }, Qt::BlockingQueuedConnection);
+        m_context = nullptr;
+        m_thread.quit();
+        m_thread.wait();
     }
 
     QThread m_thread;

@@ -1,27 +1,17 @@
 #include "platform/net/CurlGlobal.h"
 
-#include <QThreadPool>
-
 #include <curl/curl.h>
 
-#include <cstdlib>
 #include <mutex>
 
 namespace Corvane::Platform {
 
+// OpenSSL frees its per-thread state in an exit handler; the threads that ran transfers end
+// before main() returns (see ProcessLifetime), so nothing is left to wait for here.
 void initCurlGlobal()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // OpenSSL frees its per-thread state in an exit handler registered by now; pool
-        // threads that ran transfers free theirs when they end, so they must end first
-        // (handlers run in reverse order of registration).
-        std::atexit([] {
-            if (QThreadPool* pool = QThreadPool::globalInstance())
-                pool->waitForDone(5000);
-        });
-    });
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 } // namespace Corvane::Platform

@@ -1,14 +1,23 @@
 #include "platform/net/DownloadService.h"
 
+#include "platform/app/ProcessLifetime.h"
 #include "platform/net/DownloadEngine.h"
 
 #include <mutex>
+#include <utility>
 
 namespace Corvane::Platform {
 
 namespace {
 std::mutex g_sharedDownloadsMutex;
 std::shared_ptr<DownloadService> g_sharedDownloads;
+
+// The shared service's transfer threads end with the process's lifetime, not in an exit handler.
+void endSharedAtShutdown()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ProcessLifetime::addShutdownStep([] { DownloadService::setShared(nullptr); }); });
+}
 } // namespace
 
 DownloadService::DownloadService(DownloadServiceSettings settings)
@@ -37,6 +46,7 @@ QList<std::shared_ptr<DownloadOperation>> DownloadService::GetCurrentDownloads()
 
 std::shared_ptr<DownloadService> DownloadService::shared()
 {
+    endSharedAtShutdown();
     std::lock_guard lock(g_sharedDownloadsMutex);
     if (!g_sharedDownloads)
         g_sharedDownloads = std::make_shared<DownloadService>();
@@ -45,8 +55,11 @@ std::shared_ptr<DownloadService> DownloadService::shared()
 
 void DownloadService::setShared(std::shared_ptr<DownloadService> service)
 {
+    endSharedAtShutdown();
+    std::shared_ptr<DownloadService> previous;
     std::lock_guard lock(g_sharedDownloadsMutex);
-    g_sharedDownloads = std::move(service);
+    previous = std::exchange(g_sharedDownloads, std::move(service));
+    // `previous` ends its threads after the lock is let go: declared before it.
 }
 
 } // namespace Corvane::Platform

@@ -1,4 +1,5 @@
 #include "common/ActionLocker.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 #include <QThread>
@@ -50,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionLocker)
+CORVANE_TEST_MAIN(TestActionLocker)
 #include "tst_ActionLocker.moc"

@@ -1,5 +1,6 @@
 #include "common/CommandConstants.h"
 #include "common/CommonConstants.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QByteArray>
 #include <QTest>
@@ -62,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommonConstants)
+CORVANE_TEST_MAIN(TestCommonConstants)
 #include "tst_CommonConstants.moc"

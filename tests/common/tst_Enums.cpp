@@ -3,6 +3,7 @@
 #include "common/ItemKinds.h"
 #include "common/PageKinds.h"
 #include "common/RequestKinds.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEnums)
+CORVANE_TEST_MAIN(TestEnums)
 #include "tst_Enums.moc"

@@ -1,4 +1,5 @@
 #include "common/HouseKeeper.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 #include <QThread>
@@ -32,5 +33,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHouseKeeper)
+CORVANE_TEST_MAIN(TestHouseKeeper)
 #include "tst_HouseKeeper.moc"

@@ -1,4 +1,5 @@
 #include "common/LaunchInformer.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 #include <QThread>
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLaunchInformer)
+CORVANE_TEST_MAIN(TestLaunchInformer)
 #include "tst_LaunchInformer.moc"

@@ -1,4 +1,5 @@
 #include "common/NameCleaner.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNameCleaner)
+CORVANE_TEST_MAIN(TestNameCleaner)
 #include "tst_NameCleaner.moc"

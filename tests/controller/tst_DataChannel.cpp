@@ -1,4 +1,5 @@
 #include "controller/DataChannel.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataChannel)
+CORVANE_TEST_MAIN(TestDataChannel)
 #include "tst_DataChannel.moc"

@@ -1,6 +1,7 @@
 #include "controller/ControllerStatusUpdater.h"
 #include "controller/ItemController.h"
 #include "controller/StateModule.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -195,5 +196,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateModule)
+CORVANE_TEST_MAIN(TestStateModule)
 #include "tst_StateModule.moc"

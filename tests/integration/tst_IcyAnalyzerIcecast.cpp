@@ -1,4 +1,5 @@
 #include "common/shoutcast/IcyAnalyzer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/IcecastServer.h"
 
 #include <QTest>
@@ -66,5 +67,5 @@ private:
     std::unique_ptr<IcecastServer> m_server;
 };
 
-QTEST_GUILESS_MAIN(TestIcyAnalyzerIcecast)
+CORVANE_TEST_MAIN(TestIcyAnalyzerIcecast)
 #include "tst_IcyAnalyzerIcecast.moc"

@@ -8,6 +8,7 @@
 #include "tests/api/ApiTestSetup.h"
 #include "tests/api/events/XmppSender.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
@@ -593,5 +594,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSongCuttingIcecast)
+CORVANE_TEST_MAIN(TestSongCuttingIcecast)
 #include "tst_SongCuttingIcecast.moc"

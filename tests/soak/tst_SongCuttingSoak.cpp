@@ -17,6 +17,7 @@
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -649,5 +650,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSongCuttingSoak)
+CORVANE_TEST_MAIN(TestSongCuttingSoak)
 #include "tst_SongCuttingSoak.moc"

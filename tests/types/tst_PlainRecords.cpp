@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/Base/SortedBroadcast.h"
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlainRecords)
+CORVANE_TEST_MAIN(TestPlainRecords)
 #include "tst_PlainRecords.moc"

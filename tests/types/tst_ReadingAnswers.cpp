@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/Base/BroadcastListView.h"
@@ -171,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadingAnswers)
+CORVANE_TEST_MAIN(TestReadingAnswers)
 #include "tst_ReadingAnswers.moc"

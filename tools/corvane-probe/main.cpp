@@ -7,6 +7,7 @@
 #include "common/shoutcast/AacFrameDecoder.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/Mp3ByteDecoder.h"
+#include "platform/app/ProcessLifetime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -121,6 +122,8 @@ int probe(const QString& target, const Limits& limits)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Made first: its end stops the engine's threads before main returns.
+    const Corvane::Platform::ProcessLifetime lifetime;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Prints what the stream analysis reads from stream addresses and audio files."));

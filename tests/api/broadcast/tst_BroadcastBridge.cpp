@@ -3,6 +3,7 @@
 #include "api/requests/Connector.h"
 #include "common/settings/ApplicationSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Podcast/Episode/BroadcastEpisodeListView.h"
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastBridge)
+CORVANE_TEST_MAIN(TestBroadcastBridge)
 #include "tst_BroadcastBridge.moc"

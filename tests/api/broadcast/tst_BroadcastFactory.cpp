@@ -4,6 +4,7 @@
 #include "api/broadcast/dashboard/BroadcastDashboardFactory.h"
 #include "common/json/JsonConversionError.h"
 #include "common/settings/ApplicationSettings.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Base/BroadcastFavListItem.h"
@@ -464,5 +465,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastFactory)
+CORVANE_TEST_MAIN(TestBroadcastFactory)
 #include "tst_BroadcastFactory.moc"

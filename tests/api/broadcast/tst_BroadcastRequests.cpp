@@ -8,6 +8,7 @@
 #include "api/requests/Connector.h"
 #include "common/settings/ApplicationSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -625,5 +626,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastRequests)
+CORVANE_TEST_MAIN(TestBroadcastRequests)
 #include "tst_BroadcastRequests.moc"

@@ -1,4 +1,5 @@
 #include "api/broadcast/BroadcastUrlChecker.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastUrlChecker)
+CORVANE_TEST_MAIN(TestBroadcastUrlChecker)
 #include "tst_BroadcastUrlChecker.moc"

@@ -2,6 +2,7 @@
 #include "types/Xmpp/XmppRefreshEvent.h"
 #include "types/Xmpp/XmppReplaceItemEvent.h"
 #include "types/Xmpp/XmppTrackEndEvent.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -164,5 +165,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXmppEventsFactory)
+CORVANE_TEST_MAIN(TestXmppEventsFactory)
 #include "tst_XmppEventsFactory.moc"

@@ -3,6 +3,7 @@
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
 #include "tests/api/events/XmppSender.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/ProsodyServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Xmpp/XmppEndBeginBase.h"
@@ -360,5 +361,5 @@ private:
     std::unique_ptr<Deliveries> m_deliveries;
 };
 
-QTEST_GUILESS_MAIN(TestXmppManager)
+CORVANE_TEST_MAIN(TestXmppManager)
 #include "tst_XmppManager.moc"

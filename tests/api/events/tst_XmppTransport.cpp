@@ -1,4 +1,5 @@
 #include "platform/xmpp/XmppClient.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/ProsodyServer.h"
 #include "tests/support/TestCertificate.h"
 
@@ -154,5 +155,5 @@ private:
     std::unique_ptr<ProsodyServer> m_tls;
 };
 
-QTEST_GUILESS_MAIN(TestXmppTransport)
+CORVANE_TEST_MAIN(TestXmppTransport)
 #include "tst_XmppTransport.moc"

@@ -1,6 +1,7 @@
 #include "api/requests/ApiLog.h"
 #include "api/requests/Core.h"
 #include "common/settings/LocalSettings.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTest>
@@ -51,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiLog)
+CORVANE_TEST_MAIN(TestApiLog)
 #include "tst_ApiLog.moc"

@@ -1,6 +1,7 @@
 #include "api/requests/AuthorizationHeaders.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/core/Clock.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTest>
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthorizationHeaders)
+CORVANE_TEST_MAIN(TestAuthorizationHeaders)
 #include "tst_AuthorizationHeaders.moc"

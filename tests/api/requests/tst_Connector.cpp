@@ -2,6 +2,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -480,5 +481,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnector)
+CORVANE_TEST_MAIN(TestConnector)
 #include "tst_Connector.moc"

@@ -2,6 +2,7 @@
 #include "api/requests/Core.h"
 #include "api/session/DiscoveryAPI.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -212,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiscoveryAPI)
+CORVANE_TEST_MAIN(TestDiscoveryAPI)
 #include "tst_DiscoveryAPI.moc"

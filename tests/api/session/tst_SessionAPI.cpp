@@ -4,6 +4,7 @@
 #include "api/session/SessionAPI.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -202,5 +203,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionAPI)
+CORVANE_TEST_MAIN(TestSessionAPI)
 #include "tst_SessionAPI.moc"

@@ -3,6 +3,7 @@
 #include "api/session/FacebookAPI.h"
 #include "api/session/UserAPI.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserAPI)
+CORVANE_TEST_MAIN(TestUserAPI)
 #include "tst_UserAPI.moc"

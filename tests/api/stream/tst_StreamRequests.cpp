@@ -2,6 +2,7 @@
 #include "api/stream/StreamRequests.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamRequests)
+CORVANE_TEST_MAIN(TestStreamRequests)
 #include "tst_StreamRequests.moc"

@@ -1,5 +1,6 @@
 #include "common/crypto/CryptografyWorker.h"
 #include "platform/package/PackageFiles.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCryptografyWorker)
+CORVANE_TEST_MAIN(TestCryptografyWorker)
 #include "tst_CryptografyWorker.moc"

@@ -1,4 +1,5 @@
 #include "common/device/DeviceInfo.h"
+#include "platform/app/ProcessLifetime.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvane-test"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
+    const Corvane::Platform::ProcessLifetime lifetime;
     TestDeviceInfo test;
     return QTest::qExec(&test, argc, argv);
 }

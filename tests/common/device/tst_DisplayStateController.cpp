@@ -1,4 +1,5 @@
 #include "common/device/DisplayStateController.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeScreenSaver.h"
 #include "tests/support/SessionBus.h"
 
@@ -47,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayStateController)
+CORVANE_TEST_MAIN(TestDisplayStateController)
 #include "tst_DisplayStateController.moc"

@@ -3,10 +3,12 @@
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
 #include "common/settings/ApplicationSettings.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
 
@@ -65,5 +67,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHelper)
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestHelper)
 #include "tst_Helper.moc"

@@ -1,5 +1,6 @@
 #include "common/device/Localization.h"
 #include "platform/package/PackageFiles.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -18,5 +19,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalization)
+CORVANE_TEST_MAIN(TestLocalization)
 #include "tst_Localization.moc"

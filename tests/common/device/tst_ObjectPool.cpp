@@ -1,4 +1,5 @@
 #include "common/device/ObjectPool.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -61,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObjectPool)
+CORVANE_TEST_MAIN(TestObjectPool)
 #include "tst_ObjectPool.moc"

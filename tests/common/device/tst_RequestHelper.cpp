@@ -1,4 +1,5 @@
 #include "common/device/RequestHelper.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -37,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestHelper)
+CORVANE_TEST_MAIN(TestRequestHelper)
 #include "tst_RequestHelper.moc"

@@ -1,5 +1,6 @@
 #include "common/device/TimeUtils.h"
 #include "platform/core/Clock.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -39,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeUtils)
+CORVANE_TEST_MAIN(TestTimeUtils)
 #include "tst_TimeUtils.moc"

@@ -1,4 +1,5 @@
 #include "common/files/FileWorker.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileWorker)
+CORVANE_TEST_MAIN(TestFileWorker)
 #include "tst_FileWorker.moc"

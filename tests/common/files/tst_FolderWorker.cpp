@@ -3,6 +3,7 @@
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/FutureAccessList.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFolderWorker)
+CORVANE_TEST_MAIN(TestFolderWorker)
 #include "tst_FolderWorker.moc"

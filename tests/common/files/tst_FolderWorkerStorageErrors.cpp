@@ -1,4 +1,5 @@
 #include "common/files/FolderWorker.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -35,5 +36,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFolderWorkerStorageErrors)
+CORVANE_TEST_MAIN(TestFolderWorkerStorageErrors)
 #include "tst_FolderWorkerStorageErrors.moc"

@@ -2,6 +2,7 @@
 #include "common/files/TemporaryRecording.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDateTime>
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTemporaryRecording)
+CORVANE_TEST_MAIN(TestTemporaryRecording)
 #include "tst_TemporaryRecording.moc"

@@ -1,5 +1,6 @@
 #include "common/images/ImageHelper.h"
 #include "platform/net/HttpClient.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/HttpTestServer.h"
 
 #include <QDir>
@@ -214,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageHelper)
+CORVANE_TEST_MAIN(TestImageHelper)
 #include "tst_ImageHelper.moc"

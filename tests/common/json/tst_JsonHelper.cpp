@@ -1,5 +1,6 @@
 #include "common/json/JsonConversionError.h"
 #include "common/json/JsonHelper.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -281,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonHelper)
+CORVANE_TEST_MAIN(TestJsonHelper)
 #include "tst_JsonHelper.moc"

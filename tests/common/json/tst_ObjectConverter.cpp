@@ -1,4 +1,5 @@
 #include "common/json/ObjectConverter.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "types/Requests/ErrorResponseModel.h"
 #include "types/Session/SessionDataModel.h"
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObjectConverter)
+CORVANE_TEST_MAIN(TestObjectConverter)
 #include "tst_ObjectConverter.moc"

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/storage/AppFolders.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -261,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImprovedLogger)
+CORVANE_TEST_MAIN(TestImprovedLogger)
 #include "tst_ImprovedLogger.moc"

@@ -1,6 +1,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/AutoLocalSettings.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTest>
@@ -82,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApplicationSettings)
+CORVANE_TEST_MAIN(TestApplicationSettings)
 #include "tst_ApplicationSettings.moc"

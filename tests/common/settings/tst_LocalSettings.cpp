@@ -3,6 +3,7 @@
 #include "platform/auth/SecretStore.h"
 #include "platform/package/PackageFiles.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -174,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalSettings)
+CORVANE_TEST_MAIN(TestLocalSettings)
 #include "tst_LocalSettings.moc"

@@ -1,4 +1,5 @@
 #include "common/settings/SettingsAccess.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTest>
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsAccess)
+CORVANE_TEST_MAIN(TestSettingsAccess)
 #include "tst_SettingsAccess.moc"

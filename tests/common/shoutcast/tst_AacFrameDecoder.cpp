@@ -1,5 +1,6 @@
 #include "common/shoutcast/AacFrameDecoder.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QRandomGenerator>
@@ -259,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAacFrameDecoder)
+CORVANE_TEST_MAIN(TestAacFrameDecoder)
 #include "tst_AacFrameDecoder.moc"

@@ -1,4 +1,5 @@
 #include "common/shoutcast/BitTools.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -219,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBitTools)
+CORVANE_TEST_MAIN(TestBitTools)
 #include "tst_BitTools.moc"

@@ -1,5 +1,6 @@
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "platform/core/Clock.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -280,5 +281,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIcyAnalyzer)
+CORVANE_TEST_MAIN(TestIcyAnalyzer)
 #include "tst_IcyAnalyzer.moc"

@@ -1,4 +1,5 @@
 #include "common/shoutcast/KMPsearch.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -78,5 +79,5 @@ private Q_SLOTS:
     void emptyPatternIsRefused() { QVERIFY_THROWS_EXCEPTION(std::invalid_argument, KMPsearch(QByteArray(), 10)); }
 };
 
-QTEST_GUILESS_MAIN(TestKMPsearch)
+CORVANE_TEST_MAIN(TestKMPsearch)
 #include "tst_KMPsearch.moc"

@@ -1,5 +1,6 @@
 #include "common/shoutcast/Mp3ByteDecoder.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QRandomGenerator>
@@ -368,5 +369,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMp3ByteDecoder)
+CORVANE_TEST_MAIN(TestMp3ByteDecoder)
 #include "tst_Mp3ByteDecoder.moc"

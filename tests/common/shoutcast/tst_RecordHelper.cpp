@@ -1,5 +1,6 @@
 #include "common/CommonConstants.h"
 #include "common/shoutcast/RecordHelper.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -292,5 +293,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordHelper)
+CORVANE_TEST_MAIN(TestRecordHelper)
 #include "tst_RecordHelper.moc"

@@ -1,5 +1,6 @@
 #include "common/skins/AppConfig.h"
 #include "platform/package/PackageFiles.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -65,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppConfig)
+CORVANE_TEST_MAIN(TestAppConfig)
 #include "tst_AppConfig.moc"

@@ -1,5 +1,6 @@
 #include "common/skins/SkinHelper.h"
 #include "platform/package/PackageFiles.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSkinHelper)
+CORVANE_TEST_MAIN(TestSkinHelper)
 #include "tst_SkinHelper.moc"

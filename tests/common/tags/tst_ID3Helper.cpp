@@ -1,5 +1,6 @@
 #include "common/tags/ID3Helper.h"
 #include "platform/net/HttpClient.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/Id3Dump.h"
@@ -419,5 +420,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestID3Helper)
+CORVANE_TEST_MAIN(TestID3Helper)
 #include "tst_ID3Helper.moc"

@@ -1,4 +1,5 @@
 #include "controller/cutting/FileConverter.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QCoroTask>
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileConverter)
+CORVANE_TEST_MAIN(TestFileConverter)
 #include "tst_FileConverter.moc"

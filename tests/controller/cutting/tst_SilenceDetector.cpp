@@ -1,5 +1,6 @@
 #include "common/files/TemporaryRecording.h"
 #include "controller/cutting/SilenceDetector.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSilenceDetector)
+CORVANE_TEST_MAIN(TestSilenceDetector)
 #include "tst_SilenceDetector.moc"

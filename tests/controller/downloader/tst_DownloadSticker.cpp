@@ -3,6 +3,7 @@
 #include "controller/downloader/DownloadSticker.h"
 #include "platform/net/DownloadService.h"
 #include "platform/storage/AppFolders.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Id3Dump.h"
 #include "tests/support/RangeFileServer.h"
@@ -441,6 +442,6 @@ void TestDownloadSticker::downloadingUids()
     QCOMPARE(DownloadHelper::GetCleanUidFromDownloadingUid(uid), uid);
 }
 
-QTEST_GUILESS_MAIN(TestDownloadSticker)
+CORVANE_TEST_MAIN(TestDownloadSticker)
 
 #include "tst_DownloadSticker.moc"

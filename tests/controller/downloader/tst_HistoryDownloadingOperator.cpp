@@ -1,6 +1,7 @@
 #include "common/json/ObjectConverter.h"
 #include "controller/downloader/HistoryDownloadingOperator.h"
 #include "platform/storage/AppFolders.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoroTask>
@@ -235,6 +236,6 @@ void TestHistoryDownloadingOperator::lastStateWinsAndTheFileIsAlwaysWhole()
              Corvane::Common::ObjectConverter::Serialize(history.HistoryDownloadingList()));
 }
 
-QTEST_GUILESS_MAIN(TestHistoryDownloadingOperator)
+CORVANE_TEST_MAIN(TestHistoryDownloadingOperator)
 
 #include "tst_HistoryDownloadingOperator.moc"

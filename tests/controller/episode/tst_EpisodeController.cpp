@@ -4,6 +4,7 @@
 #include "controller/episode/EpisodeController.h"
 #include "controller/local/LocalController.h"
 #include "platform/net/DownloadService.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTemporaryDir>
@@ -244,6 +245,6 @@ void TestEpisodeController::resetStickerSharesTheStatus()
     QVERIFY(!first->ReadyToDelete());
 }
 
-QTEST_GUILESS_MAIN(TestEpisodeController)
+CORVANE_TEST_MAIN(TestEpisodeController)
 
 #include "tst_EpisodeController.moc"

@@ -1,5 +1,6 @@
 #include "controller/stream/ConnectorModule.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/ScriptedStreamServer.h"
 
 #include <QCoroTask>
@@ -344,5 +345,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectorModule)
+CORVANE_TEST_MAIN(TestConnectorModule)
 #include "tst_ConnectorModule.moc"

@@ -1,6 +1,7 @@
 #include "controller/stream/ReaderModule.h"
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/controller/stream/StreamConsumers.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
 
@@ -115,5 +116,5 @@ private:
     std::unique_ptr<IcecastServer> m_server;
 };
 
-QTEST_GUILESS_MAIN(TestReaderIcecast)
+CORVANE_TEST_MAIN(TestReaderIcecast)
 #include "tst_ReaderIcecast.moc"

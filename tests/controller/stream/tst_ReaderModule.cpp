@@ -1,6 +1,7 @@
 #include "controller/stream/ReaderModule.h"
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/controller/stream/StreamConsumers.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/ScriptedStreamServer.h"
 
@@ -475,5 +476,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReaderModule)
+CORVANE_TEST_MAIN(TestReaderModule)
 #include "tst_ReaderModule.moc"

@@ -4,6 +4,7 @@
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
 #include "tests/support/ScriptedStreamServer.h"
@@ -364,5 +365,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamController)
+CORVANE_TEST_MAIN(TestStreamController)
 #include "tst_StreamController.moc"

@@ -2,6 +2,7 @@
 #include "controller/DataChannel.h"
 #include "controller/StateModule.h"
 #include "controller/streaming/RecorderModule.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoroTask>
@@ -263,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecorderModule)
+CORVANE_TEST_MAIN(TestRecorderModule)
 #include "tst_RecorderModule.moc"

@@ -1,4 +1,5 @@
 #include "common/files/FolderWorker.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -138,5 +139,5 @@ private:
     std::unique_ptr<IcecastServer> m_server;
 };
 
-QTEST_GUILESS_MAIN(TestRecordingRecovery)
+CORVANE_TEST_MAIN(TestRecordingRecovery)
 #include "tst_RecordingRecovery.moc"

@@ -1,4 +1,5 @@
 #include "controller/streaming/StreamInfoBox.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamInfoBox)
+CORVANE_TEST_MAIN(TestStreamInfoBox)
 #include "tst_StreamInfoBox.moc"

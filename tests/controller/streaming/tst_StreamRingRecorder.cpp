@@ -2,6 +2,7 @@
 #include "controller/streaming/StreamRingRecorder.h"
 #include "platform/core/Clock.h"
 #include "platform/tags/Id3File.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -331,5 +332,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamRingRecorder)
+CORVANE_TEST_MAIN(TestStreamRingRecorder)
 #include "tst_StreamRingRecorder.moc"

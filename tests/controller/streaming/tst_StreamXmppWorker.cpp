@@ -5,6 +5,7 @@
 #include "controller/ControllerStatusUpdater.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -494,5 +495,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamXmppWorker)
+CORVANE_TEST_MAIN(TestStreamXmppWorker)
 #include "tst_StreamXmppWorker.moc"

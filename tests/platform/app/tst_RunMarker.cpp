@@ -1,4 +1,5 @@
 #include "platform/app/RunMarker.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunMarker)
+CORVANE_TEST_MAIN(TestRunMarker)
 #include "tst_RunMarker.moc"

@@ -2,6 +2,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/async/RunOnUi.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -306,5 +307,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsyncGate)
+CORVANE_TEST_MAIN(TestAsyncGate)
 #include "tst_AsyncGate.moc"

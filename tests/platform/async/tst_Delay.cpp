@@ -1,5 +1,6 @@
 #include "platform/async/DelayAwaitable.h"
 #include "platform/async/FireAndForget.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -161,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDelay)
+CORVANE_TEST_MAIN(TestDelay)
 #include "tst_Delay.moc"

@@ -1,6 +1,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 
 #include <QTest>
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFireAndForget)
+CORVANE_TEST_MAIN(TestFireAndForget)
 #include "tst_FireAndForget.moc"

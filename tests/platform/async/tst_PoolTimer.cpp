@@ -1,5 +1,6 @@
 #include "platform/async/PoolTimer.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 
 #include <QTest>
@@ -125,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPoolTimer)
+CORVANE_TEST_MAIN(TestPoolTimer)
 #include "tst_PoolTimer.moc"

@@ -1,5 +1,6 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -218,5 +219,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunOnPool)
+CORVANE_TEST_MAIN(TestRunOnPool)
 #include "tst_RunOnPool.moc"

@@ -1,6 +1,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnUi.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 
 #include <QHash>
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunOnUi)
+CORVANE_TEST_MAIN(TestRunOnUi)
 #include "tst_RunOnUi.moc"

@@ -3,6 +3,7 @@
 #include "platform/async/RunOnPool.h"
 #include "platform/async/TimeoutAwaitable.h"
 
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 
 #include <QSemaphore>
@@ -183,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWithTimeout)
+CORVANE_TEST_MAIN(TestWithTimeout)
 #include "tst_WithTimeout.moc"

@@ -1,6 +1,7 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
 #include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -138,5 +139,5 @@ private:
     QProcess m_keyring;
 };
 
-QTEST_GUILESS_MAIN(TestSecretServiceStore)
+CORVANE_TEST_MAIN(TestSecretServiceStore)
 #include "tst_SecretServiceStore.moc"

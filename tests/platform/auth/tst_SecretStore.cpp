@@ -1,4 +1,5 @@
 #include "platform/auth/SecretStore.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QTest>
@@ -28,5 +29,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecretStore)
+CORVANE_TEST_MAIN(TestSecretStore)
 #include "tst_SecretStore.moc"

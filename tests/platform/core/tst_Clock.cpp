@@ -1,4 +1,5 @@
 #include "platform/core/Clock.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -27,5 +28,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClock)
+CORVANE_TEST_MAIN(TestClock)
 #include "tst_Clock.moc"

@@ -1,4 +1,5 @@
 #include "platform/core/Event.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -279,5 +280,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEvent)
+CORVANE_TEST_MAIN(TestEvent)
 #include "tst_Event.moc"

@@ -1,6 +1,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Hex.h"
 #include "platform/crypto/Hmac.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHmac)
+CORVANE_TEST_MAIN(TestHmac)
 #include "tst_Hmac.moc"

@@ -1,4 +1,5 @@
 #include "platform/media/AudioTranscoder.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QDir>
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAudioTranscoder)
+CORVANE_TEST_MAIN(TestAudioTranscoder)
 #include "tst_AudioTranscoder.moc"

@@ -1,5 +1,6 @@
 #include "platform/media/AudioTranscoder.h"
 #include "platform/media/PcmDecoder.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 
 #include <QDir>
@@ -287,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPcmDecoder)
+CORVANE_TEST_MAIN(TestPcmDecoder)
 #include "tst_PcmDecoder.moc"

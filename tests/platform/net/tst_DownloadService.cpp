@@ -1,3 +1,4 @@
+#include "platform/app/ProcessLifetime.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/net/DownloadService.h"
@@ -117,6 +118,7 @@ QCoro::Task<> await(std::shared_ptr<DownloadOperation> operation, bool start, Ca
 int runChild(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const ProcessLifetime lifetime;
     const QString folder = QString::fromLocal8Bit(argv[2]);
     DownloadService service(settingsIn(folder));
     auto operation = service.CreateDownload(QUrl(QString::fromLocal8Bit(argv[3])), folder + QStringLiteral("/episode"));
@@ -629,6 +631,7 @@ int main(int argc, char** argv)
     if (argc >= 4 && qstrcmp(argv[1], "--download-child") == 0)
         return runChild(argc, argv);
     QCoreApplication app(argc, argv);
+    const ProcessLifetime lifetime;
     TestDownloadService test;
     return QTest::qExec(&test, argc, argv);
 }

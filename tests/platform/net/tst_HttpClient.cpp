@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificate.h"
 
@@ -465,5 +466,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpClient)
+CORVANE_TEST_MAIN(TestHttpClient)
 #include "tst_HttpClient.moc"

@@ -1,4 +1,5 @@
 #include "platform/net/TcpStream.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/ScriptedStreamServer.h"
 
 #include <QElapsedTimer>
@@ -176,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTcpStream)
+CORVANE_TEST_MAIN(TestTcpStream)
 #include "tst_TcpStream.moc"

@@ -1,5 +1,6 @@
 #include "platform/package/PackageFiles.h"
 #include "platform/package/ResourceMap.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,5 +72,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPackageFiles)
+CORVANE_TEST_MAIN(TestPackageFiles)
 #include "tst_PackageFiles.moc"

@@ -1,5 +1,6 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/StorageError.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFiles)
+CORVANE_TEST_MAIN(TestFiles)
 #include "tst_Files.moc"

@@ -1,6 +1,7 @@
 #include "platform/storage/FutureAccessList.h"
 #include "platform/storage/SettingsContainer.h"
 #include "platform/storage/StorageError.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsContainer)
+CORVANE_TEST_MAIN(TestSettingsContainer)
 #include "tst_SettingsContainer.moc"

@@ -1,4 +1,5 @@
 #include "platform/sysinfo/DisplayRequest.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/FakeScreenSaver.h"
 #include "tests/support/SessionBus.h"
 
@@ -48,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayRequest)
+CORVANE_TEST_MAIN(TestDisplayRequest)
 #include "tst_DisplayRequest.moc"

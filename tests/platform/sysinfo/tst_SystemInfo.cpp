@@ -1,5 +1,6 @@
 #include "platform/sysinfo/DisplayRequest.h"
 #include "platform/sysinfo/SystemInfo.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemInfo)
+CORVANE_TEST_MAIN(TestSystemInfo)
 #include "tst_SystemInfo.moc"

@@ -1,4 +1,5 @@
 #include "platform/tags/Id3File.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Id3Dump.h"
 
@@ -205,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestId3File)
+CORVANE_TEST_MAIN(TestId3File)
 #include "tst_Id3File.moc"

@@ -1,4 +1,5 @@
 #include "platform/xmpp/XmppClient.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/ProsodyServer.h"
 
 #include <QDeadlineTimer>
@@ -143,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXmppClient)
+CORVANE_TEST_MAIN(TestXmppClient)
 #include "tst_XmppClient.moc"

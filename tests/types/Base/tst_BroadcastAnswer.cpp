@@ -2,6 +2,7 @@
 #include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeView.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "types/Radio/BroadcastRadioListView.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -37,5 +38,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastAnswer)
+CORVANE_TEST_MAIN(TestBroadcastAnswer)
 #include "tst_BroadcastAnswer.moc"

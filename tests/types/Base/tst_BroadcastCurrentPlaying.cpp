@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/RecordChecks.h"
 #include "types/Base/BroadcastCurrentPlaying.h"
 
@@ -64,5 +65,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastCurrentPlaying)
+CORVANE_TEST_MAIN(TestBroadcastCurrentPlaying)
 #include "tst_BroadcastCurrentPlaying.moc"

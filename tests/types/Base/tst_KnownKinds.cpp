@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/Base/BroadcastBaseItem.h"
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKnownKinds)
+CORVANE_TEST_MAIN(TestKnownKinds)
 #include "tst_KnownKinds.moc"

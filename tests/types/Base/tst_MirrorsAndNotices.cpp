@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/Base/BroadcastBaseItem.h"
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMirrorsAndNotices)
+CORVANE_TEST_MAIN(TestMirrorsAndNotices)
 #include "tst_MirrorsAndNotices.moc"

@@ -1,4 +1,5 @@
 #include "tests/helpers/ContractTableTest.h"
+#include "tests/helpers/TestMain.h"
 
 #include "types/ClientInfo/AppAdDialogInfo.h"
 #include "types/ClientInfo/ClientDeviceInfo.h"
@@ -50,5 +51,5 @@ class TestContracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(TestContracts)
+CORVANE_TEST_MAIN(TestContracts)
 #include "tst_Contracts.moc"

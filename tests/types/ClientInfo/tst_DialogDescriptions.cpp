@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/ClientInfo/AdditionalDialogInfo.h"
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDialogDescriptions)
+CORVANE_TEST_MAIN(TestDialogDescriptions)
 #include "tst_DialogDescriptions.moc"

@@ -1,4 +1,5 @@
 #include "tests/helpers/ContractTableTest.h"
+#include "tests/helpers/TestMain.h"
 
 #include "types/LivingItems/ControllerStatus.h"
 #include "types/LivingItems/DownloadingItem.h"
@@ -22,5 +23,5 @@ class TestContracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(TestContracts)
+CORVANE_TEST_MAIN(TestContracts)
 #include "tst_Contracts.moc"

@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/LivingItems/ControllerStatus.h"
@@ -155,5 +156,5 @@ private Q_SLOTS:
     void nullStateFails() { QVERIFY(Tests::readFails<ControllerStatus>(R"({"RecorderStateIndex":null})")); }
 };
 
-QTEST_GUILESS_MAIN(TestControllerStatus)
+CORVANE_TEST_MAIN(TestControllerStatus)
 #include "tst_ControllerStatus.moc"

@@ -1,4 +1,5 @@
 #include "tests/helpers/ContractTableTest.h"
+#include "tests/helpers/TestMain.h"
 
 #include "types/Local/BroadcastLocalFile.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
@@ -23,5 +24,5 @@ class TestContracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(TestContracts)
+CORVANE_TEST_MAIN(TestContracts)
 #include "tst_Contracts.moc"

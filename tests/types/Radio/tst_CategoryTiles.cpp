@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/ContractTesting.h"
 
 #include "types/Radio/BroadcastRadioArtistItem.h"
@@ -61,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCategoryTiles)
+CORVANE_TEST_MAIN(TestCategoryTiles)
 #include "tst_CategoryTiles.moc"

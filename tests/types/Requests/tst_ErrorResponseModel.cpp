@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/RecordChecks.h"
 #include "types/Requests/ErrorResponseModel.h"
 #include "types/Session/SessionDataModel.h"
@@ -53,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestErrorResponseModel)
+CORVANE_TEST_MAIN(TestErrorResponseModel)
 #include "tst_ErrorResponseModel.moc"

@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/RecordChecks.h"
 #include "types/Session/DiscoveredServersModel.h"
 
@@ -47,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiscoveredServersModel)
+CORVANE_TEST_MAIN(TestDiscoveredServersModel)
 #include "tst_DiscoveredServersModel.moc"

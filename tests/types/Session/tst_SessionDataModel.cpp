@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/RecordChecks.h"
 #include "types/Session/SessionDataModel.h"
 
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionDataModel)
+CORVANE_TEST_MAIN(TestSessionDataModel)
 #include "tst_SessionDataModel.moc"

@@ -1,4 +1,5 @@
 #include "tests/helpers/ContractTableTest.h"
+#include "tests/helpers/TestMain.h"
 
 #include "types/Xmpp/XmppBaseEvent.h"
 #include "types/Xmpp/XmppEndBeginBase.h"
@@ -35,5 +36,5 @@ class TestContracts : public Tests::ContractTableTest {
     }
 };
 
-QTEST_GUILESS_MAIN(TestContracts)
+CORVANE_TEST_MAIN(TestContracts)
 #include "tst_Contracts.moc"

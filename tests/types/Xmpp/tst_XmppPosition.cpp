@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/RecordChecks.h"
 #include "types/Xmpp/XmppPosition.h"
 
@@ -57,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXmppPosition)
+CORVANE_TEST_MAIN(TestXmppPosition)
 #include "tst_XmppPosition.moc"

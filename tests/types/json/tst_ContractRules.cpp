@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/json/ProbeRecords.h"
 
 #include <QTest>
@@ -357,5 +358,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContractRules)
+CORVANE_TEST_MAIN(TestContractRules)
 #include "tst_ContractRules.moc"

@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/json/ProbeRecords.h"
 
 #include <QTest>
@@ -107,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEscaping)
+CORVANE_TEST_MAIN(TestEscaping)
 #include "tst_Escaping.moc"

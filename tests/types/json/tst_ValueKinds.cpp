@@ -1,3 +1,4 @@
+#include "tests/helpers/TestMain.h"
 #include "tests/types/json/ProbeRecords.h"
 
 #include <QTest>
@@ -176,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestValueKinds)
+CORVANE_TEST_MAIN(TestValueKinds)
 #include "tst_ValueKinds.moc"

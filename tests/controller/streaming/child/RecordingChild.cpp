@@ -6,6 +6,7 @@
 #include "common/files/FolderWorker.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
+#include "platform/app/ProcessLifetime.h"
 #include "platform/async/FireAndForget.h"
 #include "tests/controller/stream/RecordingReports.h"
 
@@ -69,6 +70,7 @@ QCoro::Task<> record(std::shared_ptr<StreamController> controller, QTimer* ticke
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const Corvane::Platform::ProcessLifetime lifetime;
     QStandardPaths::setTestModeEnabled(true);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1String("clean"))
