@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 DBus Network Test)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 find_package(CURL REQUIRED)
+# Only to free its per-thread state at shutdown (libcurl and libstrophe run TLS over it).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/reader.h REQUIRED)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
 pkg_check_modules(STROPHE REQUIRED IMPORTED_TARGET libstrophe)

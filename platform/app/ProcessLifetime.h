@@ -10,7 +10,8 @@ namespace Corvane::Platform {
 //   1. runs the shutdown steps the process-wide services added, last added first: each ends
 //      the threads of its service (the XMPP loop, the download transfers, the keychain);
 //   2. ends the timer thread of the awaitables; timers that had not fired never will;
-//   3. waits for the work on the thread pool; pool timers start no tick from step 1 on;
+//   3. waits for the work on the thread pool, frees OpenSSL's state on each pool thread and
+//      ends them; pool timers start no tick from step 1 on (pool threads never expire before);
 // so every thread that ran a TLS transfer has ended before OpenSSL's exit handler runs, and no
 // exit handler touches Qt.
 //

@@ -25,8 +25,6 @@ TimerQueue::Id TimerQueue::schedule(std::chrono::milliseconds after, std::functi
     {
         std::lock_guard lock(m_mutex);
         id = ++m_lastId;
-        if (m_shutDown)
-            return id;
         m_pending.emplace(std::make_pair(due, id), std::move(fire));
         m_dueOf.emplace(id, due);
         first = m_pending.begin()->first.second == id;
@@ -53,19 +51,17 @@ bool TimerQueue::cancel(Id id)
 
 void TimerQueue::shutdown()
 {
-    std::map<std::pair<TimePoint, Id>, std::function<void()>> dropped;
     {
         std::lock_guard lock(m_mutex);
         if (m_shutDown)
             return;
         m_shutDown = true;
-        dropped.swap(m_pending);
-        m_dueOf.clear();
     }
     m_changed.notify_one();
     if (m_thread.joinable())
         m_thread.join();
-    // The dropped callbacks (and what they hold) die here, outside the lock.
+    // The timers that never fire stay in the queue, which is never destroyed: what waits on
+    // them (a suspended coroutine's frame) is kept, not freed under a resumption.
 }
 
 void TimerQueue::run()

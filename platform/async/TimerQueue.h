@@ -29,9 +29,8 @@ public:
     Id schedule(std::chrono::milliseconds after, std::function<void()> fire);
     // True when the timer was still waiting and will now never fire.
     bool cancel(Id id);
-    // Ends the thread once a running callback has returned and drops the timers that had not
-    // fired; what is scheduled from then on never fires. Call it from one thread, not from a
-    // callback.
+    // Ends the thread once a running callback has returned; the timers that had not fired, and
+    // those scheduled from then on, never fire. Call it from one thread, not from a callback.
     void shutdown();
 
     TimerQueue(const TimerQueue&) = delete;

@@ -178,7 +178,9 @@ DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
     initCurlGlobal();
 }
 
-DownloadEngine::~DownloadEngine()
+DownloadEngine::~DownloadEngine() { stop(); }
+
+void DownloadEngine::stop()
 {
     std::vector<std::unique_ptr<Worker>> workers;
     {

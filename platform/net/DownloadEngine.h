@@ -37,6 +37,10 @@ public:
 
     // Reads the registry back and starts the thread; call once, after construction.
     void open();
+    // Ends the transfer threads (the transfers stay registered, to go on at the next start)
+    // and the registry saver after its last save; nothing starts afterwards. Also what the
+    // destructor does; a second call does nothing.
+    void stop();
 
     std::shared_ptr<DownloadOperation> create(const QUrl& url, const QString& file);
     QList<std::shared_ptr<DownloadOperation>> current() const;

@@ -16,7 +16,17 @@ std::shared_ptr<DownloadService> g_sharedDownloads;
 void endSharedAtShutdown()
 {
     static std::once_flag once;
-    std::call_once(once, [] { ProcessLifetime::addShutdownStep([] { DownloadService::setShared(nullptr); }); });
+    std::call_once(once, [] {
+        ProcessLifetime::addShutdownStep([] {
+            std::shared_ptr<DownloadService> service;
+            {
+                std::lock_guard lock(g_sharedDownloadsMutex);
+                service = std::exchange(g_sharedDownloads, nullptr);
+            }
+            if (service)
+                service->Shutdown();
+        });
+    });
 }
 } // namespace
 
@@ -27,6 +37,8 @@ DownloadService::DownloadService(DownloadServiceSettings settings)
 }
 
 DownloadService::~DownloadService() = default;
+
+void DownloadService::Shutdown() { m_engine->stop(); }
 
 std::shared_ptr<DownloadOperation> DownloadService::CreateDownload(const QUrl& address, const QString& file)
 {

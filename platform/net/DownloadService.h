@@ -33,7 +33,12 @@ public:
     // The downloads that have not ended, those read back from the registry included.
     QList<std::shared_ptr<DownloadOperation>> GetCurrentDownloads() const;
 
-    // The app's service, made on first use with the default settings; tests replace it.
+    // Ends the service's threads for good, even while operations are still held: what the
+    // process does last. The unfinished downloads stay registered for the next start.
+    void Shutdown();
+
+    // The app's service, made on first use with the default settings; tests replace it. It is
+    // shut down with the process's lifetime.
     static std::shared_ptr<DownloadService> shared();
     static void setShared(std::shared_ptr<DownloadService> service);
 

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <chrono>
@@ -51,10 +52,16 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[3]);
     const HttpClient client(settings);
 
-    // Some transfers end before main returns, some are still on the way.
+    // Some transfers end before main returns, some are still on the way. (Those on the way are
+    // plain pool jobs: a coroutine that would resume on the stopped event loop stays suspended.)
     QCoro::waitFor(fetchOnPool(client, address));
-    for (int i = 0; i < 4; ++i)
-        fireAndForget(fetchOnPool(client, address), QStringLiteral("exit child transfer"));
+    for (int i = 0; i < 4; ++i) {
+        QThreadPool::globalInstance()->start([client, address] {
+            HttpRequest request;
+            request.url = address;
+            client.send(request);
+        });
+    }
 
     auto timer = std::make_shared<PoolTimer>();
     timer->start(5ms, [client, address] {
@@ -75,7 +82,9 @@ int main(int argc, char** argv)
     DownloadService::setShared(std::make_shared<DownloadService>(downloads));
     auto download = DownloadService::shared()->CreateDownload(address.resolved(QUrl(QStringLiteral("/slow"))),
                                                               folder + QStringLiteral("/episode"));
-    fireAndForget(download->StartAsync(CancellationToken(), {}), QStringLiteral("exit child download"));
+    // Held until the process is gone, as the app holds a download it leaves running.
+    static auto* const running = new QCoro::Task<>(download->StartAsync(CancellationToken(), {}));
+    Q_UNUSED(running);
 
     // Let the timer and the download get going before the end.
     QCoro::waitFor(delay(30ms));
