@@ -8,12 +8,12 @@ namespace Restova {
 
 namespace {
 
+using web::http::header_names;
 using web::http::http_request;
 using web::http::http_response;
 using web::http::method;
-using web::http::status_code;
-using web::http::header_names;
 using web::http::methods;
+using web::http::status_code;
 using web::http::status_codes;
 
 // The library's own limit.

@@ -17,16 +17,14 @@ class RedirectFollower {
 public:
     // The request as it was sent to address; its headers are taken over for the hops.
     static pplx::task<web::http::http_response> follow(pplx::task<web::http::http_response> sent,
-                                                       const web::http::http_request& request,
-                                                       const web::uri& address);
+                                                       const web::http::http_request& request, const web::uri& address);
 
     // Same scheme, host and port, a missing port counting as the scheme's default.
     static bool sameOrigin(const web::uri& a, const web::uri& b);
 
 private:
     struct State;
-    static pplx::task<web::http::http_response> next(std::shared_ptr<State> state,
-                                                     web::http::http_response response);
+    static pplx::task<web::http::http_response> next(std::shared_ptr<State> state, web::http::http_response response);
 };
 
 } // namespace Restova

@@ -266,9 +266,9 @@ private:
                 const bool wasLoggedIn = self->m_loggedIn.exchange(false);
                 const bool failed = error != 0 || streamError || !self->m_disconnectRequested;
                 if (failed && !self->m_loginAbandoned) {
-                    self->deliverFailed(wasLoggedIn           ? XmppFailure::Lost
-                                        : self->m_authRejected ? XmppFailure::LoginRefused
-                                                               : XmppFailure::NotLoggedIn);
+                    self->deliverFailed(wasLoggedIn                ? XmppFailure::Lost
+                                            : self->m_authRejected ? XmppFailure::LoginRefused
+                                                                   : XmppFailure::NotLoggedIn);
                 }
                 self->deliverDisconnected();
                 self->m_stopRequested = true;

@@ -268,8 +268,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("arrivingMethod");
         QTest::addColumn<bool>("credentials");
         for (const int status : {301, 302, 303, 307, 308}) {
-            QTest::addRow("GET %d, same origin: all headers", status) << QByteArray("GET") << status << "same"
-                                                                       << QByteArray("GET") << true;
+            QTest::addRow("GET %d, same origin: all headers", status)
+                << QByteArray("GET") << status << "same" << QByteArray("GET") << true;
             QTest::addRow("GET %d, another port: no credentials", status)
                 << QByteArray("GET") << status << "port" << QByteArray("GET") << false;
         }

@@ -166,8 +166,8 @@ QString realignedSong()
 // A probe run that is read while it goes on.
 class RunningProbe {
 public:
-    explicit RunningProbe(const QStringList& arguments) : m_finished(&m_process, &QProcess::finished),
-                                                          m_output(&m_process, &QProcess::readyRead)
+    explicit RunningProbe(const QStringList& arguments)
+        : m_finished(&m_process, &QProcess::finished), m_output(&m_process, &QProcess::readyRead)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(CORVANE_PROBE_PATH), arguments);
@@ -548,7 +548,8 @@ private Q_SLOTS:
         QVERIFY2(probe.readUntil("the XMPP server refused the login of client@corvane.test"),
                  qPrintable(probe.printed()));
         QCOMPARE(probe.finish(), 1);
-        QVERIFY2(probe.printed().contains(QStringLiteral("recorded 0 bytes in 0 song(s)")), qPrintable(probe.printed()));
+        QVERIFY2(probe.printed().contains(QStringLiteral("recorded 0 bytes in 0 song(s)")),
+                 qPrintable(probe.printed()));
         QVERIFY2(!probe.printed().contains(QStringLiteral("not-the-secret")), qPrintable(probe.printed()));
         QVERIFY(!probe.printed().contains(QStringLiteral("next attempt")));
         QVERIFY(QDir(out.path()).entryList(QDir::Files).isEmpty());

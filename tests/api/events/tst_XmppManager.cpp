@@ -14,11 +14,11 @@
 
 #include <mutex>
 
+using Corvane::Api::Events::XmppConnectionFailure;
 using Corvane::Api::Events::XmppManager;
 using Corvane::Common::AppLifeCircleState;
 using Corvane::Common::HouseKeeper;
 using Corvane::Common::Logs::ImprovedLogger;
-using Corvane::Api::Events::XmppConnectionFailure;
 using Corvane::Platform::XmppFailure;
 using Corvane::Tests::PlainXmppSender;
 using Corvane::Tests::ProsodyServer;
@@ -391,8 +391,8 @@ private Q_SLOTS:
         const LogWatch log;
         manager.ConnectToXMPPServer(AppJid, QStringLiteral("not-the-session"));
         QTRY_COMPARE_WITH_TIMEOUT(notices.lines(), QStringList{QStringLiteral("failed:refused/0")}, 20000);
-        QTRY_VERIFY(log.text().contains(
-            QStringLiteral("XmppManager: OnClientError: the server refused the login of ") + AppJid));
+        QTRY_VERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: the server refused the login of ")
+                                        + AppJid));
         QVERIFY(!manager.IsConnected());
         const QString written = log.text();
         QVERIFY2(!written.contains(QStringLiteral("not-the-session")), qPrintable(written));
@@ -423,12 +423,14 @@ private Q_SLOTS:
         const QStringList down{QStringLiteral("installed"), QStringLiteral("failed:lost/100"),
                                QStringLiteral("failed:no login/200"), QStringLiteral("failed:no login/400")};
         QTRY_COMPARE_WITH_TIMEOUT(notices.lines().mid(0, 4), down, 20000);
-        QVERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: the connection to the server was lost")));
+        QVERIFY(
+            log.text().contains(QStringLiteral("XmppManager: OnClientError: the connection to the server was lost")));
         QVERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: a new connection follows in 0.1 s")));
 
         QVERIFY2(server.start(&error), qPrintable(error));
         QTRY_VERIFY_WITH_TIMEOUT(notices.lines().contains(QStringLiteral("installed again")), 20000);
-        QVERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientConnected: the connection is back after a failure")));
+        QVERIFY(log.text().contains(
+            QStringLiteral("XmppManager: OnClientConnected: the connection is back after a failure")));
         for (const QString& line : notices.lines().mid(4, notices.lines().size() - 5))
             QCOMPARE(line, QStringLiteral("failed:no login/400"));
 

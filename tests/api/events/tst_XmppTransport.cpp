@@ -102,8 +102,7 @@ private Q_SLOTS:
             << Peer::Tls << QStringLiteral("unnamed.test") << true << true << Password << false
             << XmppFailure::NotLoggedIn;
         QTest::newRow("wrong password over the open link: refused")
-            << Peer::Plain << corvane << true << false << QStringLiteral("wrong") << false
-            << XmppFailure::LoginRefused;
+            << Peer::Plain << corvane << true << false << QStringLiteral("wrong") << false << XmppFailure::LoginRefused;
         QTest::newRow("wrong password over STARTTLS: refused")
             << Peer::Tls << corvane << true << true << QStringLiteral("wrong") << false << XmppFailure::LoginRefused;
     }
