@@ -55,7 +55,8 @@ public:
     void ConnectToXMPPServer(const QString& jid, const QString& password);
     // Ends the connection and any further attempt.
     void DissconnectFromXMPPServer();
-    // A connection was asked for and not reported lost; not that the login succeeded.
+    // A connection was asked for and not reported lost; not that the login succeeded. False
+    // during the wait before a new attempt, true again once it starts.
     bool IsConnected() const { return m_isConnected; }
 
 private:
@@ -102,8 +103,9 @@ private:
     QString host;
     std::atomic<quint64> m_generation{0};
     std::atomic<bool> m_isConnected{false};
-    // Counts connects and disconnects; the channel is wanted while m_wanted is set, and a
-    // waiting attempt belongs to the wish it was scheduled for.
+    // Under m_clientMutex. m_wish counts connects and disconnects: an attempt that finds it
+    // changed once its client is made drops that client. The channel is wanted while
+    // m_wanted is set.
     quint64 m_wish = 0;
     bool m_wanted = false;
     bool m_failedSinceLogin = false;
