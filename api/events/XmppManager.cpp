@@ -76,12 +76,21 @@ XmppManager& XmppManager::Instance()
     return *instance;
 }
 
-XmppManager::XmppManager(Platform::XmppClientSettings connection) : m_connection(std::move(connection)) {}
+XmppManager::XmppManager(Platform::XmppClientSettings connection, XmppBackoffPolicy backoff)
+    : m_connection(std::move(connection)), m_backoff(backoff), m_reconnector([this] { reconnect(); })
+{
+}
 
 XmppManager::~XmppManager() { CloseClient(); }
 
 void XmppManager::CloseClient()
 {
+    {
+        std::lock_guard lock(m_clientMutex);
+        m_wanted = false;
+        ++m_wish;
+    }
+    m_reconnector.stop();
     std::shared_ptr<XmppClient> client;
     {
         std::lock_guard lock(m_clientMutex);
@@ -106,61 +115,121 @@ void XmppManager::ConnectToXMPPServer(const QString& jid, const QString& passwor
 {
     try {
         const QStringList parts = ParseJid(jid);
-
-        // The previous client goes first, handlers and all, so that it neither lingers
-        // on the server nor delivers a message a second time.
-        std::shared_ptr<XmppClient> previous;
-        quint64 generation = 0;
-        {
-            std::lock_guard lock(m_clientMutex);
-            previous = std::move(xmppClient);
-            generation = ++m_generation;
-        }
-        if (previous) {
-            previous->close();
-            previous.reset();
-        }
-
-        auto session = std::make_shared<Session>(Session{generation, parts[1], XmppEventsFactory()});
-        Platform::XmppClientSettings settings = m_connection;
-        settings.jid = parts[0];
-        settings.password = password;
-        if (settings.serverAddress.isEmpty())
-            settings.serverAddress = parts[1];
-
-        XmppClient::Handlers handlers;
-        handlers.connected = [this, session](bool secured) {
-            OnClientConnected(*session, secured);
-            OnClientResourceBound(*session);
-        };
-        handlers.failed = [this, session] { OnClientError(*session); };
-        handlers.disconnected = [this, session] { OnClientDisconnected(*session); };
-        handlers.received = [this, session](const XmppStanza& stanza) { OnClientReceive(*session, stanza); };
-        auto client = std::make_shared<XmppClient>(std::move(settings), std::move(handlers));
+        quint64 wish = 0;
         {
             std::lock_guard lock(m_clientMutex);
             this->jid = jid;
             id = parts[0];
             this->password = password;
             host = parts[1];
-            xmppClient = client;
+            m_wanted = true;
+            wish = ++m_wish;
+            m_failedSinceLogin = false;
+            m_backoff.reset();
         }
-        // Before the request: a failure reported at once must leave it false. A client
-        // that cannot even start leaves the flag as it was.
-        const bool wasConnected = m_isConnected.exchange(true);
-        try {
-            client->connect();
-        } catch (...) {
-            m_isConnected = wasConnected;
-            throw;
-        }
+        m_reconnector.cancel();
+        startClient(wish);
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with success..."));
     } catch (...) {
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error..."));
     }
 }
 
+void XmppManager::startClient(quint64 wish)
+{
+    // The previous client goes first, handlers and all, so that it neither lingers on the
+    // server nor delivers a message a second time.
+    std::shared_ptr<XmppClient> previous;
+    quint64 generation = 0;
+    Platform::XmppClientSettings settings = m_connection;
+    QString sessionHost;
+    {
+        std::lock_guard lock(m_clientMutex);
+        if (wish != m_wish)
+            return;
+        previous = std::move(xmppClient);
+        generation = ++m_generation;
+        settings.jid = id;
+        settings.password = password;
+        sessionHost = host;
+    }
+    if (previous) {
+        previous->close();
+        previous.reset();
+    }
+
+    auto session = std::make_shared<Session>(Session{generation, sessionHost, XmppEventsFactory()});
+    if (settings.serverAddress.isEmpty())
+        settings.serverAddress = sessionHost;
+
+    // Set before the connection is requested, so before the connected handler can run.
+    auto self = std::make_shared<std::weak_ptr<XmppClient>>();
+    XmppClient::Handlers handlers;
+    handlers.connected = [this, session, self](bool secured) {
+        const auto current = self->lock();
+        OnClientConnected(*session, secured, current ? current->loginMechanism() : QString());
+        OnClientResourceBound(*session);
+    };
+    handlers.failed = [this, session](Platform::XmppFailure failure) { OnClientError(*session, failure); };
+    handlers.disconnected = [this, session] { OnClientDisconnected(*session); };
+    handlers.received = [this, session](const XmppStanza& stanza) { OnClientReceive(*session, stanza); };
+    auto client = std::make_shared<XmppClient>(std::move(settings), std::move(handlers));
+    *self = client;
+    {
+        std::lock_guard lock(m_clientMutex);
+        // A disconnect or a newer connect came meanwhile.
+        if (wish != m_wish || generation != m_generation)
+            return;
+        xmppClient = client;
+    }
+    // Before the request: a failure reported at once must leave it false. A client that
+    // cannot even start leaves the flag as it was.
+    const bool wasConnected = m_isConnected.exchange(true);
+    try {
+        client->connect();
+    } catch (...) {
+        m_isConnected = wasConnected;
+        throw;
+    }
+}
+
+void XmppManager::reconnect()
+{
+    quint64 wish = 0;
+    {
+        std::lock_guard lock(m_clientMutex);
+        if (!m_wanted)
+            return;
+        wish = m_wish;
+    }
+    logXmppLine(QStringLiteral("XmppManager: a new connection to the XMPP server is requested"));
+    try {
+        startClient(wish);
+    } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: the new connection could not be started - ") + currentExceptionText());
+        int retry = 0;
+        {
+            std::lock_guard lock(m_clientMutex);
+            if (m_wanted && wish == m_wish)
+                retry = m_backoff.nextDelayMs();
+        }
+        if (retry > 0)
+            m_reconnector.schedule(std::chrono::milliseconds(retry));
+    }
+}
+
 void XmppManager::DissconnectFromXMPPServer()
+{
+    {
+        std::lock_guard lock(m_clientMutex);
+        m_wanted = false;
+        ++m_wish;
+    }
+    m_reconnector.cancel();
+    dropConnection();
+}
+
+void XmppManager::dropConnection()
 {
     std::shared_ptr<XmppClient> client;
     {
@@ -172,16 +241,28 @@ void XmppManager::DissconnectFromXMPPServer()
     m_isConnected = false;
 }
 
-void XmppManager::OnClientConnected(const Session& session, bool secured)
+void XmppManager::OnClientConnected(const Session& session, bool secured, const QString& mechanism)
 {
     try {
         if (!isCurrent(session))
             return;
         m_isConnected = true;
+        bool again = false;
+        {
+            std::lock_guard lock(m_clientMutex);
+            again = m_failedSinceLogin;
+            m_failedSinceLogin = false;
+            m_backoff.reset();
+        }
         logXmppLine(QStringLiteral("XmppManager: OnClientConnected: XMPP reports that the connection was installed"));
+        if (again)
+            logXmppLine(QStringLiteral("XmppManager: OnClientConnected: the connection is back after a failure"));
+        if (!mechanism.isEmpty())
+            logXmppLine(QStringLiteral("XmppManager: OnClientConnected: logged in with ") + mechanism);
         if (!secured)
             logXmppLine(QStringLiteral(
                 "XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
+        OnConnectionInstalled.raise(again);
     } catch (...) {
     }
 }
@@ -208,13 +289,39 @@ void XmppManager::OnClientResourceBound(const Session& session)
     }
 }
 
-void XmppManager::OnClientError(const Session& session)
+void XmppManager::OnClientError(const Session& session, Platform::XmppFailure failure)
 {
     try {
         if (!isCurrent(session))
             return;
         logXmppLine(QStringLiteral("XmppManager: OnClientError: XMPP reports that the connection was failed"));
-        DissconnectFromXMPPServer();
+        QString account;
+        int retry = 0;
+        {
+            std::lock_guard lock(m_clientMutex);
+            account = id;
+            m_failedSinceLogin = true;
+            if (m_wanted && failure != Platform::XmppFailure::LoginRefused)
+                retry = m_backoff.nextDelayMs();
+        }
+        switch (failure) {
+        case Platform::XmppFailure::LoginRefused:
+            logXmppLine(QStringLiteral("XmppManager: OnClientError: the server refused the login of ") + account);
+            break;
+        case Platform::XmppFailure::Lost:
+            logXmppLine(QStringLiteral("XmppManager: OnClientError: the connection to the server was lost"));
+            break;
+        case Platform::XmppFailure::NotLoggedIn:
+            logXmppLine(QStringLiteral("XmppManager: OnClientError: no connection to the server came about"));
+            break;
+        }
+        dropConnection();
+        if (retry > 0) {
+            logXmppLine(QStringLiteral("XmppManager: OnClientError: a new connection follows in %1 s")
+                            .arg(QString::number(retry / 1000.0)));
+            m_reconnector.schedule(std::chrono::milliseconds(retry));
+        }
+        OnConnectionFailed.raise(XmppConnectionFailure{failure, retry});
     } catch (...) {
     }
 }

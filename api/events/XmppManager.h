@@ -1,6 +1,9 @@
 #pragma once
 
+#include "api/events/XmppBackoff.h"
+#include "api/events/XmppConnectionFailure.h"
 #include "api/events/XmppEventsFactory.h"
+#include "api/events/XmppReconnector.h"
 #include "platform/core/Event.h"
 #include "platform/xmpp/XmppClient.h"
 #include "types/Xmpp/XmppRefreshEvent.h"
@@ -19,6 +22,9 @@ namespace Corvane::Api::Events {
 // The channel of the events the server pushes over XMPP: one connection per session,
 // every message body turned into typed events and handed out through three events.
 // Handlers run on the XMPP loop thread, one message at a time.
+// While the session wants the channel (from a connect to a disconnect), a connection that
+// fails or is lost is tried again after a wait that doubles up to a limit; a refused login
+// is not, since the same password would be refused again.
 class XmppManager {
 public:
     using StreamEvents = QList<std::shared_ptr<Types::Xmpp::XmppBaseEvent>>;
@@ -29,8 +35,8 @@ public:
 
     // connection gives where to connect and how (address, port, CA file, whether an
     // unencrypted link is allowed); its JID and password are ignored. An empty address
-    // means the JID's domain.
-    explicit XmppManager(Platform::XmppClientSettings connection = {});
+    // means the JID's domain. backoff gives the waits between attempts after a failure.
+    explicit XmppManager(Platform::XmppClientSettings connection = {}, XmppBackoffPolicy backoff = {});
     ~XmppManager();
     XmppManager(const XmppManager&) = delete;
     XmppManager& operator=(const XmppManager&) = delete;
@@ -38,27 +44,43 @@ public:
     Platform::Event<const StreamEvents&> OnMessageStreamReceived;
     Platform::Event<const ReplaceEvents&> OnMessageReplaceReceived;
     Platform::Event<const RefreshEvents&> OnMessageRefreshReceived;
+    // The connection failed or was lost, or the server refused the login; raised on the XMPP
+    // loop thread after the log line.
+    Platform::Event<const XmppConnectionFailure&> OnConnectionFailed;
+    // Logged in; again is true when the connection came back after a failure.
+    Platform::Event<bool> OnConnectionInstalled;
 
     // Closes the previous client, then asks for a new connection; returns at once and
     // never throws. The password is the session id.
     void ConnectToXMPPServer(const QString& jid, const QString& password);
+    // Ends the connection and any further attempt.
     void DissconnectFromXMPPServer();
-    // A connection was asked for and not reported lost; not that the login succeeded.
+    // A connection was asked for and not reported lost; not that the login succeeded. False
+    // during the wait before a new attempt, true again once it starts.
     bool IsConnected() const { return m_isConnected; }
 
 private:
     struct Session;
 
-    // Drops the client's handlers and ends its connection and thread.
+    // Ends the wish for the channel: no more reconnecting, the client dropped with its handlers,
+    // its connection and thread ended.
     void CloseClient();
 
     // The whole JID and its domain; throws for a JID without "@".
     static QStringList ParseJid(const QString& jid);
 
-    void OnClientConnected(const Session& session, bool secured);
+    // Replaces the client by a new one for the stored JID and password and requests its
+    // connection, unless wish is no longer the current one; throws what the client's start
+    // threw.
+    void startClient(quint64 wish);
+    // The attempt after a wait: only while the channel is still wanted.
+    void reconnect();
+    void dropConnection();
+
+    void OnClientConnected(const Session& session, bool secured, const QString& mechanism);
     void OnClientDisconnected(const Session& session);
     void OnClientResourceBound(const Session& session);
-    void OnClientError(const Session& session);
+    void OnClientError(const Session& session, Platform::XmppFailure failure);
     void OnClientReceive(const Session& session, const Platform::XmppStanza& stanza);
     std::shared_ptr<XmppMessage> ParseXmppMessage(const Session& session, const Platform::XmppStanza& stanza);
 
@@ -85,6 +107,14 @@ private:
     QString host;
     std::atomic<quint64> m_generation{0};
     std::atomic<bool> m_isConnected{false};
+    // Under m_clientMutex. m_wish counts connects and disconnects: an attempt that finds it
+    // changed once its client is made drops that client. The channel is wanted while
+    // m_wanted is set.
+    quint64 m_wish = 0;
+    bool m_wanted = false;
+    bool m_failedSinceLogin = false;
+    XmppBackoff m_backoff;
+    XmppReconnector m_reconnector;
 
     // Serialises message handling: two messages are never parsed or delivered at once.
     std::mutex lockObject;

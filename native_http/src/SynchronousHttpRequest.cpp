@@ -1,5 +1,6 @@
 #include "SynchronousHttpRequest.h"
 
+#include "RedirectFollower.h"
 #include "Utf8BodyDecoder.h"
 
 #include "runtime/HresultError.h"
@@ -149,14 +150,17 @@ pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start()
     }
     if (!portInRange(address, url))
         throw HresultError(E_INVALIDARG, "port outside 1 to 65535");
-    web::http::client::http_client client(address);
+    // Redirects are followed by RedirectFollower, which keeps the credentials to their origin.
+    web::http::client::http_client_config config;
+    config.set_max_redirects(0);
+    web::http::client::http_client client(address, config);
 
     web::http::http_request request(method_ == Method::Get        ? web::http::methods::GET
                                         : method_ == Method::Post ? web::http::methods::POST
                                                                   : web::http::methods::HEAD);
     request.headers().add(web::http::header_names::host, toUtf8(headers_.host));
     if (method_ == Method::Head)
-        return client.request(request).then(answerWithoutBody);
+        return RedirectFollower::follow(client.request(request), request, address).then(answerWithoutBody);
 
     request.headers().add("X-QRT-Timestamp", toUtf8(headers_.timestamp));
     request.headers().add("X-QRT-UID", toUtf8(headers_.uid));
@@ -170,7 +174,7 @@ pplx::task<SynchronousHttpRequest::ResponseSlot> SynchronousHttpRequest::start()
         request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), length,
                          "text/plain; charset=utf-8");
     }
-    return client.request(request).then(answerWithBody);
+    return RedirectFollower::follow(client.request(request), request, address).then(answerWithBody);
 }
 
 } // namespace Restova

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,9 @@ public:
         initializeStrophe();
         std::lock_guard lock(m_ctxMutex);
         // The library's own log on standard error, for looking into a failing login.
-        const bool debug = qEnvironmentVariableIsSet("CORVANE_XMPP_DEBUG");
-        m_ctx = xmpp_ctx_new(nullptr, debug ? xmpp_get_default_logger(XMPP_LEVEL_DEBUG) : nullptr);
+        if (qEnvironmentVariableIsSet("CORVANE_XMPP_DEBUG"))
+            m_debugLog = xmpp_get_default_logger(XMPP_LEVEL_DEBUG);
+        m_ctx = xmpp_ctx_new(nullptr, &m_log);
         m_conn = m_ctx ? xmpp_conn_new(m_ctx) : nullptr;
         if (!m_conn)
             throw std::runtime_error("the XMPP library could not make a connection");
@@ -73,6 +75,8 @@ public:
         const QByteArray password = m_settings.password.toUtf8();
         const QByteArray caFile = m_settings.caFile.toLocal8Bit();
         const QByteArray server = m_settings.serverAddress.toUtf8();
+        // SASL only (the library's PLAIN, DIGEST-MD5 and SCRAM family), never the legacy
+        // login, which it would send without hashing.
         xmpp_conn_set_flags(m_conn, m_settings.allowUnencrypted ? 0 : XMPP_CONN_FLAG_MANDATORY_TLS);
         xmpp_conn_set_jid(m_conn, jid.constData());
         xmpp_conn_set_pass(m_conn, password.constData());
@@ -88,10 +92,7 @@ public:
         const int started = xmpp_connect_client(m_conn, server.isEmpty() ? nullptr : server.constData(),
                                                 m_settings.port, &Loop::onConnection, this);
         if (started != XMPP_EOK) {
-            deliver([](Handlers& handlers) {
-                if (handlers.failed)
-                    handlers.failed();
-            });
+            deliverFailed(XmppFailure::NotLoggedIn);
         } else {
             if (!m_stopRequested)
                 xmpp_run(m_ctx);
@@ -129,6 +130,11 @@ public:
     }
 
     bool isSecured() const { return m_secured; }
+    QString loginMechanism() const
+    {
+        std::lock_guard lock(m_mechanismMutex);
+        return m_mechanism;
+    }
     bool onLoopThread() const { return m_loopThread == std::this_thread::get_id(); }
 
 private:
@@ -144,6 +150,14 @@ private:
         } catch (...) {
             diagnosticLog(QStringLiteral("XMPP: a handler failed"));
         }
+    }
+
+    void deliverFailed(XmppFailure failure)
+    {
+        deliver([failure](Handlers& handlers) {
+            if (handlers.failed)
+                handlers.failed(failure);
+        });
     }
 
     void deliverDisconnected()
@@ -197,10 +211,7 @@ private:
             return;
         diagnosticLog(QStringLiteral("XMPP: no login within the deadline"),
                       QStringLiteral("%1 ms").arg(m_settings.loginTimeoutMs));
-        deliver([](Handlers& handlers) {
-            if (handlers.failed)
-                handlers.failed();
-        });
+        deliverFailed(XmppFailure::NotLoggedIn);
         m_disconnectRequested = true;
         m_stopRequested = true;
         xmpp_stop(m_ctx);
@@ -252,13 +263,12 @@ private:
                         handlers.connected(secured);
                 });
             } else if (event == XMPP_CONN_DISCONNECT || event == XMPP_CONN_FAIL) {
-                self->m_loggedIn = false;
+                const bool wasLoggedIn = self->m_loggedIn.exchange(false);
                 const bool failed = error != 0 || streamError || !self->m_disconnectRequested;
                 if (failed && !self->m_loginAbandoned) {
-                    self->deliver([](Handlers& handlers) {
-                        if (handlers.failed)
-                            handlers.failed();
-                    });
+                    self->deliverFailed(wasLoggedIn                ? XmppFailure::Lost
+                                            : self->m_authRejected ? XmppFailure::LoginRefused
+                                                                   : XmppFailure::NotLoggedIn);
                 }
                 self->deliverDisconnected();
                 self->m_stopRequested = true;
@@ -266,6 +276,33 @@ private:
             }
         } catch (...) {
             diagnosticLog(QStringLiteral("XMPP: a connection notice failed"));
+        }
+    }
+
+    // The library says how the login went only in its log: a mechanism that the server
+    // turned down, and the end when none is left. Lines that carry stanzas are not looked at.
+    static void onLibraryLog(void* userdata, xmpp_log_level_t level, const char* area, const char* message)
+    {
+        auto* self = static_cast<Loop*>(userdata);
+        if (self->m_debugLog && self->m_debugLog->handler)
+            self->m_debugLog->handler(self->m_debugLog->userdata, level, area, message);
+        if (!area || !message || self->m_loggedIn)
+            return;
+        const std::string_view text(message);
+        const std::string_view from(area);
+        if (from == "auth" && level == XMPP_LEVEL_ERROR) {
+            self->m_authRejected = true;
+            return;
+        }
+        constexpr std::string_view Sasl("SASL "), Failed(" auth failed"), Succeeded(" auth successful");
+        if (from != "xmpp" || !text.starts_with(Sasl))
+            return;
+        if (text.ends_with(Failed)) {
+            self->m_authRejected = true;
+        } else if (text.ends_with(Succeeded)) {
+            const std::string_view mechanism = text.substr(Sasl.size(), text.size() - Sasl.size() - Succeeded.size());
+            std::lock_guard lock(self->m_mechanismMutex);
+            self->m_mechanism = QString::fromUtf8(mechanism.data(), qsizetype(mechanism.size()));
         }
     }
 
@@ -299,6 +336,8 @@ private:
 
     const XmppClientSettings m_settings;
     Handlers m_handlers;
+    xmpp_log_t m_log{&Loop::onLibraryLog, this};
+    const xmpp_log_t* m_debugLog = nullptr;
     std::recursive_mutex m_handlersMutex;
     bool m_dropped = false;
 
@@ -315,6 +354,10 @@ private:
     QDeadlineTimer m_loginDeadline;
     std::atomic<bool> m_loginAbandoned{false};
     std::atomic<bool> m_secured{false};
+    // The library logs from the threads that call it as well.
+    std::atomic<bool> m_authRejected{false};
+    mutable std::mutex m_mechanismMutex;
+    QString m_mechanism;
 
     std::mutex m_outboxMutex;
     std::vector<Outgoing> m_outbox;
@@ -360,5 +403,7 @@ void XmppClient::sendMessage(const QString& to, const QString& body)
 void XmppClient::sendPresence(const QString& to) { m_loop->queue({true, to.toUtf8(), {}, false}); }
 
 bool XmppClient::isSecured() const { return m_loop->isSecured(); }
+
+QString XmppClient::loginMechanism() const { return m_loop->loginMechanism(); }
 
 } // namespace Corvane::Platform

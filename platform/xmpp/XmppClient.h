@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xmpp/XmppClientSettings.h"
+#include "platform/xmpp/XmppFailure.h"
 #include "platform/xmpp/XmppStanza.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ public:
         std::function<void(bool secured)> connected;
         // The connection failed, was lost without being asked to end, or was not logged
         // in within the settings' login time-out.
-        std::function<void()> failed;
+        std::function<void(XmppFailure failure)> failed;
         // The connection ended; the last notification of a client.
         std::function<void()> disconnected;
         std::function<void(const XmppStanza& stanza)> received;
@@ -45,6 +46,9 @@ public:
     void sendPresence(const QString& to);
 
     bool isSecured() const;
+    // The SASL mechanism of the last login; empty before one. The library takes the strongest
+    // that the server offers of those it knows.
+    QString loginMechanism() const;
 
     class Loop;
 

@@ -258,6 +258,110 @@ private Q_SLOTS:
         QCOMPARE(hosts, 1);
     }
 
+    // A redirect within the origin takes the caller's headers along; one to another host or
+    // port goes without "Host", "X-QRT-UID" and "Authorization", and so does every hop after it.
+    void redirectsKeepCredentialsWithTheirOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("arrivingMethod");
+        QTest::addColumn<bool>("credentials");
+        for (const int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("GET %d, same origin: all headers", status)
+                << QByteArray("GET") << status << "same" << QByteArray("GET") << true;
+            QTest::addRow("GET %d, another port: no credentials", status)
+                << QByteArray("GET") << status << "port" << QByteArray("GET") << false;
+        }
+        QTest::newRow("GET 302, another host name: no credentials")
+            << QByteArray("GET") << 302 << "host" << QByteArray("GET") << false;
+        QTest::newRow("GET 302 to another port and back: still none")
+            << QByteArray("GET") << 302 << "port and back" << QByteArray("GET") << false;
+        QTest::newRow("POST 303, another port: a GET without credentials")
+            << QByteArray("POST") << 303 << "port" << QByteArray("GET") << false;
+        QTest::newRow("POST 302, same origin: a GET with all headers")
+            << QByteArray("POST") << 302 << "same" << QByteArray("GET") << true;
+        QTest::newRow("HEAD 301, another port: no Host of the caller")
+            << QByteArray("HEAD") << 301 << "port" << QByteArray("HEAD") << false;
+    }
+
+    void redirectsKeepCredentialsWithTheirOrigin()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(QString, to);
+        QFETCH(QByteArray, arrivingMethod);
+        QFETCH(bool, credentials);
+        HttpTestServer other;
+        QVERIFY(other.start());
+        HttpTestServer& target = to == QLatin1String("same") || to == QLatin1String("port and back") ? *server_ : other;
+        target.setRoute("/end", answering(200, "arrived"));
+        if (to == QLatin1String("same")) {
+            server_->setRedirect("/start", server_->url("/end"), status);
+        } else if (to == QLatin1String("host")) {
+            server_->setRedirect("/start", QStringLiteral("http://localhost:%1/end").arg(other.port()), status);
+        } else if (to == QLatin1String("port")) {
+            server_->setRedirect("/start", other.url("/end"), status);
+        } else {
+            server_->setRedirect("/start", other.url("/away"), status);
+            other.setRedirect("/away", server_->url("/end"), status);
+        }
+        const HeaderValues values;
+        const QString start = server_->url("/start");
+        const Answer answer = method == "POST" ? caller_->post(start, QStringLiteral("x"), values)
+            : method == "HEAD"                 ? caller_->head(start, values.host)
+                                               : caller_->get(start, values);
+        QCOMPARE(answer.hr, S_OK);
+        QCOMPARE(answer.status, QStringLiteral("200"));
+        if (method != "HEAD")
+            QCOMPARE(answer.body, QStringLiteral("arrived"));
+
+        const QList<HttpTestRequest> requests = target.requests();
+        QVERIFY(!requests.isEmpty());
+        const HttpTestRequest& arrived = requests.last();
+        QCOMPARE(arrived.path(), QByteArray("/end"));
+        QCOMPARE(arrived.method, arrivingMethod);
+        QVERIFY(arrived.body.isEmpty());
+        if (credentials) {
+            QCOMPARE(arrived.header("Host"), values.host.toUtf8());
+            QCOMPARE(arrived.header("X-QRT-UID"), values.uid.toUtf8());
+            QCOMPARE(arrived.header("Authorization"), values.authorization.toUtf8());
+        } else {
+            QVERIFY(!arrived.hasHeader("X-QRT-UID"));
+            QVERIFY(!arrived.hasHeader("Authorization"));
+            // The library names the host that is asked.
+            QVERIFY2(arrived.header("Host") != values.host.toUtf8(), arrived.header("Host").constData());
+            QVERIFY(arrived.header("Host").endsWith(':' + QByteArray::number(target.port())));
+        }
+        if (method != "HEAD")
+            QCOMPARE(arrived.header("X-QRT-Timestamp"), values.timestamp.toUtf8());
+    }
+
+    void redirectChainsEndAsTheLibrarysOwn_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ten redirects are followed") << 10 << false << QStringLiteral("200");
+        QTest::newRow("the eleventh is answered as it is") << 11 << false << QStringLiteral("302");
+        QTest::newRow("a redirect back to an address already asked is answered as it is")
+            << 3 << true << QStringLiteral("302");
+    }
+
+    void redirectChainsEndAsTheLibrarysOwn()
+    {
+        QFETCH(int, hops);
+        QFETCH(bool, loop);
+        QFETCH(QString, status);
+        for (int hop = 0; hop < hops; ++hop)
+            server_->setRedirect(QStringLiteral("/r%1").arg(hop),
+                                 server_->url(QStringLiteral("/r%1").arg(loop && hop == hops - 1 ? 0 : hop + 1)));
+        server_->setRoute(QStringLiteral("/r%1").arg(hops), answering(200, "end"));
+        const Answer answer = caller_->get(server_->url("/r0"));
+        QCOMPARE(answer.hr, S_OK);
+        QCOMPARE(answer.status, status);
+    }
+
     void postSendsDataAsUtf8Text_data()
     {
         QTest::addColumn<QString>("data");

@@ -116,6 +116,12 @@ bool ProsodyServer::writeConfig(QString* error)
     if (!m_options.certificateFile.isEmpty())
         config += QStringLiteral("ssl = { certificate = %1; key = %2; }\n")
                       .arg(luaText(m_options.certificateFile), luaText(m_options.keyFile));
+    if (!m_options.disabledSaslMechanisms.isEmpty()) {
+        QStringList names;
+        for (const QString& mechanism : m_options.disabledSaslMechanisms)
+            names << luaText(mechanism);
+        config += QStringLiteral("disable_sasl_mechanisms = { %1 }\n").arg(names.join(QStringLiteral("; ")));
+    }
     for (const QString& host : m_options.hosts)
         config += QStringLiteral("VirtualHost %1\n").arg(luaText(host));
 

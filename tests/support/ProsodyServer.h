@@ -21,6 +21,8 @@ public:
         QString keyFile;
         // Lets PLAIN logins through over an unencrypted link.
         bool allowUnencryptedPlainAuth = false;
+        // SASL mechanisms the server does not offer; empty: its default.
+        QStringList disabledSaslMechanisms;
     };
 
     explicit ProsodyServer(Options options);
@@ -32,7 +34,8 @@ public:
 
     // Accounts can be made before the start.
     bool registerUser(const QString& user, const QString& host, const QString& password, QString* error);
-    // Starts the server and waits until it takes client connections.
+    // Starts the server and waits until it takes client connections. After a stop or a kill
+    // it starts again on the same port with the same accounts.
     bool start(QString* error);
     // Ends the server in order.
     void stop();

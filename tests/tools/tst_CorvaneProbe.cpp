@@ -153,6 +153,68 @@ bool playable(const QString& path, QString* why)
     return duration.toDouble() > 0;
 }
 
+// The song from 2 s to 38 s of the stream, as the server realigns it.
+QString realignedSong()
+{
+    return QStringLiteral(
+        "{\"sequenceNumber\":1,\"TYPES\":{\"jData.events.TrackShoutcastRealignment\":4},\"events\":[{\"TYPE\":4,"
+        "\"streamUID\":\"probe\",\"songID\":\"s1\",\"positionBegin\":{\"bytecount\":32000},"
+        "\"positionEnd\":{\"bytecount\":608000},\"trackTags\":{\"artist\":\"AC/DC\",\"title\":\"Back\","
+        "\"album\":\"Album\"}}]}");
+}
+
+// A probe run that is read while it goes on.
+class RunningProbe {
+public:
+    explicit RunningProbe(const QStringList& arguments)
+        : m_finished(&m_process, &QProcess::finished), m_output(&m_process, &QProcess::readyRead)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(CORVANE_PROBE_PATH), arguments);
+        m_process.waitForStarted(10000);
+    }
+
+    // Reads until the output since the last call holds text; false when the probe ended or
+    // went quiet first.
+    bool readUntil(const QByteArray& text)
+    {
+        while (!m_unread.contains(text) && m_finished.isEmpty() && m_output.wait(30000))
+            take();
+        take();
+        const qsizetype at = m_unread.indexOf(text);
+        if (at < 0)
+            return false;
+        m_unread.remove(0, at + text.size());
+        return true;
+    }
+
+    // Waits for the end; the exit code, or -1 after a crash or when the probe does not end.
+    int finish()
+    {
+        if (m_finished.isEmpty() && !m_finished.wait(60000))
+            return -1;
+        take();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    void terminate() { m_process.terminate(); }
+    QString printed() const { return QString::fromUtf8(m_printed); }
+
+private:
+    void take()
+    {
+        const QByteArray bytes = m_process.readAll();
+        m_printed += bytes;
+        m_unread += bytes;
+    }
+
+    QProcess m_process;
+    QSignalSpy m_finished;
+    QSignalSpy m_output;
+    QByteArray m_printed;
+    QByteArray m_unread;
+};
+
 } // namespace
 
 class TestCorvaneProbe : public QObject {
@@ -458,6 +520,83 @@ private Q_SLOTS:
         QVERIFY2(playable(song, &why), qPrintable(why));
         QFileInfoList left = QDir(out.path()).entryInfoList(QDir::Files);
         QCOMPARE(left.size(), 1);
+    }
+
+    // A wrong XMPP password: said at once without the password, then the recording stops in
+    // order and the probe fails.
+    void recordCutWithAWrongPassword()
+    {
+        if (!ProsodyServer::toolsPresent())
+            QSKIP("prosody is not installed");
+        ProsodyServer::Options options;
+        options.allowUnencryptedPlainAuth = true;
+        ProsodyServer prosody(options);
+        QString error;
+        QVERIFY2(prosody.registerUser(QStringLiteral("client"), QStringLiteral("corvane.test"),
+                                      QStringLiteral("secret"), &error),
+                 qPrintable(error));
+        QVERIFY2(prosody.start(&error), qPrintable(error));
+        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song"), true);
+        stream.trickle(m_audio.mid(0, Metaint) + '\0');
+        QVERIFY(stream.listen());
+        QTemporaryDir out;
+        RunningProbe probe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")), QStringLiteral("--out"),
+                            out.path(), QStringLiteral("--cut"), QStringLiteral("--xmpp"),
+                            QStringLiteral("client@corvane.test"), QStringLiteral("--xmpp-password"),
+                            QStringLiteral("not-the-secret"), QStringLiteral("--xmpp-host"),
+                            QStringLiteral("127.0.0.1:%1").arg(prosody.port())});
+        QVERIFY2(probe.readUntil("the XMPP server refused the login of client@corvane.test"),
+                 qPrintable(probe.printed()));
+        QCOMPARE(probe.finish(), 1);
+        QVERIFY2(probe.printed().contains(QStringLiteral("recorded 0 bytes in 0 song(s)")),
+                 qPrintable(probe.printed()));
+        QVERIFY2(!probe.printed().contains(QStringLiteral("not-the-secret")), qPrintable(probe.printed()));
+        QVERIFY(!probe.printed().contains(QStringLiteral("next attempt")));
+        QVERIFY(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The XMPP server goes away and comes back on the same port: the probe says so, logs in
+    // again and cuts the song whose events came after the restart.
+    void recordCutSurvivesAnXmppServerRestart()
+    {
+        if (!ProsodyServer::toolsPresent())
+            QSKIP("prosody is not installed");
+        const QString domain = QStringLiteral("corvane.test");
+        ProsodyServer::Options options;
+        options.allowUnencryptedPlainAuth = true;
+        ProsodyServer prosody(options);
+        QString error;
+        for (const QString& user : {QStringLiteral("client"), QStringLiteral("server")})
+            QVERIFY2(prosody.registerUser(user, domain, QStringLiteral("secret"), &error), qPrintable(error));
+        QVERIFY2(prosody.start(&error), qPrintable(error));
+
+        Mp3Spec spec;
+        spec.seconds = 50;
+        const QByteArray audio = AudioFixtures::readFile(AudioFixtures::makeMp3(m_dir.path(), spec));
+        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(audio, "Artist - Song"), true);
+        stream.trickle(audio.mid(audio.size() / Metaint * Metaint - Metaint, Metaint) + '\0');
+        QVERIFY(stream.listen());
+
+        QTemporaryDir out;
+        RunningProbe probe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")), QStringLiteral("--out"),
+                            out.path(), QStringLiteral("--cut"), QStringLiteral("--xmpp"),
+                            QStringLiteral("client@") + domain, QStringLiteral("--xmpp-password"),
+                            QStringLiteral("secret"), QStringLiteral("--xmpp-host"),
+                            QStringLiteral("127.0.0.1:%1").arg(prosody.port())});
+        QVERIFY2(probe.readUntil("xmpp: logged in as client@corvane.test"), qPrintable(probe.printed()));
+        prosody.stop();
+        QVERIFY2(probe.readUntil("xmpp: the connection was lost; next attempt in 1 s"), qPrintable(probe.printed()));
+        QVERIFY2(prosody.start(&error), qPrintable(error));
+        QVERIFY2(probe.readUntil("xmpp: logged in again as client@corvane.test"), qPrintable(probe.printed()));
+
+        PlainXmppSender sender(domain, prosody.port());
+        QVERIFY2(sender.login(QStringLiteral("server"), QStringLiteral("secret"), &error), qPrintable(error));
+        QVERIFY2(sender.deliver(QStringLiteral("client@") + domain, realignedSong()), qPrintable(probe.printed()));
+        QVERIFY2(probe.readUntil("song: "), qPrintable(probe.printed()));
+        probe.terminate();
+        QCOMPARE(probe.finish(), 0);
+        QVERIFY2(probe.printed().contains(QStringLiteral(" in 1 song(s)")), qPrintable(probe.printed()));
+        QVERIFY(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("ACDC-Back.mp3"))));
     }
 
     void recordRefused_data()

@@ -2,6 +2,7 @@
 
 #include "IcyProbe.h"
 #include "ProbeReports.h"
+#include "XmppStatusReport.h"
 
 #include "api/events/XmppManager.h"
 #include "common/files/TemporaryRecording.h"
@@ -79,6 +80,10 @@ public:
         if (options.cut) {
             trackEvents = std::make_unique<XmppManager>(xmppConnection(options));
             controllerOptions.trackEvents = trackEvents.get();
+            xmppStatus = std::make_unique<XmppStatusReport>(*trackEvents, options.xmppJid, &ticker, [this] {
+                xmppRefused = true;
+                stop();
+            });
         }
         controller = std::make_shared<StreamController>(std::make_shared<ProbeReports>(options.address),
                                                         controllerOptions);
@@ -207,12 +212,15 @@ private:
         // No song is no failure: the server may have sent no track event meanwhile.
         if (files.isEmpty() && !options.cut)
             QTextStream(stderr) << "corvane-probe: no recording was finished\n";
-        QCoreApplication::exit(files.isEmpty() && !options.cut ? 1 : 0);
+        QCoreApplication::exit((files.isEmpty() && !options.cut) || xmppRefused ? 1 : 0);
     }
 
     const RecordOptions options;
     const QString stationName;
     const QString displayType;
+    // Outlives the manager, which runs no handler once it is gone.
+    std::unique_ptr<XmppStatusReport> xmppStatus;
+    bool xmppRefused = false;
     // Outlives the controller, whose song cutter listens to it.
     std::unique_ptr<XmppManager> trackEvents;
     std::shared_ptr<StreamController> controller;

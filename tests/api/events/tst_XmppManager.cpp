@@ -4,6 +4,7 @@
 #include "common/log/ImprovedLogger.h"
 #include "tests/api/events/XmppSender.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/PlainXmppSender.h"
 #include "tests/support/ProsodyServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Xmpp/XmppEndBeginBase.h"
@@ -14,10 +15,13 @@
 
 #include <mutex>
 
+using Corvane::Api::Events::XmppConnectionFailure;
 using Corvane::Api::Events::XmppManager;
 using Corvane::Common::AppLifeCircleState;
 using Corvane::Common::HouseKeeper;
 using Corvane::Common::Logs::ImprovedLogger;
+using Corvane::Platform::XmppFailure;
+using Corvane::Tests::PlainXmppSender;
 using Corvane::Tests::ProsodyServer;
 using Corvane::Tests::XmppSender;
 
@@ -92,6 +96,39 @@ public:
             for (const auto& event : events)
                 record(QStringLiteral("refresh:") + event->resource);
         });
+    }
+
+    QStringList lines() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    void record(const QString& line)
+    {
+        std::lock_guard lock(m_mutex);
+        m_lines << line;
+    }
+
+    mutable std::mutex m_mutex;
+    QStringList m_lines;
+};
+
+// What the manager said of its connection, in order: "failed:<cause>/<retry ms>", "installed",
+// "installed again".
+class ConnectionNotices {
+public:
+    explicit ConnectionNotices(XmppManager& manager)
+    {
+        manager.OnConnectionFailed.add([this](const XmppConnectionFailure& failure) {
+            const char* cause = failure.cause == XmppFailure::LoginRefused ? "refused"
+                : failure.cause == XmppFailure::Lost                       ? "lost"
+                                                                           : "no login";
+            record(QStringLiteral("failed:%1/%2").arg(QLatin1String(cause)).arg(failure.retryInMs));
+        });
+        manager.OnConnectionInstalled.add(
+            [this](bool again) { record(again ? QStringLiteral("installed again") : QStringLiteral("installed")); });
     }
 
     QStringList lines() const
@@ -346,6 +383,70 @@ private Q_SLOTS:
             QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected")));
         QVERIFY(log.text().contains(
             QStringLiteral("XmppManager: OnClientError: XMPP reports that the connection was failed")));
+    }
+
+    void aWrongPasswordIsReported()
+    {
+        XmppManager manager(loopback(*m_server));
+        ConnectionNotices notices(manager);
+        const LogWatch log;
+        manager.ConnectToXMPPServer(AppJid, QStringLiteral("not-the-session"));
+        QTRY_COMPARE_WITH_TIMEOUT(notices.lines(), QStringList{QStringLiteral("failed:refused/0")}, 20000);
+        QTRY_VERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: the server refused the login of ")
+                                        + AppJid));
+        QVERIFY(!manager.IsConnected());
+        const QString written = log.text();
+        QVERIFY2(!written.contains(QStringLiteral("not-the-session")), qPrintable(written));
+        // The same password would be refused again.
+        QVERIFY2(!written.contains(QStringLiteral("a new connection follows")), qPrintable(written));
+    }
+
+    // The server goes away and comes back on the same port: the channel logs in again with a
+    // doubling wait between the attempts, and an event sent after the restart arrives.
+    void aServerRestartIsReconnected()
+    {
+        ProsodyServer::Options options;
+        options.allowUnencryptedPlainAuth = true;
+        ProsodyServer server(options);
+        QString error;
+        QVERIFY2(server.registerUser(QStringLiteral("app"), Domain, Password, &error), qPrintable(error));
+        QVERIFY2(server.registerUser(QStringLiteral("server"), Domain, Password, &error), qPrintable(error));
+        QVERIFY2(server.start(&error), qPrintable(error));
+        XmppManager manager(loopback(server), {100, 400});
+        ConnectionNotices notices(manager);
+        Deliveries deliveries(manager);
+        const LogWatch log;
+        manager.ConnectToXMPPServer(AppJid, Password);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.lines(), QStringList{QStringLiteral("installed")}, 20000);
+
+        server.stop();
+        // Lost, then two attempts that find nobody: the waits double up to the limit.
+        const QStringList down{QStringLiteral("installed"), QStringLiteral("failed:lost/100"),
+                               QStringLiteral("failed:no login/200"), QStringLiteral("failed:no login/400")};
+        QTRY_COMPARE_WITH_TIMEOUT(notices.lines().mid(0, 4), down, 20000);
+        QVERIFY(
+            log.text().contains(QStringLiteral("XmppManager: OnClientError: the connection to the server was lost")));
+        QVERIFY(log.text().contains(QStringLiteral("XmppManager: OnClientError: a new connection follows in 0.1 s")));
+
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(notices.lines().contains(QStringLiteral("installed again")), 20000);
+        QVERIFY(log.text().contains(
+            QStringLiteral("XmppManager: OnClientConnected: the connection is back after a failure")));
+        for (const QString& line : notices.lines().mid(4, notices.lines().size() - 5))
+            QCOMPARE(line, QStringLiteral("failed:no login/400"));
+
+        PlainXmppSender sender(Domain, server.port());
+        QVERIFY2(sender.login(QStringLiteral("server"), Password, &error), qPrintable(error));
+        QVERIFY(sender.deliver(QStringLiteral("app@") + Domain, body(8, endEvent(QStringLiteral("after")))));
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.lines(), QStringList{QStringLiteral("stream:after/8")}, 10000);
+
+        // Asked to end, the channel neither reports a failure nor tries again.
+        const QString disconnected = QStringLiteral(
+            "XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected");
+        const int before = log.count(disconnected);
+        manager.DissconnectFromXMPPServer();
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(disconnected) > before, 10000);
+        QCOMPARE(notices.lines().last(), QStringLiteral("installed again"));
     }
 
 private:

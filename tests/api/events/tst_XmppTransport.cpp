@@ -11,6 +11,7 @@
 
 using Corvane::Platform::XmppClient;
 using Corvane::Platform::XmppClientSettings;
+using Corvane::Platform::XmppFailure;
 using Corvane::Tests::ProsodyServer;
 using Corvane::Tests::TestCertificate;
 
@@ -25,12 +26,24 @@ struct Outcome {
     std::atomic<bool> connected{false};
     std::atomic<bool> secured{false};
     std::atomic<bool> failed{false};
+    std::atomic<XmppFailure> failure{XmppFailure::Lost};
     std::atomic<bool> disconnected{false};
 };
+
+XmppClientSettings loopbackLogin(const ProsodyServer& server, const QString& host, const QString& password)
+{
+    XmppClientSettings settings;
+    settings.jid = QStringLiteral("app@") + host;
+    settings.password = password;
+    settings.serverAddress = QStringLiteral("127.0.0.1");
+    settings.port = server.port();
+    return settings;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Peer)
+Q_DECLARE_METATYPE(XmppFailure)
 
 class TestXmppTransport : public QObject {
     Q_OBJECT
@@ -72,19 +85,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("allowUnencrypted");
         QTest::addColumn<bool>("withTestCa");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("connects");
+        QTest::addColumn<XmppFailure>("failure");
+        const QString corvane = QStringLiteral("corvane.test");
         QTest::newRow("no TLS on offer: SCRAM over the open link")
-            << Peer::Plain << QStringLiteral("corvane.test") << true << false << true;
-        QTest::newRow("no TLS on offer, unencrypted forbidden: refused")
-            << Peer::Plain << QStringLiteral("corvane.test") << false << false << false;
+            << Peer::Plain << corvane << true << false << Password << true << XmppFailure::Lost;
+        QTest::newRow("no TLS on offer, unencrypted forbidden: no login")
+            << Peer::Plain << corvane << false << false << Password << false << XmppFailure::NotLoggedIn;
         QTest::newRow("STARTTLS with the test CA")
-            << Peer::Tls << QStringLiteral("corvane.test") << true << true << true;
+            << Peer::Tls << corvane << true << true << Password << true << XmppFailure::Lost;
         QTest::newRow("STARTTLS with the test CA, unencrypted forbidden")
-            << Peer::Tls << QStringLiteral("corvane.test") << false << true << true;
-        QTest::newRow("STARTTLS, certificate of an unknown CA: refused")
-            << Peer::Tls << QStringLiteral("corvane.test") << true << false << false;
-        QTest::newRow("STARTTLS, certificate for another name: refused")
-            << Peer::Tls << QStringLiteral("unnamed.test") << true << true << false;
+            << Peer::Tls << corvane << false << true << Password << true << XmppFailure::Lost;
+        QTest::newRow("STARTTLS, certificate of an unknown CA: no login")
+            << Peer::Tls << corvane << true << false << Password << false << XmppFailure::NotLoggedIn;
+        QTest::newRow("STARTTLS, certificate for another name: no login")
+            << Peer::Tls << QStringLiteral("unnamed.test") << true << true << Password << false
+            << XmppFailure::NotLoggedIn;
+        QTest::newRow("wrong password over the open link: refused")
+            << Peer::Plain << corvane << true << false << QStringLiteral("wrong") << false << XmppFailure::LoginRefused;
+        QTest::newRow("wrong password over STARTTLS: refused")
+            << Peer::Tls << corvane << true << true << QStringLiteral("wrong") << false << XmppFailure::LoginRefused;
     }
 
     void login()
@@ -93,13 +114,11 @@ private Q_SLOTS:
         QFETCH(QString, host);
         QFETCH(bool, allowUnencrypted);
         QFETCH(bool, withTestCa);
+        QFETCH(QString, password);
         QFETCH(bool, connects);
+        QFETCH(XmppFailure, failure);
         const ProsodyServer& server = peer == Peer::Tls ? *m_tls : *m_plain;
-        XmppClientSettings settings;
-        settings.jid = QStringLiteral("app@") + host;
-        settings.password = Password;
-        settings.serverAddress = QStringLiteral("127.0.0.1");
-        settings.port = server.port();
+        XmppClientSettings settings = loopbackLogin(server, host, password);
         settings.allowUnencrypted = allowUnencrypted;
         if (withTestCa)
             settings.caFile = m_certificate.certificateFile;
@@ -110,7 +129,10 @@ private Q_SLOTS:
             outcome->secured = secured;
             outcome->connected = true;
         };
-        handlers.failed = [outcome] { outcome->failed = true; };
+        handlers.failed = [outcome](XmppFailure kind) {
+            outcome->failure = kind;
+            outcome->failed = true;
+        };
         handlers.disconnected = [outcome] { outcome->disconnected = true; };
         XmppClient client(settings, handlers);
         client.connect();
@@ -124,18 +146,52 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(outcome->disconnected, 20000);
             QVERIFY(outcome->failed);
+            QCOMPARE(outcome->failure.load(), failure);
             QVERIFY(!outcome->connected);
+            QVERIFY(client.loginMechanism().isEmpty());
         }
+    }
+
+    // The library has no setting for the mechanisms: of PLAIN, DIGEST-MD5 and the SCRAM family
+    // it takes the strongest that the server offers.
+    void strongestOfferedMechanism_data()
+    {
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<QString>("mechanism");
+        QTest::newRow("PLAIN alone") << QStringList{QStringLiteral("SCRAM-SHA-1"), QStringLiteral("SCRAM-SHA-256")}
+                                     << QStringLiteral("PLAIN");
+        QTest::newRow("SCRAM-SHA-1 over PLAIN")
+            << QStringList{QStringLiteral("SCRAM-SHA-256")} << QStringLiteral("SCRAM-SHA-1");
+        QTest::newRow("SCRAM-SHA-256 over SCRAM-SHA-1 and PLAIN") << QStringList{} << QStringLiteral("SCRAM-SHA-256");
+    }
+
+    void strongestOfferedMechanism()
+    {
+        QFETCH(QStringList, disabled);
+        QFETCH(QString, mechanism);
+        ProsodyServer::Options options;
+        options.allowUnencryptedPlainAuth = true;
+        options.disabledSaslMechanisms = disabled;
+        ProsodyServer server(options);
+        QString error;
+        QVERIFY2(server.registerUser(QStringLiteral("app"), QStringLiteral("corvane.test"), Password, &error),
+                 qPrintable(error));
+        QVERIFY2(server.start(&error), qPrintable(error));
+        auto outcome = std::make_shared<Outcome>();
+        XmppClient::Handlers handlers;
+        handlers.connected = [outcome](bool) { outcome->connected = true; };
+        handlers.failed = [outcome](XmppFailure) { outcome->failed = true; };
+        XmppClient client(loopbackLogin(server, QStringLiteral("corvane.test"), Password), handlers);
+        client.connect();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->connected || outcome->failed, 20000);
+        QVERIFY(outcome->connected);
+        QCOMPARE(client.loginMechanism(), mechanism);
     }
 
     void noHandlerRunsAfterClose()
     {
         auto outcome = std::make_shared<Outcome>();
-        XmppClientSettings settings;
-        settings.jid = QStringLiteral("app@corvane.test");
-        settings.password = Password;
-        settings.serverAddress = QStringLiteral("127.0.0.1");
-        settings.port = m_plain->port();
+        const XmppClientSettings settings = loopbackLogin(*m_plain, QStringLiteral("corvane.test"), Password);
         XmppClient::Handlers handlers;
         handlers.connected = [outcome](bool) { outcome->connected = true; };
         handlers.disconnected = [outcome] { outcome->disconnected = true; };

@@ -14,6 +14,7 @@
 
 using Corvane::Platform::XmppClient;
 using Corvane::Platform::XmppClientSettings;
+using Corvane::Platform::XmppFailure;
 using Corvane::Platform::XmppStanza;
 using Corvane::Tests::ProsodyServer;
 
@@ -29,6 +30,7 @@ struct Outcome {
     std::atomic<int> disconnected{0};
     // Failures reported when the disconnection came.
     std::atomic<int> failedBeforeDisconnected{-1};
+    std::atomic<XmppFailure> lastFailure{XmppFailure::Lost};
     std::mutex mutex;
     QStringList bodies;
 
@@ -36,7 +38,10 @@ struct Outcome {
     {
         XmppClient::Handlers handlers;
         handlers.connected = [this](bool) { ++connected; };
-        handlers.failed = [this] { ++failed; };
+        handlers.failed = [this](XmppFailure failure) {
+            lastFailure = failure;
+            ++failed;
+        };
         handlers.disconnected = [this] {
             failedBeforeDisconnected = failed.load();
             ++disconnected;
@@ -109,6 +114,7 @@ private Q_SLOTS:
         QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
         client.reset();
         QCOMPARE(int(outcome.failed), 1);
+        QCOMPARE(outcome.lastFailure.load(), XmppFailure::NotLoggedIn);
         QCOMPARE(int(outcome.failedBeforeDisconnected), 1);
         QCOMPARE(int(outcome.disconnected), 1);
         QCOMPARE(int(outcome.connected), 0);
