@@ -7,6 +7,16 @@
 #include "api/broadcast/episode/BroadcastEpisodeRequests.h"
 #include "api/broadcast/podcast/BroadcastPodcastRequests.h"
 #include "api/broadcast/radio/BroadcastRadioRequests.h"
+#include "types/Base/BroadcastLabelItem.h"
+#include "types/Base/BroadcastPinnedItem.h"
+#include "types/Podcast/BroadcastPodcastDetailEpisodeItem.h"
+#include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastCategoryItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastLanguageItem.h"
+#include "types/Radio/BroadcastRadioArtistItem.h"
+#include "types/Radio/BroadcastRadioCountryItem.h"
+#include "types/Radio/BroadcastRadioGenreItem.h"
+#include "types/Radio/BroadcastRadioListItem.h"
 
 #include <optional>
 #include <stdexcept>
@@ -15,6 +25,7 @@ namespace Corvane::Api::Broadcast {
 
 using Common::BroadcastType;
 using Common::RequestType;
+using Types::Base::BroadcastBaseItem;
 
 namespace {
 
@@ -62,6 +73,28 @@ template <typename R> const R& bridgeRecord(const std::shared_ptr<R>& record)
     if (!record)
         throw std::invalid_argument("a browse request needs its session records and parameters");
     return *record;
+}
+
+BroadcastBridge::Page constructPage(const std::shared_ptr<Types::Base::BroadcastListView>& view)
+{
+    if (!view)
+        throw std::invalid_argument("a page is built from a list view");
+    BroadcastBridge::Page page{{}, view->isBackEnabled};
+    if (const auto& data = view->Data()) {
+        page.first.reserve(data->size());
+        for (const auto& entry : *data) {
+            auto item = std::make_shared<Types::Base::BroadcastItem>();
+            item->Path = view->basePath;
+            item->Item = entry;
+            page.first.append(std::move(item));
+        }
+    }
+    return page;
+}
+
+template <typename Kind> bool is(const std::shared_ptr<BroadcastBaseItem>& item)
+{
+    return dynamic_cast<const Kind*>(item.get()) != nullptr;
 }
 
 } // namespace
@@ -189,6 +222,53 @@ QCoro::Task<BroadcastBridge::Answer> BroadcastBridge::SendCommonRequest(Servers 
         co_return Answer();
     co_return BroadcastFactory().GetBroadcastAnswer(
         *text, BroadcastRequestParts::FirstServer(bridgeRecord(discoveredServers).server), false);
+}
+
+BroadcastBridge::Page
+BroadcastBridge::ConstructRadioPage(const std::shared_ptr<Types::Base::BroadcastListView>& broadcastListView)
+{
+    return constructPage(broadcastListView);
+}
+
+BroadcastBridge::Page
+BroadcastBridge::ConstructPodcastPage(const std::shared_ptr<Types::Base::BroadcastListView>& broadcastListView)
+{
+    return constructPage(broadcastListView);
+}
+
+QString BroadcastBridge::GetBroadcastRadioType(const std::shared_ptr<BroadcastBaseItem>& item)
+{
+    if (is<Types::Radio::BroadcastRadioArtistItem>(item))
+        return QStringLiteral("BroadcastRadioArtistItem");
+    if (is<Types::Radio::BroadcastRadioCountryItem>(item))
+        return QStringLiteral("BroadcastRadioCountryItem");
+    if (is<Types::Radio::BroadcastRadioGenreItem>(item))
+        return QStringLiteral("BroadcastRadioGenreItem");
+    if (is<Types::Base::BroadcastPinnedItem>(item))
+        return QStringLiteral("BroadcastPinnedItem");
+    if (is<Types::Base::BroadcastLabelItem>(item))
+        return QStringLiteral("BroadcastLabelItem");
+    if (is<Types::Radio::BroadcastRadioListItem>(item))
+        return QStringLiteral("BroadcastRadioListItem");
+    return QStringLiteral("unknow");
+}
+
+QString BroadcastBridge::GetBroadcastPodcastType(const std::shared_ptr<BroadcastBaseItem>& item)
+{
+    if (is<Types::Podcast::Podcast::BroadcastPodcastLanguageItem>(item))
+        return QStringLiteral("BroadcastPodcastLanguageItem");
+    if (is<Types::Base::BroadcastPinnedItem>(item))
+        return QStringLiteral("BroadcastPinnedItem");
+    if (is<Types::Podcast::Podcast::BroadcastPodcastCategoryItem>(item))
+        return QStringLiteral("BroadcastPodcastCategoryItem");
+    if (is<Types::Base::BroadcastLabelItem>(item))
+        return QStringLiteral("BroadcastLabelItem");
+    // The episode entry's page kind is the podcast list entry's.
+    if (is<Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem>(item))
+        return QStringLiteral("BroadcastPodcastListItem");
+    if (is<Types::Podcast::BroadcastPodcastDetailEpisodeItem>(item))
+        return QStringLiteral("BroadcastPodcastDetailEpisodeItem");
+    return QStringLiteral("unknow");
 }
 
 } // namespace Corvane::Api::Broadcast
