@@ -403,6 +403,20 @@ private Q_SLOTS:
         QTEST(onlyTarget(), "target");
     }
 
+    // The commands are rows: each kind has its own, and a kind without one sends nothing.
+    void everyCommonKindHasItsRow()
+    {
+        for (int kind = int(RequestType::BACK); kind <= int(RequestType::GET_PODCAST_VIEW); ++kind) {
+            const BroadcastCommonRequests::Row* row = BroadcastCommonRequests::RowOf(RequestType(kind));
+            QVERIFY2(row, qPrintable(QString::number(kind)));
+            QCOMPARE(int(row->kind), kind);
+            QCOMPARE(row->body != nullptr, row->method == Common::HttpRequestType::POST);
+            QCOMPARE(row->onRecordLane, RequestType(kind) == RequestType::UPDATE_STATE);
+        }
+        QVERIFY(!BroadcastCommonRequests::RowOf(RequestType::UNKNOWN));
+        QVERIFY(!BroadcastCommonRequests::RowOf(RequestType(int(RequestType::GET_PODCAST_VIEW) + 1)));
+    }
+
     // What the value encoders leave is encoded once on the way out; the server's own check
     // of the bytes it got must hold, and the target is exactly those bytes.
     void signedAsSent_data()
