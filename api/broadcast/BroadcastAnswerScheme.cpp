@@ -4,9 +4,9 @@
 
 namespace Corvane::Api::Broadcast {
 
-BroadcastAnswerScheme::Items BroadcastAnswerScheme::ParseItems(const BroadcastAnswerText& answer,
-                                                               const BroadcastTypesDictionary& types,
-                                                               Common::BroadcastType groupType, const RowReader& row)
+BroadcastAnswerScheme::Items BroadcastAnswerScheme::ReadItems(const BroadcastAnswerText& answer,
+                                                              const BroadcastTypesDictionary& types,
+                                                              const RowReader& row)
 {
     Items items;
     items.reserve(qsizetype(answer.elements().size()));
@@ -15,10 +15,23 @@ BroadcastAnswerScheme::Items BroadcastAnswerScheme::ParseItems(const BroadcastAn
         if (auto item = row(typeName, element))
             items.append(std::move(item));
     }
+    return items;
+}
+
+BroadcastAnswerScheme::Items BroadcastAnswerScheme::ParseItems(const BroadcastAnswerText& answer,
+                                                               const BroadcastTypesDictionary& types,
+                                                               Common::BroadcastType groupType, const RowReader& row)
+{
+    Items items = ReadItems(answer, types, row);
+    MarkItems(items, groupType);
+    return items;
+}
+
+void BroadcastAnswerScheme::MarkItems(Items& items, Common::BroadcastType groupType)
+{
     for (const auto& item : items)
         item->BroadcastGroupType = groupType;
     BroadcastHelper::NumerateTheItems(items);
-    return items;
 }
 
 QString BroadcastAnswerScheme::LayoutStyle()

@@ -26,6 +26,11 @@ public:
     // (MissingTypeError). The items get the group type and their positions.
     static Items ParseItems(const BroadcastAnswerText& answer, const BroadcastTypesDictionary& types,
                             Common::BroadcastType groupType, const RowReader& row);
+    // The same items as read, without the group type and the positions.
+    static Items ReadItems(const BroadcastAnswerText& answer, const BroadcastTypesDictionary& types,
+                           const RowReader& row);
+    // Gives every item the group type and numbers the list.
+    static void MarkItems(Items& items, Common::BroadcastType groupType);
 
     // The view read from the answer with the items as its Data.
     template <typename V> static std::shared_ptr<V> BuildListView(const BroadcastAnswerText& answer, Items items)

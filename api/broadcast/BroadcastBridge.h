@@ -1,15 +1,18 @@
 #pragma once
 
 #include "types/Base/BroadcastAnswer.h"
+#include "types/Base/BroadcastItem.h"
 #include "types/Requests/CommonParameters.h"
 #include "types/Session/DiscoveredServersModel.h"
 #include "types/Session/GeoDataModel.h"
 #include "types/Session/SessionDataModel.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace Corvane::Api::Broadcast {
 
@@ -35,6 +38,17 @@ public:
     // and for an unknown kind, which sends nothing.
     QCoro::Task<Answer> SendCommonRequest(Servers discoveredServers, Session sessionData, Geo geoData,
                                           Parameters commonParameters) const;
+
+    // The entries of a list page, each with the page's base path, and whether the page
+    // can go back. A page without data gives no entries; no page is an invalid_argument.
+    using Page = std::pair<QList<std::shared_ptr<Types::Base::BroadcastItem>>, bool>;
+    static Page ConstructRadioPage(const std::shared_ptr<Types::Base::BroadcastListView>& broadcastListView);
+    static Page ConstructPodcastPage(const std::shared_ptr<Types::Base::BroadcastListView>& broadcastListView);
+
+    // The kind name of a radio or podcast page entry, the first that fits in a fixed order
+    // (a subclass fits its base's test); "unknow" for any other, and for none.
+    static QString GetBroadcastRadioType(const std::shared_ptr<Types::Base::BroadcastBaseItem>& baseRadioItem);
+    static QString GetBroadcastPodcastType(const std::shared_ptr<Types::Base::BroadcastBaseItem>& basePodcastItem);
 };
 
 } // namespace Corvane::Api::Broadcast

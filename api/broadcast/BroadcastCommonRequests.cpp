@@ -4,6 +4,7 @@
 #include "api/requests/JsonBody.h"
 #include "common/settings/ApplicationSettings.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace Corvane::Api::Broadcast {
@@ -11,7 +12,11 @@ namespace Corvane::Api::Broadcast {
 using Common::BroadcastType;
 using Common::HttpRequestSpace;
 using Common::HttpRequestType;
+using Common::RequestType;
+using Types::Requests::CommonParameters;
 using Parts = BroadcastRequestParts;
+using Row = BroadcastCommonRequests::Row;
+using Geo = BroadcastCommonRequests::Geo;
 
 namespace {
 
@@ -22,243 +27,248 @@ template <typename R> R& commonRecord(const std::shared_ptr<R>& record)
     return *record;
 }
 
-} // namespace
+QString mediaType() { return Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()); }
 
-QCoro::Task<QString> BroadcastCommonRequests::Get(const Servers& servers, const Session& session, QString pathAndQuery)
+// The targets: the row's path followed by the values of the record.
+
+std::optional<QString> withResource(const BroadcastCommonRequests&, const char* path, CommonParameters& p, const Geo&)
 {
-    const QString server = Parts::FirstServer(commonRecord(servers).server);
-    QString url = Parts::SessionPrefix(server, commonRecord(session).session_id) + pathAndQuery;
-    co_return co_await Parts::Send(HttpRequestSpace::REGULAR, HttpRequestType::GET, std::move(url), server);
+    return QLatin1String(path) + Parts::QueryValue(p.Resource);
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::Post(const Servers& servers, const Session& session, QString pathAndQuery,
-                                                   QString body)
+// The favour lists are radio lists, whatever the caller's record said.
+std::optional<QString> withRadioResource(const BroadcastCommonRequests& self, const char* path, CommonParameters& p,
+                                         const Geo& geo)
 {
-    const QString server = Parts::FirstServer(commonRecord(servers).server);
-    QString url = Parts::SessionPrefix(server, commonRecord(session).session_id) + pathAndQuery;
-    co_return co_await Parts::Send(HttpRequestSpace::REGULAR, HttpRequestType::POST, std::move(url), server,
-                                   std::move(body));
+    p.Resource = QStringLiteral("radio");
+    return withResource(self, path, p, geo);
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::NavigateBack(Servers servers, Session session, Geo,
-                                                           Parameters parameters) const
+std::optional<QString> withItemAndResource(const BroadcastCommonRequests&, const char* path, CommonParameters& p,
+                                           const Geo&)
 {
-    const auto& p = commonRecord(parameters);
-    QString query;
-    if (p.BroadcastType == BroadcastType::RADIO) {
-        query = QStringLiteral("/broadcast/common/back?includeSublists=false&resource=")
-            + Parts::QueryValue(p.Resource);
-    } else if (p.BroadcastType == BroadcastType::PODCAST) {
-        query = QStringLiteral("/broadcast/common/back?includeSublists=false&primaryLanguage=en&mediaType=")
-            + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + QStringLiteral("&resource=")
-            + Parts::QueryValue(p.Resource);
-    } else {
-        // No back address exists for the other types: nothing to ask the server.
-        co_return QStringLiteral("");
-    }
-    co_return co_await Get(servers, session, std::move(query));
+    return QLatin1String(path) + Parts::PathValue(p.ItemId) + QStringLiteral("?includeSublists=false&resource=")
+        + Parts::QueryValue(p.Resource);
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::Refresh(Servers servers, Session session, Geo geo,
-                                                      Parameters parameters) const
+std::optional<QString> withItemAndState(const BroadcastCommonRequests&, const char* path, CommonParameters& p,
+                                        const Geo&)
 {
-    const auto& p = commonRecord(parameters);
+    return QLatin1String(path) + Parts::PathValue(p.ItemId) + QStringLiteral("?includeSublists=false&new_state=")
+        + Parts::QueryValue(p.NewState);
+}
+
+std::optional<QString> withUidAndResource(const BroadcastCommonRequests&, const char* path, CommonParameters& p,
+                                          const Geo&)
+{
+    return QLatin1String(path) + Parts::PathValue(p.ItemUid) + QStringLiteral("?resource=")
+        + Parts::QueryValue(p.Resource);
+}
+
+std::optional<QString> pathOnly(const BroadcastCommonRequests&, const char* path, CommonParameters&, const Geo&)
+{
+    return QLatin1String(path);
+}
+
+std::optional<QString> backTarget(const BroadcastCommonRequests&, const char* path, CommonParameters& p, const Geo&)
+{
     if (p.BroadcastType == BroadcastType::RADIO)
-        co_return co_await RefreshRadio(servers, session, geo, parameters);
+        return QLatin1String(path) + QStringLiteral("&resource=") + Parts::QueryValue(p.Resource);
     if (p.BroadcastType == BroadcastType::PODCAST)
-        co_return co_await RefreshPodcast(servers, session, geo, parameters);
-    co_return QStringLiteral("");
+        return QLatin1String(path) + QStringLiteral("&primaryLanguage=en&mediaType=") + mediaType()
+            + QStringLiteral("&resource=") + Parts::QueryValue(p.Resource);
+    // No back address exists for the other types: nothing to ask the server.
+    return std::nullopt;
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::RefreshRadio(Servers servers, Session session, Geo geo,
-                                                           Parameters parameters) const
+std::optional<QString> spawnTarget(const BroadcastCommonRequests&, const char* path, CommonParameters& p, const Geo&)
 {
-    const auto& p = commonRecord(parameters);
-    const auto& g = commonRecord(geo);
-    QString query = QStringLiteral("/broadcast/radio/browse/refresh?") + QStringLiteral("&stream_format=")
-        + stream_format + QStringLiteral("&mp3_minq=") + mp3_minq + QStringLiteral("&aac_minq=") + aac_minq
-        + QStringLiteral("&perfect_cuts=") + perfect_cuts + QStringLiteral("&recordability_min=") + recordability_min
-        + QStringLiteral("&stream_grouping=") + stream_grouping + QStringLiteral("&orderby=") + orderby
-        + QStringLiteral("&orderdirection=") + orderdirection + QStringLiteral("&country=")
-        + Parts::Country(g.country_code) + QStringLiteral("&latitude=") + Parts::GeoValue(g.latitude)
-        + QStringLiteral("&longitude=") + Parts::GeoValue(g.longitude) + Parts::TilePart(p.TileCountDivider)
-        + QStringLiteral("&resource=") + Parts::QueryValue(p.Resource) + QStringLiteral("&includeSublists=false");
-    co_return co_await Get(servers, session, std::move(query));
+    const QString to = Parts::QueryValue(p.SpawnToResource);
+    return QLatin1String(path) + to + QStringLiteral("&spawnOriginResource=") + Parts::QueryValue(p.SpawnFromResource)
+        + QStringLiteral("&originResource=") + to;
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::RefreshPodcast(Servers servers, Session session, Geo geo,
-                                                             Parameters parameters) const
+// The single episode's query starts "?&mediaType=", the single podcast's "?mediaType=".
+std::optional<QString> episodeViewTarget(const BroadcastCommonRequests&, const char* path, CommonParameters& p,
+                                         const Geo&)
 {
-    const auto& p = commonRecord(parameters);
-    const auto& g = commonRecord(geo);
-    QString query = QStringLiteral("/broadcast/podcast/browse/refresh?") + QStringLiteral("&mediaType=")
-        + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType()) + QStringLiteral("&primaryLanguage=en")
-        + QStringLiteral("&latitude=") + Parts::GeoValue(g.latitude) + QStringLiteral("&longitude=")
-        + Parts::GeoValue(g.longitude) + Parts::TilePart(p.TileCountDivider) + QStringLiteral("&resource=")
-        + Parts::QueryValue(p.Resource) + QStringLiteral("&includeSublists=false");
-    co_return co_await Get(servers, session, std::move(query));
+    return QLatin1String(path) + Parts::PathValue(p.ItemUid) + QStringLiteral("?&mediaType=") + mediaType()
+        + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false");
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::NavigateNext(Servers servers, Session session, Geo,
-                                                           Parameters parameters) const
+std::optional<QString> podcastViewTarget(const BroadcastCommonRequests&, const char* path, CommonParameters& p,
+                                         const Geo&)
 {
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/next?resource=")
-                               + Parts::QueryValue(commonRecord(parameters).Resource));
+    return QLatin1String(path) + Parts::PathValue(p.ItemUid) + QStringLiteral("?mediaType=") + mediaType()
+        + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false");
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::NavigatePrevious(Servers servers, Session session, Geo,
-                                                               Parameters parameters) const
+// The bodies.
+
+QString favourBody(const CommonParameters& p)
 {
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/previous?resource=")
-                               + Parts::QueryValue(commonRecord(parameters).Resource));
+    return Requests::JsonBody().text("resource", p.Resource).text("items", p.ItemId).toString();
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::Favor(Servers servers, Session session, Geo, Parameters parameters) const
+// A station leaves the list named by the new state; other items only their favour mark.
+QString unfavourBody(const CommonParameters& p)
 {
-    const auto& p = commonRecord(parameters);
-    QString body = Requests::JsonBody().text("resource", p.Resource).text("items", p.ItemId).toString();
-    co_return co_await Post(servers, session,
-                            QStringLiteral("/broadcast/common/favor?resource=") + Parts::QueryValue(p.Resource),
-                            std::move(body));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::Unfavor(Servers servers, Session session, Geo,
-                                                      Parameters parameters) const
-{
-    const auto& p = commonRecord(parameters);
     Requests::JsonBody body;
     body.text("resource", p.Resource).text("items", p.ItemId);
     if (p.BroadcastType == BroadcastType::RADIO)
         body.text("targetList", p.NewState);
-    co_return co_await Post(servers, session,
-                            QStringLiteral("/broadcast/common/unfavor?resource=") + Parts::QueryValue(p.Resource),
-                            body.toString());
+    return body.toString();
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::SetListAsFavor(Servers servers, Session session, Geo,
-                                                             Parameters parameters) const
+QString favourListBody(const CommonParameters& p)
 {
-    auto& p = commonRecord(parameters);
-    p.Resource = QStringLiteral("radio");
-    QString body = Requests::JsonBody().text("items", p.ItemId).text("resource", p.Resource).toString();
-    co_return co_await Post(servers, session,
-                            QStringLiteral("/broadcast/common/favor?includeSublists=false&resource=")
-                                + Parts::QueryValue(p.Resource),
-                            std::move(body));
+    return Requests::JsonBody().text("items", p.ItemId).text("resource", p.Resource).toString();
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::SetListAsUnfavor(Servers servers, Session session, Geo,
-                                                               Parameters parameters) const
+QString recordingBody(const CommonParameters& p)
 {
-    auto& p = commonRecord(parameters);
-    p.Resource = QStringLiteral("radio");
-    QString body = Requests::JsonBody().text("items", p.ItemId).text("resource", p.Resource).toString();
-    co_return co_await Post(servers, session,
-                            QStringLiteral("/broadcast/common/unfavor?includeSublists=false&resource=")
-                                + Parts::QueryValue(p.Resource),
-                            std::move(body));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::PinToHome(Servers servers, Session session, Geo,
-                                                        Parameters parameters) const
-{
-    const auto& p = commonRecord(parameters);
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/pin/") + Parts::PathValue(p.ItemId)
-                               + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::UnpinFromHome(Servers servers, Session session, Geo,
-                                                            Parameters parameters) const
-{
-    const auto& p = commonRecord(parameters);
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/unpin/") + Parts::PathValue(p.ItemId)
-                               + QStringLiteral("?includeSublists=false&resource=") + Parts::QueryValue(p.Resource));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::PinToHomeAllPage(Servers servers, Session session, Geo,
-                                                               Parameters parameters) const
-{
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/pin/?includeSublists=false&resource=")
-                               + Parts::QueryValue(commonRecord(parameters).Resource));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::UnpinFromHomeAllPage(Servers servers, Session session, Geo,
-                                                                   Parameters parameters) const
-{
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/unpin/?includeSublists=false&resource=")
-                               + Parts::QueryValue(commonRecord(parameters).Resource));
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::UpdateState(Servers servers, Session session, Geo,
-                                                          Parameters parameters) const
-{
-    const auto& p = commonRecord(parameters);
-    const QString server = Parts::FirstServer(commonRecord(servers).server);
-    QString url = Parts::SessionPrefix(server, commonRecord(session).session_id)
-        + QStringLiteral("/broadcast/common/update_state/") + Parts::PathValue(p.ItemId)
-        + QStringLiteral("?includeSublists=false&new_state=") + Parts::QueryValue(p.NewState);
-    co_return co_await Parts::Send(p.RequestSpace, HttpRequestType::GET, std::move(url), server);
-}
-
-QCoro::Task<QString> BroadcastCommonRequests::UpdateRecording(Servers servers, Session session, Geo,
-                                                              Parameters parameters) const
-{
-    const auto& p = commonRecord(parameters);
     if (!p.StringItems)
         throw std::invalid_argument("a recording update needs its list of stations");
     Requests::JsonBody body;
     body.textArray("recording", *p.StringItems);
     if (!p.Resource.isEmpty())
         body.text("resource", p.Resource);
-    co_return co_await Post(servers, session, QStringLiteral("/broadcast/radio/update_recording"), body.toString());
+    return body.toString();
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::SpawnView(Servers servers, Session session, Geo,
-                                                        Parameters parameters) const
+} // namespace
+
+bool BroadcastCommonRequests::Row::converts(BroadcastType type) const
 {
-    const auto& p = commonRecord(parameters);
-    const QString to = Parts::QueryValue(p.SpawnToResource);
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/spawnView?resource=") + to
-                               + QStringLiteral("&spawnOriginResource=") + Parts::QueryValue(p.SpawnFromResource)
-                               + QStringLiteral("&originResource=") + to);
+    switch (answer) {
+    case AnswerUse::Dropped: return false;
+    case AnswerUse::Converted: return true;
+    case AnswerUse::ConvertedForRadioOrPodcast: return type == BroadcastType::RADIO || type == BroadcastType::PODCAST;
+    case AnswerUse::ConvertedForRadioOrEpisode: return type == BroadcastType::RADIO || type == BroadcastType::EPISODE;
+    }
+    return false;
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::GetRadioView(Servers servers, Session session, Geo,
-                                                           Parameters parameters) const
+const BroadcastCommonRequests::Row* BroadcastCommonRequests::RowOf(RequestType kind)
 {
-    const auto& p = commonRecord(parameters);
-    co_return co_await Get(servers, session,
-                           QStringLiteral("/broadcast/common/view/") + Parts::PathValue(p.ItemUid)
-                               + QStringLiteral("?resource=") + Parts::QueryValue(p.Resource));
+    constexpr auto GET = HttpRequestType::GET;
+    constexpr auto POST = HttpRequestType::POST;
+    using enum AnswerUse;
+    static const std::array<Row, 18> rows{{
+        {RequestType::BACK, GET, false, "/broadcast/common/back?includeSublists=false", backTarget, nullptr,
+         ConvertedForRadioOrPodcast},
+        {RequestType::REFRESH, GET, false, "", RefreshTarget, nullptr, ConvertedForRadioOrPodcast},
+        {RequestType::NAVIGATE_NEXT, GET, false, "/broadcast/common/next?resource=", withResource, nullptr,
+         ConvertedForRadioOrEpisode},
+        {RequestType::NAVIGATE_PREVIOUS, GET, false, "/broadcast/common/previous?resource=", withResource, nullptr,
+         ConvertedForRadioOrEpisode},
+        {RequestType::FAVOR, POST, false, "/broadcast/common/favor?resource=", withResource, favourBody, Dropped},
+        {RequestType::UNFAVOR, POST, false, "/broadcast/common/unfavor?resource=", withResource, unfavourBody, Dropped},
+        {RequestType::SET_LIST_AS_FAVOR, POST, false,
+         "/broadcast/common/favor?includeSublists=false&resource=", withRadioResource, favourListBody, Dropped},
+        {RequestType::SET_LIST_AS_UNFAVOR, POST, false,
+         "/broadcast/common/unfavor?includeSublists=false&resource=", withRadioResource, favourListBody, Dropped},
+        {RequestType::PIN_TO_HOME, GET, false, "/broadcast/common/pin/", withItemAndResource, nullptr, Dropped},
+        {RequestType::UNPIN_FROM_HOME, GET, false, "/broadcast/common/unpin/", withItemAndResource, nullptr, Dropped},
+        {RequestType::PIN_TO_HOME_ALL_PAGE, GET, false,
+         "/broadcast/common/pin/?includeSublists=false&resource=", withResource, nullptr, Dropped},
+        {RequestType::UNPIN_FROM_HOME_ALL_PAGE, GET, false,
+         "/broadcast/common/unpin/?includeSublists=false&resource=", withResource, nullptr, Dropped},
+        {RequestType::UPDATE_STATE, GET, true, "/broadcast/common/update_state/", withItemAndState, nullptr, Dropped},
+        {RequestType::UPDATE_RECORDING, POST, false, "/broadcast/radio/update_recording", pathOnly, recordingBody,
+         Dropped},
+        {RequestType::SPAWN_VIEW, GET, false, "/broadcast/common/spawnView?resource=", spawnTarget, nullptr, Converted},
+        {RequestType::GET_RADIO_VIEW, GET, false, "/broadcast/common/view/", withUidAndResource, nullptr, Converted},
+        {RequestType::GET_EPISODE_VIEW, GET, false, BASE_SINGLE_EPISODE_VIEW_PATH, episodeViewTarget, nullptr,
+         Converted},
+        {RequestType::GET_PODCAST_VIEW, GET, false, BASE_SINGLE_PODCAST_VIEW_PATH, podcastViewTarget, nullptr,
+         Converted},
+    }};
+    for (const Row& row : rows) {
+        if (row.kind == kind)
+            return &row;
+    }
+    return nullptr;
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::GetEpisodeView(Servers servers, Session session, Geo,
-                                                             Parameters parameters) const
+QCoro::Task<QString> BroadcastCommonRequests::Send(const Row& row, Servers servers, Session session, Geo geo,
+                                                   Parameters parameters) const
 {
-    const auto& p = commonRecord(parameters);
-    co_return co_await Get(servers, session,
-                           QLatin1String(BASE_SINGLE_EPISODE_VIEW_PATH) + Parts::PathValue(p.ItemUid)
-                               + QStringLiteral("?&mediaType=")
-                               + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType())
-                               + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false"));
+    auto& p = commonRecord(parameters);
+    const std::optional<QString> target = row.target(*this, row.path, p, geo);
+    if (!target)
+        co_return QStringLiteral("");
+    QString body = row.body ? row.body(p) : QString();
+    const QString server = Parts::FirstServer(commonRecord(servers).server);
+    QString url = Parts::SessionPrefix(server, commonRecord(session).session_id) + *target;
+    const HttpRequestSpace space = row.onRecordLane ? p.RequestSpace : HttpRequestSpace::REGULAR;
+    co_return co_await Parts::Send(space, row.method, std::move(url), server, std::move(body));
 }
 
-QCoro::Task<QString> BroadcastCommonRequests::GetPodcastView(Servers servers, Session session, Geo,
-                                                             Parameters parameters) const
+QCoro::Task<QString> BroadcastCommonRequests::SendKind(RequestType kind, Servers servers, Session session, Geo geo,
+                                                       Parameters parameters) const
 {
-    const auto& p = commonRecord(parameters);
-    co_return co_await Get(servers, session,
-                           QLatin1String(BASE_SINGLE_PODCAST_VIEW_PATH) + Parts::PathValue(p.ItemUid)
-                               + QStringLiteral("?mediaType=")
-                               + Parts::QueryValue(Common::ApplicationSettings::PodcastMediaType())
-                               + Parts::LanguagePart(false) + QStringLiteral("&includeSublists=false"));
+    co_return co_await Send(*RowOf(kind), std::move(servers), std::move(session), std::move(geo),
+                            std::move(parameters));
 }
+
+std::optional<QString> BroadcastCommonRequests::RefreshTarget(const BroadcastCommonRequests& self, const char*,
+                                                              CommonParameters& p, const Geo& geo)
+{
+    if (p.BroadcastType == BroadcastType::RADIO)
+        return self.RefreshRadio(p, commonRecord(geo));
+    if (p.BroadcastType == BroadcastType::PODCAST)
+        return RefreshPodcast(p, commonRecord(geo));
+    return std::nullopt;
+}
+
+QString BroadcastCommonRequests::RefreshRadio(const CommonParameters& p, const Types::Session::GeoDataModel& g) const
+{
+    return QStringLiteral("/broadcast/radio/browse/refresh?") + QStringLiteral("&stream_format=") + stream_format
+        + QStringLiteral("&mp3_minq=") + mp3_minq + QStringLiteral("&aac_minq=") + aac_minq
+        + QStringLiteral("&perfect_cuts=") + perfect_cuts + QStringLiteral("&recordability_min=") + recordability_min
+        + QStringLiteral("&stream_grouping=") + stream_grouping + QStringLiteral("&orderby=") + orderby
+        + QStringLiteral("&orderdirection=") + orderdirection + QStringLiteral("&country=")
+        + Parts::Country(g.country_code) + QStringLiteral("&latitude=") + Parts::GeoValue(g.latitude)
+        + QStringLiteral("&longitude=") + Parts::GeoValue(g.longitude) + Parts::TilePart(p.TileCountDivider)
+        + QStringLiteral("&resource=") + Parts::QueryValue(p.Resource) + QStringLiteral("&includeSublists=false");
+}
+
+QString BroadcastCommonRequests::RefreshPodcast(const CommonParameters& p, const Types::Session::GeoDataModel& g)
+{
+    return QStringLiteral("/broadcast/podcast/browse/refresh?") + QStringLiteral("&mediaType=") + mediaType()
+        + QStringLiteral("&primaryLanguage=en") + QStringLiteral("&latitude=") + Parts::GeoValue(g.latitude)
+        + QStringLiteral("&longitude=") + Parts::GeoValue(g.longitude) + Parts::TilePart(p.TileCountDivider)
+        + QStringLiteral("&resource=") + Parts::QueryValue(p.Resource) + QStringLiteral("&includeSublists=false");
+}
+
+#define CORVANE_COMMON_OPERATION(Name, Kind)                                                                           \
+    QCoro::Task<QString> BroadcastCommonRequests::Name(Servers servers, Session session, Geo geo,                      \
+                                                       Parameters parameters) const                                    \
+    {                                                                                                                  \
+        return SendKind(RequestType::Kind, std::move(servers), std::move(session), std::move(geo),                     \
+                        std::move(parameters));                                                                        \
+    }
+
+CORVANE_COMMON_OPERATION(NavigateBack, BACK)
+CORVANE_COMMON_OPERATION(Refresh, REFRESH)
+CORVANE_COMMON_OPERATION(NavigateNext, NAVIGATE_NEXT)
+CORVANE_COMMON_OPERATION(NavigatePrevious, NAVIGATE_PREVIOUS)
+CORVANE_COMMON_OPERATION(Favor, FAVOR)
+CORVANE_COMMON_OPERATION(Unfavor, UNFAVOR)
+CORVANE_COMMON_OPERATION(SetListAsFavor, SET_LIST_AS_FAVOR)
+CORVANE_COMMON_OPERATION(SetListAsUnfavor, SET_LIST_AS_UNFAVOR)
+CORVANE_COMMON_OPERATION(PinToHome, PIN_TO_HOME)
+CORVANE_COMMON_OPERATION(UnpinFromHome, UNPIN_FROM_HOME)
+CORVANE_COMMON_OPERATION(PinToHomeAllPage, PIN_TO_HOME_ALL_PAGE)
+CORVANE_COMMON_OPERATION(UnpinFromHomeAllPage, UNPIN_FROM_HOME_ALL_PAGE)
+CORVANE_COMMON_OPERATION(UpdateState, UPDATE_STATE)
+CORVANE_COMMON_OPERATION(UpdateRecording, UPDATE_RECORDING)
+CORVANE_COMMON_OPERATION(SpawnView, SPAWN_VIEW)
+CORVANE_COMMON_OPERATION(GetRadioView, GET_RADIO_VIEW)
+CORVANE_COMMON_OPERATION(GetEpisodeView, GET_EPISODE_VIEW)
+CORVANE_COMMON_OPERATION(GetPodcastView, GET_PODCAST_VIEW)
+
+#undef CORVANE_COMMON_OPERATION
 
 } // namespace Corvane::Api::Broadcast

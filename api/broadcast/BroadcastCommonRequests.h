@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RequestKinds.h"
 #include "types/Requests/CommonParameters.h"
 #include "types/Session/DiscoveredServersModel.h"
 #include "types/Session/GeoDataModel.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Corvane::Api::Broadcast {
 
@@ -37,6 +39,37 @@ public:
     const QString orderdirection = QStringLiteral("desc");
     const QString perfect_cuts = QStringLiteral("0");
 
+    // What the bridge does with the answer text of a command.
+    enum class AnswerUse { Dropped, Converted, ConvertedForRadioOrPodcast, ConvertedForRadioOrEpisode };
+
+    // One command as data: its method and lane, its path and query after the session
+    // prefix, its body and what becomes of its answer.
+    struct Row {
+        Common::RequestType kind;
+        Common::HttpRequestType method;
+        // Only the state report goes on the record's own lane; the rest on REGULAR.
+        bool onRecordLane;
+        // The fixed start of the path; the target function adds the values.
+        const char* path;
+        // Path and query; none when the record's type has no such address (nothing is
+        // sent, the answer is ""). May write the record (the favour lists set "radio").
+        std::optional<QString> (*target)(const BroadcastCommonRequests& self, const char* path,
+                                         Types::Requests::CommonParameters& parameters, const Geo& geo);
+        // The POST body; null for a GET.
+        QString (*body)(const Types::Requests::CommonParameters& parameters);
+        AnswerUse answer;
+
+        // Whether the bridge turns the answer of a page of this type into a typed answer.
+        bool converts(Common::BroadcastType type) const;
+    };
+
+    // The command of a kind; null for UNKNOWN and any value without one.
+    static const Row* RowOf(Common::RequestType kind);
+
+    // The row's one request (the record checked first, then the servers and the session)
+    // and the answer's text.
+    QCoro::Task<QString> Send(const Row& row, Servers servers, Session session, Geo geo, Parameters parameters) const;
+
     // A type without a back address (neither radio nor podcast) answers "" unsent.
     QCoro::Task<QString> NavigateBack(Servers servers, Session session, Geo geo, Parameters parameters) const;
     // Radio or podcast refresh; any other type answers "" unsent.
@@ -61,13 +94,16 @@ public:
     QCoro::Task<QString> GetPodcastView(Servers servers, Session session, Geo geo, Parameters parameters) const;
 
 private:
-    QCoro::Task<QString> RefreshRadio(Servers servers, Session session, Geo geo, Parameters parameters) const;
-    QCoro::Task<QString> RefreshPodcast(Servers servers, Session session, Geo geo, Parameters parameters) const;
+    // The two addresses of the refresh.
+    QString RefreshRadio(const Types::Requests::CommonParameters& parameters,
+                         const Types::Session::GeoDataModel& geo) const;
+    static QString RefreshPodcast(const Types::Requests::CommonParameters& parameters,
+                                  const Types::Session::GeoDataModel& geo);
+    static std::optional<QString> RefreshTarget(const BroadcastCommonRequests& self, const char* path,
+                                                Types::Requests::CommonParameters& parameters, const Geo& geo);
 
-    // A GET on the regular lane of prefix + pathAndQuery.
-    static QCoro::Task<QString> Get(const Servers& servers, const Session& session, QString pathAndQuery);
-    static QCoro::Task<QString> Post(const Servers& servers, const Session& session, QString pathAndQuery,
-                                     QString body);
+    QCoro::Task<QString> SendKind(Common::RequestType kind, Servers servers, Session session, Geo geo,
+                                  Parameters parameters) const;
 };
 
 } // namespace Corvane::Api::Broadcast

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 
 #include <QStringList>
+#include <QUuid>
 
 #include <stdexcept>
 
@@ -51,6 +52,8 @@ QString AuthorizationHeaders::Signature(const Common::CryptografyWorker& worker,
 {
     return QStringLiteral("KVB WEB0001:") + worker.CryptToHmacSHA1(path + timestamp + userUid, securityKey);
 }
+
+QString AuthorizationHeaders::GenerateUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString AuthorizationHeaders::GetCurrentTimestamp()
 {

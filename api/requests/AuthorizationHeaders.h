@@ -28,6 +28,9 @@ public:
     static QString Signature(const Common::CryptografyWorker& worker, const QString& path, const QString& timestamp,
                              const QString& userUid, const QString& securityKey);
 
+    // A new GUID text in the form of the installation's ids (lower-case hex, no braces).
+    static QString GenerateUid();
+
 private:
     QString GetCurrentTimestamp();
 

@@ -1,5 +1,6 @@
 #include "api/requests/DefaultHttpConnector.h"
 
+#include "api/requests/RequestTarget.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/SettingsContainer.h"
 
@@ -48,18 +49,22 @@ QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platf
                                                                            QString data, QString hostName,
                                                                            RequestSigning signing)
 {
+    // What is signed is what goes out: the address after its one encoding step, sent as is.
+    const QByteArray target = RequestTarget::Encode(url);
     Platform::HttpRequest request;
     request.method = method;
-    request.url = QUrl(url);
+    request.url = QUrl::fromEncoded(target);
     if (!request.url.isValid())
         co_return std::nullopt;
+    request.encodedUrl = target;
 
     request.headers.append({QByteArrayLiteral("Host"), hostName.toUtf8()});
     if (signing == RequestSigning::Signed) {
         std::lock_guard lock(m_signing);
         const QString timestamp = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-Timestamp"), QString());
         const QString uid = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-UID"), QString());
-        const QString authorization = requestHeaders.GetHeaderByName(QStringLiteral("Authorization"), url);
+        const QString authorization = requestHeaders.GetHeaderByName(QStringLiteral("Authorization"),
+                                                                     QString::fromLatin1(target));
         if (authorization.isNull())
             co_return std::nullopt;
         request.headers.append({QByteArrayLiteral("X-QRT-Timestamp"), timestamp.toUtf8()});

@@ -29,7 +29,9 @@ QString DiscoveryAPI::GeoIpServer()
 
 QString DiscoveryAPI::CountryLabel(const QString& countryCode)
 {
-    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9-]+$"));
+    // The label becomes part of a host name, so the whole text must fit: "$" alone would
+    // let a trailing line break through.
+    static const QRegularExpression label(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]+")));
     return label.match(countryCode).hasMatch() ? countryCode : QStringLiteral("xx");
 }
 

@@ -8,6 +8,9 @@
 #include "common/device/TimeUtils.h"
 #include "common/json/ObjectConverter.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/async/DelayAwaitable.h"
+
+#include <QRandomGenerator>
 
 namespace Corvane::Api::Session {
 
@@ -62,6 +65,26 @@ QCoro::Task<std::shared_ptr<SessionDataModel>> SessionAPI::NewSession(Common::Ht
                       response.JsonData);
     }
     co_return model;
+}
+
+QCoro::Task<std::optional<Requests::HttpResponse>> SessionAPI::GetSessionCyclically(QString url, QString jsonData,
+                                                                                    QString corvaneServer, Wait wait)
+{
+    constexpr int Attempts = 10;
+    int max = 1;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,
+                                                                                 corvaneServer, jsonData);
+        if (response.IsOkay)
+            co_return response;
+        const std::chrono::seconds pause(QRandomGenerator::global()->bounded(max, 2 * max));
+        max *= 2;
+        if (wait)
+            co_await wait(pause);
+        else
+            co_await Platform::delay(pause);
+    }
+    co_return std::nullopt;
 }
 
 } // namespace Corvane::Api::Session

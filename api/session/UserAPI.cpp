@@ -56,7 +56,7 @@ std::shared_ptr<Types::ClientInfo::ClientInfo> UserAPI::CurrentClientInfo()
     info->Etail->FirstName = QStringLiteral("");
     info->Etail->LastName = QStringLiteral("");
     info->NotifierAutostart = true;
-    info->StoreID = Common::DeviceInfo::ApplicationName();
+    info->StoreID = Common::DeviceInfo::AppWinAppId();
     info->System = std::make_shared<Types::ClientInfo::ClientSystemInfo>();
     info->System->Systemname = QStringLiteral("Windows");
     info->System->Systemversion = Common::DeviceInfo::SystemVersion();

@@ -36,25 +36,48 @@ QString StreamRequests::PositionJson(const QString& characteristicSequence, cons
         .toString();
 }
 
-QString StreamRequests::TrackCutBody(const QString& streamId, const QString& songId,
-                                     qint32 silenceQualityThresholdLevel, const QString& position)
+const StreamRequests::ReportRow& StreamRequests::RowOf(Report report)
 {
-    return JsonBody()
-        .text("streamUID", streamId)
-        .text("songID", songId)
-        .text("quality", QStringLiteral("silence"))
-        .number("silenceQualityThresholdLevel", silenceQualityThresholdLevel)
-        .json("position", position)
-        .toString();
+    static const ReportRow rows[] = {
+        {"ConnectionSucceeded", "connectionsucceeded"},
+        {"ConnectionFailed", "connectionfailed"},
+        {"ConnectionEnded", "connectionended"},
+        {"TagsChanged", "tagschanged"},
+        {"TrackCutBegin", "trackcutbegin"},
+        {"TrackCutEnd", "trackcutend"},
+    };
+    return rows[static_cast<int>(report)];
 }
 
-QCoro::Task<QString> StreamRequests::Report(QString operation, QString url, QString corvaneServer, QString body)
+QCoro::Task<QString> StreamRequests::Post(QString url, QString corvaneServer, QString body)
 {
-    ApiLog::Write(operation, body);
     const Requests::HttpResponse response = co_await Connector::SendRequest(
         Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer),
         std::move(body));
     co_return response.JsonData;
+}
+
+QCoro::Task<QString> StreamRequests::Send(Report report, QString corvaneServer, QString sessionId, QString streamId,
+                                          QString body)
+{
+    const ReportRow& row = RowOf(report);
+    ApiLog::Write(QLatin1String(row.operation), body);
+    QString url = StreamUrl(corvaneServer, sessionId, streamId, QLatin1String(row.endpoint));
+    co_return co_await Post(std::move(url), std::move(corvaneServer), std::move(body));
+}
+
+QCoro::Task<QString> StreamRequests::TrackCut(Report report, QString corvaneServer, QString sessionId, QString streamId,
+                                              QString songId, qint32 silenceQualityThresholdLevel, QString position)
+{
+    QString body = JsonBody()
+                       .text("streamUID", streamId)
+                       .text("songID", songId)
+                       .text("quality", QStringLiteral("silence"))
+                       .number("silenceQualityThresholdLevel", silenceQualityThresholdLevel)
+                       .json("position", position)
+                       .toString();
+    co_return co_await Send(report, std::move(corvaneServer), std::move(sessionId), std::move(streamId),
+                            std::move(body));
 }
 
 QCoro::Task<std::shared_ptr<Types::Requests::StreamMirrors>>
@@ -72,45 +95,42 @@ QCoro::Task<QString> StreamRequests::ConnectionSucceeded(QString corvaneServer, 
                                                          QString mirrorUrl, QString target, QString icyHeaders) const
 {
     const qint32 timestamp = static_cast<qint32>(Platform::Clock::current().utcNow().toSecsSinceEpoch());
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionsucceeded"));
     QString body = JsonBody()
                        .text("mirrorUrl", mirrorUrl)
                        .text("header", ConvertFromTextToBase64(icyHeaders))
                        .text("target", target)
                        .text("timestamp", QString::number(timestamp))
                        .toString();
-    co_return co_await Report(QStringLiteral("ConnectionSucceeded"), std::move(url), std::move(corvaneServer),
-                              std::move(body));
+    co_return co_await Send(Report::ConnectionSucceeded, std::move(corvaneServer), std::move(sessionId),
+                            std::move(streamId), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,
                                                       QString mirrorUrl, QString errorConnection) const
 {
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionfailed"));
     QString body = JsonBody().text("mirrorUrl", mirrorUrl).text("httpStatus", errorConnection).toString();
-    co_return co_await Report(QStringLiteral("ConnectionFailed"), std::move(url), std::move(corvaneServer),
-                              std::move(body));
+    co_return co_await Send(Report::ConnectionFailed, std::move(corvaneServer), std::move(sessionId),
+                            std::move(streamId), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::ConnectionEnded(QString corvaneServer, QString sessionId, QString streamId,
                                                      QString mirrorUrl, QString reason) const
 {
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("connectionended"));
     QString body = JsonBody().text("reason", reason).text("mirrorUrl", mirrorUrl).toString();
-    co_return co_await Report(QStringLiteral("ConnectionEnded"), std::move(url), std::move(corvaneServer),
-                              std::move(body));
+    co_return co_await Send(Report::ConnectionEnded, std::move(corvaneServer), std::move(sessionId),
+                            std::move(streamId), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TagsChanged(QString corvaneServer, QString sessionId, QString streamId,
                                                  QString tagstring, QString characteristicSequence,
                                                  QString sequenceOffset, QString bytecount, QString timestamp) const
 {
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("tagschanged"));
     QString body = JsonBody()
                        .text("tagstring", tagstring)
                        .json("position", PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp))
                        .toString();
-    co_return co_await Report(QStringLiteral("TagsChanged"), std::move(url), std::move(corvaneServer), std::move(body));
+    co_return co_await Send(Report::TagsChanged, std::move(corvaneServer), std::move(sessionId), std::move(streamId),
+                            std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TrackCutBegin(QString corvaneServer, QString sessionId, QString streamId,
@@ -118,11 +138,9 @@ QCoro::Task<QString> StreamRequests::TrackCutBegin(QString corvaneServer, QStrin
                                                    QString characteristicSequence, QString sequenceOffset,
                                                    QString bytecount, QString timestamp) const
 {
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("trackcutbegin"));
-    QString body = TrackCutBody(streamId, songId, silenceQualityThresholdLevel,
+    co_return co_await TrackCut(Report::TrackCutBegin, std::move(corvaneServer), std::move(sessionId),
+                                std::move(streamId), std::move(songId), silenceQualityThresholdLevel,
                                 PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
-    co_return co_await Report(QStringLiteral("TrackCutBegin"), std::move(url), std::move(corvaneServer),
-                              std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::TrackCutEnd(QString corvaneServer, QString sessionId, QString streamId,
@@ -130,10 +148,9 @@ QCoro::Task<QString> StreamRequests::TrackCutEnd(QString corvaneServer, QString 
                                                  QString characteristicSequence, QString sequenceOffset,
                                                  QString bytecount, QString timestamp) const
 {
-    QString url = StreamUrl(corvaneServer, sessionId, streamId, QStringLiteral("trackcutend"));
-    QString body = TrackCutBody(streamId, songId, silenceQualityThresholdLevel,
+    co_return co_await TrackCut(Report::TrackCutEnd, std::move(corvaneServer), std::move(sessionId),
+                                std::move(streamId), std::move(songId), silenceQualityThresholdLevel,
                                 PositionJson(characteristicSequence, sequenceOffset, bytecount, timestamp));
-    co_return co_await Report(QStringLiteral("TrackCutEnd"), std::move(url), std::move(corvaneServer), std::move(body));
 }
 
 QCoro::Task<QString> StreamRequests::UpdateStreamState(QString sessionId, QString corvaneServer,
@@ -143,10 +160,7 @@ QCoro::Task<QString> StreamRequests::UpdateStreamState(QString sessionId, QStrin
         + sessionId + QStringLiteral("/broadcast/radio/update_stream_state");
     QString body =
         JsonBody().textArray("recording", streamInRecording).text("resource", QStringLiteral("radio")).toString();
-    const Requests::HttpResponse response = co_await Connector::SendRequest(
-        Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::POST, std::move(url), std::move(corvaneServer),
-        std::move(body));
-    co_return response.JsonData;
+    co_return co_await Post(std::move(url), std::move(corvaneServer), std::move(body));
 }
 
 } // namespace Corvane::Api::BroadcastStream

@@ -42,15 +42,34 @@ public:
                                            QStringList streamInRecording) const;
 
 private:
+    // The reports below a stream: the name the log gives each and its endpoint.
+    enum class Report {
+        ConnectionSucceeded,
+        ConnectionFailed,
+        ConnectionEnded,
+        TagsChanged,
+        TrackCutBegin,
+        TrackCutEnd
+    };
+    struct ReportRow {
+        const char* operation;
+        const char* endpoint;
+    };
+    static const ReportRow& RowOf(Report report);
+
     static QString ConvertFromTextToBase64(const QString& inputText);
     static QString StreamUrl(const QString& corvaneServer, const QString& sessionId, const QString& streamId,
                              const QString& endpoint);
     static QString PositionJson(const QString& characteristicSequence, const QString& sequenceOffset,
                                 const QString& bytecount, const QString& timestamp);
-    static QString TrackCutBody(const QString& streamId, const QString& songId, qint32 silenceQualityThresholdLevel,
-                                const QString& position);
-    // Logs the report, sends it and yields the answer text.
-    static QCoro::Task<QString> Report(QString operation, QString url, QString corvaneServer, QString body);
+    // A cut report: begin and end differ only in their row.
+    static QCoro::Task<QString> TrackCut(Report report, QString corvaneServer, QString sessionId, QString streamId,
+                                         QString songId, qint32 silenceQualityThresholdLevel, QString position);
+    // Logs the report, posts it below the stream and yields the answer text.
+    static QCoro::Task<QString> Send(Report report, QString corvaneServer, QString sessionId, QString streamId,
+                                     QString body);
+    // Posts on the regular lane and yields the answer text.
+    static QCoro::Task<QString> Post(QString url, QString corvaneServer, QString body);
 };
 
 } // namespace Corvane::Api::BroadcastStream

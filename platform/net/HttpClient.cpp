@@ -255,10 +255,12 @@ bool configure(CURL* handle, Transfer& transfer, const HttpClientSettings& setti
     const HttpRequest& request = transfer.request;
     HttpReply& reply = transfer.reply;
     transfer.cap = request.maxBodyBytes.value_or(settings.maxBodyBytes);
-    transfer.url = request.url.toEncoded();
+    transfer.url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     transfer.caFile = settings.caFile.toLocal8Bit();
 
     curl_easy_setopt(handle, CURLOPT_URL, transfer.url.constData());
+    if (!request.encodedUrl.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
     if (CURLSH* share = sharedState())
         curl_easy_setopt(handle, CURLOPT_SHARE, share);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorBuffer);

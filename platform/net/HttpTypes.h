@@ -37,6 +37,10 @@ enum class HttpErrorKind {
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     QUrl url;
+    // When set, the address goes to the wire byte for byte as given (already encoded, as a
+    // signed request needs), dot segments included, instead of url.toEncoded(); url still
+    // has to name the scheme.
+    QByteArray encodedUrl;
     HttpHeaders headers;
     QByteArray body;
     // Largest answer body accepted; the transfer is aborted beyond it. Unset: the client's cap.

@@ -15,17 +15,25 @@ using Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem;
 using Types::Podcast::Episode::BroadcastPodcastEpisodeDownload;
 using Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView;
 
-BroadcastAnswerScheme::Items BroadcastEpisodeFactory::ParseEpisodeBroadcastData(
-    const BroadcastAnswerText& answer, const BroadcastTypesDictionary& typesDictionary, const QString&) const
+BroadcastAnswerScheme::Items BroadcastEpisodeFactory::ReadEpisodeItems(const BroadcastAnswerText& answer,
+                                                                       const BroadcastTypesDictionary& typesDictionary)
 {
-    return BroadcastAnswerScheme::ParseItems(
-        answer, typesDictionary, Common::BroadcastType::EPISODE,
+    return BroadcastAnswerScheme::ReadItems(
+        answer, typesDictionary,
         [&](const QString& typeName,
             const BroadcastAnswerText::Element& element) -> std::shared_ptr<BroadcastBaseItem> {
             if (typeName == u"jData.broadcast.podcast.EpisodeDetailListItem")
                 return answer.readElement<BroadcastPodcastEpisodeDetailListItem>(element);
             return nullptr;
         });
+}
+
+BroadcastAnswerScheme::Items BroadcastEpisodeFactory::ParseEpisodeBroadcastData(
+    const BroadcastAnswerText& answer, const BroadcastTypesDictionary& typesDictionary, const QString&) const
+{
+    BroadcastAnswerScheme::Items items = ReadEpisodeItems(answer, typesDictionary);
+    BroadcastAnswerScheme::MarkItems(items, Common::BroadcastType::EPISODE);
+    return items;
 }
 
 std::shared_ptr<Types::Base::BroadcastAnswer>

@@ -18,6 +18,9 @@ public:
     BroadcastAnswerScheme::Items ParseEpisodeBroadcastData(const BroadcastAnswerText& answer,
                                                            const BroadcastTypesDictionary& typesDictionary,
                                                            const QString& corvaneServer) const;
+    // The episode entries of "data" as read: no group type, no positions.
+    static BroadcastAnswerScheme::Items ReadEpisodeItems(const BroadcastAnswerText& answer,
+                                                         const BroadcastTypesDictionary& typesDictionary);
 };
 
 } // namespace Corvane::Api::Broadcast::Episode

@@ -1,5 +1,8 @@
 #include "api/broadcast/podcast/BroadcastPodcastFactory.h"
 
+#include "api/broadcast/episode/BroadcastEpisodeFactory.h"
+#include "common/json/JsonObject.h"
+
 #include "types/Base/BroadcastFavListItem.h"
 #include "types/Base/BroadcastLabelItem.h"
 #include "types/Base/BroadcastPinnedItem.h"
@@ -89,6 +92,39 @@ BroadcastPodcastFactory::GetBroadcastPodcastAnswer(const BroadcastAnswerText& an
         result->BroadcastSingleViewAnswer = view;
     }
     return result;
+}
+
+std::shared_ptr<Types::Base::BroadcastListView> BroadcastPodcastFactory::SortBroadcastPodcastList(
+    const std::shared_ptr<Types::Base::BroadcastListView>& broadcastPodcast, bool getPinned)
+{
+    if (!broadcastPodcast || !broadcastPodcast->Data())
+        return broadcastPodcast;
+    BroadcastAnswerScheme::Items kept;
+    for (const auto& item : *broadcastPodcast->Data()) {
+        const bool pinned = dynamic_cast<const Types::Base::BroadcastPinnedItem*>(item.get()) != nullptr;
+        if (pinned == getPinned)
+            kept.append(item);
+    }
+    broadcastPodcast->setData(std::move(kept));
+    return broadcastPodcast;
+}
+
+QString BroadcastPodcastFactory::GetDataTypeFromJson(const QString& jsonText)
+{
+    const std::optional<Common::JsonObject> object = Common::JsonObject::tryParse(jsonText);
+    if (!object)
+        return QStringLiteral("");
+    if (object->find(u"data"))
+        return QStringLiteral("data");
+    if (object->find(u"episodes"))
+        return QStringLiteral("episodes");
+    return QStringLiteral("");
+}
+
+BroadcastAnswerScheme::Items BroadcastPodcastFactory::ParseEpisodeBroadcastData(
+    const BroadcastAnswerText& answer, const BroadcastTypesDictionary& typesDictionary, const QString&) const
+{
+    return Episode::BroadcastEpisodeFactory::ReadEpisodeItems(answer, typesDictionary);
 }
 
 } // namespace Corvane::Api::Broadcast::Podcast

@@ -6,13 +6,28 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "types/Base/BroadcastFavListItem.h"
+#include "types/Base/BroadcastLabelItem.h"
+#include "types/Base/BroadcastPinnedItem.h"
+#include "types/Podcast/BroadcastPodcastDetailEpisodeItem.h"
 #include "types/Podcast/Episode/BroadcastEpisodeListView.h"
+#include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisodeDownload.h"
+#include "types/Podcast/Podcast/BroadcastPodcastCategoryItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastLanguageItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastListView.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
+#include "types/Radio/BroadcastRadioArtistItem.h"
+#include "types/Radio/BroadcastRadioCountryItem.h"
+#include "types/Radio/BroadcastRadioGenreItem.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "types/Radio/BroadcastRadioListView.h"
 #include "types/Radio/BroadcastRadioStream.h"
 
+#include <QHash>
 #include <QTest>
+
+#include <functional>
 
 #include <stdexcept>
 
@@ -26,6 +41,31 @@ using Tests::FakeCatalogueServer;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
+
+// A fresh record of the named kind; null for "none".
+std::shared_ptr<Types::Base::BroadcastBaseItem> itemOfKind(const QString& kind)
+{
+    using namespace Types;
+    static const QHash<QString, std::function<std::shared_ptr<Base::BroadcastBaseItem>()>> makers{
+        {QStringLiteral("artist"), [] { return std::make_shared<Radio::BroadcastRadioArtistItem>(); }},
+        {QStringLiteral("country"), [] { return std::make_shared<Radio::BroadcastRadioCountryItem>(); }},
+        {QStringLiteral("genre"), [] { return std::make_shared<Radio::BroadcastRadioGenreItem>(); }},
+        {QStringLiteral("station"), [] { return std::make_shared<Radio::BroadcastRadioListItem>(); }},
+        {QStringLiteral("pinned"), [] { return std::make_shared<Base::BroadcastPinnedItem>(); }},
+        {QStringLiteral("label"), [] { return std::make_shared<Base::BroadcastLabelItem>(); }},
+        {QStringLiteral("favourite list"), [] { return std::make_shared<Base::BroadcastFavListItem>(); }},
+        {QStringLiteral("language"), [] { return std::make_shared<Podcast::Podcast::BroadcastPodcastLanguageItem>(); }},
+        {QStringLiteral("category"), [] { return std::make_shared<Podcast::Podcast::BroadcastPodcastCategoryItem>(); }},
+        {QStringLiteral("podcast"),
+         [] { return std::make_shared<Podcast::Podcast::BroadcastPodcastPodcastListItem>(); }},
+        {QStringLiteral("episode entry"),
+         [] { return std::make_shared<Podcast::Episode::BroadcastPodcastEpisodeDetailListItem>(); }},
+        {QStringLiteral("episode with progress"),
+         [] { return std::make_shared<Podcast::BroadcastPodcastDetailEpisodeItem>(); }},
+    };
+    const auto maker = makers.value(kind);
+    return maker ? maker() : nullptr;
+}
 
 // Awaits the task; "error" when it ended with one of type E, "other error" for any other.
 template <typename E> QString outcomeOf(QCoro::Task<BroadcastBridge::Answer>&& task, BroadcastBridge::Answer* answer)
@@ -282,6 +322,110 @@ private Q_SLOTS:
                                                                    QStringLiteral("radio"), -1),
                                               &answer),
                  QStringLiteral("error"));
+    }
+
+    void pagesPairEveryEntryWithTheBasePath_data()
+    {
+        QTest::addColumn<bool>("podcast");
+        QTest::addColumn<int>("entries"); // -1: the view has no data at all
+        QTest::addColumn<bool>("backEnabled");
+        QTest::newRow("radio, three entries in order") << false << 3 << true;
+        QTest::newRow("radio, no entries") << false << 0 << false;
+        QTest::newRow("radio, no data") << false << -1 << true;
+        QTest::newRow("podcast, three entries in order") << true << 3 << false;
+        QTest::newRow("podcast, no entries keeps the back flag") << true << 0 << true;
+        QTest::newRow("podcast, no data") << true << -1 << false;
+    }
+
+    void pagesPairEveryEntryWithTheBasePath()
+    {
+        QFETCH(bool, podcast);
+        QFETCH(int, entries);
+        QFETCH(bool, backEnabled);
+        std::shared_ptr<Types::Base::BroadcastListView> view;
+        if (podcast)
+            view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastListView>();
+        else
+            view = std::make_shared<Types::Radio::BroadcastRadioListView>();
+        view->basePath = QStringLiteral("/broadcast/radio/browse/HomeView/");
+        view->isBackEnabled = backEnabled;
+        QList<std::shared_ptr<Types::Base::BroadcastBaseItem>> items;
+        for (int i = 0; i < entries; ++i)
+            items << itemOfKind(i % 2 ? QStringLiteral("label") : QStringLiteral("station"));
+        view->setData(entries < 0 ? std::nullopt : std::make_optional(items));
+
+        const BroadcastBridge::Page page = podcast ? BroadcastBridge::ConstructPodcastPage(view)
+                                                   : BroadcastBridge::ConstructRadioPage(view);
+
+        QCOMPARE(page.second, backEnabled);
+        QCOMPARE(page.first.size(), qsizetype(std::max(entries, 0)));
+        for (qsizetype i = 0; i < page.first.size(); ++i) {
+            QVERIFY(page.first[i]);
+            QCOMPARE(page.first[i]->Path, view->basePath);
+            QCOMPARE(page.first[i]->Item.get(), items[i].get());
+        }
+    }
+
+    void pageWithoutViewIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BroadcastBridge::ConstructRadioPage(nullptr));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, BroadcastBridge::ConstructPodcastPage(nullptr));
+    }
+
+    // The first test that fits wins, and a subclass fits the test of its base.
+    void entryKindNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("podcast");
+        QTest::newRow("artist") << "artist"
+                                << "BroadcastRadioArtistItem"
+                                << "BroadcastLabelItem";
+        QTest::newRow("country") << "country"
+                                 << "BroadcastRadioCountryItem"
+                                 << "BroadcastLabelItem";
+        QTest::newRow("genre") << "genre"
+                               << "BroadcastRadioGenreItem"
+                               << "BroadcastLabelItem";
+        QTest::newRow("pinned before its base label") << "pinned"
+                                                      << "BroadcastPinnedItem"
+                                                      << "BroadcastPinnedItem";
+        QTest::newRow("label") << "label"
+                               << "BroadcastLabelItem"
+                               << "BroadcastLabelItem";
+        QTest::newRow("favourite list is a label") << "favourite list"
+                                                   << "BroadcastLabelItem"
+                                                   << "BroadcastLabelItem";
+        QTest::newRow("station: no podcast kind") << "station"
+                                                  << "BroadcastRadioListItem"
+                                                  << "unknow";
+        QTest::newRow("language: a label to the radio") << "language"
+                                                        << "BroadcastLabelItem"
+                                                        << "BroadcastPodcastLanguageItem";
+        QTest::newRow("category: a label to the radio") << "category"
+                                                        << "BroadcastLabelItem"
+                                                        << "BroadcastPodcastCategoryItem";
+        QTest::newRow("episode entry is named a podcast list entry") << "episode entry"
+                                                                     << "unknow"
+                                                                     << "BroadcastPodcastListItem";
+        QTest::newRow("episode with progress") << "episode with progress"
+                                               << "unknow"
+                                               << "BroadcastPodcastDetailEpisodeItem";
+        QTest::newRow("podcast entry: neither") << "podcast"
+                                                << "unknow"
+                                                << "unknow";
+        QTest::newRow("none") << "none"
+                              << "unknow"
+                              << "unknow";
+    }
+
+    void entryKindNames()
+    {
+        QFETCH(QString, kind);
+        const auto item = itemOfKind(kind);
+        QCOMPARE(bool(item), kind != u"none");
+        QTEST(BroadcastBridge::GetBroadcastRadioType(item), "radio");
+        QTEST(BroadcastBridge::GetBroadcastPodcastType(item), "podcast");
     }
 };
 

@@ -1,7 +1,10 @@
+#include "api/broadcast/BroadcastAnswerText.h"
 #include "api/broadcast/BroadcastFactory.h"
 #include "api/broadcast/BroadcastHelper.h"
 #include "api/broadcast/MissingTypeError.h"
 #include "api/broadcast/dashboard/BroadcastDashboardFactory.h"
+#include "api/broadcast/episode/BroadcastEpisodeFactory.h"
+#include "api/broadcast/podcast/BroadcastPodcastFactory.h"
 #include "common/json/JsonConversionError.h"
 #include "common/settings/ApplicationSettings.h"
 #include "tests/helpers/TestMain.h"
@@ -462,6 +465,127 @@ private Q_SLOTS:
         for (const auto& item : items)
             positions << item->itemPositionInArray;
         QTEST(positions, "positions");
+    }
+
+    // kinds: "p" a pinned tile, "l" a label, "f" a favourite list (both not pinned).
+    void podcastListFilter_data()
+    {
+        QTest::addColumn<QString>("kinds");
+        QTest::addColumn<bool>("getPinned");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("pinned only: two among five, in order") << "lpfpl" << true << QList<int>{1, 3};
+        QTest::newRow("the rest: pinned dropped, order kept") << "lpfpl" << false << QList<int>{0, 2, 4};
+        QTest::newRow("pinned only, none there") << "lf" << true << QList<int>{};
+        QTest::newRow("the rest of an all-pinned list") << "pp" << false << QList<int>{};
+        QTest::newRow("empty list") << "" << true << QList<int>{};
+    }
+
+    void podcastListFilter()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(bool, getPinned);
+        QFETCH(QList<int>, kept);
+        auto view = std::make_shared<Podcast::Podcast::BroadcastPodcastListView>();
+        QList<std::shared_ptr<Base::BroadcastBaseItem>> items;
+        for (const QChar kind : kinds) {
+            if (kind == u'p')
+                items << std::make_shared<Base::BroadcastPinnedItem>();
+            else if (kind == u'f')
+                items << std::make_shared<Base::BroadcastFavListItem>();
+            else
+                items << std::make_shared<Base::BroadcastLabelItem>();
+        }
+        view->setData(items);
+        QStringList notices;
+        view->PropertyChanged.add([&notices](const QString& name) { notices << name; });
+
+        const auto result = Api::Broadcast::Podcast::BroadcastPodcastFactory::SortBroadcastPodcastList(view, getPinned);
+
+        QCOMPARE(result.get(), view.get());
+        QCOMPARE(view->Data()->size(), kept.size());
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(view->Data()->at(i).get(), items[kept[i]].get());
+        QCOMPARE(notices, QStringList{QStringLiteral("Data")});
+    }
+
+    void podcastListFilterWithoutData()
+    {
+        auto view = std::make_shared<Podcast::Podcast::BroadcastPodcastListView>();
+        view->setData(std::nullopt);
+        QCOMPARE(Api::Broadcast::Podcast::BroadcastPodcastFactory::SortBroadcastPodcastList(view, true).get(),
+                 view.get());
+        QVERIFY(!view->Data());
+        QVERIFY(!Api::Broadcast::Podcast::BroadcastPodcastFactory::SortBroadcastPodcastList(nullptr, false));
+    }
+
+    void itemsMemberName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("member");
+        QTest::newRow("data") << R"({"TYPE":1,"data":[]})"
+                              << "data";
+        QTest::newRow("episodes") << R"({"episodes":[{"TYPE":2}]})"
+                                  << "episodes";
+        QTest::newRow("data wins over episodes") << R"({"episodes":[],"data":[]})"
+                                                 << "data";
+        QTest::newRow("a null member is a member") << R"({"data":null})"
+                                                   << "data";
+        QTest::newRow("neither") << R"({"items":[]})"
+                                 << "";
+        QTest::newRow("a nested data member does not count") << R"({"view":{"data":[]}})"
+                                                             << "";
+        QTest::newRow("an array") << R"([{"data":[]}])"
+                                  << "";
+        QTest::newRow("broken text") << R"({"data":)"
+                                     << "";
+        QTest::newRow("empty text") << ""
+                                    << "";
+        QTest::newRow("no text") << QString() << "";
+    }
+
+    void itemsMemberName()
+    {
+        QFETCH(QString, text);
+        const QString member = Api::Broadcast::Podcast::BroadcastPodcastFactory::GetDataTypeFromJson(text);
+        QVERIFY(!member.isNull());
+        QTEST(member, "member");
+    }
+
+    // The podcast factory reads episode entries as the episode factory does, but leaves
+    // their group type and positions as they came.
+    void podcastFactoryEpisodeEntriesUnmarked()
+    {
+        const auto answer = Api::Broadcast::BroadcastAnswerText::read(
+            QString::fromUtf8(FakeCatalogueServer::fixture(QStringLiteral("browse-episode-list.json"))));
+        QVERIFY(answer);
+        const auto types = answer->typesDictionary();
+        QVERIFY(types);
+        const auto plain = Api::Broadcast::Podcast::BroadcastPodcastFactory().ParseEpisodeBroadcastData(*answer, *types,
+                                                                                                        Server);
+        const auto marked = Api::Broadcast::Episode::BroadcastEpisodeFactory().ParseEpisodeBroadcastData(
+            *answer, *types, Server);
+        QCOMPARE(plain.size(), 2);
+        QCOMPARE(marked.size(), 2);
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            QCOMPARE(classOf(typeid(*plain[i])), QStringLiteral("BroadcastPodcastEpisodeDetailListItem"));
+            QCOMPARE(plain[i]->text, marked[i]->text);
+            QCOMPARE(plain[i]->BroadcastGroupType, BroadcastType::UNKNOWN);
+            QCOMPARE(plain[i]->itemPositionInArray, ItemPositionInArray::UNSET);
+        }
+        QCOMPARE(plain[1]->text, QStringLiteral("Episode 2"));
+        QCOMPARE(marked[0]->BroadcastGroupType, BroadcastType::EPISODE);
+        QCOMPARE(marked[0]->itemPositionInArray, ItemPositionInArray::FIRST);
+        QCOMPARE(marked[1]->itemPositionInArray, ItemPositionInArray::LAST);
+    }
+
+    void podcastFactoryEpisodeEntriesNeedTheirAlias()
+    {
+        const auto answer = Api::Broadcast::BroadcastAnswerText::read(
+            QStringLiteral(R"({"TYPES":{"jData.broadcast.podcast.EpisodeListView":1},"TYPE":1,"data":[{"TYPE":9}]})"));
+        QVERIFY(answer);
+        QVERIFY_THROWS_EXCEPTION(Api::Broadcast::MissingTypeError,
+                                 Api::Broadcast::Podcast::BroadcastPodcastFactory().ParseEpisodeBroadcastData(
+                                     *answer, *answer->typesDictionary(), Server));
     }
 };
 

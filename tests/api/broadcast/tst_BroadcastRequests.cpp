@@ -404,6 +404,51 @@ private Q_SLOTS:
         QTEST(onlyTarget(), "target");
     }
 
+    // The commands are rows: each kind has its own, and a kind without one sends nothing.
+    void everyCommonKindHasItsRow()
+    {
+        for (int kind = int(RequestType::BACK); kind <= int(RequestType::GET_PODCAST_VIEW); ++kind) {
+            const BroadcastCommonRequests::Row* row = BroadcastCommonRequests::RowOf(RequestType(kind));
+            QVERIFY2(row, qPrintable(QString::number(kind)));
+            QCOMPARE(int(row->kind), kind);
+            QCOMPARE(row->body != nullptr, row->method == Common::HttpRequestType::POST);
+            QCOMPARE(row->onRecordLane, RequestType(kind) == RequestType::UPDATE_STATE);
+        }
+        QVERIFY(!BroadcastCommonRequests::RowOf(RequestType::UNKNOWN));
+        QVERIFY(!BroadcastCommonRequests::RowOf(RequestType(int(RequestType::GET_PODCAST_VIEW) + 1)));
+    }
+
+    // What the value encoders leave is encoded once on the way out; the server's own check
+    // of the bytes it got must hold, and the target is exactly those bytes.
+    void signedAsSent_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QByteArray>("target");
+        const QByteArray view = SessionPath + "/broadcast/common/view/";
+        QTest::newRow("bar") << "st|1" << view + "st%7C1?resource=radio";
+        QTest::newRow("braces") << "st{1}" << view + "st%7B1%7D?resource=radio";
+        QTest::newRow("bare percent") << "100%" << view + "100%25?resource=radio";
+        QTest::newRow("percent before one hex digit") << "x%4" << view + "x%254?resource=radio";
+        QTest::newRow("lower-case escapes kept as written") << "a%c3%a4" << view + "a%c3%a4?resource=radio";
+        QTest::newRow("quote, caret, backtick, angle brackets")
+            << "a\"^`<>" << view + "a%22%5E%60%3C%3E?resource=radio";
+        QTest::newRow("backslash and square brackets") << "a\\[1]" << view + "a%5C%5B1%5D?resource=radio";
+        QTest::newRow("dot segments kept") << "../st-1" << view + "../st-1?resource=radio";
+        QTest::newRow("non-ASCII") << "ä" << view + "%C3%A4?resource=radio";
+    }
+
+    void signedAsSent()
+    {
+        QFETCH(QString, uid);
+        auto parameters = std::make_shared<Types::Requests::CommonParameters>();
+        parameters->Resource = QStringLiteral("radio");
+        parameters->ItemUid = uid;
+        const QString text = Tests::awaitTask(
+            common(RequestType::GET_RADIO_VIEW, servers({server()}), geo({}, {}, {}), parameters));
+        QCOMPARE(text.toUtf8(), AnswerText);
+        QTEST(onlyTarget(), "target");
+    }
+
     // Types without a back address or a refresh answer empty without a request.
     void commonUnsent_data()
     {

@@ -4,6 +4,7 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using Corvane::Api::Requests::AuthorizationHeaders;
@@ -94,6 +95,18 @@ private Q_SLOTS:
         const QString value = headers.GetHeaderByName(name, QStringLiteral("https://a.com/x"));
         QTEST(value, "value");
         QVERIFY(!value.isNull());
+    }
+
+    void generatedUidsAreFreshGuidTexts()
+    {
+        const QRegularExpression form(QRegularExpression::anchoredPattern(
+            QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+        const QString first = AuthorizationHeaders::GenerateUid();
+        const QString second = AuthorizationHeaders::GenerateUid();
+        QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
+        QVERIFY2(form.match(second).hasMatch(), qPrintable(second));
+        QVERIFY(first != second);
+        QCOMPARE(LocalSettings::UserUid(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
     }
 };
 

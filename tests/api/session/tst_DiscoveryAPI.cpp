@@ -112,6 +112,12 @@ private Q_SLOTS:
                                << "xx";
         QTest::newRow("blank") << "d e"
                                << "xx";
+        QTest::newRow("trailing line break") << "de\n"
+                                             << "xx";
+        QTest::newRow("leading line break") << "\nde"
+                                            << "xx";
+        QTest::newRow("line break inside") << "d\ne"
+                                           << "xx";
     }
 
     void discoveryRequest()

@@ -201,6 +201,74 @@ private Q_SLOTS:
         if (fixture == u"session.json")
             QVERIFY(log.contains(QStringLiteral("\"session_id\":\"\"")));
     }
+
+    // okayAt: the attempt (from 1) whose answer is okay; 0 for none.
+    void cyclicRetryBacksOffUntilAnOkayAnswer_data()
+    {
+        QTest::addColumn<int>("okayAt");
+        QTest::newRow("okay at once: no wait") << 1;
+        QTest::newRow("okay at the third attempt: two waits") << 3;
+        QTest::newRow("never okay: ten attempts, ten waits, none") << 0;
+    }
+
+    void cyclicRetryBacksOffUntilAnOkayAnswer()
+    {
+        QFETCH(int, okayAt);
+        Connector::SetFreezeStateForRegularRequests(false);
+        const QString path = QStringLiteral("/3.0/sess-1/session/cyclic");
+        HttpTestRoute failing;
+        failing.status = 500;
+        HttpTestRoute okay;
+        okay.body = "{\"errorno\":0}";
+        m_server.answer(path, okayAt == 1 ? okay : failing);
+        QList<qint64> waits;
+        const SessionAPI::Wait wait = [&](std::chrono::seconds pause) -> QCoro::Task<> {
+            waits << pause.count();
+            // A failed REGULAR request freezes the lane until the app unfreezes it; here
+            // that happens during the pause.
+            Connector::SetFreezeStateForRegularRequests(false);
+            if (waits.size() + 1 == okayAt)
+                m_server.answer(path, okay);
+            co_return;
+        };
+
+        const auto response = Tests::awaitTask(SessionAPI::GetSessionCyclically(
+            QStringLiteral("https://") + m_server.host() + path, QStringLiteral("{\"a\":1}"), m_server.host(), wait));
+
+        const int attempts = okayAt == 0 ? 10 : okayAt;
+        const auto seen = m_server.requests();
+        QCOMPARE(seen.size(), attempts);
+        for (const auto& request : seen) {
+            QCOMPARE(request.request.method, QByteArray("POST"));
+            QCOMPARE(request.request.body, QByteArray("{\"a\":1}"));
+            QVERIFY(request.signatureValid);
+        }
+        QCOMPARE(waits.size(), okayAt == 0 ? 10 : okayAt - 1);
+        for (int k = 0; k < waits.size(); ++k)
+            QVERIFY2(waits[k] >= (qint64(1) << k) && waits[k] < (qint64(2) << k),
+                     qPrintable(QStringLiteral("wait %1 lasted %2 s").arg(k + 1).arg(waits[k])));
+        QCOMPARE(response.has_value(), okayAt != 0);
+        if (response) {
+            QVERIFY(response->IsOkay);
+            QCOMPARE(response->JsonData, QStringLiteral("{\"errorno\":0}"));
+        }
+    }
+
+    // A REGULAR request while frozen is no answer: each attempt fails without traffic.
+    void cyclicRetryWhileFrozenSendsNothing()
+    {
+        int waits = 0;
+        const SessionAPI::Wait wait = [&](std::chrono::seconds) -> QCoro::Task<> {
+            ++waits;
+            co_return;
+        };
+        const auto response = Tests::awaitTask(
+            SessionAPI::GetSessionCyclically(QStringLiteral("https://") + m_server.host() + QStringLiteral("/3.0/s/x"),
+                                             QString(), m_server.host(), wait));
+        QVERIFY(!response);
+        QCOMPARE(waits, 10);
+        QVERIFY(m_server.requests().isEmpty());
+    }
 };
 
 CORVANE_TEST_MAIN(TestSessionAPI)

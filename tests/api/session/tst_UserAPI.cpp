@@ -2,6 +2,7 @@
 #include "api/requests/Core.h"
 #include "api/session/FacebookAPI.h"
 #include "api/session/UserAPI.h"
+#include "common/device/DeviceInfo.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -124,6 +125,11 @@ private Q_SLOTS:
                 R"(,"TraySeesClient":false,"affiliateid":"","corvane_kind":"MetroUWP","corvane_version":"1.2.3.4","devices":null,"language":null,"machine_uuid":"mid-1","partnerid":0,"reason":0,"user_uuid":)"),
             body.constData());
         QVERIFY(body.endsWith(R"(,"username":"listener","view":0})"));
+        // The store id is the app's web-authentication id of the packaged configuration,
+        // not its display name.
+        const QJsonObject sent = QJsonDocument::fromJson(body).object();
+        QCOMPARE(sent.value(QStringLiteral("StoreID")).toString(), Common::DeviceInfo::AppWinAppId());
+        QCOMPARE(sent.value(QStringLiteral("StoreID")).toString(), QStringLiteral("corvane.ostrel.linux"));
         const QJsonObject system = QJsonDocument::fromJson(body).object().value(QStringLiteral("System")).toObject();
         QCOMPARE(system.value(QStringLiteral("Systemname")).toString(), QStringLiteral("Windows"));
         // The log keeps what was sent, not the answer.
