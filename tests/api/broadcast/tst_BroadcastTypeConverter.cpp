@@ -1,4 +1,5 @@
 #include "api/broadcast/BroadcastTypeConverter.h"
+#include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Radio/BroadcastRadioSingleStationEntityData.h"
 #include "types/Radio/BroadcastRadioStream.h"
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBroadcastTypeConverter)
+CORVANE_TEST_MAIN(TestBroadcastTypeConverter)
 #include "tst_BroadcastTypeConverter.moc"

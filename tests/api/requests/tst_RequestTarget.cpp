@@ -1,4 +1,5 @@
 #include "api/requests/RequestTarget.h"
+#include "tests/helpers/TestMain.h"
 
 #include <QTest>
 
@@ -59,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestTarget)
+CORVANE_TEST_MAIN(TestRequestTarget)
 #include "tst_RequestTarget.moc"
