@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Corvane;
 using Common::ShadowDownloaderState;
 using Controller::Downloader::DownloadHelper;
@@ -338,15 +340,20 @@ void TestDownloadSticker::reattach()
     settings.allowedRoots = {m_folder};
     const QString guid = QStringLiteral("0e984725-c51c-4bf4-9960-e1c80e27aba0");
     {
+        // As the service wrote it: with the identity of the file it made.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
         QFile registry(settings.registryFile);
         QVERIFY(registry.open(QIODevice::WriteOnly));
         registry.write(
             QStringLiteral(
-                R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6"}])")
+                R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6","device":%7,"inode":%8}])")
                 .arg(guid, m_server.url(QStringLiteral("/e.mp3")), file)
                 .arg(kept < 0 ? m_mp3.size() : kept)
                 .arg(m_mp3.size())
                 .arg(completed ? QStringLiteral("completed") : QStringLiteral("running"))
+                .arg(quint64(info.st_dev))
+                .arg(quint64(info.st_ino))
                 .toUtf8());
     }
     auto service = std::make_shared<DownloadService>(settings);
