@@ -3,6 +3,7 @@
 #include "controller/downloader/DownloadSticker.h"
 #include "platform/net/DownloadService.h"
 #include "platform/storage/AppFolders.h"
+#include "platform/storage/FutureAccessList.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Id3Dump.h"
 #include "tests/support/RangeFileServer.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +130,8 @@ private Q_SLOTS:
     void theCallersEpisodeKeepsItsMediaType();
     void cancelDeletesTheFile();
     void failedTransferDeletesTheFile();
+    void refusedDownloadLeavesNoFile();
+    void namingFailureKeepsTheWholeFile();
     void failedTaggingKeepsTheWholeFile();
     void secondStartOfARunningEpisodeLeavesItAlone();
     void reattach_data();
@@ -193,6 +197,10 @@ void TestDownloadSticker::finishedDownloadsAreNamed_data()
     QTest::newRow("no media type") << "Pod"
                                    << "Ep"
                                    << "" << QStringList{} << "Pod - Ep.mp4";
+    // 243 bytes of UTF-8 in all: cut to 199, before the 38th "ü" that would pass 200.
+    QTest::newRow("long names cut at a character boundary")
+        << QString(60, QChar(0xE9)) << QString(60, QChar(0xFC)) << "audio" << QStringList{}
+        << QString(60, QChar(0xE9)) + " - " + QString(38, QChar(0xFC)) + ".mp3";
 }
 
 void TestDownloadSticker::finishedDownloadsAreNamed()
@@ -274,6 +282,56 @@ void TestDownloadSticker::failedTransferDeletesTheFile()
     QCOMPARE(watch.states, (QList<int>{401, 405}));
     QCOMPARE(watch.texts.last(), QStringLiteral("Error"));
     QTRY_VERIFY(files().isEmpty());
+}
+
+void TestDownloadSticker::refusedDownloadLeavesNoFile()
+{
+    StickerWatch watch(m_service);
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(QStringLiteral("ftp://127.0.0.1/e.mp3"), QStringLiteral("audio"))));
+    QCOMPARE(watch.errors, 1);
+    QCOMPARE(watch.status->DownloaderStateIndex(), ShadowDownloaderState::ERROR);
+    QVERIFY(!watch.sticker->HistoryDownloadingItem());
+    QCOMPARE(files(), QStringList());
+}
+
+void TestDownloadSticker::namingFailureKeepsTheWholeFile()
+{
+    // Paced, so that the transfer is still on the wire when the folder goes.
+    const QByteArray content(200 * 1000, 'n');
+    m_server.setContent(content);
+    m_server.setPacing(16 * 1024, 50);
+    QTemporaryDir picked;
+    Common::FolderWorker::SetPodcastFolder(picked.path());
+    const QString moved = m_folder + QStringLiteral(".moved");
+    const auto restore = qScopeGuard([this, moved] {
+        QFile::remove(m_folder);
+        QDir().rename(moved, m_folder);
+        QVERIFY(Common::FolderWorker::ResetPodcastFolder());
+    });
+    QString token;
+    for (const QString& candidate : Platform::FutureAccessList::instance().tokens()) {
+        if (Platform::FutureAccessList::instance().folder(candidate) == picked.path())
+            token = candidate;
+    }
+    QVERIFY(!token.isEmpty());
+
+    StickerWatch watch(m_service);
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
+    // The picked folder is forgotten and the default one cannot be made: the look-up after
+    // the transfer fails.
+    Platform::FutureAccessList::instance().remove(token);
+    QVERIFY(QDir().rename(m_folder, moved));
+    {
+        QFile blocker(m_folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(watch.ended(), 20000);
+    QCOMPARE(watch.states, (QList<int>{401, 406, 405}));
+    const QString kept = picked.path() + QStringLiteral("/Pod - Ep") + kMp3Marker + QStringLiteral(".mp3");
+    QCOMPARE(QDir(picked.path()).entryList(QDir::Files), QStringList{QFileInfo(kept).fileName()});
+    QCOMPARE(fileSha(kept), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 void TestDownloadSticker::failedTaggingKeepsTheWholeFile()
