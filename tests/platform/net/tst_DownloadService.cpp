@@ -182,6 +182,8 @@ private Q_SLOTS:
     void pickedFolderIsAllowed();
     void tlsIsVerified_data();
     void tlsIsVerified();
+    void redirectsFollowTheHttpPolicy_data();
+    void redirectsFollowTheHttpPolicy();
 };
 
 void TestDownloadService::progressRisesToHundred()
@@ -871,6 +873,46 @@ void TestDownloadService::tlsIsVerified()
         QVERIFY(!recorded->failure.isEmpty());
         QCOMPARE(operation->Progress().Status, DownloadStatus::Error);
     }
+}
+
+void TestDownloadService::redirectsFollowTheHttpPolicy_data()
+{
+    QTest::addColumn<QByteArray>("firstLocation");
+    QTest::addColumn<bool>("completes");
+    // Requests the server sees.
+    QTest::addColumn<int>("requestCount");
+    QTest::newRow("redirect within the limit: followed") << QByteArray("/b.mp3") << true << 2;
+    QTest::newRow("redirect to another scheme: refused") << QByteArray("ftp://127.0.0.1/b.mp3") << false << 1;
+    QTest::newRow("redirects past the limit: refused") << QByteArray("/loop") << false << 2;
+}
+
+void TestDownloadService::redirectsFollowTheHttpPolicy()
+{
+    QFETCH(QByteArray, firstLocation);
+    QFETCH(bool, completes);
+    QFETCH(int, requestCount);
+    QTemporaryDir dir;
+    Corvane::Tests::HttpTestServer server;
+    QVERIFY(server.start());
+    const QByteArray body = sourceBytes(32 * 1024, 13);
+    server.setRoute(QStringLiteral("/a.mp3"), {.status = 302, .headers = {{"Location", firstLocation}}});
+    server.setRoute(QStringLiteral("/b.mp3"), {.status = 200, .body = body});
+    server.setRoute(QStringLiteral("/loop"), {.status = 302, .headers = {{"Location", "/loop"}}});
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    HttpClientSettings http;
+    http.totalTimeoutMs = 0;
+    http.maxRedirects = 1;
+    settings.http = http;
+    DownloadService service(settings);
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/a.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
+    auto recorded = std::make_shared<Recorded>();
+    QCoro::waitFor(await(operation, true, CancellationToken(), recorded));
+    QCOMPARE(recorded->failure.isEmpty(), completes);
+    QCOMPARE(operation->Progress().Status, completes ? DownloadStatus::Completed : DownloadStatus::Error);
+    if (completes)
+        QCOMPARE(fileSha256(operation->ResultFile()), sha256(body));
+    QCOMPARE(int(server.requests().size()), requestCount);
 }
 
 int main(int argc, char** argv)
