@@ -172,6 +172,8 @@ private Q_SLOTS:
     void closingKeepsThemForTheNextStart();
     void hostileRegistry_data();
     void hostileRegistry();
+    void attachRefusesAFilePlantedLater_data();
+    void attachRefusesAFilePlantedLater();
     void specialRegistryFiles_data();
     void specialRegistryFiles();
     void registryRewriteIgnoresPlantedLinks();
@@ -691,6 +693,57 @@ void TestDownloadService::hostileRegistry()
     QCOMPARE(current.size(), listed);
     for (const auto& operation : current)
         QVERIFY(operation->ResultFile().startsWith(dir.path() + u'/'));
+}
+
+void TestDownloadService::attachRefusesAFilePlantedLater_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("hard link to a file outside") << QStringLiteral("hard link");
+    QTest::newRow("file the service did not make") << QStringLiteral("file");
+    QTest::newRow("FIFO: not waited on") << QStringLiteral("fifo");
+    QTest::newRow("link to a file outside") << QStringLiteral("symlink");
+}
+
+void TestDownloadService::attachRefusesAFilePlantedLater()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    RangeFileServer server;
+    QVERIFY(server.start());
+    server.setContent(sourceBytes(64 * 1024, 14));
+    server.setEtag("\"l\"");
+    // Listed while its file did not exist yet.
+    const QString file = dir.path() + QStringLiteral("/late");
+    writeText(settingsIn(dir.path()).registryFile,
+              "["
+                  + registryRow(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                server.url(QStringLiteral("/e.mp3")), file, 0, 0, "\"l\"")
+                  + "]");
+    DownloadService service(settingsIn(dir.path()));
+    const auto current = service.GetCurrentDownloads();
+    QCOMPARE(current.size(), 1);
+
+    const QString victim = outside.path() + QStringLiteral("/victim");
+    writeText(victim, "keep me");
+    const QByteArray path = QFile::encodeName(file);
+    if (planted == u"hard link")
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), path.constData()), 0);
+    else if (planted == u"file")
+        writeText(file, "keep me");
+    else if (planted == u"fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, file));
+
+    auto recorded = std::make_shared<Recorded>();
+    QCoro::waitFor(await(current.first(), false, CancellationToken(), recorded));
+    QVERIFY(!recorded->failure.isEmpty());
+    QCOMPARE(current.first()->Progress().Status, DownloadStatus::Error);
+    QCOMPARE(fileText(victim), QByteArray("keep me"));
+    if (planted == u"file")
+        QCOMPARE(fileText(file), QByteArray("keep me"));
+    QVERIFY(server.requests().isEmpty());
 }
 
 void TestDownloadService::specialRegistryFiles_data()
