@@ -787,7 +787,7 @@ void TestDownloadService::registryRewriteIgnoresPlantedLinks()
 
     RangeFileServer server;
     QVERIFY(server.start());
-    server.setContent(sourceBytes(64 * 1024, 12));
+    server.setContent(sourceBytes(256 * 1024, 12));
     server.setEtag("\"p\"");
     server.setPacing(16 * 1024, 20);
     {
