@@ -26,12 +26,12 @@ std::optional<DownloadResume::Range> DownloadResume::parseContentRange(const QBy
     const qsizetype blank = text.indexOf(' ');
     if (blank <= 0 || text.left(blank).compare("bytes", Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QByteArray spec = text.mid(blank + 1).trimmed();
-    const qsizetype slash = spec.indexOf('/');
+    const QByteArray rangeText = text.mid(blank + 1).trimmed();
+    const qsizetype slash = rangeText.indexOf('/');
     if (slash <= 0)
         return std::nullopt;
-    const QByteArray span = spec.left(slash);
-    const QByteArray totalText = spec.mid(slash + 1);
+    const QByteArray span = rangeText.left(slash);
+    const QByteArray totalText = rangeText.mid(slash + 1);
     Range range;
     if (totalText != "*") {
         range.total = resumeNumber(totalText);
