@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the registry of unfinished downloads. Every entry it keeps is an
-// http(s) address, a file inside the allowed folder and sendable validators, and writing the
-// kept entries and reading them again gives them back unchanged.
+// http(s) address, a file inside the allowed folder that is absent or the one the entry names by
+// its identity, and sendable validators; writing the kept entries and reading them again gives
+// them back unchanged.
 #include "platform/net/DownloadRegistry.h"
 
 #include <QDir>
@@ -23,7 +24,8 @@ void require(bool condition)
 bool same(const DownloadRegistry::Entry& a, const DownloadRegistry::Entry& b)
 {
     return a.guid == b.guid && a.url == b.url && a.file == b.file && a.bytesDone == b.bytesDone && a.total == b.total
-        && a.etag == b.etag && a.lastModified == b.lastModified && a.completed == b.completed;
+        && a.etag == b.etag && a.lastModified == b.lastModified && a.completed == b.completed
+        && a.identity == b.identity;
 }
 
 } // namespace
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const DownloadRegistry::Entry& entry : entries) {
         require(DownloadRegistry::isDownloadUrl(entry.url));
         require(registry.isAllowedFile(entry.file));
+        require(DownloadRegistry::isOwnFile(entry));
         require(DownloadRegistry::isSafeValidator(entry.etag) && DownloadRegistry::isSafeValidator(entry.lastModified));
     }
     require(registry.write(entries));

@@ -148,6 +148,10 @@ QCoro::Task<> DownloadSticker::StartDownload(std::shared_ptr<Episode> episodeDow
             + stickerCleanName(episodeDownload->episodeName);
         if (coreName.endsWith(u' '))
             coreName.chop(1);
+        // Cut like a song's name, on a character boundary, so that with a number, the markers
+        // and the extension it still fits a file name's 255 bytes.
+        if (coreName.toUtf8().size() > Common::NameCleaner::MaxUtf8Bytes)
+            coreName = stickerCleanName(coreName);
         const QString folder = podcastFolder();
 
         QStringList displayNames;
@@ -169,7 +173,14 @@ QCoro::Task<> DownloadSticker::StartDownload(std::shared_ptr<Episode> episodeDow
                     ("the episode is already downloading as " + running->GuidText()).toStdString());
         }
         destinationFile = Files::createFile(folder, fileName, Files::Collision::ReplaceExisting);
-        auto operation = Service()->CreateDownload(QUrl(episodeDownload->url), destinationFile);
+        std::shared_ptr<Platform::DownloadOperation> operation;
+        try {
+            operation = Service()->CreateDownload(QUrl(episodeDownload->url), destinationFile);
+        } catch (...) {
+            // Refused: the empty file made for it goes too.
+            DeleteFileNow(destinationFile);
+            throw;
+        }
         operation->setPriority(Platform::DownloadPriority::Default);
 
         auto item = std::make_shared<Types::LivingItems::DownloadingItem>();
@@ -223,12 +234,15 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
     // Where the content lies at each step, for the clean-up of a failure.
     QString current = download->ResultFile();
     bool canceled = false;
+    // The whole content has arrived: a later failure must not lose it.
+    bool transferred = false;
     QString failure;
     try {
         if (start)
             co_await download->StartAsync(token, progress);
         else
             co_await download->AttachAsync(token, progress);
+        transferred = true;
         QString resultName = QFileInfo(current).fileName();
         if (resultName.contains(CommonConstants::MP3_DOWNLOADING_BASE64)) {
             co_await NotiffyAboutStateChanged(ShadowDownloaderState::TAGGING);
@@ -253,6 +267,7 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
             finalName.remove(CommonConstants::MP3_DOWNLOADING_BASE64);
             if (taggedWell) {
                 Files::deletePermanently(current);
+                current = tagged;
                 current = Files::rename(tagged, finalName, Files::Collision::GenerateUniqueName);
             } else {
                 // The episode arrived whole: keep it, untagged, rather than lose it.
@@ -277,7 +292,11 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
         if (!failure.isNull())
             stickerLog(QStringLiteral("HandleDownloadAsync : Error"), failure);
         co_await ChangeStatusText(download->Progress().Status);
-        co_await DeleteCanceledFile(current);
+        if (transferred && !canceled)
+            stickerLog(QStringLiteral("HandleDownloadAsync : the downloaded file is kept under its temporary name"),
+                       current);
+        else
+            co_await DeleteCanceledFile(current);
         co_await NotiffyAboutStateChanged(canceled ? ShadowDownloaderState::CANCELED : ShadowDownloaderState::ERROR);
     }
     co_await SetAsFinishedAction();
@@ -349,16 +368,19 @@ QCoro::Task<> DownloadSticker::SetAsFinishedAction()
 
 QCoro::Task<> DownloadSticker::DeleteCanceledFile(QString file)
 {
-    std::function<void()> action = [file] {
-        if (file.isNull())
-            return;
-        try {
-            Files::deletePermanently(file);
-        } catch (...) {
-            stickerLog(QStringLiteral("DeleteCanceledFile : Error"), Platform::exceptionText(std::current_exception()));
-        }
-    };
+    std::function<void()> action = [file] { DeleteFileNow(file); };
     co_await OnUi(action);
+}
+
+void DownloadSticker::DeleteFileNow(const QString& file)
+{
+    if (file.isNull())
+        return;
+    try {
+        Files::deletePermanently(file);
+    } catch (...) {
+        stickerLog(QStringLiteral("DeleteCanceledFile : Error"), Platform::exceptionText(std::current_exception()));
+    }
 }
 
 QCoro::Task<> DownloadSticker::StickToDownloadOperation(std::shared_ptr<Platform::DownloadOperation> operation,

@@ -90,6 +90,7 @@ private:
     QCoro::Task<> ChangeStatusText(QString text);
     QCoro::Task<> SetAsFinishedAction();
     QCoro::Task<> DeleteCanceledFile(QString file);
+    static void DeleteFileNow(const QString& file);
     // Runs the action on the UI thread and resumes where it was.
     static QCoro::Task<> OnUi(std::function<void()> action);
     std::shared_ptr<Platform::DownloadService> Service();

@@ -2,7 +2,9 @@
 
 #include "platform/core/DiagnosticLog.h"
 #include "platform/net/CurlGlobal.h"
+#include "platform/net/CurlPolicy.h"
 #include "platform/net/DownloadOperation.h"
+#include "platform/net/DownloadResume.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
 
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <list>
 #include <stdexcept>
@@ -24,8 +25,6 @@
 namespace Corvane::Platform {
 
 namespace {
-
-using DownloadClock = std::chrono::steady_clock;
 
 DownloadServiceSettings downloadSettingsWithDefaults(DownloadServiceSettings settings)
 {
@@ -55,11 +54,6 @@ int downloadMaxWorkers(const DownloadServiceSettings& settings)
     return int(std::clamp(std::thread::hardware_concurrency(), 1U, 16U));
 }
 
-qint64 downloadNowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(DownloadClock::now().time_since_epoch()).count();
-}
-
 bool downloadWriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -75,12 +69,24 @@ bool downloadWriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-QByteArray downloadHeaderValue(const QByteArray& line, const char* name)
+// A stall, or a connection that broke off: worth another try from the bytes received.
+bool downloadInterrupted(int code)
 {
-    const qsizetype colon = line.indexOf(':');
-    if (colon <= 0 || line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) != 0)
-        return QByteArray();
-    return line.mid(colon + 1).trimmed();
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return true;
+    default: return false;
+    }
+}
+
+QString downloadErrnoText(const char* what)
+{
+    return QString::fromUtf8(what) + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -93,25 +99,22 @@ struct DownloadEngine::Transfer {
     curl_slist* headers = nullptr;
     int fd = -1;
     int restarts = 0;
+    int retries = 0;
     // Bytes kept in the file below this request's body.
     qint64 offset = 0;
     qint64 received = 0;
     qint64 total = 0;
-    // What the request asked to continue from.
-    QByteArray sentEtag;
-    QByteArray sentLastModified;
-    // The answer being received (reset by each status line: redirects, interim answers).
-    int status = 0;
-    QByteArray etag;
-    QByteArray lastModified;
-    qint64 contentLength = -1;
-    qint64 rangeStart = -1;
-    qint64 rangeTotal = -1;
+    // What the request asked for, and the answer being received (reset by each status line:
+    // redirects, interim answers).
+    DownloadResume::Sent sent;
+    DownloadResume::Received answer;
     bool decided = false;
     bool restart = false;
+    // The file held the whole content already.
+    bool complete = false;
     QString failure;
     int progressIntervalMs = 100;
-    DownloadClock::time_point lastReport{};
+    Clock::time_point lastReport{};
     qint64 lastPercent = -1;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -126,54 +129,51 @@ struct DownloadEngine::Transfer {
     }
 
     // Settles, at the first body bytes or the end of an empty body, what the answer means for
-    // the file. False aborts the request (with failure set, or restart to begin again).
+    // the file. False aborts the request (with failure set, restart to begin again, or
+    // complete when nothing is missing).
     bool decide()
     {
         decided = true;
-        if (status == 206 && offset > 0) {
-            const bool etagChanged = !sentEtag.isEmpty() && !etag.isEmpty() && etag != sentEtag;
-            const bool dateChanged = sentEtag.isEmpty() && !sentLastModified.isEmpty() && !lastModified.isEmpty()
-                && lastModified != sentLastModified;
-            if (etagChanged || dateChanged || rangeStart != offset) {
-                restart = true;
-                return false;
-            }
-            total = rangeTotal > 0 ? rangeTotal : (contentLength >= 0 ? offset + contentLength : 0);
-        } else if (status == 200 || (status == 206 && rangeStart <= 0)) {
-            // A whole answer: what the file held is no longer part of it.
-            offset = 0;
-            total = status == 206 && rangeTotal > 0 ? rangeTotal : (contentLength >= 0 ? contentLength : 0);
-        } else if (status == 416 && offset > 0) {
-            restart = true;
+        const DownloadResume::Decision decision = DownloadResume::decide(sent, answer);
+        switch (decision.action) {
+        case DownloadResume::Action::Restart: restart = true; return false;
+        case DownloadResume::Action::Fail:
+            failure = QStringLiteral("the server answered with status %1").arg(answer.status);
             return false;
-        } else {
-            failure = QStringLiteral("the server answered with status %1").arg(status);
-            return false;
+        case DownloadResume::Action::Complete: complete = true; return false;
+        case DownloadResume::Action::StartOver: offset = 0; break;
+        case DownloadResume::Action::Append: break;
         }
+        total = decision.total;
         // Cut only when there is something to cut: a truncation, even to the size the file has,
         // makes some file systems write the whole file out when it is closed.
         struct stat info {};
         const bool cut = ::fstat(fd, &info) != 0 || qint64(info.st_size) != offset;
         if ((cut && ::ftruncate(fd, offset) != 0) || ::lseek(fd, offset, SEEK_SET) < 0) {
-            failure = QStringLiteral("the file could not be prepared: ") + QString::fromLocal8Bit(std::strerror(errno));
+            failure = downloadErrnoText("the file could not be prepared: ");
             return false;
         }
+        const bool appended = decision.action == DownloadResume::Action::Append;
         {
             std::lock_guard lock(operation->m_mutex);
-            operation->m_etag = etag;
-            operation->m_lastModified = lastModified;
+            // A range answer need not repeat the validators that guarded it.
+            operation->m_etag = appended && answer.etag.isEmpty() ? sent.etag : answer.etag;
+            operation->m_lastModified = appended && answer.lastModified.isEmpty() ? sent.lastModified
+                                                                                  : answer.lastModified;
             operation->m_progress.BytesReceived = quint64(offset);
             operation->m_progress.TotalBytesToReceive = quint64(total);
         }
         // The validators go into the registry before the body, so a crash from here on resumes.
-        engine->saveRegistry();
+        engine->m_saver.saveNow();
         return true;
     }
 };
 
 DownloadEngine::DownloadEngine(DownloadServiceSettings settings)
     : m_settings(downloadSettingsWithDefaults(std::move(settings))), m_maxWorkers(downloadMaxWorkers(m_settings)),
-      m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders)
+      m_registry(m_settings.registryFile, m_settings.allowedRoots, m_settings.allowPickedFolders),
+      m_saver(
+          m_registry, [this] { return registryEntries(); }, m_settings.registryIntervalMs)
 {
     initCurlGlobal();
 }
@@ -196,13 +196,7 @@ void DownloadEngine::stop()
         if (worker->thread.joinable())
             worker->thread.join();
     }
-    {
-        std::lock_guard lock(m_saverMutex);
-        m_saverStopping = true;
-    }
-    m_saverWake.notify_one();
-    if (m_saver.joinable())
-        m_saver.join();
+    m_saver.stop();
 }
 
 void DownloadEngine::open()
@@ -219,11 +213,12 @@ void DownloadEngine::open()
         operation->m_progress.Status = whole ? DownloadStatus::Completed : DownloadStatus::PausedByApplication;
         operation->m_etag = entry.etag;
         operation->m_lastModified = entry.lastModified;
+        operation->m_identity = entry.identity;
         operation->m_registered = true;
         std::lock_guard lock(m_mutex);
         m_operations.append(operation);
     }
-    m_saver = std::thread([this] { runSaver(); });
+    m_saver.start();
     std::lock_guard lock(m_mutex);
     m_opened = true;
 }
@@ -236,6 +231,7 @@ std::shared_ptr<DownloadOperation> DownloadEngine::create(const QUrl& url, const
         throw std::invalid_argument(("the file lies outside the app's folders: " + file).toStdString());
     std::shared_ptr<DownloadOperation> operation(
         new DownloadOperation(weak_from_this(), QUuid::createUuid(), url, file));
+    operation->m_adoptable = true;
     std::lock_guard lock(m_mutex);
     for (const auto& other : m_operations) {
         if (other->ResultFile() == file && !DownloadOperation::hasEnded(other->Progress().Status))
@@ -301,7 +297,7 @@ void DownloadEngine::retire(const std::shared_ptr<DownloadOperation>& operation)
         std::lock_guard lock(m_mutex);
         m_operations.removeAll(operation);
     }
-    saveRegistry();
+    m_saver.saveNow();
 }
 
 DownloadEngine::Worker* DownloadEngine::place(const std::shared_ptr<DownloadOperation>& operation)
@@ -377,20 +373,13 @@ void DownloadEngine::end(const std::shared_ptr<DownloadOperation>& operation, in
     }
     release(operation);
     // The awaiter saves it again, at once, when it retires the operation.
-    saveRegistryLater();
+    m_saver.saveSoon();
     if (wake)
         wake();
 }
 
-void DownloadEngine::saveRegistry()
+QList<DownloadRegistry::Entry> DownloadEngine::registryEntries() const
 {
-    // Saves that meet here are written together: a thread that waited for another's write
-    // returns if that write began after it asked, since its changes were in it then.
-    const quint64 wanted = ++m_savesAsked;
-    std::lock_guard registryLock(m_registryMutex);
-    if (m_savesWritten >= wanted)
-        return;
-    const quint64 covered = m_savesAsked.load();
     QList<DownloadRegistry::Entry> entries;
     for (const auto& operation : current()) {
         std::lock_guard lock(operation->m_mutex);
@@ -406,47 +395,15 @@ void DownloadEngine::saveRegistry()
         entry.etag = operation->m_etag;
         entry.lastModified = operation->m_lastModified;
         entry.completed = status == DownloadStatus::Completed;
+        entry.identity = operation->m_identity;
         entries.append(entry);
     }
-    m_registry.write(entries);
-    m_savesWritten = covered;
-}
-
-void DownloadEngine::saveRegistryEveryInterval()
-{
-    const qint64 now = downloadNowMs();
-    qint64 last = m_lastSaveMs.load();
-    if (now - last < m_settings.registryIntervalMs || !m_lastSaveMs.compare_exchange_strong(last, now))
-        return;
-    saveRegistryLater();
-}
-
-void DownloadEngine::saveRegistryLater()
-{
-    {
-        std::lock_guard lock(m_saverMutex);
-        m_saveWanted = true;
-    }
-    m_saverWake.notify_one();
-}
-
-void DownloadEngine::runSaver()
-{
-    std::unique_lock lock(m_saverMutex);
-    for (;;) {
-        m_saverWake.wait(lock, [this] { return m_saveWanted || m_saverStopping; });
-        if (!m_saveWanted)
-            return;
-        m_saveWanted = false;
-        lock.unlock();
-        saveRegistry();
-        lock.lock();
-    }
+    return entries;
 }
 
 void DownloadEngine::report(Transfer* transfer, bool force)
 {
-    const auto now = DownloadClock::now();
+    const auto now = Clock::now();
     const qint64 bytes = transfer->offset + transfer->received;
     const qint64 percent = transfer->total > 0 ? bytes * 100 / transfer->total : -1;
     if (!force && now - transfer->lastReport < std::chrono::milliseconds(transfer->progressIntervalMs)
@@ -475,42 +432,20 @@ void DownloadEngine::report(Transfer* transfer, bool force)
 std::size_t DownloadEngine::onHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    if (line.startsWith("HTTP/")) {
-        const QList<QByteArray> parts = line.split(' ');
-        transfer->status = parts.size() > 1 ? parts[1].toInt() : 0;
-        transfer->etag.clear();
-        transfer->lastModified.clear();
-        transfer->contentLength = -1;
-        transfer->rangeStart = -1;
-        transfer->rangeTotal = -1;
-        return size * count;
-    }
-    if (QByteArray value = downloadHeaderValue(line, "ETag"); !value.isNull())
-        transfer->etag = DownloadRegistry::isSafeValidator(value) ? value : QByteArray();
-    else if (QByteArray value = downloadHeaderValue(line, "Last-Modified"); !value.isNull())
-        transfer->lastModified = DownloadRegistry::isSafeValidator(value) ? value : QByteArray();
-    else if (QByteArray value = downloadHeaderValue(line, "Content-Length"); !value.isNull()) {
+    const CurlPolicy::HeaderLine header = CurlPolicy::parseHeader(data, size * count);
+    DownloadResume::Received& answer = transfer->answer;
+    if (header.statusLine)
+        answer = DownloadResume::Received{.status = header.status};
+    else if (header.is("ETag"))
+        answer.etag = DownloadRegistry::isSafeValidator(header.value) ? header.value : QByteArray();
+    else if (header.is("Last-Modified"))
+        answer.lastModified = DownloadRegistry::isSafeValidator(header.value) ? header.value : QByteArray();
+    else if (header.is("Content-Length")) {
         bool ok = false;
-        const qint64 length = value.toLongLong(&ok);
-        transfer->contentLength = ok && length >= 0 ? length : -1;
-    } else if (QByteArray value = downloadHeaderValue(line, "Content-Range"); !value.isNull()) {
-        // "bytes START-END/TOTAL", TOTAL may be "*".
-        if (value.startsWith("bytes ")) {
-            const QByteArray rangeText = value.mid(6);
-            const qsizetype dash = rangeText.indexOf('-');
-            const qsizetype slash = rangeText.indexOf('/');
-            bool ok = false;
-            if (dash > 0) {
-                const qint64 start = rangeText.left(dash).toLongLong(&ok);
-                transfer->rangeStart = ok ? start : -1;
-            }
-            if (slash > 0) {
-                const qint64 total = rangeText.mid(slash + 1).toLongLong(&ok);
-                transfer->rangeTotal = ok ? total : -1;
-            }
-        }
-    }
+        const qint64 length = header.value.toLongLong(&ok);
+        answer.contentLength = ok && length >= 0 ? length : -1;
+    } else if (header.is("Content-Range"))
+        answer.range = DownloadResume::parseContentRange(header.value);
     return size * count;
 }
 
@@ -521,8 +456,7 @@ std::size_t DownloadEngine::onBody(char* data, std::size_t size, std::size_t cou
     if (!transfer->decided && !transfer->decide())
         return 0;
     if (!downloadWriteAll(transfer->fd, data, bytes)) {
-        transfer->failure = QStringLiteral("the file could not be written: ")
-            + QString::fromLocal8Bit(std::strerror(errno));
+        transfer->failure = downloadErrnoText("the file could not be written: ");
         return 0;
     }
     transfer->received += qint64(bytes);
@@ -534,12 +468,15 @@ std::size_t DownloadEngine::onBody(char* data, std::size_t size, std::size_t cou
     return bytes;
 }
 
-void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperation>& operation, bool resume)
+void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperation>& operation, bool resume,
+                           int retries, int restarts)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->engine = this;
     transfer->operation = operation;
     transfer->progressIntervalMs = m_settings.progressIntervalMs;
+    transfer->retries = retries;
+    transfer->restarts = restarts;
     {
         std::unique_lock lock(operation->m_mutex);
         if (DownloadOperation::hasEnded(operation->m_progress.Status)) {
@@ -554,47 +491,65 @@ void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperati
             operation->m_lastModified.clear();
             operation->m_progress.BytesReceived = 0;
         }
-        transfer->sentEtag = operation->m_etag;
-        transfer->sentLastModified = operation->m_lastModified;
+        transfer->sent.etag = operation->m_etag;
+        transfer->sent.lastModified = operation->m_lastModified;
         transfer->total = qint64(operation->m_progress.TotalBytesToReceive);
     }
+    // Writes only into a regular file of one name that this download made or was given: not
+    // through a link, not into another name of a file elsewhere, not a FIFO or a device.
     const QByteArray path = QFile::encodeName(operation->ResultFile());
-    transfer->fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    constexpr int kOpenFlags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    transfer->fd = ::open(path.constData(), kOpenFlags);
+    bool created = false;
+    if (transfer->fd < 0 && errno == ENOENT) {
+        transfer->fd = ::open(path.constData(), kOpenFlags | O_CREAT | O_EXCL, 0644);
+        created = transfer->fd >= 0;
+    }
     if (transfer->fd < 0) {
-        end(operation, int(DownloadStatus::Error),
-            QStringLiteral("the file could not be opened: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        end(operation, int(DownloadStatus::Error), downloadErrnoText("the file could not be opened: "));
         return;
     }
-    if (resume) {
-        struct stat info {};
-        if (::fstat(transfer->fd, &info) == 0)
-            transfer->offset = qint64(info.st_size);
-        if (transfer->total > 0 && transfer->offset > transfer->total)
-            transfer->offset = 0;
+    struct stat info {};
+    if (::fstat(transfer->fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        end(operation, int(DownloadStatus::Error), QStringLiteral("the file is not a plain file of its own"));
+        return;
     }
+    {
+        std::unique_lock lock(operation->m_mutex);
+        const DownloadRegistry::FileIdentity identity = DownloadRegistry::identityOf(info);
+        if (created || (!operation->m_identity && operation->m_adoptable)) {
+            operation->m_identity = identity;
+        } else if (operation->m_identity != identity) {
+            lock.unlock();
+            end(operation, int(DownloadStatus::Error), QStringLiteral("the file is not the one this download made"));
+            return;
+        }
+    }
+    if (resume)
+        transfer->offset = DownloadResume::resumeOffset(qint64(info.st_size), transfer->total, transfer->sent.etag,
+                                                        transfer->sent.lastModified);
     if (transfer->offset == 0) {
-        transfer->sentEtag.clear();
-        transfer->sentLastModified.clear();
+        transfer->sent.etag.clear();
+        transfer->sent.lastModified.clear();
     }
+    transfer->sent.offset = transfer->offset;
+    transfer->sent.total = transfer->total;
 
     CURL* easy = curl_easy_init();
+    if (!easy) {
+        end(operation, int(DownloadStatus::Error), QStringLiteral("no transfer handle"));
+        return;
+    }
     transfer->easy = easy;
     const QByteArray url = operation->RequestedUri().toString(QUrl::FullyEncoded).toUtf8();
-    const QByteArray caFile = m_settings.http->caFile.toLocal8Bit();
+    CurlPolicy::apply(easy, *m_settings.http);
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(m_settings.http->maxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.http->connectTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(m_settings.http->totalTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+    if (m_settings.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, long(std::max(1, m_settings.lowSpeedBytesPerSecond)));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(m_settings.lowSpeedSeconds));
+    }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DownloadEngine::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadEngine::onBody);
@@ -603,17 +558,13 @@ void DownloadEngine::begin(Worker& worker, const std::shared_ptr<DownloadOperati
     if (transfer->offset > 0) {
         const QByteArray range = QByteArray::number(transfer->offset) + '-';
         curl_easy_setopt(easy, CURLOPT_RANGE, range.constData());
-        // A weak tag cannot guard a range; the date is the fallback.
-        QByteArray validator = transfer->sentEtag.startsWith("W/") ? QByteArray() : transfer->sentEtag;
-        if (validator.isEmpty())
-            validator = transfer->sentLastModified;
-        if (!validator.isEmpty())
-            transfer->headers = curl_slist_append(transfer->headers, ("If-Range: " + validator).constData());
+        const QByteArray validator = DownloadResume::ifRange(transfer->sent.etag, transfer->sent.lastModified);
+        transfer->headers = curl_slist_append(transfer->headers, ("If-Range: " + validator).constData());
+        if (transfer->headers)
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     }
-    if (transfer->headers)
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     // Nothing is in the file before decide() has saved again, so this one need not wait.
-    saveRegistryLater();
+    m_saver.saveSoon();
     curl_multi_add_handle(static_cast<CURLM*>(worker.multi), easy);
     worker.transfers.push_back(std::move(transfer));
 }
@@ -633,26 +584,39 @@ void DownloadEngine::finish(Worker& worker, Transfer* transfer, int code)
     if (!owned)
         return;
 
-    if (code == CURLE_OK && !owned->decided && !owned->restart)
+    if (code == CURLE_OK && !owned->decided)
         owned->decide();
     if (owned->restart) {
         const int restarts = owned->restarts + 1;
+        const int retries = owned->retries;
         owned.reset();
         if (restarts > 2) {
             end(operation, int(DownloadStatus::Error), QStringLiteral("the content kept changing"));
             return;
         }
-        begin(worker, operation, false);
-        if (!worker.transfers.empty() && worker.transfers.back()->operation == operation)
-            worker.transfers.back()->restarts = restarts;
+        begin(worker, operation, false, retries, restarts);
         return;
     }
     QString failure = owned->failure;
-    const qint64 bytes = owned->offset + owned->received;
-    if (failure.isEmpty() && code != CURLE_OK)
-        failure = QString::fromUtf8(owned->errorBuffer[0] ? owned->errorBuffer : curl_easy_strerror(CURLcode(code)));
-    if (failure.isEmpty() && owned->total > 0 && bytes != owned->total)
-        failure = QStringLiteral("the transfer ended after %1 of %2 bytes").arg(bytes).arg(owned->total);
+    const qint64 bytes = owned->complete ? owned->offset : owned->offset + owned->received;
+    if (!owned->complete && failure.isEmpty()) {
+        const bool cutShort = code == CURLE_OK && owned->total > 0 && bytes != owned->total;
+        if (downloadInterrupted(code) || cutShort) {
+            const std::optional<int> delay = DownloadResume::retryDelayMs(owned->retries + 1, m_settings.maxRetries,
+                                                                          m_settings.retryDelayMs);
+            if (delay) {
+                // The file keeps its bytes; the next try asks for the rest where it may.
+                worker.retries.push_back(
+                    {operation, Clock::now() + std::chrono::milliseconds(*delay), owned->retries + 1, owned->restarts});
+                return;
+            }
+        }
+        if (code != CURLE_OK)
+            failure = QString::fromUtf8(owned->errorBuffer[0] ? owned->errorBuffer
+                                                              : curl_easy_strerror(CURLcode(code)));
+        else if (cutShort)
+            failure = QStringLiteral("the transfer ended after %1 of %2 bytes").arg(bytes).arg(owned->total);
+    }
     // No sync to disk: the file outlives a crash of the app in the page cache, and after a
     // lost tail (power failure) the size check at restart resumes it instead of finishing it.
     if (failure.isEmpty()) {
@@ -661,10 +625,25 @@ void DownloadEngine::finish(Worker& worker, Transfer* transfer, int code)
             operation->m_progress.BytesReceived = quint64(bytes);
             operation->m_progress.TotalBytesToReceive = quint64(bytes);
         }
+        owned->offset = bytes;
+        owned->received = 0;
         report(owned.get(), true);
     }
     owned.reset();
     end(operation, int(failure.isEmpty() ? DownloadStatus::Completed : DownloadStatus::Error), failure);
+}
+
+void DownloadEngine::cancelOn(Worker& worker, void* multi, const std::shared_ptr<DownloadOperation>& operation)
+{
+    for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
+        if ((*it)->operation == operation) {
+            curl_multi_remove_handle(static_cast<CURLM*>(multi), (*it)->easy);
+            worker.transfers.erase(it);
+            break;
+        }
+    }
+    worker.retries.remove_if([&](const Retry& retry) { return retry.operation == operation; });
+    end(operation, int(DownloadStatus::Canceled), QString());
 }
 
 void DownloadEngine::runCommands(Worker& worker)
@@ -677,19 +656,29 @@ void DownloadEngine::runCommands(Worker& worker)
         commands.swap(worker.commands);
     }
     for (Command& command : commands) {
-        if (command.kind != Command::Kind::Cancel) {
+        if (command.kind == Command::Kind::Cancel)
+            cancelOn(worker, worker.multi, command.operation);
+        else
             begin(worker, command.operation, command.kind == Command::Kind::Resume);
-            continue;
-        }
-        for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
-            if ((*it)->operation == command.operation) {
-                curl_multi_remove_handle(static_cast<CURLM*>(worker.multi), (*it)->easy);
-                worker.transfers.erase(it);
-                break;
-            }
-        }
-        end(command.operation, int(DownloadStatus::Canceled), QString());
     }
+}
+
+std::chrono::milliseconds DownloadEngine::runRetries(Worker& worker, std::chrono::milliseconds cap)
+{
+    const auto now = Clock::now();
+    std::list<Retry> due;
+    for (auto it = worker.retries.begin(); it != worker.retries.end();) {
+        const auto next = std::next(it);
+        if (it->due <= now)
+            due.splice(due.end(), worker.retries, it);
+        it = next;
+    }
+    for (const Retry& retry : due)
+        begin(worker, retry.operation, true, retry.retries, retry.restarts);
+    auto wait = cap;
+    for (const Retry& retry : worker.retries)
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(retry.due - now));
+    return std::max(wait, std::chrono::milliseconds(0));
 }
 
 void DownloadEngine::run(Worker& worker)
@@ -709,12 +698,13 @@ void DownloadEngine::run(Worker& worker)
             finish(worker, static_cast<Transfer*>(transfer), int(message->data.result));
         }
         if (!worker.transfers.empty())
-            saveRegistryEveryInterval();
-        curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+            m_saver.saveEveryInterval();
+        const std::chrono::milliseconds wait = runRetries(worker, std::chrono::milliseconds(500));
+        curl_multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
     }
 
     // Unfinished transfers stay in the registry and go on at the next start; so do those whose
-    // start was still waiting here.
+    // start or next try was still waiting here.
     std::deque<Command> commands;
     {
         std::lock_guard lock(m_mutex);
@@ -723,22 +713,16 @@ void DownloadEngine::run(Worker& worker)
     }
     // A cancel that was still waiting ends its download first, so that it is not closed too.
     for (const Command& command : commands) {
-        if (command.kind != Command::Kind::Cancel)
-            continue;
-        for (auto it = worker.transfers.begin(); it != worker.transfers.end(); ++it) {
-            if ((*it)->operation == command.operation) {
-                curl_multi_remove_handle(multi, (*it)->easy);
-                worker.transfers.erase(it);
-                break;
-            }
-        }
-        end(command.operation, int(DownloadStatus::Canceled), QString());
+        if (command.kind == Command::Kind::Cancel)
+            cancelOn(worker, multi, command.operation);
     }
     std::list<std::shared_ptr<DownloadOperation>> closed;
     for (auto& transfer : worker.transfers) {
         curl_multi_remove_handle(multi, transfer->easy);
         closed.push_back(transfer->operation);
     }
+    for (const Retry& retry : worker.retries)
+        closed.push_back(retry.operation);
     for (const Command& command : commands) {
         if (command.kind != Command::Kind::Cancel)
             closed.push_back(command.operation);
@@ -754,8 +738,9 @@ void DownloadEngine::run(Worker& worker)
         if (operation->m_wake)
             wakes.push_back(operation->m_wake);
     }
-    saveRegistry();
+    m_saver.saveNow();
     worker.transfers.clear();
+    worker.retries.clear();
     curl_multi_cleanup(multi);
     for (auto& wake : wakes)
         wake();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/DownloadRegistry.h"
+#include "platform/net/DownloadRegistrySaver.h"
 #include "platform/net/DownloadTypes.h"
 
 #include <QList>
@@ -8,7 +9,7 @@
 #include <QUrl>
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <deque>
 #include <list>
 #include <memory>
@@ -24,8 +25,8 @@ class DownloadOperation;
 // The transfer threads behind DownloadService: each runs one libcurl multi handle for the
 // downloads placed on it, so many go at once without a thread each, while receiving and
 // writing the files is spread over the cores. A thread is added only when every one there is
-// busy, up to the settings' cap; a download stays on its thread until it ends. Keeps the
-// registry in step.
+// busy, up to the settings' cap; a download stays on its thread until it ends, its tries after
+// a stall or a broken connection included. Keeps the registry in step.
 //
 // Threading: every public function may be called from any thread.
 class DownloadEngine : public std::enable_shared_from_this<DownloadEngine> {
@@ -53,10 +54,18 @@ public:
     void retire(const std::shared_ptr<DownloadOperation>& operation);
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Transfer;
     struct Command {
         enum class Kind { Start, Resume, Cancel } kind;
         std::shared_ptr<DownloadOperation> operation;
+    };
+    // A broken transfer waiting for its next try.
+    struct Retry {
+        std::shared_ptr<DownloadOperation> operation;
+        Clock::time_point due;
+        int retries = 0;
+        int restarts = 0;
     };
     // One transfer thread and its multi handle.
     struct Worker {
@@ -69,13 +78,19 @@ private:
         int load = 0;
         // Touched by this worker's thread only.
         std::list<std::unique_ptr<Transfer>> transfers;
+        std::list<Retry> retries;
         std::thread thread;
     };
 
     void run(Worker& worker);
     void runCommands(Worker& worker);
-    void begin(Worker& worker, const std::shared_ptr<DownloadOperation>& operation, bool resume);
+    // Starts the tries that are due; returns the time until the next one (at most the cap).
+    std::chrono::milliseconds runRetries(Worker& worker, std::chrono::milliseconds cap);
+    void begin(Worker& worker, const std::shared_ptr<DownloadOperation>& operation, bool resume, int retries = 0,
+               int restarts = 0);
     void finish(Worker& worker, Transfer* transfer, int code);
+    // Takes the operation's transfer or waiting try off the worker and ends it as cancelled.
+    void cancelOn(Worker& worker, void* multi, const std::shared_ptr<DownloadOperation>& operation);
     void end(const std::shared_ptr<DownloadOperation>& operation, int status, const QString& failure);
     // Takes the operation off its worker (once it has ended, or never began there).
     void release(const std::shared_ptr<DownloadOperation>& operation);
@@ -84,12 +99,7 @@ private:
     Worker* place(const std::shared_ptr<DownloadOperation>& operation);
     // False when no worker takes it (the engine stops, or no thread could be made).
     bool post(Command command);
-    void saveRegistry();
-    // Saves unless another thread did within the registry interval.
-    void saveRegistryEveryInterval();
-    // Has the saver thread save soon, for changes that a crash may lose.
-    void saveRegistryLater();
-    void runSaver();
+    QList<DownloadRegistry::Entry> registryEntries() const;
     static void report(Transfer* transfer, bool force);
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
@@ -107,17 +117,8 @@ private:
     // Set with m_mutex held; read without it by the workers.
     std::atomic<bool> m_stopping{false};
 
-    std::mutex m_registryMutex;
-    std::atomic<quint64> m_savesAsked{0};
-    // Guarded by m_registryMutex: every save asked up to this number has been written.
-    quint64 m_savesWritten = 0;
-    std::atomic<qint64> m_lastSaveMs{0};
-
-    std::mutex m_saverMutex;
-    std::condition_variable m_saverWake;
-    bool m_saveWanted = false;
-    bool m_saverStopping = false;
-    std::thread m_saver;
+    // Last: it reads the operations until it has stopped.
+    DownloadRegistrySaver m_saver;
 };
 
 } // namespace Corvane::Platform

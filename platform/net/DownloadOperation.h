@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/Cancellation.h"
+#include "platform/net/DownloadRegistry.h"
 #include "platform/net/DownloadTypes.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Corvane::Platform {
 
@@ -70,6 +72,11 @@ private:
     bool m_active = false;
     // Known to the registry (started at least once, or read back from it).
     bool m_registered = false;
+    // The file the transfer made or took up; an existing file is written only while it is that one.
+    std::optional<DownloadRegistry::FileIdentity> m_identity;
+    // Made by the app's own call, whose caller may have made the file: an existing file is taken
+    // up at the first start. Never so for one read back from the registry.
+    bool m_adoptable = false;
     bool m_awaited = false;
     std::function<void()> m_wake;
     DownloadProgressCallback m_callback;

@@ -9,7 +9,14 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -56,10 +63,86 @@ qint64 registryCount(const rapidjson::Value& object, const char* name, bool* ok)
     return member->value.GetInt64();
 }
 
-void registrySkip(int index, const QString& why)
+// Absent: none; present and mistyped: ok false.
+std::optional<DownloadRegistry::FileIdentity> registryIdentity(const rapidjson::Value& object, bool* ok)
 {
-    diagnosticLog(QStringLiteral("Download registry: entry %1 skipped").arg(index), why);
+    const auto device = object.FindMember("device");
+    const auto inode = object.FindMember("inode");
+    if (device == object.MemberEnd() && inode == object.MemberEnd())
+        return std::nullopt;
+    if (device == object.MemberEnd() || inode == object.MemberEnd() || !device->value.IsUint64()
+        || !inode->value.IsUint64()) {
+        *ok = false;
+        return std::nullopt;
+    }
+    return DownloadRegistry::FileIdentity{device->value.GetUint64(), inode->value.GetUint64()};
 }
+
+// Reads at most the cap and one byte more, from a regular file only: a device or a FIFO put in
+// the registry's place must neither fill the memory nor block the start.
+std::optional<QByteArray> registryReadText(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return QByteArray();
+        diagnosticLog(QStringLiteral("Download registry: unreadable, ignored"), path);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        diagnosticLog(QStringLiteral("Download registry: not a regular file, ignored"), path);
+        return std::nullopt;
+    }
+    QByteArray text;
+    const qint64 limit = DownloadRegistry::MaxFileBytes + 1;
+    char buffer[64 * 1024];
+    bool failed = false;
+    while (text.size() < limit) {
+        const ssize_t got = ::read(fd, buffer, std::size_t(std::min<qint64>(sizeof buffer, limit - text.size())));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, qsizetype(got));
+    }
+    ::close(fd);
+    if (failed || text.size() > DownloadRegistry::MaxFileBytes) {
+        diagnosticLog(QStringLiteral("Download registry: unreadable or too large, ignored"), path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Logs the first skipped entries one by one and counts the rest for one summary line.
+class RegistrySkips {
+public:
+    void skip(int index, const QString& why)
+    {
+        if (++m_skipped <= DownloadRegistry::LoggedSkips)
+            diagnosticLog(QStringLiteral("Download registry: entry %1 skipped").arg(index), why);
+    }
+    void overCap() { ++m_skipped, ++m_overCap; }
+    void summarize(const QString& path) const
+    {
+        if (m_skipped <= DownloadRegistry::LoggedSkips && m_overCap == 0)
+            return;
+        diagnosticLog(QStringLiteral("Download registry: %1 entries skipped in all, %2 of them over the cap of %3")
+                          .arg(m_skipped)
+                          .arg(m_overCap)
+                          .arg(DownloadRegistry::MaxEntries),
+                      path);
+    }
+
+private:
+    qint64 m_skipped = 0;
+    qint64 m_overCap = 0;
+};
 
 } // namespace
 
@@ -95,8 +178,14 @@ bool DownloadRegistry::isAllowedFile(const QString& path) const
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isAbsolute() || QDir::cleanPath(path) != path || path.contains(QChar(0)))
         return false;
-    if (info.isSymLink() || (info.exists() && !info.isFile()))
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0) {
+        // Another name of the same file could lie anywhere: writing here would change it there.
+        if (!S_ISREG(status.st_mode) || status.st_nlink != 1)
+            return false;
+    } else if (errno != ENOENT) {
         return false;
+    }
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (folder.isEmpty())
         return false;
@@ -123,32 +212,28 @@ bool DownloadRegistry::isInside(const QString& folder, const QString& root) cons
 QList<DownloadRegistry::Entry> DownloadRegistry::read() const
 {
     QList<Entry> entries;
-    QFile file(m_file);
-    if (!file.exists())
+    const std::optional<QByteArray> text = registryReadText(m_file);
+    if (!text || text->isEmpty())
         return entries;
-    if (file.size() > MaxFileBytes || !file.open(QIODevice::ReadOnly)) {
-        diagnosticLog(QStringLiteral("Download registry: unreadable or too large, ignored"), m_file);
-        return entries;
-    }
-    const QByteArray text = file.readAll();
     rapidjson::Document document;
     // Iterative: a deeply nested hostile file must not exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.constData(), size_t(text.size()));
+    document.Parse<rapidjson::kParseIterativeFlag>(text->constData(), size_t(text->size()));
     if (document.HasParseError() || !document.IsArray()) {
         diagnosticLog(QStringLiteral("Download registry: not a JSON array, ignored"), m_file);
         return entries;
     }
     QSet<QUuid> guids;
     QSet<QString> files;
+    RegistrySkips skips;
     int index = 0;
     for (const auto& value : document.GetArray()) {
         const int at = index++;
         if (entries.size() >= MaxEntries) {
-            registrySkip(at, QStringLiteral("too many entries"));
+            skips.overCap();
             continue;
         }
         if (!value.IsObject()) {
-            registrySkip(at, QStringLiteral("not an object"));
+            skips.skip(at, QStringLiteral("not an object"));
             continue;
         }
         bool ok = true;
@@ -160,33 +245,52 @@ QList<DownloadRegistry::Entry> DownloadRegistry::read() const
         entry.total = registryCount(value, "total", &ok);
         entry.etag = registryBytes(value, "etag", &ok);
         entry.lastModified = registryBytes(value, "lastModified", &ok);
+        entry.identity = registryIdentity(value, &ok);
         const QByteArray state = registryBytes(value, "state", &ok);
         entry.completed = state == "completed";
         if (!ok || (state != "running" && state != "completed")) {
-            registrySkip(at, QStringLiteral("missing or mistyped members"));
+            skips.skip(at, QStringLiteral("missing or mistyped members"));
             continue;
         }
         if (entry.guid.isNull() || guids.contains(entry.guid)) {
-            registrySkip(at, QStringLiteral("no GUID or a repeated one"));
+            skips.skip(at, QStringLiteral("no GUID or a repeated one"));
             continue;
         }
         if (!isDownloadUrl(entry.url)) {
-            registrySkip(at, QStringLiteral("not an http or https address"));
+            skips.skip(at, QStringLiteral("not an http or https address"));
             continue;
         }
         if (!isAllowedFile(entry.file) || files.contains(entry.file)) {
-            registrySkip(at, QStringLiteral("file outside the app's folders, or repeated: ") + entry.file);
+            skips.skip(at, QStringLiteral("file outside the app's folders, or repeated: ") + entry.file);
             continue;
         }
         if (!isSafeValidator(entry.etag) || !isSafeValidator(entry.lastModified)) {
-            registrySkip(at, QStringLiteral("validator with characters a header cannot carry"));
+            skips.skip(at, QStringLiteral("validator with characters a header cannot carry"));
+            continue;
+        }
+        if (!isOwnFile(entry)) {
+            skips.skip(at, QStringLiteral("file not the one the download made: ") + entry.file);
             continue;
         }
         guids.insert(entry.guid);
         files.insert(entry.file);
         entries.append(entry);
     }
+    skips.summarize(m_file);
     return entries;
+}
+
+bool DownloadRegistry::isOwnFile(const Entry& entry)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(entry.file).constData(), &info) != 0)
+        return errno == ENOENT;
+    return entry.identity && *entry.identity == identityOf(info) && (entry.total <= 0 || info.st_size <= entry.total);
+}
+
+DownloadRegistry::FileIdentity DownloadRegistry::identityOf(const struct stat& info)
+{
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 bool DownloadRegistry::write(const QList<Entry>& entries) const
@@ -215,20 +319,40 @@ bool DownloadRegistry::write(const QList<Entry>& entries) const
         writer.String(entry.lastModified.constData(), rapidjson::SizeType(entry.lastModified.size()));
         writer.Key("state");
         writer.String(entry.completed ? "completed" : "running");
+        if (entry.identity) {
+            writer.Key("device");
+            writer.Uint64(entry.identity->device);
+            writer.Key("inode");
+            writer.Uint64(entry.identity->inode);
+        }
         writer.EndObject();
     }
     writer.EndArray();
 
-    // Written beside and renamed over, without a sync to disk: a sync here would wait for the
+    // Written into a file of its own, made here and now (a name planted beside the registry is
+    // never opened), and renamed over; without a sync to disk: a sync here would wait for the
     // downloads' own bytes to reach the disk, several times per transfer.
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    const QString temporary = m_file + QStringLiteral(".new");
-    QFile file(temporary);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(buffer.GetString(), qint64(buffer.GetSize())) == qint64(buffer.GetSize()) && file.flush();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_file).constData()) != 0) {
-        QFile::remove(temporary);
+    QByteArray temporary = QFile::encodeName(m_file) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool written = fd >= 0;
+    const char* data = buffer.GetString();
+    std::size_t left = buffer.GetSize();
+    while (written && left > 0) {
+        const ssize_t done = ::write(fd, data, left);
+        if (done < 0 && errno == EINTR)
+            continue;
+        written = done > 0;
+        if (written) {
+            data += done;
+            left -= std::size_t(done);
+        }
+    }
+    if (fd >= 0 && ::close(fd) != 0)
+        written = false;
+    if (!written || std::rename(temporary.constData(), QFile::encodeName(m_file).constData()) != 0) {
+        if (fd >= 0)
+            ::unlink(temporary.constData());
         diagnosticLog(QStringLiteral("Download registry: could not be written"), m_file);
         return false;
     }

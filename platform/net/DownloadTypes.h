@@ -56,6 +56,14 @@ struct DownloadServiceSettings {
     int registryIntervalMs = 1000;
     // Transfer threads at most, added as downloads run side by side; 0: one per core, up to 16.
     int transferThreads = 0;
+    // A transfer slower than this many bytes a second for this many seconds counts as stalled.
+    int lowSpeedBytesPerSecond = 1;
+    int lowSpeedSeconds = 60;
+    // A stalled or broken transfer is tried again this often, after a pause that starts at
+    // retryDelayMs and doubles, before the download ends in an error; the bytes already in
+    // the file are kept and asked for no more where a validator guards them.
+    int maxRetries = 3;
+    int retryDelayMs = 1000;
 };
 
 } // namespace Corvane::Platform

@@ -4,6 +4,7 @@
 #include "platform/async/ThreadResumer.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/net/CurlGlobal.h"
+#include "platform/net/CurlPolicy.h"
 
 #include <QIODevice>
 #include <QSocketNotifier>
@@ -111,7 +112,6 @@ struct Transfer {
     bool cancelled = false;
     // What the handle points to until the transfer ends.
     QByteArray url;
-    QByteArray caFile;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, ListDeleter> resolveList;
     std::unique_ptr<curl_slist, ListDeleter> headerList;
@@ -121,15 +121,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t length = size * count;
-    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
-    if (line.startsWith("HTTP/")) {
+    const CurlPolicy::HeaderLine header = CurlPolicy::parseHeader(data, length);
+    if (header.statusLine) {
         // A new answer (after a redirect or a 100 Continue): forget the headers of the last one.
         transfer->reply.headers.clear();
         return length;
     }
-    const qsizetype colon = line.indexOf(':');
-    if (colon > 0)
-        transfer->reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    if (!header.name.isEmpty())
+        transfer->reply.headers.append({header.name, header.value});
     return length;
 }
 
@@ -256,7 +255,6 @@ bool configure(CURL* handle, Transfer& transfer, const HttpClientSettings& setti
     HttpReply& reply = transfer.reply;
     transfer.cap = request.maxBodyBytes.value_or(settings.maxBodyBytes);
     transfer.url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
-    transfer.caFile = settings.caFile.toLocal8Bit();
 
     curl_easy_setopt(handle, CURLOPT_URL, transfer.url.constData());
     if (!request.encodedUrl.isEmpty())
@@ -264,19 +262,9 @@ bool configure(CURL* handle, Transfer& transfer, const HttpClientSettings& setti
     if (CURLSH* share = sharedState())
         curl_easy_setopt(handle, CURLOPT_SHARE, share);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(settings.maxRedirects));
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(settings.totalTimeoutMs));
+    CurlPolicy::apply(handle, settings);
     if (request.method != HttpMethod::Head) // a HEAD answer announces a length it never sends
         curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.cap));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!transfer.caFile.isEmpty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, transfer.caFile.constData());
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);

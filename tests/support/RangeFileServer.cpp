@@ -120,6 +120,14 @@ void RangeFileServer::setPacing(int chunkBytes, int pauseMs)
     m_pauseMs = pauseMs;
 }
 
+void RangeFileServer::setFault(Fault fault, qint64 afterBytes, int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_fault = fault;
+    m_faultAfter = afterBytes;
+    m_faultTimes = times;
+}
+
 QList<RangeFileServer::Request> RangeFileServer::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -159,6 +167,8 @@ void RangeFileServer::serve(qintptr descriptor)
     bool honorRange;
     int chunkBytes;
     int pauseMs;
+    Fault fault = Fault::None;
+    qint64 faultAfter = 0;
     {
         std::lock_guard lock(m_mutex);
         m_requests.append(request);
@@ -169,6 +179,11 @@ void RangeFileServer::serve(qintptr descriptor)
         honorRange = m_honorRange;
         chunkBytes = m_chunkBytes;
         pauseMs = m_pauseMs;
+        if (m_faultTimes > 0 && !request.target.startsWith(MissingPath)) {
+            --m_faultTimes;
+            fault = m_fault;
+            faultAfter = m_faultAfter;
+        }
     }
 
     auto writeAll = [&socket, this](const QByteArray& bytes) {
@@ -209,7 +224,13 @@ void RangeFileServer::serve(qintptr descriptor)
         const QByteArray rangeText = range.mid(6);
         bool ok = false;
         const qint64 start = rangeText.left(rangeText.indexOf('-')).toLongLong(&ok);
-        if (ok && start >= 0 && start < size)
+        if (ok && start >= size) {
+            writeAll("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(size)
+                     + "\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nConnection: close\r\n\r\nno range\n");
+            socket.disconnectFromHost();
+            return;
+        }
+        if (ok && start >= 0)
             from = start;
     }
 
@@ -230,14 +251,25 @@ void RangeFileServer::serve(qintptr descriptor)
     const qint64 block = chunkBytes > 0 ? chunkBytes : 256 * 1024;
     if (file.isOpen())
         file.seek(from);
-    for (qint64 at = from; at < size && !m_stopping; at += block) {
-        const qint64 length = std::min(block, size - at);
+    const qint64 breakAt = fault == Fault::None ? size : std::min(size, from + faultAfter);
+    for (qint64 at = from; at < breakAt && !m_stopping; at += block) {
+        const qint64 length = std::min(block, breakAt - at);
         const QByteArray bytes = file.isOpen() ? file.read(length) : content.mid(at, length);
         if (bytes.size() != length || !writeAll(bytes))
             return;
         m_bytesSent += length;
         if (pauseMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    if (fault == Fault::Stall) {
+        // Silent until the client gives up and closes its end.
+        while (!m_stopping && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForReadyRead(50);
+        return;
+    }
+    if (fault == Fault::Drop) {
+        socket.abort();
+        return;
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState)

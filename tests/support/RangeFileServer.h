@@ -15,8 +15,9 @@ namespace Corvane::Tests {
 
 // A loopback HTTP/1.1 file server for download tests: answers every GET with one content
 // (bytes held in memory, or a file for large ones), honours "Range: bytes=N-" guarded by
-// "If-Range" with its ETag or Last-Modified, can ignore ranges, change its tag and pace the
-// body. Each connection is served on its own thread, one request per connection.
+// "If-Range" with its ETag or Last-Modified (416 with "bytes */SIZE" for a start at or past the
+// end), can ignore ranges, change its tag, pace the body and break it off. Each connection is
+// served on its own thread, one request per connection.
 class RangeFileServer {
 public:
     struct Request {
@@ -46,6 +47,13 @@ public:
     void setHonorRange(bool honor);
     // The body goes out in blocks of this size with a pause after each; 0: as fast as it can.
     void setPacing(int chunkBytes, int pauseMs);
+    enum class Fault {
+        None,
+        Stall, // the body stops and the connection stays open, silent, until the client leaves
+        Drop, // the body stops and the connection is closed
+    };
+    // The next `times` answers break off so after `afterBytes` body bytes.
+    void setFault(Fault fault, qint64 afterBytes, int times);
     // A request whose path is this answers 404.
     static constexpr const char* MissingPath = "/missing";
 
@@ -65,6 +73,9 @@ private:
     bool m_honorRange = true;
     int m_chunkBytes = 0;
     int m_pauseMs = 0;
+    Fault m_fault = Fault::None;
+    qint64 m_faultAfter = 0;
+    int m_faultTimes = 0;
     QList<Request> m_requests;
     std::list<std::thread> m_connections;
 

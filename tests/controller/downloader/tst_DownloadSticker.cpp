@@ -3,6 +3,7 @@
 #include "controller/downloader/DownloadSticker.h"
 #include "platform/net/DownloadService.h"
 #include "platform/storage/AppFolders.h"
+#include "platform/storage/FutureAccessList.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Id3Dump.h"
@@ -15,8 +16,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Corvane;
 using Common::ShadowDownloaderState;
@@ -127,6 +131,8 @@ private Q_SLOTS:
     void theCallersEpisodeKeepsItsMediaType();
     void cancelDeletesTheFile();
     void failedTransferDeletesTheFile();
+    void refusedDownloadLeavesNoFile();
+    void namingFailureKeepsTheWholeFile();
     void failedTaggingKeepsTheWholeFile();
     void secondStartOfARunningEpisodeLeavesItAlone();
     void reattach_data();
@@ -192,6 +198,10 @@ void TestDownloadSticker::finishedDownloadsAreNamed_data()
     QTest::newRow("no media type") << "Pod"
                                    << "Ep"
                                    << "" << QStringList{} << "Pod - Ep.mp4";
+    // 243 bytes of UTF-8 in all: cut to 199, before the 38th "ü" that would pass 200.
+    QTest::newRow("long names cut at a character boundary")
+        << QString(60, QChar(0xE9)) << QString(60, QChar(0xFC)) << "audio" << QStringList{}
+        << QString(60, QChar(0xE9)) + " - " + QString(38, QChar(0xFC)) + ".mp3";
 }
 
 void TestDownloadSticker::finishedDownloadsAreNamed()
@@ -275,6 +285,56 @@ void TestDownloadSticker::failedTransferDeletesTheFile()
     QTRY_VERIFY(files().isEmpty());
 }
 
+void TestDownloadSticker::refusedDownloadLeavesNoFile()
+{
+    StickerWatch watch(m_service);
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(QStringLiteral("ftp://127.0.0.1/e.mp3"), QStringLiteral("audio"))));
+    QCOMPARE(watch.errors, 1);
+    QCOMPARE(watch.status->DownloaderStateIndex(), ShadowDownloaderState::ERROR);
+    QVERIFY(!watch.sticker->HistoryDownloadingItem());
+    QCOMPARE(files(), QStringList());
+}
+
+void TestDownloadSticker::namingFailureKeepsTheWholeFile()
+{
+    // Paced, so that the transfer is still on the wire when the folder goes.
+    const QByteArray content(200 * 1000, 'n');
+    m_server.setContent(content);
+    m_server.setPacing(16 * 1024, 50);
+    QTemporaryDir picked;
+    Common::FolderWorker::SetPodcastFolder(picked.path());
+    const QString moved = m_folder + QStringLiteral(".moved");
+    const auto restore = qScopeGuard([this, moved] {
+        QFile::remove(m_folder);
+        QDir().rename(moved, m_folder);
+        QVERIFY(Common::FolderWorker::ResetPodcastFolder());
+    });
+    QString token;
+    for (const QString& candidate : Platform::FutureAccessList::instance().tokens()) {
+        if (Platform::FutureAccessList::instance().folder(candidate) == picked.path())
+            token = candidate;
+    }
+    QVERIFY(!token.isEmpty());
+
+    StickerWatch watch(m_service);
+    QCoro::waitFor(
+        watch.sticker->StartDownload(episode(m_server.url(QStringLiteral("/e.mp3")), QStringLiteral("audio"))));
+    // The picked folder is forgotten and the default one cannot be made: the look-up after
+    // the transfer fails.
+    Platform::FutureAccessList::instance().remove(token);
+    QVERIFY(QDir().rename(m_folder, moved));
+    {
+        QFile blocker(m_folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(watch.ended(), 20000);
+    QCOMPARE(watch.states, (QList<int>{401, 406, 405}));
+    const QString kept = picked.path() + QStringLiteral("/Pod - Ep") + kMp3Marker + QStringLiteral(".mp3");
+    QCOMPARE(QDir(picked.path()).entryList(QDir::Files), QStringList{QFileInfo(kept).fileName()});
+    QCOMPARE(fileSha(kept), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+}
+
 void TestDownloadSticker::failedTaggingKeepsTheWholeFile()
 {
     // No MP3 frame anywhere: the tagger refuses it.
@@ -339,15 +399,20 @@ void TestDownloadSticker::reattach()
     settings.allowedRoots = {m_folder};
     const QString guid = QStringLiteral("0e984725-c51c-4bf4-9960-e1c80e27aba0");
     {
+        // As the service wrote it: with the identity of the file it made.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
         QFile registry(settings.registryFile);
         QVERIFY(registry.open(QIODevice::WriteOnly));
         registry.write(
             QStringLiteral(
-                R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6"}])")
+                R"([{"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"\"e\"","lastModified":"","state":"%6","device":%7,"inode":%8}])")
                 .arg(guid, m_server.url(QStringLiteral("/e.mp3")), file)
                 .arg(kept < 0 ? m_mp3.size() : kept)
                 .arg(m_mp3.size())
                 .arg(completed ? QStringLiteral("completed") : QStringLiteral("running"))
+                .arg(quint64(info.st_dev))
+                .arg(quint64(info.st_ino))
                 .toUtf8());
     }
     auto service = std::make_shared<DownloadService>(settings);

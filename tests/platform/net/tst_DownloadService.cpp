@@ -3,6 +3,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/net/DownloadService.h"
 #include "platform/storage/FutureAccessList.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -26,6 +27,10 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace Corvane::Platform;
 using Corvane::Tests::RangeFileServer;
@@ -72,16 +77,34 @@ void writeText(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+// The identity members of a file the service made, as it records them.
+QByteArray identityOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return ",\"device\":" + QByteArray::number(quint64(info.st_dev))
+        + ",\"inode\":" + QByteArray::number(quint64(info.st_ino));
+}
+
 QByteArray registryRow(const QString& guid, const QString& url, const QString& file, qint64 done, qint64 total,
-                       const QByteArray& etag, const QByteArray& lastModified = QByteArray())
+                       const QByteArray& etag, const QByteArray& lastModified = QByteArray(),
+                       const QByteArray& identity = QByteArray())
 {
     return QStringLiteral(
-               R"({"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"%6","lastModified":"%7","state":"running"})")
+               R"({"guid":"%1","url":"%2","file":"%3","bytesDone":%4,"total":%5,"etag":"%6","lastModified":"%7","state":"running"%8})")
         .arg(guid, url, file)
         .arg(done)
         .arg(total)
-        .arg(QString::fromLatin1(QByteArray(etag).replace('"', "\\\"")), QString::fromLatin1(lastModified))
+        .arg(QString::fromLatin1(QByteArray(etag).replace('"', "\\\"")), QString::fromLatin1(lastModified),
+             QString::fromLatin1(identity))
         .toUtf8();
+}
+
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Awaits the download with a progress recorder.
@@ -143,17 +166,28 @@ private Q_SLOTS:
     void killedDownloadResumesWithRange();
     void resumeDecisions_data();
     void resumeDecisions();
+    void brokenTransferResumes_data();
+    void brokenTransferResumes();
     void twentyAtOnce();
     void spreadOverThreads_data();
     void spreadOverThreads();
     void closingKeepsThemForTheNextStart();
     void hostileRegistry_data();
     void hostileRegistry();
+    void attachRefusesAFilePlantedLater_data();
+    void attachRefusesAFilePlantedLater();
+    void specialRegistryFiles_data();
+    void specialRegistryFiles();
+    void registryRewriteIgnoresPlantedLinks();
+    void registryFloodLogsASummary_data();
+    void registryFloodLogsASummary();
     void refusedDownloads_data();
     void refusedDownloads();
     void pickedFolderIsAllowed();
     void tlsIsVerified_data();
     void tlsIsVerified();
+    void redirectsFollowTheHttpPolicy_data();
+    void redirectsFollowTheHttpPolicy();
 };
 
 void TestDownloadService::progressRisesToHundred()
@@ -283,22 +317,39 @@ void TestDownloadService::resumeDecisions_data()
     QTest::addColumn<QByteArray>("serverEtag");
     QTest::addColumn<QByteArray>("lastModified");
     QTest::addColumn<bool>("keptIsStale");
+    QTest::addColumn<qint64>("kept");
+    // The total the registry holds; 0: the content's size.
+    QTest::addColumn<qint64>("storedTotal");
     QTest::addColumn<QByteArray>("sentIfRange");
+    // Whether the first request asks for the rest with Range.
+    QTest::addColumn<bool>("ranged");
+    QTest::addColumn<int>("requestCount");
 
+    const QByteArray date("Wed, 21 Oct 2026 07:28:00 GMT");
     // The kept bytes are the old content's wherever a whole answer is expected, so a resume that
     // wrongly appends gives the wrong file.
-    QTest::newRow("tag holds: 206 appends")
-        << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << false << QByteArray("\"a\"");
+    QTest::newRow("tag holds: 206 appends") << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray()
+                                            << false << qint64(200000) << qint64(0) << QByteArray("\"a\"") << true << 1;
     QTest::newRow("server ignores Range: 200 starts over")
-        << false << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << true << QByteArray("\"a\"");
+        << false << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << true << qint64(200000) << qint64(0)
+        << QByteArray("\"a\"") << true << 1;
     QTest::newRow("changed tag: starts over")
-        << true << QByteArray("\"a\"") << QByteArray("\"b\"") << QByteArray() << true << QByteArray("\"a\"");
+        << true << QByteArray("\"a\"") << QByteArray("\"b\"") << QByteArray() << true << qint64(200000) << qint64(0)
+        << QByteArray("\"a\"") << true << 1;
     QTest::newRow("date only: 206 appends")
-        << true << QByteArray() << QByteArray() << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT") << false
-        << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
+        << true << QByteArray() << QByteArray() << date << false << qint64(200000) << qint64(0) << date << true << 1;
     QTest::newRow("weak tag guards nothing: date used")
-        << true << QByteArray("W/\"a\"") << QByteArray("W/\"a\"") << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT")
-        << false << QByteArray("Wed, 21 Oct 2026 07:28:00 GMT");
+        << true << QByteArray("W/\"a\"") << QByteArray("W/\"a\"") << date << false << qint64(200000) << qint64(0)
+        << date << true << 1;
+    QTest::newRow("no validator: whole content asked for")
+        << true << QByteArray() << QByteArray() << QByteArray() << true << qint64(200000) << qint64(0) << QByteArray()
+        << false << 1;
+    QTest::newRow("other total under the same tag: starts over")
+        << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << true << qint64(200000)
+        << qint64(700000) << QByteArray("\"a\"") << true << 2;
+    QTest::newRow("whole file kept: 416 is completion")
+        << true << QByteArray("\"a\"") << QByteArray("\"a\"") << QByteArray() << false << qint64(600000) << qint64(0)
+        << QByteArray("\"a\"") << true << 1;
 }
 
 void TestDownloadService::resumeDecisions()
@@ -308,12 +359,15 @@ void TestDownloadService::resumeDecisions()
     QFETCH(QByteArray, serverEtag);
     QFETCH(QByteArray, lastModified);
     QFETCH(bool, keptIsStale);
+    QFETCH(qint64, kept);
+    QFETCH(qint64, storedTotal);
     QFETCH(QByteArray, sentIfRange);
+    QFETCH(bool, ranged);
+    QFETCH(int, requestCount);
 
     QTemporaryDir dir;
     const QByteArray source = sourceBytes(600 * 1000, 4);
-    const QByteArray old = sourceBytes(600 * 1000, 5);
-    const qint64 kept = 200 * 1000;
+    const QByteArray old = sourceBytes(700 * 1000, 5);
     RangeFileServer server;
     QVERIFY(server.start());
     server.setContent(source);
@@ -326,8 +380,9 @@ void TestDownloadService::resumeDecisions()
     const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     writeText(settingsIn(dir.path()).registryFile,
               "["
-                  + registryRow(guid, server.url(QStringLiteral("/e.mp3")), file, kept, source.size(), storedEtag,
-                                lastModified)
+                  + registryRow(guid, server.url(QStringLiteral("/e.mp3")), file, kept,
+                                storedTotal > 0 ? storedTotal : source.size(), storedEtag, lastModified,
+                                identityOf(file))
                   + "]");
 
     DownloadService service(settingsIn(dir.path()));
@@ -337,12 +392,76 @@ void TestDownloadService::resumeDecisions()
     auto recorded = std::make_shared<Recorded>();
     QCoro::waitFor(await(current.first(), false, CancellationToken(), recorded));
     QVERIFY2(recorded->failure.isEmpty(), qPrintable(recorded->failure));
+    QCOMPARE(current.first()->Progress().Status, DownloadStatus::Completed);
     QCOMPARE(fileSha256(file), sha256(source));
     const auto requests = server.requests();
-    QVERIFY(!requests.isEmpty());
-    QCOMPARE(requests.first().header("Range"), "bytes=" + QByteArray::number(kept) + '-');
-    QCOMPARE(requests.first().header("If-Range"), sentIfRange);
-    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.size(), requestCount);
+    QCOMPARE(requests.first().header("Range"), ranged ? "bytes=" + QByteArray::number(kept) + '-' : QByteArray());
+    QCOMPARE(requests.first().header("If-Range"), ranged ? sentIfRange : QByteArray());
+    // Asked again from the start: nothing of the kept bytes is trusted.
+    if (requestCount > 1)
+        QCOMPARE(requests.last().header("Range"), QByteArray());
+}
+
+void TestDownloadService::brokenTransferResumes_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QByteArray>("etag");
+    QTest::addColumn<bool>("completes");
+
+    const int stall = int(RangeFileServer::Fault::Stall);
+    const int drop = int(RangeFileServer::Fault::Drop);
+    QTest::newRow("stall: goes on with Range") << stall << 1 << QByteArray("\"s\"") << true;
+    QTest::newRow("dropped connection: goes on with Range") << drop << 1 << QByteArray("\"s\"") << true;
+    QTest::newRow("dropped three times: still goes on") << drop << 3 << QByteArray("\"s\"") << true;
+    QTest::newRow("no validator: tried again from the start") << drop << 1 << QByteArray() << true;
+    QTest::newRow("broken a fourth time: error, partial file kept") << drop << 4 << QByteArray("\"s\"") << false;
+}
+
+void TestDownloadService::brokenTransferResumes()
+{
+    QFETCH(int, fault);
+    QFETCH(int, times);
+    QFETCH(QByteArray, etag);
+    QFETCH(bool, completes);
+
+    QTemporaryDir dir;
+    const QByteArray source = sourceBytes(400 * 1000, 11);
+    constexpr qint64 kPiece = 80 * 1000;
+    RangeFileServer server;
+    QVERIFY(server.start());
+    server.setContent(source);
+    server.setEtag(etag);
+    server.setFault(RangeFileServer::Fault(fault), kPiece, times);
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    settings.lowSpeedSeconds = 1;
+    settings.retryDelayMs = 10;
+    DownloadService service(settings);
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
+    auto recorded = std::make_shared<Recorded>();
+    auto task = await(operation, true, CancellationToken(), recorded);
+    QTRY_VERIFY_WITH_TIMEOUT(operation->Progress().Status == DownloadStatus::Completed
+                                 || operation->Progress().Status == DownloadStatus::Error,
+                             30000);
+    QCoro::waitFor(std::move(task));
+
+    const auto requests = server.requests();
+    QCOMPARE(requests.size(), 1 + std::min(times, 3));
+    for (qsizetype i = 1; i < requests.size(); ++i) {
+        const QByteArray expected = etag.isEmpty() ? QByteArray() : "bytes=" + QByteArray::number(i * kPiece) + '-';
+        QCOMPARE(requests[i].header("Range"), expected);
+    }
+    if (completes) {
+        QVERIFY2(recorded->failure.isEmpty(), qPrintable(recorded->failure));
+        QCOMPARE(operation->Progress().Status, DownloadStatus::Completed);
+        QCOMPARE(fileSha256(operation->ResultFile()), sha256(source));
+    } else {
+        QVERIFY(!recorded->failure.isEmpty());
+        QCOMPARE(operation->Progress().Status, DownloadStatus::Error);
+        QCOMPARE(fileText(operation->ResultFile()), source.left(4 * kPiece));
+    }
 }
 
 void TestDownloadService::twentyAtOnce()
@@ -536,6 +655,23 @@ void TestDownloadService::hostileRegistry_data()
             + good + "]"
         << 1;
     QTest::newRow("element not object") << "[1,null,\"x\"," + good + "]" << 1;
+    QTest::newRow("hard link to a file outside")
+        << "[" + row(other, url, QStringLiteral("ROOT/hard")) + "," + good + "]" << 1;
+    const QByteArray own = "ROOT/own";
+    QTest::newRow("existing file the service did not make")
+        << "[" + registryRow(other, url, QString::fromUtf8(own), 0, 0, "\"a\"") + "," + good + "]" << 1;
+    QTest::newRow("identity of another file") << "["
+            + registryRow(other, url, QString::fromUtf8(own), 0, 0, "\"a\"", QByteArray(), "OTHER_IDENTITY") + ","
+            + good + "]" << 1;
+    QTest::newRow("identity matches: kept") << "["
+            + registryRow(other, url, QString::fromUtf8(own), 0, 0, "\"a\"", QByteArray(), "OWN_IDENTITY") + "," + good
+            + "]" << 2;
+    QTest::newRow("file larger than its total") << "["
+            + registryRow(other, url, QString::fromUtf8(own), 0, 2, "\"a\"", QByteArray(), "OWN_IDENTITY") + "," + good
+            + "]" << 1;
+    QTest::newRow("mistyped identity") << "["
+            + registryRow(other, url, QString::fromUtf8(own), 0, 0, "\"a\"", QByteArray(), ",\"inode\":\"1\"") + ","
+            + good + "]" << 1;
 }
 
 void TestDownloadService::hostileRegistry()
@@ -545,12 +681,173 @@ void TestDownloadService::hostileRegistry()
     QTemporaryDir dir;
     QTemporaryDir outside;
     QVERIFY(QFile::link(outside.path() + QStringLiteral("/target"), dir.path() + QStringLiteral("/link")));
+    writeText(outside.path() + QStringLiteral("/linked"), "outside");
+    QCOMPARE(::link(QFile::encodeName(outside.path() + QStringLiteral("/linked")).constData(),
+                    QFile::encodeName(dir.path() + QStringLiteral("/hard")).constData()),
+             0);
+    writeText(dir.path() + QStringLiteral("/own"), "own bytes");
+    writeText(dir.path() + QStringLiteral("/other"), "other");
+    text.replace("OWN_IDENTITY", identityOf(dir.path() + QStringLiteral("/own")));
+    text.replace("OTHER_IDENTITY", identityOf(dir.path() + QStringLiteral("/other")));
     writeText(settingsIn(dir.path()).registryFile, QByteArray(text).replace("ROOT", dir.path().toUtf8()));
     DownloadService service(settingsIn(dir.path()));
     const auto current = service.GetCurrentDownloads();
     QCOMPARE(current.size(), listed);
     for (const auto& operation : current)
         QVERIFY(operation->ResultFile().startsWith(dir.path() + u'/'));
+}
+
+void TestDownloadService::attachRefusesAFilePlantedLater_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("hard link to a file outside") << QStringLiteral("hard link");
+    QTest::newRow("file the service did not make") << QStringLiteral("file");
+    QTest::newRow("FIFO: not waited on") << QStringLiteral("fifo");
+    QTest::newRow("link to a file outside") << QStringLiteral("symlink");
+}
+
+void TestDownloadService::attachRefusesAFilePlantedLater()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    RangeFileServer server;
+    QVERIFY(server.start());
+    server.setContent(sourceBytes(64 * 1024, 14));
+    server.setEtag("\"l\"");
+    // Listed while its file did not exist yet.
+    const QString file = dir.path() + QStringLiteral("/late");
+    writeText(settingsIn(dir.path()).registryFile,
+              "["
+                  + registryRow(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                server.url(QStringLiteral("/e.mp3")), file, 0, 0, "\"l\"")
+                  + "]");
+    DownloadService service(settingsIn(dir.path()));
+    const auto current = service.GetCurrentDownloads();
+    QCOMPARE(current.size(), 1);
+
+    const QString victim = outside.path() + QStringLiteral("/victim");
+    writeText(victim, "keep me");
+    const QByteArray path = QFile::encodeName(file);
+    if (planted == u"hard link")
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), path.constData()), 0);
+    else if (planted == u"file")
+        writeText(file, "keep me");
+    else if (planted == u"fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, file));
+
+    auto recorded = std::make_shared<Recorded>();
+    QCoro::waitFor(await(current.first(), false, CancellationToken(), recorded));
+    QVERIFY(!recorded->failure.isEmpty());
+    QCOMPARE(current.first()->Progress().Status, DownloadStatus::Error);
+    QCOMPARE(fileText(victim), QByteArray("keep me"));
+    if (planted == u"file")
+        QCOMPARE(fileText(file), QByteArray("keep me"));
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestDownloadService::specialRegistryFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO: not waited on") << QStringLiteral("fifo");
+    QTest::newRow("link to an endless device: not read") << QStringLiteral("zero");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestDownloadService::specialRegistryFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString registry = settingsIn(dir.path()).registryFile;
+    QVERIFY(QDir().mkpath(QFileInfo(registry).absolutePath()));
+    const QByteArray path = QFile::encodeName(registry);
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == u"zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), registry));
+    else
+        QVERIFY(QDir().mkpath(registry));
+    Corvane::Tests::DiagnosticCapture capture;
+    DownloadService service(settingsIn(dir.path()));
+    QVERIFY(service.GetCurrentDownloads().isEmpty());
+    QVERIFY(capture.shortTexts().join(u'\n').contains(QStringLiteral("Download registry")));
+}
+
+void TestDownloadService::registryRewriteIgnoresPlantedLinks()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString victim = outside.path() + QStringLiteral("/victim");
+    writeText(victim, "keep me");
+    const QString registry = settingsIn(dir.path()).registryFile;
+    QVERIFY(QDir().mkpath(QFileInfo(registry).absolutePath()));
+    // The names a rewrite beside the registry might pick.
+    QVERIFY(QFile::link(victim, registry + QStringLiteral(".new")));
+    QVERIFY(QFile::link(victim, registry + QStringLiteral(".tmp")));
+
+    RangeFileServer server;
+    QVERIFY(server.start());
+    server.setContent(sourceBytes(256 * 1024, 12));
+    server.setEtag("\"p\"");
+    server.setPacing(16 * 1024, 20);
+    {
+        DownloadService service(settingsIn(dir.path()));
+        auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/e.mp3"))),
+                                                dir.path() + QStringLiteral("/e"));
+        auto recorded = std::make_shared<Recorded>();
+        auto task = await(operation, true, CancellationToken(), recorded);
+        QTRY_VERIFY(operation->Progress().BytesReceived > 0);
+        // Written while the download runs: the registry lists it.
+        QTRY_VERIFY(fileText(registry).contains(operation->GuidText().toLatin1()));
+        QCoro::waitFor(std::move(task));
+        QVERIFY2(recorded->failure.isEmpty(), qPrintable(recorded->failure));
+    }
+    QCOMPARE(fileText(victim), QByteArray("keep me"));
+    QVERIFY(QFileInfo(registry).isFile() && !QFileInfo(registry).isSymLink());
+    // Nothing is left beside the registry but the planted links.
+    QCOMPARE(
+        QDir(QFileInfo(registry).absolutePath()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(),
+        3);
+}
+
+void TestDownloadService::registryFloodLogsASummary_data()
+{
+    QTest::addColumn<int>("goodRows");
+    QTest::addColumn<int>("badRows");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("entries over the cap") << 12000 << 0 << 10000;
+    QTest::newRow("many malformed entries") << 1 << 20000 << 1;
+}
+
+void TestDownloadService::registryFloodLogsASummary()
+{
+    QFETCH(int, goodRows);
+    QFETCH(int, badRows);
+    QFETCH(int, listed);
+    QTemporaryDir dir;
+    QByteArray text = "[";
+    for (int i = 0; i < badRows; ++i)
+        text += "1,";
+    const QString url = QStringLiteral("http://127.0.0.1:9/e.mp3");
+    for (int i = 0; i < goodRows; ++i) {
+        text += registryRow(QUuid::createUuid().toString(QUuid::WithoutBraces), url,
+                            dir.path() + QStringLiteral("/e%1").arg(i), 0, 0, "\"a\"")
+            + ',';
+    }
+    text.chop(1);
+    text += ']';
+    writeText(settingsIn(dir.path()).registryFile, text);
+    Corvane::Tests::DiagnosticCapture capture;
+    DownloadService service(settingsIn(dir.path()));
+    QCOMPARE(service.GetCurrentDownloads().size(), listed);
+    capture.stop();
+    const QStringList lines = capture.shortTexts().filter(QStringLiteral("Download registry"));
+    QVERIFY2(lines.size() <= 25, qPrintable(QString::number(lines.size())));
+    QVERIFY(!lines.isEmpty());
+    // The summary says how many went.
+    QVERIFY2(lines.last().contains(QString::number(goodRows + badRows - listed)), qPrintable(lines.last()));
 }
 
 void TestDownloadService::refusedDownloads_data()
@@ -561,6 +858,8 @@ void TestDownloadService::refusedDownloads_data()
     QTest::newRow("file outside") << QStringLiteral("http://127.0.0.1/e.mp3") << QStringLiteral("/tmp/corvane-outside");
     QTest::newRow("same file as a running one")
         << QStringLiteral("http://127.0.0.1/other.mp3") << QStringLiteral("ROOT/first");
+    QTest::newRow("hard link to a file outside")
+        << QStringLiteral("http://127.0.0.1/e.mp3") << QStringLiteral("ROOT/hard");
 }
 
 void TestDownloadService::refusedDownloads()
@@ -568,6 +867,11 @@ void TestDownloadService::refusedDownloads()
     QFETCH(QString, url);
     QFETCH(QString, file);
     QTemporaryDir dir;
+    QTemporaryDir outside;
+    writeText(outside.path() + QStringLiteral("/linked"), "outside");
+    QCOMPARE(::link(QFile::encodeName(outside.path() + QStringLiteral("/linked")).constData(),
+                    QFile::encodeName(dir.path() + QStringLiteral("/hard")).constData()),
+             0);
     DownloadService service(settingsIn(dir.path()));
     auto first = service.CreateDownload(QUrl(QStringLiteral("http://127.0.0.1/e.mp3")),
                                         dir.path() + QStringLiteral("/first"));
@@ -624,6 +928,46 @@ void TestDownloadService::tlsIsVerified()
         QVERIFY(!recorded->failure.isEmpty());
         QCOMPARE(operation->Progress().Status, DownloadStatus::Error);
     }
+}
+
+void TestDownloadService::redirectsFollowTheHttpPolicy_data()
+{
+    QTest::addColumn<QByteArray>("firstLocation");
+    QTest::addColumn<bool>("completes");
+    // Requests the server sees.
+    QTest::addColumn<int>("requestCount");
+    QTest::newRow("redirect within the limit: followed") << QByteArray("/b.mp3") << true << 2;
+    QTest::newRow("redirect to another scheme: refused") << QByteArray("ftp://127.0.0.1/b.mp3") << false << 1;
+    QTest::newRow("redirects past the limit: refused") << QByteArray("/loop") << false << 2;
+}
+
+void TestDownloadService::redirectsFollowTheHttpPolicy()
+{
+    QFETCH(QByteArray, firstLocation);
+    QFETCH(bool, completes);
+    QFETCH(int, requestCount);
+    QTemporaryDir dir;
+    Corvane::Tests::HttpTestServer server;
+    QVERIFY(server.start());
+    const QByteArray body = sourceBytes(32 * 1024, 13);
+    server.setRoute(QStringLiteral("/a.mp3"), {.status = 302, .headers = {{"Location", firstLocation}}});
+    server.setRoute(QStringLiteral("/b.mp3"), {.status = 200, .body = body});
+    server.setRoute(QStringLiteral("/loop"), {.status = 302, .headers = {{"Location", "/loop"}}});
+    DownloadServiceSettings settings = settingsIn(dir.path());
+    HttpClientSettings http;
+    http.totalTimeoutMs = 0;
+    http.maxRedirects = 1;
+    settings.http = http;
+    DownloadService service(settings);
+    auto operation = service.CreateDownload(QUrl(server.url(QStringLiteral("/a.mp3"))),
+                                            dir.path() + QStringLiteral("/e"));
+    auto recorded = std::make_shared<Recorded>();
+    QCoro::waitFor(await(operation, true, CancellationToken(), recorded));
+    QCOMPARE(recorded->failure.isEmpty(), completes);
+    QCOMPARE(operation->Progress().Status, completes ? DownloadStatus::Completed : DownloadStatus::Error);
+    if (completes)
+        QCOMPARE(fileSha256(operation->ResultFile()), sha256(body));
+    QCOMPARE(int(server.requests().size()), requestCount);
 }
 
 int main(int argc, char** argv)
