@@ -4,7 +4,7 @@
 
 namespace Corvane::ViewModel {
 
-MessageShowingViewModel::MessageShowingViewModel(QObject* parent) : QObject(parent)
+MessageShowingViewModel::MessageShowingViewModel(QObject* parent) : QObject(parent), hideTimer(this)
 {
     hideTimer.setObjectName(QStringLiteral("hideTimer"));
     hideTimer.setSingleShot(true);

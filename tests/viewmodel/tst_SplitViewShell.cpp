@@ -54,7 +54,7 @@ private Q_SLOTS:
     void newShellHasSevenIdleEntriesInMenuOrder()
     {
         const SplitViewShell shell;
-        const QList<TabItemModel*> expected{shell.DashboardItem(), shell.RadioItem(),  shell.PodcastItem(),
+        const QList<TabItemModel*> expected{shell.DashboardItem(), shell.RadioItem(),     shell.PodcastItem(),
                                             shell.RecordItem(),    shell.PlatformsItem(), shell.SigninItem(),
                                             shell.SettingsItem()};
         QCOMPARE(shell.ShellList(), expected);
