@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/RequestKinds.h"
+#include "platform/async/Cancellation.h"
 #include "types/ClientInfo/DialogInfo.h"
 #include "types/Session/DiscoveredServersModel.h"
 #include "types/Session/GeoDataModel.h"
 #include "types/Session/SessionDataModel.h"
 #include "viewmodel/modules/session/SessionPinger.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -20,7 +22,12 @@ namespace Corvane::ViewModel::Modules::Session {
 // process once the first session start (or empty session) has put them in place: later starts
 // copy their values into those objects, so a module that keeps them, such as the request
 // module, always sees the current session. The constructor subscribes to nothing, starts no
-// timer and sends nothing. UI thread only.
+// timer and sends nothing.
+//
+// A session start holds back regular requests and blocks the UI; only a start that ends with a
+// session lets regular requests go again, and the UI is unblocked on every way out. A failed
+// start is logged without the password, the session id or the JID (the session id is the XMPP
+// password). UI thread only; the start resumes there after each request.
 class SessionControllerModule : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool signedIn READ SignedIn WRITE SetSignedIn NOTIFY signedInChanged)
@@ -54,6 +61,17 @@ public:
 
     SessionPinger& Pinger() { return sessionPinger; }
 
+    // Opens a new session: geo-IP, discovery, then "session/new" server by server; the server that
+    // accepts moves to the front of the list. Without name and password (both null) the stored
+    // ones are used. Refused credentials (error number 7) clear the stored sign-in and try once
+    // more, from the geo-IP lookup, with the anonymous account. With a session the pinger and the
+    // XMPP connection start. True when a session stands; never throws.
+    QCoro::Task<bool> InitializeNewSession(QString name, QString password, bool loggingIn);
+    // Puts placeholder geo data, one empty server name and an unreal session into the objects.
+    void SetEmptySession();
+    // Stores the sign-in of an accepted session and shows it.
+    void UpdateSessionUI(const QString& username, const QString& password, const SessionModel& session);
+
     // The first call keeps the given object; every later one copies its values into the object
     // already held (a null value changes nothing), so the object handed out stays current.
     void CopyGeoData(const Geo& value);
@@ -67,6 +85,11 @@ Q_SIGNALS:
     void dialogInfoChanged();
 
 private:
+    // One attempt from the geo-IP lookup on; true once a server answered with error number 0
+    // or 7 (the answer is in sessionData).
+    QCoro::Task<bool> GetNewSession(Common::HttpRequestSpace space, QString userName, QString userPassword);
+    static Common::AuthenticationType GetAuthType(const Types::Session::SessionDataModel& sessionDataModel);
+
     SessionPinger sessionPinger;
     bool isInitialised = false;
     Geo geoData;
