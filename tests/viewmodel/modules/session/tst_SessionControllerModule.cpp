@@ -3,6 +3,7 @@
 #include "api/requests/ICorvaneClient.h"
 #include "common/device/Localization.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/auth/SecretStore.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/api/ApiTestSetup.h"
@@ -14,11 +15,17 @@
 #include "tests/support/TestCertificate.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Corvane;
 using Api::Requests::Connector;
@@ -79,6 +86,9 @@ class TestSessionControllerModule : public QObject {
     Q_OBJECT
 
     Tests::HttpTestServer m_api;
+    QProcess m_bus;
+    QProcess m_keyring;
+    bool m_keyringRuns = false;
     Tests::FakeCatalogueServer m_geo;
     QTemporaryDir m_certificates;
     RecordingClient m_client;
@@ -167,9 +177,40 @@ class TestSessionControllerModule : public QObject {
         return out;
     }
 
+    // A private session bus with an unlocked keyring daemon, both children of this test, before
+    // anything reaches the session bus; without them the secrets case is skipped.
+    void startKeyring()
+    {
+        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (keyring.isEmpty() || busDaemon.isEmpty())
+            return;
+        const QString runtime = g_home + QStringLiteral("/run");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        m_bus.start(busDaemon,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted());
+        QVERIFY(m_bus.waitForReadyRead(10000));
+        const QByteArray address = m_bus.readLine().trimmed();
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        m_keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        m_keyring.start(
+            keyring,
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        QVERIFY(m_keyring.waitForStarted());
+        m_keyring.write("keyring-of-the-test");
+        m_keyring.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(Platform::SecretStore(true).isPersistent(), 10000);
+        m_keyringRuns = Platform::SecretStore::instance().isPersistent();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
+        startKeyring();
         Tests::TestCertificate certificate;
         QVERIFY(certificate.make(m_certificates.path(),
                                  QStringLiteral("DNS:a.test.com,DNS:b.test.com,DNS:c.test.com,DNS:de.disco.test.com")));
@@ -195,7 +236,19 @@ private Q_SLOTS:
         Api::Core::SetCorvaneClient(&m_client);
     }
 
-    void cleanupTestCase() { Api::Core::SetCorvaneClient(nullptr); }
+    void cleanupTestCase()
+    {
+        Api::Core::SetCorvaneClient(nullptr);
+        // The Secret Service client ends its process with SIGTERM when its bus goes away, as at
+        // the end of a desktop session; here the bus ends first.
+        std::signal(SIGTERM, SIG_IGN);
+        for (QProcess* process : {&m_keyring, &m_bus}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
 
     // The first session's objects stay for the life of the process; later sessions write into
     // them, so every holder sees the current session.
@@ -472,6 +525,62 @@ private Q_SLOTS:
         QCOMPARE(session.VisibleUserName(),
                  signedIn ? userName : Common::Localization::GetString(QStringLiteral("anonymousSignInText")));
         session.Pinger().StopPinger();
+    }
+
+    // Refused credentials are cleared through the settings: after a failed anonymous retry the
+    // keyring holds no trace of the refused password, the settings file holds no password key,
+    // and neither the file nor a log line shows a password or the session id.
+    void failedRetryLeavesNoStaleSecret()
+    {
+        if (!m_keyringRuns)
+            QSKIP("no Secret Service daemon runs here");
+        const QString refusedPassword = QStringLiteral("pw-of-ann-4711");
+        LocalSettings::SetUserName(QStringLiteral("ann"));
+        LocalSettings::SetUserPassword(refusedPassword);
+        QCOMPARE(Platform::SecretStore(true).read(QStringLiteral("UserPassword")).secret, refusedPassword);
+        script({{QStringLiteral("a"), {QStringLiteral("refuse")}}}, {QStringLiteral("a")});
+
+        SessionControllerModule session;
+        Tests::DiagnosticCapture capture;
+        QVERIFY(!Tests::awaitTask(session.InitializeNewSession(QString(), QString(), true)));
+        capture.stop();
+
+        const auto stored = Platform::SecretStore(true).read(QStringLiteral("UserPassword"));
+        QVERIFY(stored.answered);
+        QVERIFY(stored.secret != refusedPassword);
+        QVERIFY(!Platform::SettingsContainer::local().contains(QStringLiteral("UserPassword")));
+        QCOMPARE(LocalSettings::UserName(), QString::fromLatin1(Tests::FakeCatalogueServer::kUserUid));
+        // The anonymous password went out in the retry and is the one kept now.
+        QVERIFY(sessionBodies().last().contains(stored.secret.toUtf8()));
+        QFile file(Platform::SettingsContainer::local().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ini = file.readAll();
+        QVERIFY(!ini.contains(refusedPassword.toUtf8()));
+        QVERIFY(!ini.contains(stored.secret.toUtf8()));
+        QVERIFY(!ini.contains(g_sessionId));
+        for (const QString& line : capture.lines()) {
+            QVERIFY2(!line.contains(refusedPassword), qPrintable(line));
+            QVERIFY2(!line.contains(stored.secret), qPrintable(line));
+        }
+    }
+
+    // An accepted sign-in keeps its password in the keyring only.
+    void acceptedPasswordIsKeptInTheKeyringOnly()
+    {
+        if (!m_keyringRuns)
+            QSKIP("no Secret Service daemon runs here");
+        script({{QStringLiteral("a"), {QStringLiteral("accept")}}}, {QStringLiteral("a")});
+        SessionControllerModule session;
+        QVERIFY(
+            Tests::awaitTask(session.InitializeNewSession(QStringLiteral("ann"), QStringLiteral("pw-kept-1"), true)));
+        session.Pinger().StopPinger();
+        QCOMPARE(Platform::SecretStore(true).read(QStringLiteral("UserPassword")).secret, QStringLiteral("pw-kept-1"));
+        QCOMPARE(LocalSettings::UserName(), QStringLiteral("ann"));
+        QFile file(Platform::SettingsContainer::local().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ini = file.readAll();
+        QVERIFY(!ini.contains("pw-kept-1"));
+        QVERIFY(!ini.contains(g_sessionId));
     }
 };
 
