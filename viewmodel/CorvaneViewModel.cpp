@@ -22,4 +22,21 @@ CorvaneViewModel::CorvaneViewModel(QObject* parent)
 
 CorvaneViewModel::~CorvaneViewModel() = default;
 
+QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
+{
+    requestController->ActivateModule(*sessionController);
+    navigationController->ActivateModule(*this);
+    controllersController->ActivateModule(*sessionController, *requestController, *navigationController);
+    playbackController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController);
+    recorderController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController);
+    co_await downloaderController->ActivateModule(*activePage, *sessionController, *requestController,
+                                                  *controllersController, *frameNavigator, *navigationController);
+    commandController->ActivateModule(*this);
+    sizeController->ActivateModule(*this);
+    backButtonHandler->ActivateComponent(*this);
+    isStarted = true;
+}
+
 } // namespace Corvane::ViewModel

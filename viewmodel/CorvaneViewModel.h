@@ -16,6 +16,9 @@
 #include "viewmodel/modules/session/SessionControllerModule.h"
 #include "viewmodel/modules/size/SizeControllerModule.h"
 
+#include "common/RequestKinds.h"
+
+#include <QCoroTask>
 #include <QObject>
 
 #include <memory>
@@ -26,7 +29,8 @@ namespace Corvane::ViewModel {
 // life of the process; every page, command and module reaches the others through it. It owns
 // one object per concern, made by the constructor and never replaced (activation changes what
 // they hold, not which objects they are), so a page may bind to them at once. The constructor
-// subscribes to nothing, starts no timer and sends nothing. UI thread only.
+// subscribes to nothing, starts no timer and sends nothing; ActivateModules wires the modules
+// to each other and to the session module's data. UI thread only; activation resumes there.
 class CorvaneViewModel : public QObject {
     Q_OBJECT
     // Whether the modules have been activated at least once; changes without a notice.
@@ -51,6 +55,13 @@ class CorvaneViewModel : public QObject {
 public:
     explicit CorvaneViewModel(QObject* parent = nullptr);
     ~CorvaneViewModel() override;
+
+    // Activates the request, navigation, controllers, playback, recorder and downloader modules
+    // (the last awaited), then the commands, the size module and the back handler, in this order,
+    // each step using what the ones before it set up, and marks the view model started. The
+    // trigger does not change the steps. A failing step faults the task; the later steps do not
+    // run and IsStarted keeps its value.
+    QCoro::Task<> ActivateModules(Common::AppStartTrigger appStartTrigger);
 
     bool IsStarted() const { return isStarted; }
 

@@ -160,6 +160,55 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].path, QByteArray("/sentinel"));
     }
+
+    // Every trigger runs the same steps: afterwards the request module holds the session
+    // module's own objects, the controllers module the session, request and navigation modules,
+    // and the view model counts as started; nothing is replaced.
+    void activation_data()
+    {
+        QTest::addColumn<Common::AppStartTrigger>("trigger");
+        QTest::newRow("default") << Common::AppStartTrigger::DEFAULT;
+        QTest::newRow("rediscovery") << Common::AppStartTrigger::REDISCOVERY;
+        QTest::newRow("internet") << Common::AppStartTrigger::INTERNET;
+        QTest::newRow("sign-in") << Common::AppStartTrigger::SIGNIN;
+    }
+
+    void activation()
+    {
+        QFETCH(Common::AppStartTrigger, trigger);
+        CorvaneViewModel vm;
+        auto* const session = vm.SessionController();
+        auto* const requests = vm.RequestController();
+        session->SetEmptySession();
+        Tests::awaitTask(vm.ActivateModules(trigger));
+        QVERIFY(vm.IsStarted());
+        QCOMPARE(requests->SessionData().get(), session->SessionData().get());
+        QCOMPARE(requests->GeoData().get(), session->GeoData().get());
+        QCOMPARE(requests->DiscoveredServers().get(), session->DiscoveredServers().get());
+        QCOMPARE(vm.ControllersController()->SessionController(), session);
+        QCOMPARE(vm.ControllersController()->RequestController(), requests);
+        QCOMPARE(vm.ControllersController()->NavigationController(), vm.NavigationController());
+
+        // A later session reaches the request module without a new activation; a second
+        // activation keeps the view model started and its members in place.
+        auto next = std::make_shared<Types::Session::SessionDataModel>();
+        next->session_id = QStringLiteral("sid-next");
+        session->CopySessionData(next);
+        QCOMPARE(requests->SessionData()->session_id, QStringLiteral("sid-next"));
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        QVERIFY(vm.IsStarted());
+        QCOMPARE(vm.RequestController(), requests);
+        QCOMPARE(vm.SessionController(), session);
+    }
+
+    // Before the first session start the request module takes empty holders: none.
+    void activationBeforeAnySessionTakesNone()
+    {
+        CorvaneViewModel vm;
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        QVERIFY(vm.IsStarted());
+        QVERIFY(!vm.RequestController()->SessionData());
+    }
 };
 
 CORVANE_TEST_MAIN(TestCorvaneViewModel)
