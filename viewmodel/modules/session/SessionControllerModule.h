@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/RequestKinds.h"
-#include "platform/async/Cancellation.h"
 #include "types/ClientInfo/DialogInfo.h"
 #include "types/Session/DiscoveredServersModel.h"
 #include "types/Session/GeoDataModel.h"
