@@ -44,6 +44,19 @@ class TestSessionPinger : public QObject {
         return seen;
     }
 
+    // Waits until every ping already asked for has been answered, then forgets what came: the
+    // connector sends in the order requests were asked for, so a request asked for now is
+    // answered after them.
+    void settle()
+    {
+        Connector::SetFreezeStateForRegularRequests(false);
+        m_server.setFallback(Tests::HttpTestRoute{});
+        Tests::awaitTask(Connector::SendRequest(
+            Common::HttpRequestSpace::SERVICE, Common::HttpRequestType::GET,
+            QStringLiteral("https://") + m_server.host() + QStringLiteral("/settle"), m_server.host(), QString()));
+        m_server.clearRequests();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -57,10 +70,8 @@ private Q_SLOTS:
 
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(false);
-        m_server.clearRequests();
         m_server.clearAnswers();
-        m_server.setFallback(Tests::HttpTestRoute{});
+        settle();
     }
 
     // Every time the server gets is on the 24-hour clock, escaped as an RFC 3986 data string.
@@ -127,6 +138,8 @@ private Q_SLOTS:
         pinger.StartPinger(QStringLiteral("sid-first"), m_server.host());
         pinger.StartPinger(QStringLiteral("sid-second"), m_server.host());
         QVERIFY(pinger.IsRunning());
+        // What the first timer may have sent before the second start stopped it is not looked at.
+        settle();
         QTRY_VERIFY(pings().size() >= 3);
         pinger.StopPinger();
         for (const QByteArray& target : pings())
