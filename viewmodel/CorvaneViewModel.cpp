@@ -1,0 +1,42 @@
+#include "viewmodel/CorvaneViewModel.h"
+
+namespace Corvane::ViewModel {
+
+CorvaneViewModel::CorvaneViewModel(QObject* parent)
+    : QObject(parent), activePage(std::make_unique<ActivePageModel>()),
+      backButtonHandler(std::make_unique<BackButtonHandler>()), splitViewShell(std::make_unique<SplitViewShell>()),
+      frameNavigator(std::make_unique<FrameNavigatorViewModel>()),
+      messageShowingViewModel(std::make_unique<MessageShowingViewModel>()),
+      searchQueryModel(std::make_unique<SearchModel>()),
+      sessionController(std::make_unique<Modules::Session::SessionControllerModule>()),
+      requestController(std::make_unique<Modules::Request::RequestControllerModule>()),
+      controllersController(std::make_unique<Modules::Controller::ControllersOperationModule>()),
+      playbackController(std::make_unique<Modules::Playback::PlaybackControllerModule>()),
+      recorderController(std::make_unique<Modules::Recorder::RecorderControllerModule>()),
+      downloaderController(std::make_unique<Modules::Downloader::DownloaderControllerModule>()),
+      navigationController(std::make_unique<NavigationControllerModule>()),
+      commandController(std::make_unique<CommandControllerModule>()),
+      sizeController(std::make_unique<Modules::Size::SizeControllerModule>())
+{
+}
+
+CorvaneViewModel::~CorvaneViewModel() = default;
+
+QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
+{
+    requestController->ActivateModule(*sessionController);
+    navigationController->ActivateModule(*this);
+    controllersController->ActivateModule(*sessionController, *requestController, *navigationController);
+    playbackController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController);
+    recorderController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController);
+    co_await downloaderController->ActivateModule(*activePage, *sessionController, *requestController,
+                                                  *controllersController, *frameNavigator, *navigationController);
+    commandController->ActivateModule(*this);
+    sizeController->ActivateModule(*this);
+    backButtonHandler->ActivateComponent(*this);
+    isStarted = true;
+}
+
+} // namespace Corvane::ViewModel
