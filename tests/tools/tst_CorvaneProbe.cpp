@@ -211,6 +211,10 @@ private Q_SLOTS:
                                               << QStringList{QStringLiteral("icy-name:     Caf\u00e9 Radio"),
                                                              QStringLiteral("icy-genre:    Caf\u00e9 Jazz"), figures}
                                               << QStringList{QStringLiteral("\ufffd"), QStringLiteral("error")};
+        QTest::newRow("UTF-8 title") << answerHeader("\r\n") + withMetadata(m_audio, "Bj\xc3\xb6rk - J\xc3\xb3ga")
+                                     << true << "5" << 0
+                                     << QStringList{QStringLiteral("StreamTitle:  Bj\u00f6rk - J\u00f3ga"), figures}
+                                     << QStringList{QStringLiteral("error")};
         QTest::newRow("title with control characters")
             << answerHeader("\r\n") + withMetadata(m_audio, "A\x1b[31m - B\rC\\D") << true << "5" << 0
             << QStringList{QStringLiteral("StreamTitle:  A\\x1B[31m - B\\rC\\\\D"), figures}

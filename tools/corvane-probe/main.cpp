@@ -7,6 +7,7 @@
 #include "common/shoutcast/AacFrameDecoder.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/Mp3ByteDecoder.h"
+#include "controller/stream/IcyText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,7 +61,11 @@ void printIcyFields(const IcyCapture& capture)
         << "icy-name:     " << terminalText(icy.GetIcyStreamName(header)) << "\n"
         << "icy-genre:    " << terminalText(icy.GetIcyGenre(header)) << "\n";
     if (!capture.lastMetadata.isEmpty())
-        out << "StreamTitle:  " << terminalText(icy.GetIcyTegChangeName(capture.lastMetadata)) << "\n";
+        // Read as the app's reader reads a title: its bytes as UTF-8, else ISO-8859-1.
+        out << "StreamTitle:  "
+            << terminalText(Corvane::Controller::Stream::IcyText::decode(
+                   icy.GetIcyTegChangeName(capture.lastMetadata).toLatin1()))
+            << "\n";
 }
 
 // ADTS data can pass for MPEG frames, so the stream type decides which decoder reads it.
