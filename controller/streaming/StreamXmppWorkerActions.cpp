@@ -96,7 +96,7 @@ QCoro::Task<> StreamXmppWorker::MakeEndBeginAction()
             const std::optional<Stream::SilenceDetection::SilencePoint> silence =
                 co_await silenceDetector.GetSilenceCharacteristic(*excerpt);
             if (silence) {
-                // The excerpt was cut, so its start and any second inside it are positions.
+                // The window was cut out of the ring, so no second inside it leaves 64 bits.
                 if (silence->SecondsToPoint != -1)
                     point = point - infoBox->SilenceParameters().SearchWindowLeftInBytes()
                         + qint64(silence->SecondsToPoint) * infoBox->ByteRate();
