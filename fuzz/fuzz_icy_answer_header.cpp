@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a stream server's answer header. The status is a three-digit code
 // or 0, a usable metadata interval lies within the accepted range, the redirect target holds
-// no blanks, and field names match in any case.
+// no blanks, field names match in any case, and the header's text keeps its lines.
 #include "controller/stream/IcyAnswerHeader.h"
 
 #include <cstdint>
@@ -29,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require(!header.location().contains(u' '));
     require(header.value("icy-metaint") == header.value("ICY-METAINT"));
     require(header.value("location") == header.value("Location"));
+    // Decoding line by line never makes a line of its own.
+    require(header.text().count(u'\n') <= header.raw().count('\n'));
     return 0;
 }

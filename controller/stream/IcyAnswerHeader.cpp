@@ -3,6 +3,7 @@
 #include "controller/stream/IcyText.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace Corvane::Controller::Stream {
 
@@ -52,6 +53,14 @@ std::optional<QByteArray> IcyAnswerHeader::value(QByteArrayView name) const
             return line.sliced(colon + 1).trimmed().toByteArray();
     }
     return std::nullopt;
+}
+
+QString IcyAnswerHeader::text() const
+{
+    QStringList lines;
+    for (const QByteArrayView line : headerLines(m_raw))
+        lines.append(IcyText::decode(line.toByteArray()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 IcyAnswerHeader::Metaint IcyAnswerHeader::metaint() const

@@ -25,6 +25,9 @@ public:
     explicit IcyAnswerHeader(QByteArray raw);
 
     const QByteArray& raw() const { return m_raw; }
+    // The header as text, each line decoded on its own as UTF-8, else ISO-8859-1 (a server may
+    // send one field in each); lines end with LF.
+    QString text() const;
     // The code of the status line ("ICY 200 OK", "HTTP/1.0 302 Found"); 0 when it has none.
     int statusCode() const;
     // The trimmed value of the first field of that name; nothing when there is none.

@@ -263,15 +263,17 @@ bool ReaderModule::CheckForNewTag(TcpStream& stream)
 void ReaderModule::DecodeTag(const QByteArray& tagBytes)
 {
     QString title;
+    QByteArray titleBytes;
     try {
         // Latin-1 keeps every byte as one character, so the title's own bytes come back out
-        // unchanged and can then be read in the encoding they are in.
-        const QString raw = Common::IcyAnalyzer::IcyAnalyzer().GetIcyTegChangeName(QString::fromLatin1(tagBytes));
-        title = IcyText::decode(raw.toLatin1());
+        // unchanged: the server gets them as they came, the display reads them in their encoding.
+        titleBytes = Common::IcyAnalyzer::IcyAnalyzer().GetIcyTegChangeName(QString::fromLatin1(tagBytes)).toLatin1();
+        title = IcyText::decode(titleBytes);
     } catch (...) {
         title = QStringLiteral("");
+        titleBytes.clear();
     }
-    base64Tag = base64Of(title.toUtf8());
+    base64Tag = base64Of(titleBytes);
     std::lock_guard lock(titleMutex);
     currentTitle = title;
 }

@@ -5,8 +5,10 @@
 #include "platform/core/DiagnosticLog.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace Corvane::Controller::Streaming {
@@ -231,17 +233,38 @@ bool StreamXmppWorker::CheckForEndBeginActions()
     try {
         const auto [minPosition, maxPosition] = RingSpan();
         const qint64 right = infoBox->SilenceParameters().SearchWindowRightInBytes();
-        std::lock_guard lock(lockObject);
-        PruneBehind(minPosition);
-        for (qsizetype i = 0; i < xmppBeginEndPoolEventsList.size(); ++i) {
-            const XmppBeginEndEventsPool& pool = xmppBeginEndPoolEventsList.at(i);
-            if (pool.endEvent && positionOf(pool.endEvent->positionEnd).bytecount + right <= maxPosition) {
-                itemForBeginEndAction = pool;
-                xmppBeginEndPoolEventsList.removeAt(i);
-                return true;
+        QStringList unusable;
+        bool taken = false;
+        {
+            std::lock_guard lock(lockObject);
+            PruneBehind(minPosition);
+            for (qsizetype i = 0; i < xmppBeginEndPoolEventsList.size();) {
+                const XmppBeginEndEventsPool& pool = xmppBeginEndPoolEventsList.at(i);
+                if (!pool.endEvent) {
+                    ++i;
+                    continue;
+                }
+                const std::optional<qint64> due = Sum(positionOf(pool.endEvent->positionEnd).bytecount, right);
+                if (!due) {
+                    // Its window can never be held: it would wait forever.
+                    unusable.append(pool.endEvent->songID);
+                    xmppBeginEndPoolEventsList.removeAt(i);
+                    continue;
+                }
+                if (*due <= maxPosition) {
+                    itemForBeginEndAction = pool;
+                    xmppBeginEndPoolEventsList.removeAt(i);
+                    taken = true;
+                    break;
+                }
+                ++i;
             }
+            if (!taken)
+                itemForBeginEndAction.reset();
         }
-        itemForBeginEndAction.reset();
+        for (const QString& songID : unusable)
+            Skipped(QStringLiteral("Song end beyond any stream position skipped"), songID);
+        return taken;
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Track event check failed"), infoBox->StreamId());
     }
@@ -301,12 +324,45 @@ std::optional<qint64> StreamXmppWorker::HighestPossibleBegin(const XmppTrackReal
         return std::nullopt;
     if (begin.characteristicSequence.isEmpty())
         return cut->BeginPosition.Bytecount;
-    // The sequence search looks from five seconds before the reported begin over at most
-    // metaInt + the song's length.
-    const qint64 searched = qint64(infoBox->MetaInt())
-        + std::max<qint64>(0, positionOf(event.positionEnd).bytecountLocal);
+    const SearchSpan span = SequenceSearchSpan(cut->BeginPosition.Bytecount,
+                                               positionOf(event.positionEnd).bytecountLocal);
     return std::max(cut->BeginPosition.Bytecount,
-                    cut->BeginPosition.Bytecount - 5 * qint64(infoBox->ByteRate()) + searched);
+                    Sum(span.start, span.limit).value_or(std::numeric_limits<qint64>::max()));
+}
+
+StreamXmppWorker::SearchSpan StreamXmppWorker::SequenceSearchSpan(qint64 reportedBegin, qint64 songLength) const
+{
+    const qint64 metaInt = infoBox->MetaInt();
+    SearchSpan span;
+    span.start = std::max<qint64>(0, Difference(reportedBegin, 5 * qint64(infoBox->ByteRate())).value_or(0));
+    // One block more than the song; what the ring does not hold is not searched anyway.
+    const qint64 overSong = Sum(metaInt, songLength).value_or(std::numeric_limits<qint64>::max());
+    // The search starts up to five seconds early: it reaches one block past the reported begin
+    // even when the song's length is not given.
+    const qint64 pastBegin = Sum(std::max<qint64>(0, reportedBegin - span.start), metaInt).value_or(metaInt);
+    span.limit = std::max(overSong, pastBegin);
+    return span;
+}
+
+std::optional<qint64> StreamXmppWorker::Sum(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<qint64> StreamXmppWorker::Difference(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
+void StreamXmppWorker::Skipped(const QString& what, const QString& songID) const
+{
+    Platform::diagnosticLog(what, QStringLiteral("stream ") + infoBox->StreamId() + QStringLiteral(", song ") + songID);
 }
 
 qint64 StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent& event)
@@ -336,9 +392,8 @@ qint64 StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent
             + QString::number(pattern.size()) + QStringLiteral(" bytes refused"));
         throw std::invalid_argument("unusable characteristic sequence");
     }
-    const qint64 start = std::max<qint64>(0, *cutBegin - 5 * qint64(infoBox->ByteRate()));
-    const qint64 limit = qint64(infoBox->MetaInt()) + positionOf(event.positionEnd).bytecountLocal;
-    if (const std::optional<qint64> found = SearchSequence(pattern, start, limit)) {
+    const SearchSpan span = SequenceSearchSpan(*cutBegin, positionOf(event.positionEnd).bytecountLocal);
+    if (const std::optional<qint64> found = SearchSequence(pattern, span.start, span.limit)) {
         Log(foundLog(operation, byCharacteristic, *found));
         return *found;
     }
@@ -356,6 +411,8 @@ std::optional<qint64> StreamXmppWorker::SearchSequence(const QByteArray& pattern
             throw std::runtime_error("no ring file");
         // Only what the ring holds is searched: bytes before its low position are newer ones.
         const qint64 from = std::max(start, parameters.CurrentMinPosition());
+        if (from >= parameters.CurrentMaxPosition())
+            return std::nullopt;
         const qint64 span = std::min(limit, parameters.CurrentMaxPosition() - from - pattern.size());
         const qint64 ringLength = parameters.RingLengthInByteCount();
         const qint64 saved = ring->pos();
@@ -398,9 +455,13 @@ qint64 StreamXmppWorker::FindNeededEndPosition(const XmppTrackRealignmentEvent& 
         return end.bytecount;
     }
     if (end.bytecountLocal != 0) {
-        const qint64 position = beginPosition + end.bytecountLocal;
-        Log(foundLog(operation, bySum, position));
-        return position;
+        const std::optional<qint64> position = Sum(beginPosition, end.bytecountLocal);
+        if (!position) {
+            Skipped(QStringLiteral("Song end beyond any stream position skipped"), event.songID);
+            throw std::out_of_range("the song's end leaves the stream positions");
+        }
+        Log(foundLog(operation, bySum, *position));
+        return *position;
     }
     std::optional<qint64> cutEnd;
     {

@@ -34,6 +34,10 @@ namespace Corvane::Controller::Streaming {
 // realignment action copies the song out of the ring into its own file, drops it when too short,
 // tags MP3 songs and announces the file.
 //
+// Positions and lengths in the events are outside input: every sum and difference of them is
+// checked, and a span that leaves 64 bits, lies outside what the ring holds or is longer than
+// the ring is skipped with a diagnostic line, never copied.
+//
 // Songs are written under a temporary name and get their final name (artist-title + extension)
 // only when complete and, for MP3, tagged; a failed song leaves no partial file. Entries whose
 // bytes the ring no longer holds are pruned at every due check.
@@ -109,6 +113,18 @@ private:
     // The highest begin a realignment could still resolve to; nothing when it cannot resolve.
     std::optional<qint64> HighestPossibleBegin(const Types::Xmpp::XmppTrackRealignmentEvent& event) const;
 
+    // Where a begin's byte sequence is searched: from start over at most limit bytes.
+    struct SearchSpan {
+        qint64 start = 0;
+        qint64 limit = 0;
+    };
+    SearchSpan SequenceSearchSpan(qint64 reportedBegin, qint64 songLength) const;
+    // Sum and difference of positions; nothing when the result leaves 64 bits.
+    static std::optional<qint64> Sum(qint64 a, qint64 b);
+    static std::optional<qint64> Difference(qint64 a, qint64 b);
+    // A diagnostic line for an event whose positions cannot be used.
+    void Skipped(const QString& what, const QString& songID) const;
+
     // The ring's held span [min, max) under the ring lock.
     std::pair<qint64, qint64> RingSpan() const;
     // Throws when a position cannot be resolved.
@@ -121,6 +137,8 @@ private:
     // holds them.
     std::optional<QByteArray> GetPartForSilenceDetection(qint64 point);
     QCoro::Task<> ReportCut(Types::Xmpp::XmppBeginEndEventsPool pool, qint64 point, qint32 thresholdLevel);
+    // "artist-title" from what the tags name; the station and the time when they name nothing.
+    QString SongName(const Types::Xmpp::XmppTrackTags& tags) const;
     // Copies the song into a temporary file; its path, or nothing when the range is not held.
     QString CopySongOutOfRing(qint64 from, qint64 to, const QString& songName);
     // Keeps or drops the copied song, tags it and gives it its final name.

@@ -6,6 +6,7 @@
 #include "common/device/TimeUtils.h"
 #include "common/files/TemporaryRecording.h"
 #include "common/settings/ApplicationSettings.h"
+#include "common/shoutcast/IcyAnalyzer.h"
 #include "controller/ControllerStatusUpdater.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "platform/async/FireAndForget.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -28,7 +30,11 @@ using Types::Xmpp::XmppTrackTags;
 
 namespace {
 
-QString cleanedName(const QString& text) { return Common::NameCleaner().GetNameWithoutWrongSymbols(text, QString()); }
+// A missing text and one that cleans to nothing both name nothing: a null text.
+QString cleanedName(const QString& text)
+{
+    return text.isNull() ? QString() : Common::NameCleaner().GetNameWithoutWrongSymbols(text, QString());
+}
 
 // After a failure: the original error is the one to report.
 void removeQuietly(const QString& path)
@@ -54,14 +60,19 @@ QString StreamXmppWorker::SongFolder()
 std::optional<QByteArray> StreamXmppWorker::GetPartForSilenceDetection(qint64 point)
 {
     const StreamSilenceParameters& window = infoBox->SilenceParameters();
-    const qint64 from = point - window.SearchWindowLeftInBytes();
-    const qint64 to = point + window.SearchWindowRightInBytes();
+    const std::optional<qint64> start = Difference(point, window.SearchWindowLeftInBytes());
+    const std::optional<qint64> end = Sum(point, window.SearchWindowRightInBytes());
+    if (!start || !end)
+        return std::nullopt;
+    const qint64 from = *start;
+    const qint64 to = *end;
     const qint64 length = to - from;
     // Held in memory: the decoder reads it from there, no file makes a round trip to disk.
     return ringRecorder->WithRing([&](QFile* ring,
                                       const StreamRingParameters& parameters) -> std::optional<QByteArray> {
         if (!ring
-            || !recordHelper.CheckRange(from, to, parameters.CurrentMinPosition(), parameters.CurrentMaxPosition()))
+            || !recordHelper.CheckRange(from, to, parameters.CurrentMinPosition(), parameters.CurrentMaxPosition())
+            || length > parameters.RingLengthInByteCount())
             return std::nullopt;
         QByteArray excerpt;
         excerpt.reserve(length);
@@ -85,6 +96,7 @@ QCoro::Task<> StreamXmppWorker::MakeEndBeginAction()
             const std::optional<Stream::SilenceDetection::SilencePoint> silence =
                 co_await silenceDetector.GetSilenceCharacteristic(*excerpt);
             if (silence) {
+                // The window was cut out of the ring, so no second inside it leaves 64 bits.
                 if (silence->SecondsToPoint != -1)
                     point = point - infoBox->SilenceParameters().SearchWindowLeftInBytes()
                         + qint64(silence->SecondsToPoint) * infoBox->ByteRate();
@@ -130,9 +142,7 @@ QCoro::Task<> StreamXmppWorker::MakeRealignmentAction()
         const qint64 to = FindNeededEndPosition(*event, from);
         const std::shared_ptr<XmppTrackTags> tags = event->trackTags ? event->trackTags
                                                                      : std::make_shared<XmppTrackTags>();
-        // Cleaned once more as a whole so that the joined name stays within a file name's length.
-        const QString songName = cleanedName(cleanedName(tags->artist) + QLatin1Char('-') + cleanedName(tags->title))
-            + infoBox->StreamFileExtensionType();
+        const QString songName = SongName(*tags) + infoBox->StreamFileExtensionType();
         const QString temporaryPath = CopySongOutOfRing(from, to, songName);
         if (!temporaryPath.isNull())
             FinishSong(temporaryPath, songName, to - from, tags);
@@ -142,14 +152,35 @@ QCoro::Task<> StreamXmppWorker::MakeRealignmentAction()
     isReady = true;
 }
 
+QString StreamXmppWorker::SongName(const XmppTrackTags& tags) const
+{
+    QStringList parts;
+    for (const QString& part : {cleanedName(tags.artist), cleanedName(tags.title)}) {
+        if (!part.isNull())
+            parts.append(part);
+    }
+    if (parts.isEmpty()) {
+        const QString station = infoBox->StationName();
+        return Common::IcyAnalyzer::IcyAnalyzer().GetIcyNameForContinueSaving(station.isNull() ? QStringLiteral("")
+                                                                                               : station);
+    }
+    // Cleaned once more as a whole so that the joined name stays within a file name's length.
+    return cleanedName(parts.join(QLatin1Char('-')));
+}
+
 QString StreamXmppWorker::CopySongOutOfRing(qint64 from, qint64 to, const QString& songName)
 {
-    const qint64 length = to - from;
+    const std::optional<qint64> difference = Difference(to, from);
     const auto held = RingSpan();
-    if (length <= 0 || !recordHelper.CheckRange(from, to, held.first, held.second)) {
+    if (!difference || *difference <= 0 || !recordHelper.CheckRange(from, to, held.first, held.second)
+        || *difference > infoBox->RingParameters().RingLengthInByteCount()) {
         Log(QStringLiteral("StreamXmppWorker: MakeRealignmentAction() : Wrong ranges for realignment"));
+        Platform::diagnosticLog(QStringLiteral("Song outside the ring skipped"),
+                                QStringLiteral("stream ") + infoBox->StreamId() + QStringLiteral(", from ")
+                                    + QString::number(from) + QStringLiteral(" to ") + QString::number(to));
         return QString();
     }
+    const qint64 length = *difference;
     // Named like a ring file until it is complete, so a run that ends meanwhile leaves nothing
     // the next start would take for a song.
     const QString temporaryName = Common::TemporaryRecording::prefix()

@@ -10,6 +10,7 @@
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/IcecastServer.h"
@@ -571,6 +572,86 @@ private Q_SLOTS:
         }
         for (const QString& name : std::as_const(inFolder))
             QFile::remove(QDir(folder).filePath(name));
+    }
+
+    // A realignment whose end leaves 64 bits, as any account of the server's domain can send it:
+    // skipped, while the recording goes on, nothing larger than the ring is written, and the
+    // next song is cut as usual.
+    void realignmentBeyondTheStreamIsSkipped()
+    {
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("0"));
+        const QString streamUid = QStringLiteral("overflow");
+        Corvane::Tests::Mp3Spec spec;
+        spec.seconds = 30;
+        IcecastServer::Options serverOptions;
+        serverOptions.intakeFile = AudioFixtures::makeMp3(m_fixtures.path(), spec);
+        serverOptions.ownSource = true;
+        serverOptions.mount = QStringLiteral("/overflow.mp3");
+        IcecastServer icecast(serverOptions);
+        QString error;
+        QVERIFY2(icecast.start(&error), qPrintable(error));
+
+        QTemporaryDir recordings;
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({icecast.streamUrl().toString()});
+        StreamControllerOptions options;
+        options.reader.readTimeout = std::chrono::milliseconds(5000);
+        options.recordingFolder = recordings.path();
+        options.trackEvents = m_manager.get();
+        StreamController controller(reports, options);
+        QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), m_catalogue.host(),
+                                                          station(streamUid, QStringLiteral("MP3")), false, nullptr)));
+        const auto recorder = controller.Recorder();
+        QVERIFY(recorder);
+        const qint32 byteRate = recorder->InfoBox()->ByteRate();
+        const qint64 ringBytes = recorder->InfoBox()->RingParameters().RingLengthInByteCount();
+        const auto held = [&] {
+            return recorder->RingRecorder()->WithRing(
+                [](QFile*, const auto& ring) { return ring.CurrentMaxPosition(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(held() > 0, 20000);
+        icecast.setFeedSpeed(FeedSpeed);
+        const auto worker = std::dynamic_pointer_cast<Corvane::Controller::Streaming::StreamXmppWorker>(
+            recorder->XmppWorker());
+        QVERIFY(worker);
+        const auto created = std::make_shared<CreatedSongs>();
+        const auto createdToken = worker->OnSongFileCreated.add([created](const QString& path) { created->add(path); });
+        QCoro::waitFor(recorder->ManageRecording(ShadowRecorderState::RECORDANDCUT_WAIT));
+
+        // The wire form: 2^63-1 is written out, not rounded through a double.
+        const Tags tags{QStringLiteral("Song"), QStringLiteral("Overflow"), QString(), QString()};
+        QString overflow = messageBody(
+            1, {realignment(streamUid, QStringLiteral("overflow"), position(32000), position(0, 777777777), tags)});
+        overflow.replace(QStringLiteral("777777777"), QStringLiteral("9223372036854775807"));
+        QVERIFY(overflow.contains(QStringLiteral("\"bytecountLocal\":9223372036854775807")));
+        Corvane::Tests::DiagnosticCapture diagnostics;
+        m_sender->client().sendMessage(AppJid, overflow);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            diagnostics.shortTexts().contains(QStringLiteral("Song end beyond any stream position skipped")), 20000);
+        diagnostics.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->Pending().realignments == 0 && worker->IsReady(), 20000);
+
+        // The stream is still recorded: the next song, once the ring holds it, is cut whole.
+        const qint64 songEnd = 32000 + 12 * qint64(byteRate);
+        const qint64 before = held();
+        QTRY_VERIFY_WITH_TIMEOUT(held() > std::max(before, songEnd), 30000);
+        const Tags after{QStringLiteral("Next"), QStringLiteral("After"), QString(), QString()};
+        m_sender->client().sendMessage(
+            AppJid,
+            messageBody(2,
+                        {realignment(streamUid, QStringLiteral("after"), position(32000), position(songEnd), after)}));
+        QTRY_COMPARE_WITH_TIMEOUT(created->names(), QStringList{QStringLiteral("After-Next.mp3")}, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(worker->IsReady(), 20000);
+        worker->OnSongFileCreated.remove(createdToken);
+        for (const QFileInfo& file : QDir(recordings.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            QVERIFY2(file.size() <= ringBytes,
+                     qPrintable(file.fileName() + QStringLiteral(": ") + QString::number(file.size())));
+        QCoro::waitFor(controller.StopControllerAsync());
+        QCOMPARE(QDir(recordings.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("After-Next.mp3")});
+        QVERIFY(
+            audioOf(AudioFixtures::readFile(QDir(recordings.path()).filePath(QStringLiteral("After-Next.mp3")))).size()
+            == songEnd - 32000);
     }
 
     // Four seconds of the 128 kbit/s programme around its last boundary, cut where a station's

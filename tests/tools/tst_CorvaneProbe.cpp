@@ -5,12 +5,14 @@
 #include "tests/support/ProsodyServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -77,11 +79,11 @@ QByteArray withMetadata(const QByteArray& audio, const QByteArray& title)
     return stream;
 }
 
-QByteArray answerHeader(const QByteArray& lineEnd)
+QByteArray answerHeader(const QByteArray& lineEnd, const QByteArray& name = "Loopback Radio",
+                        const QByteArray& metaint = QByteArray::number(Metaint))
 {
-    const QList<QByteArray> lines{
-        "ICY 200 OK", "icy-name:Loopback Radio",  "icy-genre:Test",
-        "icy-br:128", "Content-Type: audio/mpeg", "icy-metaint:" + QByteArray::number(Metaint)};
+    const QList<QByteArray> lines{"ICY 200 OK", "icy-name:" + name,         "icy-genre:Test",
+                                  "icy-br:128", "Content-Type: audio/mpeg", "icy-metaint:" + metaint};
     QByteArray header;
     for (const QByteArray& line : lines)
         header += line + lineEnd;
@@ -264,6 +266,30 @@ private Q_SLOTS:
             << answerHeader("\n") + stream << true << "5" << 0
             << fields + QStringList{QStringLiteral("StreamTitle:  Artist - Song"), figures}
             << QStringList{QStringLiteral("error")};
+        // Each header line in its own encoding: a Latin-1 name beside a UTF-8 one.
+        QByteArray mixed = answerHeader("\r\n", "Caf\xe9 Radio");
+        mixed.replace("icy-genre:Test", "icy-genre:Caf\xc3\xa9 Jazz");
+        QTest::newRow("Latin-1 station name") << mixed + stream << true << "5" << 0
+                                              << QStringList{QStringLiteral("icy-name:     Caf\u00e9 Radio"),
+                                                             QStringLiteral("icy-genre:    Caf\u00e9 Jazz"), figures}
+                                              << QStringList{QStringLiteral("\ufffd"), QStringLiteral("error")};
+        QTest::newRow("UTF-8 title") << answerHeader("\r\n") + withMetadata(m_audio, "Bj\xc3\xb6rk - J\xc3\xb3ga")
+                                     << true << "5" << 0
+                                     << QStringList{QStringLiteral("StreamTitle:  Bj\u00f6rk - J\u00f3ga"), figures}
+                                     << QStringList{QStringLiteral("error")};
+        QTest::newRow("title with control characters")
+            << answerHeader("\r\n") + withMetadata(m_audio, "A\x1b[31m - B\rC\\D") << true << "5" << 0
+            << QStringList{QStringLiteral("StreamTitle:  A\\x1B[31m - B\\rC\\\\D"), figures}
+            << QStringList{QStringLiteral("\x1b"), QStringLiteral("\r")};
+        // Read as 0 the metadata would count as audio.
+        QTest::newRow("unreadable metadata interval")
+            << answerHeader("\r\n", "Loopback Radio", "8192x") + stream << true << "5" << 1
+            << QStringList{QStringLiteral("error: the metadata interval \"8192x\" is not usable")}
+            << QStringList{figures, QStringLiteral("no MPEG audio frames")};
+        QTest::newRow("metadata interval out of range")
+            << answerHeader("\r\n", "Loopback Radio", "16") + stream << true << "5" << 1
+            << QStringList{QStringLiteral("error: the metadata interval \"16\" is not usable")}
+            << QStringList{figures, QStringLiteral("no MPEG audio frames")};
         QTest::newRow("not found")
             << QByteArray("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html>gone</html>") << false << "5"
             << 1 << QStringList{QStringLiteral("error: the server answered \"HTTP/1.0 404 Not Found\"")}
@@ -442,6 +468,31 @@ private Q_SLOTS:
         QCOMPARE(sizes, total.captured(1).toLongLong());
     }
 
+    // A Latin-1 station name names the files and their tags as it reads; a title's control
+    // characters reach the terminal as escapes.
+    void recordShowsStreamTextsAsTheyRead()
+    {
+        const QByteArray title = "A\x1b[31m - B\rC";
+        ScriptedStreamServer server(answerHeader("\r\n", "Caf\xe9 Radio") + withMetadata(m_audio, title), true);
+        server.trickle(m_audio.left(Metaint) + '\0');
+        QVERIFY(server.listen());
+        QTemporaryDir out;
+        const ProbeRun run = runProbe({QStringLiteral("record"), server.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("3")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("title \"A\\x1B[31m - B\\rC\"")), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QChar(0x1b)) && !run.output.contains(u'\r'), qPrintable(run.output));
+        const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files);
+        QVERIFY2(files.size() == 1, qPrintable(run.output));
+        const QString name = files.first().fileName();
+        QVERIFY2(name.startsWith(QStringLiteral("Caf\u00e9 Radio_")) && name.endsWith(QStringLiteral(".mp3")),
+                 qPrintable(name));
+        const QJsonObject tags = Id3Dump::read(files.first().absoluteFilePath());
+        QCOMPARE(tags.value(u"TIT2").toObject().value(u"text").toArray().at(0).toString(),
+                 files.first().completeBaseName());
+    }
+
     // Songs cut at the track events of an XMPP account: the server's part is played from a
     // second account, and without a catalogue server only realignments that name their bytes
     // make songs.
@@ -470,7 +521,14 @@ private Q_SLOTS:
         QVERIFY(stream.listen());
 
         QTemporaryDir out;
+        // A home of its own: the probe writes nothing but --out.
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(QString::fromLatin1(variable));
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         QSignalSpy finished(&process, &QProcess::finished);
         QSignalSpy output(&process, &QProcess::readyRead);
@@ -503,15 +561,28 @@ private Q_SLOTS:
             QVERIFY2(readUntil("recording: ") && (printed.clear(), readUntil("recording: ")), printed.constData());
         }
         QVERIFY2(readUntil("song: "), printed.constData());
+        // The same realignment again cuts the same song once more into the same file.
+        const qsizetype firstSong = printed.indexOf("song: ");
+        QVERIFY(sender.deliver(QStringLiteral("client@") + domain, body));
+        while (printed.indexOf("song: ", firstSong + 1) < 0 && finished.isEmpty() && output.wait(30000))
+            printed += process.readAll();
+        QVERIFY2(printed.indexOf("song: ", firstSong + 1) >= 0, printed.constData());
         process.terminate();
         QVERIFY2(!finished.isEmpty() || finished.wait(60000), printed.constData());
         printed += process.readAll();
         const QString run = QString::fromUtf8(printed);
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(run));
-        QVERIFY2(run.contains(QStringLiteral("recorded ")) && run.contains(QStringLiteral(" in 1 song(s)")),
-                 qPrintable(run));
-
         const QString song = QDir(out.path()).filePath(QStringLiteral("ACDC-Back.mp3"));
+        QVERIFY2(run.contains(QStringLiteral("recorded %1 bytes in 1 song(s)").arg(QFileInfo(song).size())),
+                 qPrintable(run));
+        QCOMPARE(run.count(QStringLiteral("finished: ") + song), 1);
+        QStringList written;
+        for (QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            written << it.next();
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(u'\n')));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral(".corvane-probe/config/Corvane/LocalSettings.ini"))));
         QVERIFY2(run.contains(QStringLiteral("song: ") + song), qPrintable(run));
         const QJsonObject tags = Id3Dump::read(song);
         QCOMPARE(tags.value(u"TPE1").toObject().value(u"text").toArray().at(0).toString(), QStringLiteral("AC/DC"));

@@ -86,16 +86,25 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeout
     QByteArray headerBytes = received.left(headerEnd);
     if (headerBytes.endsWith('\r'))
         headerBytes.chop(1);
-    capture.header = QString::fromUtf8(headerBytes);
+    const Corvane::Controller::Stream::IcyAnswerHeader answer(headerBytes);
+    capture.header = answer.text();
     QByteArray body = received.mid(bodyStart);
 
     const Corvane::Common::IcyAnalyzer::IcyAnalyzer icy;
     if (!icy.CheckIcyHeadersOkStatus(capture.header)) {
-        capture.error =
-            QStringLiteral("the server answered \"%1\"").arg(capture.header.section(QLatin1Char('\n'), 0, 0).trimmed());
+        capture.error = QStringLiteral("the server answered \"%1\"")
+                            .arg(terminalText(capture.header.section(QLatin1Char('\n'), 0, 0).trimmed()));
         return capture;
     }
     capture.headerRead = true;
+    capture.metaint = answer.metaint();
+    using MetaintState = Corvane::Controller::Stream::IcyAnswerHeader::MetaintState;
+    if (capture.metaint.state == MetaintState::Unreadable || capture.metaint.state == MetaintState::OutOfRange) {
+        // Read as 0 it would count the metadata as audio.
+        capture.error = QStringLiteral("the metadata interval \"%1\" is not usable")
+                            .arg(terminalText(QString::fromLatin1(answer.value("icy-metaint").value_or(QByteArray()))));
+        return capture;
+    }
 
     const auto shortOf = [&](Arrival arrival, const char* where) {
         const QString place = QString::fromLatin1(where);
@@ -105,7 +114,7 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeout
             : QStringLiteral("the stream sent nothing for %1 s%2 after %3").arg(seconds(stallTimeoutMs), place, count);
     };
 
-    const quint32 metaint = icy.GetIcyMetaint(capture.header);
+    const quint32 metaint = capture.metaint.value;
     qint64 untilMetadata = metaint;
     while (capture.audio.size() < audioBytes) {
         if (body.isEmpty()) {
@@ -139,4 +148,24 @@ IcyCapture captureIcyStream(const QUrl& url, qint64 audioBytes, int stallTimeout
     }
     capture.audio.truncate(audioBytes);
     return capture;
+}
+
+QString terminalText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': shown += QStringLiteral("\\\\"); break;
+        case u'\t': shown += QStringLiteral("\\t"); break;
+        case u'\n': shown += QStringLiteral("\\n"); break;
+        case u'\r': shown += QStringLiteral("\\r"); break;
+        default:
+            if (c.category() == QChar::Other_Control)
+                shown += QStringLiteral("\\x") + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+            else
+                shown += c;
+        }
+    }
+    return shown;
 }

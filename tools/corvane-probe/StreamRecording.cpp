@@ -175,8 +175,8 @@ private:
     {
         const auto reader = controller->Reader();
         QTextStream(stdout) << "recording: " << heldUpTo() - start << " bytes, title "
-                            << quoted(reader ? reader->CurrentTitle() : QString()) << ", file " << quoted(currentFile())
-                            << Qt::endl;
+                            << quoted(terminalText(reader ? reader->CurrentTitle() : QString())) << ", file "
+                            << quoted(currentFile()) << Qt::endl;
     }
 
     void fail(const QString& why)
@@ -201,6 +201,8 @@ private:
             std::lock_guard lock(closedMutex);
             files = closedFiles;
         }
+        // A song cut again under its name replaced its file: it is one file.
+        files.removeDuplicates();
         qint64 total = 0;
         QTextStream out(stdout);
         for (const QString& path : files) {

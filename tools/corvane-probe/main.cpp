@@ -7,10 +7,12 @@
 #include "common/shoutcast/AacFrameDecoder.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/Mp3ByteDecoder.h"
+#include "controller/stream/IcyText.h"
 #include "platform/app/ProcessLifetime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <QUrl>
@@ -49,17 +51,22 @@ qint64 audioStart(QFile& file)
     }
 }
 
-void printIcyFields(const QString& header, const QString& metadata)
+void printIcyFields(const IcyCapture& capture)
 {
     const IcyAnalyzer::IcyAnalyzer icy;
+    const QString& header = capture.header;
     out << "status ok:    " << (icy.CheckIcyHeadersOkStatus(header) ? "yes" : "no") << "\n"
-        << "icy-metaint:  " << icy.GetIcyMetaint(header) << "\n"
+        << "icy-metaint:  " << capture.metaint.value << "\n"
         << "icy-br:       " << icy.GetIcyBitrate(header) << " bit/s\n"
-        << "content type: " << icy.GetIcyStreamType(header) << "\n"
-        << "icy-name:     " << icy.GetIcyStreamName(header) << "\n"
-        << "icy-genre:    " << icy.GetIcyGenre(header) << "\n";
-    if (!metadata.isEmpty())
-        out << "StreamTitle:  " << icy.GetIcyTegChangeName(metadata) << "\n";
+        << "content type: " << terminalText(icy.GetIcyStreamType(header)) << "\n"
+        << "icy-name:     " << terminalText(icy.GetIcyStreamName(header)) << "\n"
+        << "icy-genre:    " << terminalText(icy.GetIcyGenre(header)) << "\n";
+    if (!capture.lastMetadata.isEmpty())
+        // Read as the app's reader reads a title: its bytes as UTF-8, else ISO-8859-1.
+        out << "StreamTitle:  "
+            << terminalText(Corvane::Controller::Stream::IcyText::decode(
+                   icy.GetIcyTegChangeName(capture.lastMetadata).toLatin1()))
+            << "\n";
 }
 
 // ADTS data can pass for MPEG frames, so the stream type decides which decoder reads it.
@@ -85,13 +92,25 @@ void printDecoders(const QByteArray& audio, bool adts)
     out << "no MPEG audio frames found in " << audio.size() << " bytes\n";
 }
 
+// The engine reads and writes the app's settings, and the media framework keeps a cache: the
+// probe's own go to a folder under --out, so the app's settings stay untouched and nothing
+// outside --out is written.
+void keepUserFilesUnder(const QString& outFolder)
+{
+    const QDir own(QDir(outFolder).absoluteFilePath(QStringLiteral(".corvane-probe")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(own.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(own.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(own.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(own.filePath(QStringLiteral("state"))));
+}
+
 int probe(const QString& target, const Limits& limits)
 {
     const QUrl url(target);
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         const IcyCapture capture = captureIcyStream(url, limits.streamAudioBytes, limits.stallTimeoutMs);
         if (capture.headerRead)
-            printIcyFields(capture.header, capture.lastMetadata);
+            printIcyFields(capture);
         if (!capture.error.isEmpty()) {
             out << "error: " << capture.error << "\n";
             return 1;
@@ -203,6 +222,7 @@ int main(int argc, char** argv)
                                    " [--xmpp-host host:port]]\n";
             return 2;
         }
+        keepUserFilesUnder(record.outFolder);
         return recordStream(record);
     }
     if (targets.isEmpty()) {

@@ -183,6 +183,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 beyond Latin-1")
             << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430").toUtf8()
             << QStringLiteral("\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430");
+        // Windows-1252 quotes: neither UTF-8 nor printable Latin-1, still sent as they came.
+        const QByteArray cp1252("Caf\xe9 \x93Ol\xe9\x94");
+        QTest::newRow("bytes of no declared encoding") << cp1252 << QString::fromLatin1(cp1252);
     }
 
     void decodesTitlesInTheirEncoding()
@@ -195,7 +198,8 @@ private Q_SLOTS:
         QVERIFY(fixture.start());
         StreamConsumers consumers(*fixture.reader, PlayerMode::Inline, true);
         QTRY_COMPARE(fixture.tags().size(), 1);
-        QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(fixture.tags().at(0).arguments.at(3).toLatin1())), title);
+        // The server compares the bytes the title had in the metadata; the display decodes them.
+        QCOMPARE(QByteArray::fromBase64(fixture.tags().at(0).arguments.at(3).toLatin1()), titleBytes);
         QCOMPARE(fixture.reader->CurrentTitle(), title);
     }
 

@@ -8,6 +8,7 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/helpers/TrackEvents.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -17,11 +18,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -360,7 +363,11 @@ private Q_SLOTS:
         QTest::newRow("across two search blocks") << reported << start + kMetaInt - 32 << start + kMetaInt - 32;
         QTest::newRow("in the first block") << reported << start + 100 << start + 100;
         QTest::newRow("search from the ring start") << qint64(3 * kByteRate) << qint64(5000) << qint64(5000);
-        QTest::newRow("beyond the searched span") << reported << start + 3 * kMetaInt << reported;
+        // The end is a byte count here: the search still reaches a block past the reported begin.
+        QTest::newRow("just before the reported begin") << reported << reported - 7200 << reported - 7200;
+        QTest::newRow("one block past the reported begin")
+            << reported << reported + kMetaInt - 200 << reported + kMetaInt - 200;
+        QTest::newRow("beyond the searched span") << reported << start + 7 * kMetaInt << reported;
     }
     void findsBeginBySequence()
     {
@@ -409,6 +416,143 @@ private Q_SLOTS:
         QVERIFY(rig.worker->IsReady());
         QCOMPARE(rig.songFiles(), QStringList());
         QCOMPARE(rig.keptSongs(), QStringList());
+    }
+
+    // Server positions whose sums or differences leave 64 bits, or that lie outside the ring,
+    // are skipped with a diagnostic line; nothing larger than the ring is written and the next
+    // song is cut as usual.
+    void skipsSongsBeyondTheStream_data()
+    {
+        QTest::addColumn<qint64>("reportedBegin");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<QByteArray>("fromSequence");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("diagnostic");
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        const QString beyond = QStringLiteral("Song end beyond any stream position");
+        const QString outside = QStringLiteral("Song outside the ring");
+        const QByteArray absent(64, 'Z');
+        const QByteArray held = randomBytes(30 * kByteRate).mid(2 * kByteRate, 64);
+        QTest::newRow("begin held, length 2^63-1")
+            << qint64(0) << qint64(32000) << QByteArray() << qint64(0) << max << beyond;
+        QTest::newRow("begin 2^63-1, length 1") << qint64(0) << max << QByteArray() << qint64(0) << qint64(1) << beyond;
+        QTest::newRow("begin 2^63-1, end -2^63") << qint64(0) << max << QByteArray() << min << qint64(0) << outside;
+        QTest::newRow("negative begin, end held")
+            << qint64(0) << qint64(-32000) << QByteArray() << qint64(320000) << qint64(0) << outside;
+        QTest::newRow("searched from -2^63, length 2^63-1")
+            << min << qint64(0) << absent << qint64(0) << max << outside;
+        QTest::newRow("searched from 2^63-1, length 2^63-1")
+            << max << qint64(0) << absent << qint64(0) << max << beyond;
+        QTest::newRow("found by sequence, length 2^63-1")
+            << qint64(3 * kByteRate) << qint64(0) << held << qint64(0) << max << beyond;
+        QTest::newRow("end 2^63-1, never due")
+            << qint64(0) << qint64(32000) << QByteArray() << max << qint64(0) << QString();
+    }
+    void skipsSongsBeyondTheStream()
+    {
+        QFETCH(qint64, reportedBegin);
+        QFETCH(qint64, from);
+        QFETCH(QByteArray, fromSequence);
+        QFETCH(qint64, to);
+        QFETCH(qint64, length);
+        QFETCH(QString, diagnostic);
+        ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("0"));
+        Rig rig;
+        const QByteArray bytes = randomBytes(40 * kByteRate);
+        rig.feed(bytes.first(30 * kByteRate));
+        rig.send(begin(QStringLiteral("S"), 1, reportedBegin));
+        Tests::DiagnosticCapture diagnostics;
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("S"), position(from, fromSequence), Tests::TrackEvents::position(to, length))});
+        QCOMPARE(rig.realign(), QStringList());
+        diagnostics.stop();
+        QVERIFY(rig.worker->IsReady());
+        QCOMPARE(rig.songFiles(), QStringList());
+        const QStringList lines = diagnostics.shortTexts().filter(QStringLiteral("skipped"));
+        if (diagnostic.isEmpty())
+            QVERIFY2(lines.isEmpty(), qPrintable(lines.join(u'\n')));
+        else
+            QVERIFY2(lines.size() == 1 && lines.first().startsWith(diagnostic), qPrintable(lines.join(u'\n')));
+        for (const QFileInfo& file : QDir(rig.folder.path()).entryInfoList(QDir::Files))
+            QVERIFY(file.size() <= kRingBytes);
+
+        // Recording goes on: the next song is cut out whole.
+        rig.feed(bytes.sliced(30 * kByteRate));
+        rig.worker->XmppManager_OnMessageStreamReceived(
+            {realignment(QStringLiteral("T"), position(2 * kByteRate), position(38 * kByteRate))});
+        QTRY_COMPARE(rig.realign().size(), 1);
+        QCOMPARE(AudioFixtures::readFile(rig.keptSongs().first()), bytes.mid(2 * kByteRate, 36 * kByteRate));
+    }
+
+    // A boundary whose search window leaves 64 bits is never searched nor reported.
+    void skipsBoundariesBeyondTheStream_data()
+    {
+        QTest::addColumn<qint64>("at");
+        QTest::newRow("end 2^63-1") << std::numeric_limits<qint64>::max();
+        QTest::newRow("end -2^63") << std::numeric_limits<qint64>::min();
+        QTest::newRow("end 2^63-1 minus the right window") << std::numeric_limits<qint64>::max() - 32000;
+    }
+    void skipsBoundariesBeyondTheStream()
+    {
+        QFETCH(qint64, at);
+        // Real audio, so that any window cut out of the ring would be searched and reported.
+        QTemporaryDir fixtures;
+        const QByteArray mp3 = AudioFixtures::readFile(AudioFixtures::makeToneSilenceTone(fixtures.path(), 4, 1.3, 4));
+        QVERIFY(!mp3.isEmpty());
+        Rig rig(QStringLiteral(".mp3"), m_server.host());
+        rig.send(begin(QStringLiteral("A"), 1, 0));
+        rig.send(end(QStringLiteral("A"), 2, at));
+        rig.send(begin(QStringLiteral("B"), 2, at));
+        rig.feed(mp3);
+        while (rig.worker->CheckForEndBeginActions())
+            QCoro::waitFor(rig.worker->MakeEndBeginAction());
+        QVERIFY(rig.worker->IsReady());
+        QCOMPARE(m_server.requests().size(), 0);
+        QCOMPARE(rig.songFiles(), QStringList());
+    }
+
+    // A realignment without track tags keeps its song, named and tagged from what it has.
+    void keepsSongsWithoutTrackTags_data()
+    {
+        QTest::addColumn<bool>("withTags");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("namePattern");
+        const QString stationAndTime = QStringLiteral("^Station_\\d\\d_\\d\\d_\\d{4}_\\d\\d-\\d\\d-\\d\\d\\.mp3$");
+        QTest::newRow("no track tags") << false << QString() << QString() << stationAndTime;
+        QTest::newRow("tags without artist and title") << true << QString() << QString() << stationAndTime;
+        QTest::newRow("empty artist and title") << true << QStringLiteral("") << QStringLiteral("") << stationAndTime;
+        QTest::newRow("artist that cleans to nothing") << true << QStringLiteral("//") << QString() << stationAndTime;
+        QTest::newRow("artist only") << true << QStringLiteral("AC/DC") << QString() << QStringLiteral("^ACDC\\.mp3$");
+        QTest::newRow("title only") << true << QString() << QStringLiteral("Back") << QStringLiteral("^Back\\.mp3$");
+    }
+    void keepsSongsWithoutTrackTags()
+    {
+        QFETCH(bool, withTags);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, namePattern);
+        QTemporaryDir fixtures;
+        const QByteArray mp3 = AudioFixtures::readFile(
+            AudioFixtures::makeMp3(fixtures.path(), Tests::Mp3Spec{128, 44100, 2, false, false, 45.0}));
+        Rig rig(QStringLiteral(".mp3"));
+        rig.feed(mp3);
+        auto event = events.realignment(QStringLiteral("S"), position(2 * kByteRate), position(40 * kByteRate), artist,
+                                        title);
+        if (!withTags)
+            event->trackTags.reset();
+        rig.worker->XmppManager_OnMessageStreamReceived({event});
+        QTRY_COMPARE(rig.realign().size(), 1);
+        const QString song = rig.keptSongs().first();
+        QVERIFY2(QRegularExpression(namePattern).match(QFileInfo(song).fileName()).hasMatch(), qPrintable(song));
+        QVERIFY(AudioFixtures::readFile(song).endsWith(mp3.mid(2 * kByteRate, 38 * kByteRate)));
+        const auto tags = QCoro::waitFor(Common::TagsHelper::ID3Helper().ReadTags(song));
+        QVERIFY(tags);
+        QCOMPARE(tags->Artist, artist.isNull() ? QStringLiteral("") : artist);
+        QCOMPARE(tags->Title, title.isNull() ? QStringLiteral("") : title);
+        QCOMPARE(tags->FileTakenFromResource, QStringLiteral("Station"));
     }
 
     // What lies wholly behind the ring is dropped; an unfinished song waits a whole ring longer
