@@ -1,24 +1,8 @@
 #pragma once
 
+#include "viewmodel/modules/ModuleDeclarations.h"
+
 #include <QObject>
-
-namespace Corvane::ViewModel {
-class ActivePageModel;
-class FrameNavigatorViewModel;
-class NavigationControllerModule;
-} // namespace Corvane::ViewModel
-
-namespace Corvane::ViewModel::Modules::Session {
-class SessionControllerModule;
-}
-
-namespace Corvane::ViewModel::Modules::Request {
-class RequestControllerModule;
-}
-
-namespace Corvane::ViewModel::Modules::Controller {
-class ControllersOperationModule;
-}
 
 namespace Corvane::ViewModel::Modules::Playback {
 
