@@ -5,7 +5,9 @@
 
 namespace Corvane::Tests {
 
-SessionBus::~SessionBus()
+SessionBus::~SessionBus() { stop(); }
+
+void SessionBus::stop()
 {
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();

@@ -12,6 +12,8 @@ public:
     ~SessionBus();
     // Starts the daemon and points DBUS_SESSION_BUS_ADDRESS at it.
     bool start();
+    // Ends the daemon; the destructor does it too.
+    void stop();
     QString address() const { return m_address; }
 
 private:

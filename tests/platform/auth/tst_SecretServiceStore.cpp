@@ -4,15 +4,12 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/TestKeyring.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include <signal.h>
@@ -28,45 +25,13 @@ class TestSecretServiceStore : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-        const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (keyring.isEmpty() || busDaemon.isEmpty())
+        if (!Corvane::Tests::TestKeyring::toolsPresent())
             QSKIP("no Secret Service daemon installed");
-        const QString runtime = g_home + QStringLiteral("/run");
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-
-        m_bus.start(busDaemon,
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QVERIFY(m_bus.waitForReadyRead(10000));
-        const QByteArray address = m_bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-        m_keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        m_keyring.start(
-            keyring,
-            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(m_keyring.waitForStarted());
-        m_keyring.write("keyring-of-the-test");
-        m_keyring.closeWriteChannel();
+        QVERIFY(m_keyring.start(g_home + QStringLiteral("/run")));
         QTRY_VERIFY_WITH_TIMEOUT(SecretStore(true).isPersistent(), 10000);
     }
 
-    void cleanupTestCase()
-    {
-        // The Secret Service client ends its process with SIGTERM when its bus goes
-        // away, as it does at the end of a desktop session; here the bus ends first.
-        std::signal(SIGTERM, SIG_IGN);
-        for (QProcess* process : {&m_keyring, &m_bus}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { m_keyring.stop(); }
 
     // First in this process: the app's store has not looked the password up yet.
     void unansweredKeyringKeepsThePassword()
@@ -81,7 +46,7 @@ private Q_SLOTS:
 
         // A keyring that does not answer: the read times out. Meanwhile other settings
         // stay readable from other threads.
-        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGSTOP), 0);
+        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.keyringProcessId()), SIGSTOP), 0);
         std::atomic_bool otherSettingRead = false;
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -91,7 +56,7 @@ private Q_SLOTS:
         const QString password = LocalSettings::UserPassword();
         const bool readMeanwhile = otherSettingRead;
         other.join();
-        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.processId()), SIGCONT), 0);
+        QCOMPARE(::kill(static_cast<pid_t>(m_keyring.keyringProcessId()), SIGCONT), 0);
         log.stop();
 
         QVERIFY(readMeanwhile);
@@ -135,8 +100,7 @@ private Q_SLOTS:
     }
 
 private:
-    QProcess m_bus;
-    QProcess m_keyring;
+    Corvane::Tests::TestKeyring m_keyring;
 };
 
 CORVANE_TEST_MAIN(TestSecretServiceStore)

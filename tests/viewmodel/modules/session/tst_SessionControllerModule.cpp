@@ -12,6 +12,7 @@
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/TestKeyring.h"
 #include "tests/support/TestCertificate.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
 
@@ -19,13 +20,11 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 
 using namespace Corvane;
 using Api::Requests::Connector;
@@ -86,8 +85,7 @@ class TestSessionControllerModule : public QObject {
     Q_OBJECT
 
     Tests::HttpTestServer m_api;
-    QProcess m_bus;
-    QProcess m_keyring;
+    Tests::TestKeyring m_keyring;
     bool m_keyringRuns = false;
     Tests::FakeCatalogueServer m_geo;
     QTemporaryDir m_certificates;
@@ -181,28 +179,8 @@ class TestSessionControllerModule : public QObject {
     // anything reaches the session bus; without them the secrets case is skipped.
     void startKeyring()
     {
-        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-        const QString busDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (keyring.isEmpty() || busDaemon.isEmpty())
+        if (!m_keyring.start(g_home + QStringLiteral("/run")))
             return;
-        const QString runtime = g_home + QStringLiteral("/run");
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        m_bus.start(busDaemon,
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QVERIFY(m_bus.waitForReadyRead(10000));
-        const QByteArray address = m_bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        m_keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        m_keyring.start(
-            keyring,
-            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(m_keyring.waitForStarted());
-        m_keyring.write("keyring-of-the-test");
-        m_keyring.closeWriteChannel();
         QTRY_VERIFY_WITH_TIMEOUT(Platform::SecretStore(true).isPersistent(), 10000);
         m_keyringRuns = Platform::SecretStore::instance().isPersistent();
     }
@@ -239,15 +217,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         Api::Core::SetCorvaneClient(nullptr);
-        // The Secret Service client ends its process with SIGTERM when its bus goes away, as at
-        // the end of a desktop session; here the bus ends first.
-        std::signal(SIGTERM, SIG_IGN);
-        for (QProcess* process : {&m_keyring, &m_bus}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
+        m_keyring.stop();
     }
 
     // The first session's objects stay for the life of the process; later sessions write into
