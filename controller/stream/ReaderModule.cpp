@@ -97,7 +97,7 @@ ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QStr
     : semaphoreSlimObject(std::move(semaphoreSlimObject)), streamRequests(std::move(streamRequests)), options(options),
       connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
                                                         options.connector)),
-      sessionId(std::move(sessionId)), corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)),
+      session{std::move(sessionId), std::move(corvaneServer)}, streamId(std::move(streamId)),
       streamDisplayType(std::move(streamDisplayType)), characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
 {
 }
@@ -110,10 +110,10 @@ ReaderModule::~ReaderModule()
         RemoveEventHandlers(*recorderChannel);
 }
 
-void ReaderModule::SetNewSession(QString newSessionId, QString newCorvaneServer)
+ReaderModule::Session ReaderModule::CurrentSession() const
 {
-    sessionId = std::move(newSessionId);
-    corvaneServer = std::move(newCorvaneServer);
+    std::lock_guard lock(sessionMutex);
+    return session;
 }
 
 QString ReaderModule::CurrentTitle() const
@@ -142,8 +142,10 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
                                                                             : connectorModule->LastFailure();
             co_return false;
         }
-        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-                                                     QStringLiteral(""), connectionResults->at(2));
+        const Session current = CurrentSession();
+        co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
+                                                     connectionResults->at(1), QStringLiteral(""),
+                                                     connectionResults->at(2));
         GetStreamIcyParameters(*connectionResults);
         if (icyMetaint < IcyAnswerHeader::MinMetaint || icyMetaint > IcyAnswerHeader::MaxMetaint) {
             status = ReaderState::NOTSTARTED;
@@ -387,21 +389,22 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
     auto guard = co_await semaphoreSlimObject->lock();
     co_await PoolResume::ensure();
     if (status != ReaderState::STARTED)
-        co_return status == ReaderState::STARTING;
+        co_return false;
     const std::shared_ptr<TcpStream> stream = connectorModule->StreamReader();
     if (!stream) {
         co_return false;
     }
     if (!stream->readExactly(dataBytes.data(), dataBytes.size(), options.readTimeout)) {
-        StreamLost(lossOf(stream->error()));
+        StreamLost(lossOf(stream->error()), ReaderState::STARTED);
         co_return false;
     }
     if (newTagCame) {
         std::memcpy(characteristicBytes.data(), dataBytes.constData(), CHARACTERISTIC_SEQUENCE_LENGTH);
         newTagCame = false;
         try {
+            const Session current = CurrentSession();
             co_await streamRequests->TagsChanged(
-                corvaneServer, sessionId, streamId, base64Tag, base64Of(characteristicBytes), QStringLiteral("0"),
+                current.corvaneServer, current.sessionId, streamId, base64Tag, base64Of(characteristicBytes), QStringLiteral("0"),
                 QString::number(readBytesFromStream.load()), Common::TimeUtils::getCurrentZuluTime());
         } catch (...) {
             // The server's answer paces the stream but is not needed: the block goes on.
@@ -411,20 +414,20 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
     }
     readBytesFromStream += icyMetaint;
     if (!CheckForNewTag(*stream)) {
-        StreamLost(lossOf(stream->error()));
+        StreamLost(lossOf(stream->error()), ReaderState::STARTED);
         co_return false;
     }
     NotifyChannels();
     co_return true;
 }
 
-void ReaderModule::StreamLost(StreamFailure why)
+void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
 {
     // A stop closes the connection under a running read: that is no loss.
-    if (why == StreamFailure::Terminated || status != ReaderState::STARTED)
+    if (why == StreamFailure::Terminated || !status.compare_exchange_strong(from, ReaderState::NOTSTARTED))
         return;
-    status = ReaderState::NOTSTARTED;
     failure = why;
+    StopPump();
     Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why),
                             QStringLiteral("stream ") + streamId);
     ReportConnectionEnded();
@@ -440,32 +443,47 @@ void ReaderModule::ReportConnectionEnded()
     if (endReported.exchange(true))
         return;
     auto reports = streamRequests;
-    auto report = [reports, server = corvaneServer, session = sessionId, id = streamId,
+    const Session current = CurrentSession();
+    auto report = [reports, server = current.corvaneServer, session = current.sessionId, id = streamId,
                    url = icyMirrorUrl]() -> QCoro::Task<> {
         co_await reports->ConnectionEnded(server, session, id, url, QStringLiteral(""));
     };
     Platform::fireAndForget(std::move(report), QStringLiteral("ConnectionEnded"));
 }
 
-QCoro::Task<> ReaderModule::SimulateConnectionToTheStation()
+QCoro::Task<> ReaderModule::SimulateConnectionToTheStation(QString newSessionId, QString newCorvaneServer,
+                                                           std::function<void()> restart)
 {
     auto guard = co_await semaphoreSlimObject->lock();
+    {
+        std::lock_guard lock(sessionMutex);
+        session = {std::move(newSessionId), std::move(newCorvaneServer)};
+    }
+    // Lost or stopped meanwhile: there is nothing to announce, and STARTING would stay for ever.
+    ReaderState expected = ReaderState::STARTED;
+    if (!status.compare_exchange_strong(expected, ReaderState::STARTING))
+        co_return;
     try {
-        status = ReaderState::STARTING;
-        if (terminated)
-            co_return;
         if (!connectionResults || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
-            status = ReaderState::NOTSTARTED;
+            StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
             co_return;
         }
         newTagCame = false;
         readBytesFromStream = 0;
-        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-                                                     QStringLiteral(""), connectionResults->at(2));
-        status = ReaderState::STARTED;
+        if (restart)
+            restart();
+        const Session current = CurrentSession();
+        co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
+                                                     connectionResults->at(1), QStringLiteral(""),
+                                                     connectionResults->at(2));
+        expected = ReaderState::STARTING;
+        status.compare_exchange_strong(expected, ReaderState::STARTED);
+        co_return;
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream session switch failed"), QStringLiteral("stream ") + streamId);
     }
+    // A reader left STARTING reads nothing again: the stream is lost.
+    StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
 }
 
 QCoro::Task<> ReaderModule::StopConnectionToTheStation()

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,9 +73,13 @@ public:
     Platform::Event<StreamFailure> OnStreamLost;
 
     QCoro::Task<bool> StartConnectionToTheStation();
-    QCoro::Task<> SimulateConnectionToTheStation();
+    // Announces the standing connection again under a new session, which takes effect inside
+    // the reading gate, between two reading steps; restart runs there too, as the byte count
+    // restarts at 0, so what it resets lines up with the new count. A reader that is no longer
+    // STARTED only takes the new session over; a switch that fails ends the stream as lost.
+    QCoro::Task<> SimulateConnectionToTheStation(QString sessionId, QString corvaneServer,
+                                                 std::function<void()> restart = nullptr);
     QCoro::Task<> StopConnectionToTheStation();
-    void SetNewSession(QString sessionId, QString corvaneServer);
 
     Common::ReaderState Status() const { return status; }
     // Why the start failed or the stream was lost; None while all is well.
@@ -99,6 +104,12 @@ public:
 
 private:
     class RoundAwaiter;
+    struct Session {
+        QString sessionId;
+        QString corvaneServer;
+    };
+
+    Session CurrentSession() const;
 
     void GetStreamIcyParameters(const QStringList& result);
     bool GetStreamSoundParameters(Platform::TcpStream& stream);
@@ -116,7 +127,8 @@ private:
     QCoro::Task<bool> ReadNextDataPack();
     RoundAwaiter NextRound();
     void StopPump();
-    void StreamLost(StreamFailure why);
+    // Ends a stream that was in state `from` as lost; nothing when a stop got there first.
+    void StreamLost(StreamFailure why, Common::ReaderState from);
     void ReportConnectionEnded();
 
     Platform::AsyncGate connectionSemaphoreSlimObject;
@@ -126,8 +138,10 @@ private:
     std::shared_ptr<DataChannel> playerChannel;
     std::shared_ptr<DataChannel> recorderChannel;
     std::unique_ptr<ConnectorModule> connectorModule;
-    QString sessionId;
-    QString corvaneServer;
+    // Replaced by the session switch inside the reading gate; read by the reports, also by the
+    // end report of a stop, which runs outside that gate.
+    mutable std::mutex sessionMutex;
+    Session session;
     const QString streamId;
     QString streamDisplayType;
     Common::MediaStreamType streamType = Common::MediaStreamType::UNKNOWN;
