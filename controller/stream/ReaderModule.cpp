@@ -6,8 +6,8 @@
 #include "common/shoutcast/Mp3ByteDecoder.h"
 #include "controller/stream/IcyAnswerHeader.h"
 #include "controller/stream/IcyText.h"
-#include "controller/stream/PoolResume.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/PoolResume.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/net/TcpStream.h"
@@ -18,6 +18,7 @@ namespace Corvane::Controller::Stream {
 
 using Common::MediaStreamType;
 using Common::ReaderState;
+using Platform::PoolResume;
 using Platform::TcpStream;
 
 namespace {
