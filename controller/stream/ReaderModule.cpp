@@ -137,7 +137,7 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
             co_return false;
         }
         if (connectorModule->Status() != Common::ConnectorState::CONNECTED || !connectionResults
-            || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
+            || connectionResults->status != QLatin1String("200")) {
             status = ReaderState::NOTSTARTED;
             failure = connectorModule->LastFailure() == StreamFailure::None ? StreamFailure::StreamFailed
                                                                             : connectorModule->LastFailure();
@@ -145,8 +145,8 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
         }
         const Session current = CurrentSession();
         co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
-                                                     connectionResults->at(1), QStringLiteral(""),
-                                                     connectionResults->at(2));
+                                                     connectionResults->mirrorUrl, QStringLiteral(""),
+                                                     connectionResults->header);
         GetStreamIcyParameters(*connectionResults);
         if (icyMetaint < IcyAnswerHeader::MinMetaint || icyMetaint > IcyAnswerHeader::MaxMetaint) {
             status = ReaderState::NOTSTARTED;
@@ -188,14 +188,14 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
     co_return false;
 }
 
-void ReaderModule::GetStreamIcyParameters(const QStringList& result)
+void ReaderModule::GetStreamIcyParameters(const ConnectorModule::ConnectionResult& result)
 {
-    const QString& header = result.at(2);
+    const QString& header = result.header;
     const IcyAnswerHeader answer(header.toUtf8());
     const IcyAnswerHeader::Metaint metaint = answer.metaint();
     icyMetaint = metaint.state == IcyAnswerHeader::MetaintState::Valid ? metaint.value : 0;
-    icyStationName = result.at(3);
-    icyMirrorUrl = result.at(1);
+    icyStationName = result.name;
+    icyMirrorUrl = result.mirrorUrl;
     const Common::IcyAnalyzer::IcyAnalyzer icy;
     icyStreamType = icy.GetIcyStreamType(header);
     if (streamDisplayType.isEmpty() || icyStreamType.isEmpty()) {
@@ -465,7 +465,7 @@ QCoro::Task<> ReaderModule::SimulateConnectionToTheStation(QString newSessionId,
     if (!status.compare_exchange_strong(expected, ReaderState::STARTING))
         co_return;
     try {
-        if (!connectionResults || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
+        if (!connectionResults || connectionResults->status != QLatin1String("200")) {
             StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
             co_return;
         }
@@ -475,8 +475,8 @@ QCoro::Task<> ReaderModule::SimulateConnectionToTheStation(QString newSessionId,
             restart();
         const Session current = CurrentSession();
         co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
-                                                     connectionResults->at(1), QStringLiteral(""),
-                                                     connectionResults->at(2));
+                                                     connectionResults->mirrorUrl, QStringLiteral(""),
+                                                     connectionResults->header);
         expected = ReaderState::STARTING;
         status.compare_exchange_strong(expected, ReaderState::STARTED);
         co_return;

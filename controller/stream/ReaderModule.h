@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -111,7 +110,7 @@ private:
 
     Session CurrentSession() const;
 
-    void GetStreamIcyParameters(const QStringList& result);
+    void GetStreamIcyParameters(const ConnectorModule::ConnectionResult& result);
     bool GetStreamSoundParameters(Platform::TcpStream& stream);
     bool CheckForNewTag(Platform::TcpStream& stream);
     void DecodeTag(const QByteArray& tagBytes);
@@ -151,7 +150,7 @@ private:
     QString icyStreamType = QStringLiteral("");
     quint32 icyBitRate = 0;
     quint32 icyMetaint = 0;
-    std::optional<QStringList> connectionResults;
+    std::optional<ConnectorModule::ConnectionResult> connectionResults;
     QByteArray dataBytes;
     QByteArray characteristicBytes;
     int id3SampleRate = 0;
