@@ -13,6 +13,7 @@
 #include "platform/net/TcpStream.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Corvane::Controller::Stream {
 
@@ -98,17 +99,16 @@ ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QStr
     : semaphoreSlimObject(std::move(semaphoreSlimObject)), streamRequests(std::move(streamRequests)), options(options),
       connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
                                                         options.connector)),
-      session{std::move(sessionId), std::move(corvaneServer)}, streamId(std::move(streamId)),
-      streamDisplayType(std::move(streamDisplayType)), characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
+      streamId(std::move(streamId)), streamDisplayType(std::move(streamDisplayType)),
+      characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0'),
+      session{std::move(sessionId), std::move(corvaneServer)}
 {
 }
 
 ReaderModule::~ReaderModule()
 {
-    if (playerChannel)
-        RemoveEventHandlers(*playerChannel);
-    if (recorderChannel)
-        RemoveEventHandlers(*recorderChannel);
+    for (ChannelSlot& slot : channels)
+        RemoveEventHandlers(slot);
 }
 
 ReaderModule::Session ReaderModule::CurrentSession() const
@@ -167,13 +167,15 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
                 failure = lossOf(stream->error());
             co_return false;
         }
-        playerChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 1, false);
-        recorderChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 2, false);
-        AddEventHandlers(*playerChannel);
-        AddEventHandlers(*recorderChannel);
+        channels[PlayerSlot].channel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 1, false);
+        channels[RecorderSlot].channel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 2, false);
+        for (ChannelSlot& slot : channels)
+            AddEventHandlers(slot);
         {
             std::lock_guard lock(roundMutex);
-            firstChannelFired = secondChannelFired = roundReady = pumpStopped = false;
+            for (ChannelSlot& slot : channels)
+                slot.fired = false;
+            roundReady = pumpStopped = false;
         }
         endReported = false;
         status = ReaderState::STARTED;
@@ -283,7 +285,8 @@ void ReaderModule::NotifyChannels()
 {
     if (status != ReaderState::STARTED)
         return;
-    for (const std::shared_ptr<DataChannel>& channel : {playerChannel, recorderChannel}) {
+    for (const ChannelSlot& slot : channels) {
+        const std::shared_ptr<DataChannel>& channel = slot.channel;
         if (!channel || !channel->InUse())
             continue;
         try {
@@ -299,23 +302,19 @@ void ReaderModule::NotifyChannels()
 
 void ReaderModule::DataChannel_OnChannelIsCleared(int number)
 {
+    const auto inUse = [](const ChannelSlot& slot) { return slot.channel && slot.channel->InUse(); };
     std::coroutine_handle<> resume;
     {
         std::lock_guard lock(roundMutex);
-        const bool playerInUse = playerChannel && playerChannel->InUse();
-        const bool recorderInUse = recorderChannel && recorderChannel->InUse();
-        if (number == 1) {
-            firstChannelFired = true;
-            if (recorderInUse && !secondChannelFired)
-                return;
-        } else {
-            secondChannelFired = true;
-            if (playerInUse && !firstChannelFired)
-                return;
-        }
-        firstChannelFired = secondChannelFired = false;
+        ChannelSlot& own = channels[SlotOf(number)];
+        const ChannelSlot& other = channels[SlotOf(number) == PlayerSlot ? RecorderSlot : PlayerSlot];
+        own.fired = true;
+        if (inUse(other) && !other.fired)
+            return;
+        for (ChannelSlot& slot : channels)
+            slot.fired = false;
         // With no consumer left nothing is read until one starts again.
-        if (!playerInUse && !recorderInUse)
+        if (!inUse(own) && !inUse(other))
             return;
         if (pumpWaiting)
             std::swap(resume, pumpWaiting);
@@ -327,7 +326,7 @@ void ReaderModule::DataChannel_OnChannelIsCleared(int number)
         PoolResume::post(resume);
 }
 
-void ReaderModule::AddEventHandlers(DataChannel& channel)
+void ReaderModule::AddEventHandlers(ChannelSlot& slot)
 {
     const std::weak_ptr<ReaderModule> weak = weak_from_this();
     const auto handler = [weak](int number) {
@@ -335,26 +334,26 @@ void ReaderModule::AddEventHandlers(DataChannel& channel)
             reader->DataChannel_OnChannelIsCleared(number);
     };
     // A consumer that leaves counts as having emptied its channel.
-    const auto cleared = channel.OnChannelIsCleared.add(handler);
-    const auto stopped = channel.OnChannelIsStopped.add(handler);
-    if (channel.ChannelNumber() == 1) {
-        playerClearedToken = cleared;
-        playerStoppedToken = stopped;
-    } else {
-        recorderClearedToken = cleared;
-        recorderStoppedToken = stopped;
-    }
+    const auto cleared = slot.channel->OnChannelIsCleared.add(handler);
+    const auto stopped = slot.channel->OnChannelIsStopped.add(handler);
+    std::lock_guard lock(roundMutex);
+    slot.clearedToken = cleared;
+    slot.stoppedToken = stopped;
 }
 
-void ReaderModule::RemoveEventHandlers(DataChannel& channel)
+void ReaderModule::RemoveEventHandlers(ChannelSlot& slot)
 {
-    if (channel.ChannelNumber() == 1) {
-        channel.OnChannelIsCleared.remove(playerClearedToken);
-        channel.OnChannelIsStopped.remove(playerStoppedToken);
-    } else {
-        channel.OnChannelIsCleared.remove(recorderClearedToken);
-        channel.OnChannelIsStopped.remove(recorderStoppedToken);
+    if (!slot.channel)
+        return;
+    unsigned long long cleared = 0;
+    unsigned long long stopped = 0;
+    {
+        std::lock_guard lock(roundMutex);
+        cleared = std::exchange(slot.clearedToken, 0);
+        stopped = std::exchange(slot.stoppedToken, 0);
     }
+    slot.channel->OnChannelIsCleared.remove(cleared);
+    slot.channel->OnChannelIsStopped.remove(stopped);
 }
 
 ReaderModule::RoundAwaiter ReaderModule::NextRound() { return RoundAwaiter(*this); }
@@ -503,10 +502,8 @@ QCoro::Task<> ReaderModule::Destroy()
     try {
         status = ReaderState::STOPPING;
         co_await connectorModule->Disconnect();
-        if (playerChannel && recorderChannel) {
-            RemoveEventHandlers(*playerChannel);
-            RemoveEventHandlers(*recorderChannel);
-        }
+        for (ChannelSlot& slot : channels)
+            RemoveEventHandlers(slot);
         StopPump();
         ReportConnectionEnded();
     } catch (...) {
