@@ -37,8 +37,8 @@ namespace Corvane::Controller::Stream {
 // The stream is pumped by one coroutine per reader that runs on pool threads: it reads the
 // next block once every channel in use has been emptied (or its consumer has left), so neither
 // the stack nor the consumers' locks grow with the number of blocks. A stream that ends, is
-// reset or stays silent for the read time-out ends the reader as NOTSTARTED, is reported as
-// ended and raises OnStreamLost.
+// reset or stays silent for the read time-out, and a session switch that fails, end the reader
+// as NOTSTARTED: the end is reported and OnStreamLost raised.
 //
 // Threading: made with create() and held by shared_ptr (the pump keeps it alive while it runs).
 // Start, stop and the session switch from any thread; channels are fed from pool threads.
@@ -70,7 +70,8 @@ public:
     ReaderModule(const ReaderModule&) = delete;
     ReaderModule& operator=(const ReaderModule&) = delete;
 
-    // Raised once, on a pool thread, when a started stream ends by itself.
+    // Raised once when a started stream is lost, inside the reading gate, on the thread of the
+    // reading step (a pool thread) or of the failed switch; a handler must not wait for that gate.
     Platform::Event<StreamFailure> OnStreamLost;
 
     QCoro::Task<bool> StartConnectionToTheStation();
