@@ -100,8 +100,7 @@ ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QStr
       connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
                                                         options.connector)),
       streamId(std::move(streamId)), streamDisplayType(std::move(streamDisplayType)),
-      characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0'),
-      session{std::move(sessionId), std::move(corvaneServer)}
+      characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0'), session{std::move(sessionId), std::move(corvaneServer)}
 {
 }
 
@@ -403,9 +402,10 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
         newTagCame = false;
         try {
             const Session current = CurrentSession();
-            co_await streamRequests->TagsChanged(
-                current.corvaneServer, current.sessionId, streamId, base64Tag, base64Of(characteristicBytes), QStringLiteral("0"),
-                QString::number(readBytesFromStream.load()), Common::TimeUtils::getCurrentZuluTime());
+            co_await streamRequests->TagsChanged(current.corvaneServer, current.sessionId, streamId, base64Tag,
+                                                 base64Of(characteristicBytes), QStringLiteral("0"),
+                                                 QString::number(readBytesFromStream.load()),
+                                                 Common::TimeUtils::getCurrentZuluTime());
         } catch (...) {
             // The server's answer paces the stream but is not needed: the block goes on.
             Platform::diagnosticLog(QStringLiteral("TagsChanged failed"), QStringLiteral("stream ") + streamId);
