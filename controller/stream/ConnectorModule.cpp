@@ -13,8 +13,6 @@ using Platform::TcpStream;
 
 namespace {
 
-QStringList emptyAnswer() { return {QString(""), QString(""), QString(""), QString("")}; }
-
 quint16 portOf(const QUrl& uri)
 {
     return quint16(uri.port(uri.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80));
@@ -70,12 +68,12 @@ QByteArray ConnectorModule::BuildIcyRequest(const QUrl& uri)
           "Connection: close\r\n\r\n";
 }
 
-QStringList ConnectorModule::ParseIcyHeader(const QByteArray& icyHeader, StreamFailure* why)
+ConnectorModule::ConnectionResult ConnectorModule::ParseIcyHeader(const QByteArray& icyHeader, StreamFailure* why)
 {
     StreamFailure ignored;
     StreamFailure& failure = why ? *why : ignored;
     failure = StreamFailure::None;
-    QStringList answer = emptyAnswer();
+    ConnectionResult answer;
     if (icyHeader.isEmpty()) {
         failure = StreamFailure::NoAnswerHeader;
         return answer;
@@ -85,8 +83,8 @@ QStringList ConnectorModule::ParseIcyHeader(const QByteArray& icyHeader, StreamF
     if (code == 200) {
         const IcyAnswerHeader::Metaint metaint = header.metaint();
         if (metaint.state == IcyAnswerHeader::MetaintState::Valid) {
-            answer[0] = QStringLiteral("200");
-            answer[2] = IcyText::decode(icyHeader);
+            answer.status = QStringLiteral("200");
+            answer.header = IcyText::decode(icyHeader);
         } else {
             failure = metaint.state == IcyAnswerHeader::MetaintState::Absent ? StreamFailure::MetaintMissing
                                                                              : StreamFailure::MetaintInvalid;
@@ -99,8 +97,8 @@ QStringList ConnectorModule::ParseIcyHeader(const QByteArray& icyHeader, StreamF
             failure = StreamFailure::RedirectWithoutLocation;
             return answer;
         }
-        answer[0] = QStringLiteral("30X");
-        answer[1] = target;
+        answer.status = QStringLiteral("30X");
+        answer.mirrorUrl = target;
         return answer;
     }
     failure = StreamFailure::BadStatus;
@@ -119,7 +117,6 @@ QByteArray ConnectorModule::GetIcyHeader(TcpStream& stream, const QUrl& uri, Tim
 ConnectorModule::Attempt ConnectorModule::RunAttempt(TcpStream& stream, const QString& mirrorUrl, Timeouts timeouts)
 {
     Attempt attempt;
-    attempt.answer = emptyAnswer();
     const QUrl uri(mirrorUrl, QUrl::StrictMode);
     if (!uri.isValid() || uri.host().isEmpty()) {
         attempt.failure = StreamFailure::ConnectFailed;
@@ -163,7 +160,7 @@ void ConnectorModule::ReportFailedMirror(const QString& mirrorUrl)
     Platform::fireAndForget(std::move(report), QStringLiteral("ConnectionFailed"));
 }
 
-QCoro::Task<std::optional<QStringList>> ConnectorModule::Connect()
+QCoro::Task<std::optional<ConnectorModule::ConnectionResult>> ConnectorModule::Connect()
 {
     auto guard = co_await connectionSemaphoreSlimObject.lock();
     try {
@@ -179,19 +176,19 @@ QCoro::Task<std::optional<QStringList>> ConnectorModule::Connect()
                 }
                 Attempt first = co_await TestMirrorConnection(mirror);
                 lastFailure = first.failure;
-                if (first.answer.at(0) == QLatin1String("200")) {
-                    first.answer[1] = mirror;
-                    first.answer[3] = mirrors->name;
+                if (first.answer.status == QLatin1String("200")) {
+                    first.answer.mirrorUrl = mirror;
+                    first.answer.name = mirrors->name;
                     lastFailure = StreamFailure::None;
                     status = ConnectorState::CONNECTED;
                     co_return first.answer;
                 }
-                if (first.answer.at(0) == QLatin1String("30X")) {
-                    Attempt second = co_await TestMirrorConnection(first.answer.at(1));
+                if (first.answer.status == QLatin1String("30X")) {
+                    Attempt second = co_await TestMirrorConnection(first.answer.mirrorUrl);
                     lastFailure = second.failure;
-                    if (second.answer.at(0) == QLatin1String("200")) {
-                        second.answer[1] = mirror;
-                        second.answer[3] = mirrors->name;
+                    if (second.answer.status == QLatin1String("200")) {
+                        second.answer.mirrorUrl = mirror;
+                        second.answer.name = mirrors->name;
                         lastFailure = StreamFailure::None;
                         status = ConnectorState::CONNECTED;
                         co_return second.answer;

@@ -7,7 +7,7 @@
 #include "platform/net/TcpStream.h"
 
 #include <QCoroTask>
-#include <QStringList>
+#include <QString>
 #include <QUrl>
 
 #include <atomic>
@@ -22,9 +22,6 @@ namespace Corvane::Controller::Stream {
 // order with an ICY request, follows one redirect, reports every failed mirror, and leaves the
 // connection standing at the first audio byte after the answer header.
 //
-// The connection result holds four texts: "200", the mirror URL as listed, the whole answer
-// header (status line to empty line, CR LF included) and the stream's name.
-//
 // Threading: Connect and Disconnect from any thread, one Connect at a time; socket work runs on
 // the pool. A Disconnect while connecting cuts the running attempt short.
 class ConnectorModule {
@@ -32,6 +29,18 @@ public:
     struct Timeouts {
         std::chrono::milliseconds connect{3000};
         std::chrono::milliseconds header{3000};
+    };
+
+    // The four texts of a connection; ParseIcyHeader fills the first three for one answer.
+    struct ConnectionResult {
+        // "200" for a usable stream, "30X" for a redirect, empty for anything else.
+        QString status = QStringLiteral("");
+        // The mirror URL as the server listed it (also after a redirect); a redirect's target.
+        QString mirrorUrl = QStringLiteral("");
+        // The whole answer header, status line to empty line, CR LF included.
+        QString header = QStringLiteral("");
+        // The stream's name from the mirror list.
+        QString name = QStringLiteral("");
     };
 
     ConnectorModule(QString sessionId, QString corvaneServer, QString streamId,
@@ -43,7 +52,7 @@ public:
     ConnectorModule& operator=(const ConnectorModule&) = delete;
 
     // The connection result, or nothing when no mirror could be connected.
-    QCoro::Task<std::optional<QStringList>> Connect();
+    QCoro::Task<std::optional<ConnectionResult>> Connect();
     QCoro::Task<> Disconnect();
 
     Common::ConnectorState Status() const { return status; }
@@ -61,11 +70,11 @@ public:
     static QByteArray BuildIcyRequest(const QUrl& uri);
     // A usable answer gives {"200", "", header, ""}, a redirect {"30X", target, "", ""}, anything
     // else four empty texts; why tells the reason.
-    static QStringList ParseIcyHeader(const QByteArray& icyHeader, StreamFailure* why = nullptr);
+    static ConnectionResult ParseIcyHeader(const QByteArray& icyHeader, StreamFailure* why = nullptr);
 
 private:
     struct Attempt {
-        QStringList answer;
+        ConnectionResult answer;
         StreamFailure failure = StreamFailure::None;
     };
 

@@ -6,18 +6,20 @@
 #include "common/shoutcast/Mp3ByteDecoder.h"
 #include "controller/stream/IcyAnswerHeader.h"
 #include "controller/stream/IcyText.h"
-#include "controller/stream/PoolResume.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/PoolResume.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/net/TcpStream.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Corvane::Controller::Stream {
 
 using Common::MediaStreamType;
 using Common::ReaderState;
+using Platform::PoolResume;
 using Platform::TcpStream;
 
 namespace {
@@ -97,23 +99,21 @@ ReaderModule::ReaderModule(Token, QString sessionId, QString corvaneServer, QStr
     : semaphoreSlimObject(std::move(semaphoreSlimObject)), streamRequests(std::move(streamRequests)), options(options),
       connectorModule(std::make_unique<ConnectorModule>(sessionId, corvaneServer, streamId, this->streamRequests,
                                                         options.connector)),
-      sessionId(std::move(sessionId)), corvaneServer(std::move(corvaneServer)), streamId(std::move(streamId)),
-      streamDisplayType(std::move(streamDisplayType)), characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0')
+      streamId(std::move(streamId)), streamDisplayType(std::move(streamDisplayType)),
+      characteristicBytes(CHARACTERISTIC_SEQUENCE_LENGTH, '\0'), session{std::move(sessionId), std::move(corvaneServer)}
 {
 }
 
 ReaderModule::~ReaderModule()
 {
-    if (playerChannel)
-        RemoveEventHandlers(*playerChannel);
-    if (recorderChannel)
-        RemoveEventHandlers(*recorderChannel);
+    for (ChannelSlot& slot : channels)
+        RemoveEventHandlers(slot);
 }
 
-void ReaderModule::SetNewSession(QString newSessionId, QString newCorvaneServer)
+ReaderModule::Session ReaderModule::CurrentSession() const
 {
-    sessionId = std::move(newSessionId);
-    corvaneServer = std::move(newCorvaneServer);
+    std::lock_guard lock(sessionMutex);
+    return session;
 }
 
 QString ReaderModule::CurrentTitle() const
@@ -136,14 +136,16 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
             co_return false;
         }
         if (connectorModule->Status() != Common::ConnectorState::CONNECTED || !connectionResults
-            || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
+            || connectionResults->status != QLatin1String("200")) {
             status = ReaderState::NOTSTARTED;
             failure = connectorModule->LastFailure() == StreamFailure::None ? StreamFailure::StreamFailed
                                                                             : connectorModule->LastFailure();
             co_return false;
         }
-        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-                                                     QStringLiteral(""), connectionResults->at(2));
+        const Session current = CurrentSession();
+        co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
+                                                     connectionResults->mirrorUrl, QStringLiteral(""),
+                                                     connectionResults->header);
         GetStreamIcyParameters(*connectionResults);
         if (icyMetaint < IcyAnswerHeader::MinMetaint || icyMetaint > IcyAnswerHeader::MaxMetaint) {
             status = ReaderState::NOTSTARTED;
@@ -164,13 +166,15 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
                 failure = lossOf(stream->error());
             co_return false;
         }
-        playerChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 1, false);
-        recorderChannel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 2, false);
-        AddEventHandlers(*playerChannel);
-        AddEventHandlers(*recorderChannel);
+        channels[PlayerSlot].channel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 1, false);
+        channels[RecorderSlot].channel = std::make_shared<DataChannel>(int(icyMetaint), id3BitRate, 2, false);
+        for (ChannelSlot& slot : channels)
+            AddEventHandlers(slot);
         {
             std::lock_guard lock(roundMutex);
-            firstChannelFired = secondChannelFired = roundReady = pumpStopped = false;
+            for (ChannelSlot& slot : channels)
+                slot.fired = false;
+            roundReady = pumpStopped = false;
         }
         endReported = false;
         status = ReaderState::STARTED;
@@ -185,14 +189,14 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
     co_return false;
 }
 
-void ReaderModule::GetStreamIcyParameters(const QStringList& result)
+void ReaderModule::GetStreamIcyParameters(const ConnectorModule::ConnectionResult& result)
 {
-    const QString& header = result.at(2);
+    const QString& header = result.header;
     const IcyAnswerHeader answer(header.toUtf8());
     const IcyAnswerHeader::Metaint metaint = answer.metaint();
     icyMetaint = metaint.state == IcyAnswerHeader::MetaintState::Valid ? metaint.value : 0;
-    icyStationName = result.at(3);
-    icyMirrorUrl = result.at(1);
+    icyStationName = result.name;
+    icyMirrorUrl = result.mirrorUrl;
     const Common::IcyAnalyzer::IcyAnalyzer icy;
     icyStreamType = icy.GetIcyStreamType(header);
     if (streamDisplayType.isEmpty() || icyStreamType.isEmpty()) {
@@ -282,7 +286,8 @@ void ReaderModule::NotifyChannels()
 {
     if (status != ReaderState::STARTED)
         return;
-    for (const std::shared_ptr<DataChannel>& channel : {playerChannel, recorderChannel}) {
+    for (const ChannelSlot& slot : channels) {
+        const std::shared_ptr<DataChannel>& channel = slot.channel;
         if (!channel || !channel->InUse())
             continue;
         try {
@@ -298,23 +303,19 @@ void ReaderModule::NotifyChannels()
 
 void ReaderModule::DataChannel_OnChannelIsCleared(int number)
 {
+    const auto inUse = [](const ChannelSlot& slot) { return slot.channel && slot.channel->InUse(); };
     std::coroutine_handle<> resume;
     {
         std::lock_guard lock(roundMutex);
-        const bool playerInUse = playerChannel && playerChannel->InUse();
-        const bool recorderInUse = recorderChannel && recorderChannel->InUse();
-        if (number == 1) {
-            firstChannelFired = true;
-            if (recorderInUse && !secondChannelFired)
-                return;
-        } else {
-            secondChannelFired = true;
-            if (playerInUse && !firstChannelFired)
-                return;
-        }
-        firstChannelFired = secondChannelFired = false;
+        ChannelSlot& own = channels[SlotOf(number)];
+        const ChannelSlot& other = channels[SlotOf(number) == PlayerSlot ? RecorderSlot : PlayerSlot];
+        own.fired = true;
+        if (inUse(other) && !other.fired)
+            return;
+        for (ChannelSlot& slot : channels)
+            slot.fired = false;
         // With no consumer left nothing is read until one starts again.
-        if (!playerInUse && !recorderInUse)
+        if (!inUse(own) && !inUse(other))
             return;
         if (pumpWaiting)
             std::swap(resume, pumpWaiting);
@@ -326,7 +327,7 @@ void ReaderModule::DataChannel_OnChannelIsCleared(int number)
         PoolResume::post(resume);
 }
 
-void ReaderModule::AddEventHandlers(DataChannel& channel)
+void ReaderModule::AddEventHandlers(ChannelSlot& slot)
 {
     const std::weak_ptr<ReaderModule> weak = weak_from_this();
     const auto handler = [weak](int number) {
@@ -334,26 +335,26 @@ void ReaderModule::AddEventHandlers(DataChannel& channel)
             reader->DataChannel_OnChannelIsCleared(number);
     };
     // A consumer that leaves counts as having emptied its channel.
-    const auto cleared = channel.OnChannelIsCleared.add(handler);
-    const auto stopped = channel.OnChannelIsStopped.add(handler);
-    if (channel.ChannelNumber() == 1) {
-        playerClearedToken = cleared;
-        playerStoppedToken = stopped;
-    } else {
-        recorderClearedToken = cleared;
-        recorderStoppedToken = stopped;
-    }
+    const auto cleared = slot.channel->OnChannelIsCleared.add(handler);
+    const auto stopped = slot.channel->OnChannelIsStopped.add(handler);
+    std::lock_guard lock(roundMutex);
+    slot.clearedToken = cleared;
+    slot.stoppedToken = stopped;
 }
 
-void ReaderModule::RemoveEventHandlers(DataChannel& channel)
+void ReaderModule::RemoveEventHandlers(ChannelSlot& slot)
 {
-    if (channel.ChannelNumber() == 1) {
-        channel.OnChannelIsCleared.remove(playerClearedToken);
-        channel.OnChannelIsStopped.remove(playerStoppedToken);
-    } else {
-        channel.OnChannelIsCleared.remove(recorderClearedToken);
-        channel.OnChannelIsStopped.remove(recorderStoppedToken);
+    if (!slot.channel)
+        return;
+    unsigned long long cleared = 0;
+    unsigned long long stopped = 0;
+    {
+        std::lock_guard lock(roundMutex);
+        cleared = std::exchange(slot.clearedToken, 0);
+        stopped = std::exchange(slot.stoppedToken, 0);
     }
+    slot.channel->OnChannelIsCleared.remove(cleared);
+    slot.channel->OnChannelIsStopped.remove(stopped);
 }
 
 ReaderModule::RoundAwaiter ReaderModule::NextRound() { return RoundAwaiter(*this); }
@@ -389,22 +390,24 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
     auto guard = co_await semaphoreSlimObject->lock();
     co_await PoolResume::ensure();
     if (status != ReaderState::STARTED)
-        co_return status == ReaderState::STARTING;
+        co_return false;
     const std::shared_ptr<TcpStream> stream = connectorModule->StreamReader();
     if (!stream) {
         co_return false;
     }
     if (!stream->readExactly(dataBytes.data(), dataBytes.size(), options.readTimeout)) {
-        StreamLost(lossOf(stream->error()));
+        StreamLost(lossOf(stream->error()), ReaderState::STARTED);
         co_return false;
     }
     if (newTagCame) {
         std::memcpy(characteristicBytes.data(), dataBytes.constData(), CHARACTERISTIC_SEQUENCE_LENGTH);
         newTagCame = false;
         try {
-            co_await streamRequests->TagsChanged(
-                corvaneServer, sessionId, streamId, base64Tag, base64Of(characteristicBytes), QStringLiteral("0"),
-                QString::number(readBytesFromStream.load()), Common::TimeUtils::getCurrentZuluTime());
+            const Session current = CurrentSession();
+            co_await streamRequests->TagsChanged(current.corvaneServer, current.sessionId, streamId, base64Tag,
+                                                 base64Of(characteristicBytes), QStringLiteral("0"),
+                                                 QString::number(readBytesFromStream.load()),
+                                                 Common::TimeUtils::getCurrentZuluTime());
         } catch (...) {
             // The server's answer paces the stream but is not needed: the block goes on.
             Platform::diagnosticLog(QStringLiteral("TagsChanged failed"), QStringLiteral("stream ") + streamId);
@@ -413,20 +416,20 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
     }
     readBytesFromStream += icyMetaint;
     if (!CheckForNewTag(*stream)) {
-        StreamLost(lossOf(stream->error()));
+        StreamLost(lossOf(stream->error()), ReaderState::STARTED);
         co_return false;
     }
     NotifyChannels();
     co_return true;
 }
 
-void ReaderModule::StreamLost(StreamFailure why)
+void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
 {
     // A stop closes the connection under a running read: that is no loss.
-    if (why == StreamFailure::Terminated || status != ReaderState::STARTED)
+    if (why == StreamFailure::Terminated || !status.compare_exchange_strong(from, ReaderState::NOTSTARTED))
         return;
-    status = ReaderState::NOTSTARTED;
     failure = why;
+    StopPump();
     Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why),
                             QStringLiteral("stream ") + streamId);
     ReportConnectionEnded();
@@ -442,32 +445,47 @@ void ReaderModule::ReportConnectionEnded()
     if (endReported.exchange(true))
         return;
     auto reports = streamRequests;
-    auto report = [reports, server = corvaneServer, session = sessionId, id = streamId,
+    const Session current = CurrentSession();
+    auto report = [reports, server = current.corvaneServer, session = current.sessionId, id = streamId,
                    url = icyMirrorUrl]() -> QCoro::Task<> {
         co_await reports->ConnectionEnded(server, session, id, url, QStringLiteral(""));
     };
     Platform::fireAndForget(std::move(report), QStringLiteral("ConnectionEnded"));
 }
 
-QCoro::Task<> ReaderModule::SimulateConnectionToTheStation()
+QCoro::Task<> ReaderModule::SimulateConnectionToTheStation(QString newSessionId, QString newCorvaneServer,
+                                                           std::function<void()> restart)
 {
     auto guard = co_await semaphoreSlimObject->lock();
+    {
+        std::lock_guard lock(sessionMutex);
+        session = {std::move(newSessionId), std::move(newCorvaneServer)};
+    }
+    // Lost or stopped meanwhile: there is nothing to announce, and STARTING would stay for ever.
+    ReaderState expected = ReaderState::STARTED;
+    if (!status.compare_exchange_strong(expected, ReaderState::STARTING))
+        co_return;
     try {
-        status = ReaderState::STARTING;
-        if (terminated)
-            co_return;
-        if (!connectionResults || connectionResults->size() != 4 || connectionResults->at(0) != QLatin1String("200")) {
-            status = ReaderState::NOTSTARTED;
+        if (!connectionResults || connectionResults->status != QLatin1String("200")) {
+            StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
             co_return;
         }
         newTagCame = false;
         readBytesFromStream = 0;
-        co_await streamRequests->ConnectionSucceeded(corvaneServer, sessionId, streamId, connectionResults->at(1),
-                                                     QStringLiteral(""), connectionResults->at(2));
-        status = ReaderState::STARTED;
+        if (restart)
+            restart();
+        const Session current = CurrentSession();
+        co_await streamRequests->ConnectionSucceeded(current.corvaneServer, current.sessionId, streamId,
+                                                     connectionResults->mirrorUrl, QStringLiteral(""),
+                                                     connectionResults->header);
+        expected = ReaderState::STARTING;
+        status.compare_exchange_strong(expected, ReaderState::STARTED);
+        co_return;
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream session switch failed"), QStringLiteral("stream ") + streamId);
     }
+    // A reader left STARTING reads nothing again: the stream is lost.
+    StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
 }
 
 QCoro::Task<> ReaderModule::StopConnectionToTheStation()
@@ -486,10 +504,8 @@ QCoro::Task<> ReaderModule::Destroy()
     try {
         status = ReaderState::STOPPING;
         co_await connectorModule->Disconnect();
-        if (playerChannel && recorderChannel) {
-            RemoveEventHandlers(*playerChannel);
-            RemoveEventHandlers(*recorderChannel);
-        }
+        for (ChannelSlot& slot : channels)
+            RemoveEventHandlers(slot);
         StopPump();
         ReportConnectionEnded();
     } catch (...) {

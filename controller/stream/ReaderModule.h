@@ -12,11 +12,13 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
-#include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <coroutine>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,8 +37,8 @@ namespace Corvane::Controller::Stream {
 // The stream is pumped by one coroutine per reader that runs on pool threads: it reads the
 // next block once every channel in use has been emptied (or its consumer has left), so neither
 // the stack nor the consumers' locks grow with the number of blocks. A stream that ends, is
-// reset or stays silent for the read time-out ends the reader as NOTSTARTED, is reported as
-// ended and raises OnStreamLost.
+// reset or stays silent for the read time-out, and a session switch that fails, end the reader
+// as NOTSTARTED: the end is reported and OnStreamLost raised.
 //
 // Threading: made with create() and held by shared_ptr (the pump keeps it alive while it runs).
 // Start, stop and the session switch from any thread; channels are fed from pool threads.
@@ -68,19 +70,24 @@ public:
     ReaderModule(const ReaderModule&) = delete;
     ReaderModule& operator=(const ReaderModule&) = delete;
 
-    // Raised once, on a pool thread, when a started stream ends by itself.
+    // Raised once when a started stream is lost, inside the reading gate, on the thread of the
+    // reading step (a pool thread) or of the failed switch; a handler must not wait for that gate.
     Platform::Event<StreamFailure> OnStreamLost;
 
     QCoro::Task<bool> StartConnectionToTheStation();
-    QCoro::Task<> SimulateConnectionToTheStation();
+    // Announces the standing connection again under a new session, which takes effect inside
+    // the reading gate, between two reading steps; restart runs there too, as the byte count
+    // restarts at 0, so what it resets lines up with the new count. A reader that is no longer
+    // STARTED only takes the new session over; a switch that fails ends the stream as lost.
+    QCoro::Task<> SimulateConnectionToTheStation(QString sessionId, QString corvaneServer,
+                                                 std::function<void()> restart = nullptr);
     QCoro::Task<> StopConnectionToTheStation();
-    void SetNewSession(QString sessionId, QString corvaneServer);
 
     Common::ReaderState Status() const { return status; }
     // Why the start failed or the stream was lost; None while all is well.
     StreamFailure Failure() const { return failure; }
-    std::shared_ptr<DataChannel> PlayerChannel() const { return playerChannel; }
-    std::shared_ptr<DataChannel> RecorderChannel() const { return recorderChannel; }
+    std::shared_ptr<DataChannel> PlayerChannel() const { return channels[PlayerSlot].channel; }
+    std::shared_ptr<DataChannel> RecorderChannel() const { return channels[RecorderSlot].channel; }
     quint32 IcyMetaint() const { return icyMetaint; }
     quint32 IcyBitRate() const { return icyBitRate; }
     const QString& IcyStationName() const { return icyStationName; }
@@ -99,15 +106,34 @@ public:
 
 private:
     class RoundAwaiter;
+    struct Session {
+        QString sessionId;
+        QString corvaneServer;
+    };
+    // One consumer's channel and its part in the emptied round.
+    struct ChannelSlot {
+        // Made by the start before the reader is STARTED, then fixed.
+        std::shared_ptr<DataChannel> channel;
+        // Under roundMutex: emptied (or left) since the last block.
+        bool fired = false;
+        // Under roundMutex: the reader's handlers on the channel's cleared and stopped events.
+        unsigned long long clearedToken = 0;
+        unsigned long long stoppedToken = 0;
+    };
+    static constexpr std::size_t PlayerSlot = 0; // channel 1
+    static constexpr std::size_t RecorderSlot = 1; // channel 2
 
-    void GetStreamIcyParameters(const QStringList& result);
+    Session CurrentSession() const;
+    static std::size_t SlotOf(int channelNumber) { return channelNumber == 1 ? PlayerSlot : RecorderSlot; }
+
+    void GetStreamIcyParameters(const ConnectorModule::ConnectionResult& result);
     bool GetStreamSoundParameters(Platform::TcpStream& stream);
     bool CheckForNewTag(Platform::TcpStream& stream);
     void DecodeTag(const QByteArray& tagBytes);
     void NotifyChannels();
     void DataChannel_OnChannelIsCleared(int number);
-    void AddEventHandlers(DataChannel& channel);
-    void RemoveEventHandlers(DataChannel& channel);
+    void AddEventHandlers(ChannelSlot& slot);
+    void RemoveEventHandlers(ChannelSlot& slot);
     QCoro::Task<> Destroy();
 
     // self keeps the reader alive while the pump runs.
@@ -116,19 +142,21 @@ private:
     QCoro::Task<bool> ReadNextDataPack();
     RoundAwaiter NextRound();
     void StopPump();
-    void StreamLost(StreamFailure why);
+    // Ends a stream that was in state `from` as lost; nothing when a stop got there first.
+    void StreamLost(StreamFailure why, Common::ReaderState from);
     void ReportConnectionEnded();
 
-    Platform::AsyncGate connectionSemaphoreSlimObject;
+    // Fixed at construction.
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
     const std::shared_ptr<IStreamReports> streamRequests;
     const Options options;
-    std::shared_ptr<DataChannel> playerChannel;
-    std::shared_ptr<DataChannel> recorderChannel;
-    std::unique_ptr<ConnectorModule> connectorModule;
-    QString sessionId;
-    QString corvaneServer;
+    const std::unique_ptr<ConnectorModule> connectorModule;
     const QString streamId;
+
+    // The reader's own gate: one start or destroy at a time. The start writes what follows
+    // before the status turns STARTED; from then on it is only read, from any thread.
+    Platform::AsyncGate connectionSemaphoreSlimObject;
+    std::array<ChannelSlot, 2> channels;
     QString streamDisplayType;
     Common::MediaStreamType streamType = Common::MediaStreamType::UNKNOWN;
     QString streamFileExtensionType = QStringLiteral("");
@@ -137,38 +165,43 @@ private:
     QString icyStreamType = QStringLiteral("");
     quint32 icyBitRate = 0;
     quint32 icyMetaint = 0;
-    std::optional<QStringList> connectionResults;
-    QByteArray dataBytes;
-    QByteArray characteristicBytes;
+    std::optional<ConnectorModule::ConnectionResult> connectionResults;
     int id3SampleRate = 0;
     int id3BitRate = 0;
     int id3ChannelCount = 0;
-    std::atomic<quint64> readBytesFromStream{0};
+
+    // The controller's reading gate (semaphoreSlimObject): touched by the reading steps and the
+    // session switch, which it keeps apart, and by the start's first block, before any step.
+    QByteArray dataBytes;
+    QByteArray characteristicBytes;
     quint8 icyByte = 0;
     quint32 icyByteValue = 0;
     quint32 icyTagSize = 0;
     QString base64Tag;
     bool newTagCame = false;
+
+    // sessionMutex: replaced by the session switch inside the reading gate; read by every
+    // report, also by the end report of a stop, which runs outside that gate.
+    mutable std::mutex sessionMutex;
+    Session session;
+
+    // titleMutex: the last title, written by the reading steps, shown from any thread.
+    mutable std::mutex titleMutex;
+    QString currentTitle;
+
+    // roundMutex: the emptied round. Both slots' marks and tokens, a round that completed while
+    // no step waited, the pump's stop, and the pump waiting for the next round.
+    std::mutex roundMutex;
+    bool roundReady = false;
+    bool pumpStopped = false;
+    std::coroutine_handle<> pumpWaiting;
+
+    // Atomic: read and written from any thread.
+    std::atomic<quint64> readBytesFromStream{0};
     std::atomic<bool> terminated{false};
     std::atomic<Common::ReaderState> status{Common::ReaderState::NONE};
     std::atomic<StreamFailure> failure{StreamFailure::None};
     std::atomic<bool> endReported{false};
-
-    mutable std::mutex titleMutex;
-    QString currentTitle;
-
-    // The emptied round: marks, a round that completed while no step waited, and the pump
-    // waiting for the next one.
-    std::mutex roundMutex;
-    bool firstChannelFired = false;
-    bool secondChannelFired = false;
-    bool roundReady = false;
-    bool pumpStopped = false;
-    std::coroutine_handle<> pumpWaiting;
-    unsigned long long playerClearedToken = 0;
-    unsigned long long playerStoppedToken = 0;
-    unsigned long long recorderClearedToken = 0;
-    unsigned long long recorderStoppedToken = 0;
 };
 
 } // namespace Corvane::Controller::Stream

@@ -4,6 +4,7 @@
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamInfoBox.h"
 #include "controller/streaming/StreamXmppWorker.h"
+#include "platform/async/FireAndForget.h"
 #include "platform/core/DiagnosticLog.h"
 
 #include <QUuid>
@@ -113,6 +114,8 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
             std::lock_guard lock(partsMutex);
             readerModule = reader;
         }
+        // Before the start: the stream may be lost as soon as it runs.
+        readerLost = reader->OnStreamLost.subscribe([this](StreamFailure why) { Reader_OnStreamLost(why); });
         controllerGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const bool ok = co_await reader->StartConnectionToTheStation();
         if (terminated) {
@@ -186,9 +189,15 @@ QCoro::Task<> StreamController::DestroyController()
         Platform::diagnosticLog(QStringLiteral("[Stopping radio controller] : ")
                                 + stateOperator->Status()->ControllerId());
         stateOperator->SetControllerStatus(ControllerState::STOPPING, false);
-        if (const auto reader = Reader())
+        if (const auto reader = Reader()) {
             co_await reader->StopConnectionToTheStation();
-        if (const auto recorder = Recorder())
+            // Losses are raised inside reading steps: past this barrier none is on its way in.
+            auto reading = co_await semaphoreSlimObject->lock();
+        }
+        lossCancel.request_stop();
+        co_await lossWork.drained();
+        // A lost stream has stopped its recorder already.
+        if (const auto recorder = Recorder(); recorder && recorder->Status() != Common::RecorderState::STOPPED)
             co_await recorder->StopRecorderModule();
         stateOperator->SetPlayerStatus(ShadowPlayerState::STOPPED, false);
         stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
@@ -203,6 +212,42 @@ QCoro::Task<> StreamController::DestroyController()
     // Also after a failure: the owner takes the controller off its lists on these.
     RaiseSafely(OnControllerStopped);
     RaiseSafely(OnControllerReadyToRemove);
+}
+
+void StreamController::Reader_OnStreamLost(StreamFailure why)
+{
+    // Held until the handling ends, so that a destroy can wait for it.
+    auto hold = std::make_shared<Platform::WorkCounter::Hold>(lossWork.hold());
+    auto handle = [this, why, hold] { return HandleStreamLost(why); };
+    Platform::fireAndForget(std::move(handle), QStringLiteral("Radio stream loss"));
+}
+
+QCoro::Task<> StreamController::HandleStreamLost(StreamFailure why)
+{
+    try {
+        auto guard = co_await connectionSemaphoreSlimObject.lock(lossCancel.get_token());
+        // A start that did not end STARTED is stopped by its owner anyway.
+        if (status != ControllerState::STARTED)
+            co_return;
+        Platform::diagnosticLog(QStringLiteral("[Radio stream lost] : ") + streamFailureText(why), controllerId);
+        streamLoss = why;
+        status = ControllerState::ERROR;
+        try {
+            // Closes and names the continuous file; songs being tagged are finished.
+            if (const auto recorder = Recorder(); recorder && recorder->Status() == Common::RecorderState::STARTED)
+                co_await recorder->StopRecorderModule();
+        } catch (...) {
+            Platform::diagnosticLog(QStringLiteral("Recorder stop after a lost stream failed"), controllerId);
+        }
+        stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
+        stateOperator->SetControllerStatus(ControllerState::ERROR, true);
+        guard.release();
+        OnStreamLost.raise(why);
+    } catch (const Platform::OperationCanceled&) {
+        // A stop came first: it closes everything itself.
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Radio stream loss handling failed"), controllerId);
+    }
 }
 
 QCoro::Task<> StreamController::SetControllerToZeroState(QString newSessionId, QString newCorvaneServer)
@@ -223,13 +268,16 @@ QCoro::Task<> StreamController::SetControllerToZeroState(QString newSessionId, Q
         const auto reader = Reader();
         if (stateOperator->Status()->ControllerStateIndex() == ControllerState::STARTED && reader
             && reader->Status() == Common::ReaderState::STARTED) {
-            reader->SetNewSession(newSessionId, newCorvaneServer);
-            if (const auto recorder = Recorder(); recorder && recorder->Status() == Common::RecorderState::STARTED) {
+            // Inside the reader's gate, as its byte count restarts: no block read meanwhile lands in
+            // the emptied ring, whose positions must match the new count.
+            const std::function<void()> restart = [recorder = Recorder()] {
+                if (!recorder || recorder->Status() != Common::RecorderState::STARTED)
+                    return;
                 if (recorder->XmppWorker())
                     recorder->XmppWorker()->SetXmppWorkerToZeroState();
                 recorder->RingRecorder()->SetIdlingStreamToZeroState();
-            }
-            co_await reader->SimulateConnectionToTheStation();
+            };
+            co_await reader->SimulateConnectionToTheStation(newSessionId, newCorvaneServer, restart);
         }
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Radio controller session switch failed"), controllerId);

@@ -5,8 +5,12 @@
 #include "controller/ItemController.h"
 #include "controller/stream/IStreamReports.h"
 #include "controller/stream/ReaderModule.h"
+#include "controller/stream/StreamFailure.h"
 #include "controller/streaming/StreamRingParameters.h"
 #include "platform/async/AsyncGate.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/WorkCounter.h"
+#include "platform/core/Event.h"
 #include "types/LivingItems/ControllerStatus.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 
@@ -50,6 +54,10 @@ struct StreamControllerOptions {
 // A stream whose byte rate cannot be told (no frame in the first block, no "icy-br") still
 // plays, but records nothing: RecordingRefusal() says why and Recorder() stays empty.
 //
+// A started stream that ends, is reset or stays silent for the reader's time-out is lost: the
+// controller stops its recorder (the continuous file is closed and named), goes to ERROR and
+// publishes it, then raises OnStreamLost. The owner stops the controller as after any error.
+//
 // Threading: start, destroy and session switch never overlap (one gate); the four events are
 // raised on the thread the operation runs on by then. The caller keeps the controller alive
 // while an operation runs.
@@ -59,6 +67,11 @@ public:
 
     explicit StreamController(std::shared_ptr<IStreamReports> streamRequests, Options options = Options());
     ~StreamController() override;
+
+    // Raised once, on a pool thread, when the stream of a started controller is lost, after the
+    // error state has been published and the recording closed. Subscribe before the start, so
+    // that an early loss is not missed.
+    Platform::Event<StreamFailure> OnStreamLost;
 
     // True when the controller is STARTED. controllerStatus may be null; controllerForPlaying
     // is the owner's business.
@@ -76,10 +89,15 @@ public:
     std::shared_ptr<Streaming::RecorderModule> Recorder() const;
     // Empty while recording is possible.
     QString RecordingRefusal() const;
+    // Why the stream was lost; None while it runs.
+    StreamFailure StreamLoss() const { return streamLoss; }
 
 private:
     QCoro::Task<> DestroyController();
     void RaiseSafely(ControllerStarted& event);
+    // The reader's loss arrives inside its reading step; the handling goes on by itself.
+    void Reader_OnStreamLost(StreamFailure why);
+    QCoro::Task<> HandleStreamLost(StreamFailure why);
 
     Platform::AsyncGate connectionSemaphoreSlimObject;
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
@@ -93,6 +111,14 @@ private:
     std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> stationData;
     QString recordingRefusal;
     std::atomic<Common::ControllerState> status{Common::ControllerState::NONE};
+
+    // A loss handling waits for the gate behind a running start; a destroy that holds the gate
+    // first cancels that wait, and waits until no handling runs before it lets the owner go.
+    Platform::CancellationSource lossCancel;
+    Platform::WorkCounter lossWork;
+    std::atomic<StreamFailure> streamLoss{StreamFailure::None};
+    // Replaced only inside the gate.
+    Platform::EventSubscription readerLost;
 };
 
 } // namespace Corvane::Controller::Stream

@@ -18,6 +18,8 @@ QString streamFailureText(StreamFailure failure)
     case StreamFailure::StreamEnded: return QStringLiteral("the stream ended");
     case StreamFailure::StreamReset: return QStringLiteral("the connection was reset");
     case StreamFailure::StreamSilent: return QStringLiteral("the stream stopped sending");
+    case StreamFailure::SessionSwitchFailed:
+        return QStringLiteral("the stream could not be announced under the new session");
     case StreamFailure::StreamFailed: break;
     }
     return QStringLiteral("the stream failed");

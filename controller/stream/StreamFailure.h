@@ -19,6 +19,7 @@ enum class StreamFailure {
     StreamEnded,
     StreamReset,
     StreamSilent, // no byte within the read time-out
+    SessionSwitchFailed, // the connection could not be announced under the new session
     StreamFailed,
 };
 

@@ -258,6 +258,16 @@ bool IcecastServer::sourceRunning() const
     return m_ezstream && m_ezstream->state() == QProcess::Running;
 }
 
+void IcecastServer::stopSource()
+{
+    m_feeder.reset();
+    if (!m_ezstream)
+        return;
+    m_ezstream->kill();
+    m_ezstream->waitForFinished(IoTimeoutMs);
+    m_ezstream.reset();
+}
+
 void IcecastServer::stop()
 {
     m_feeder.reset();

@@ -45,6 +45,8 @@ public:
     // Starts both peers and waits until the mount answers with audio.
     bool start(QString* error);
     void stop();
+    // Ends the source only; the server goes on without it, as when a station's encoder dies.
+    void stopSource();
 
     quint16 port() const { return m_port; }
     QString mount() const { return m_options.mount; }

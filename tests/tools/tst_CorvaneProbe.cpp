@@ -670,6 +670,43 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("ACDC-Back.mp3"))));
     }
 
+    // The station's source dies while the probe records: what was recorded is named and listed,
+    // and the run fails.
+    void recordLostStream()
+    {
+        if (!IcecastServer::toolsPresent() || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+            QSKIP("icecast2, ezstream, sox, lame or ffprobe is not installed");
+        IcecastServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy finished(&process, &QProcess::finished);
+        QSignalSpy output(&process, &QProcess::readyRead);
+        process.start(QStringLiteral(CORVANE_PROBE_PATH),
+                      {QStringLiteral("record"), server.streamUrl().toString(), QStringLiteral("--out"), out.path()});
+        QVERIFY(process.waitForStarted(10000));
+        QByteArray printed;
+        while (!printed.contains("bytes, title") && finished.isEmpty() && output.wait(30000))
+            printed += process.readAll();
+        QVERIFY2(printed.contains("bytes, title"), printed.constData());
+        server.stopSource();
+        // Within the dead-stream time-out of 15 s at the latest.
+        QVERIFY2(!finished.isEmpty() || finished.wait(60000), printed.constData());
+        printed += process.readAll();
+        const QString run = QString::fromUtf8(printed);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1, qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("the stream was lost: ")), qPrintable(run));
+        const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(run.contains(QStringLiteral("finished: ") + files.first().absoluteFilePath()), qPrintable(run));
+        QVERIFY2(files.first().suffix() == QLatin1String("mp3"), qPrintable(files.first().fileName()));
+        QString why;
+        QVERIFY2(playable(files.first().absoluteFilePath(), &why), qPrintable(why));
+    }
+
     void recordRefused_data()
     {
         QTest::addColumn<QByteArray>("answer");

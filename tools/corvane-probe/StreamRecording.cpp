@@ -12,6 +12,7 @@
 #include "controller/streaming/StreamRingRecorder.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/RunOnUi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,9 @@ public:
         }
         controller = std::make_shared<StreamController>(std::make_shared<ProbeReports>(options.address),
                                                         controllerOptions);
+        lostSubscription = controller->OnStreamLost.subscribe([this](Corvane::Controller::Stream::StreamFailure why) {
+            Corvane::Platform::runOnUi([this, why] { streamLost(why); });
+        });
     }
 
     QCoro::Task<> run()
@@ -179,6 +183,15 @@ private:
                             << quoted(currentFile()) << Qt::endl;
     }
 
+    // The controller has closed the recording already; the stop lists what it finished.
+    void streamLost(Corvane::Controller::Stream::StreamFailure why)
+    {
+        QTextStream(stderr) << "corvane-probe: the stream was lost: "
+                            << Corvane::Controller::Stream::streamFailureText(why) << "\n";
+        lost = true;
+        stop();
+    }
+
     void fail(const QString& why)
     {
         QTextStream(stderr) << "corvane-probe: " << why << "\n";
@@ -214,7 +227,7 @@ private:
         // No song is no failure: the server may have sent no track event meanwhile.
         if (files.isEmpty() && !options.cut)
             QTextStream(stderr) << "corvane-probe: no recording was finished\n";
-        QCoreApplication::exit((files.isEmpty() && !options.cut) || xmppRefused ? 1 : 0);
+        QCoreApplication::exit(lost || xmppRefused || (files.isEmpty() && !options.cut) ? 1 : 0);
     }
 
     const RecordOptions options;
@@ -230,10 +243,12 @@ private:
     qint64 start = -1;
     bool stopWanted = false;
     bool stopping = false;
+    bool lost = false;
     std::mutex closedMutex;
     QStringList closedFiles;
     Corvane::Platform::EventSubscription closedSubscription;
     Corvane::Platform::EventSubscription songSubscription;
+    Corvane::Platform::EventSubscription lostSubscription;
 };
 
 } // namespace

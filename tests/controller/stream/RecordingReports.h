@@ -5,14 +5,17 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 
 namespace Corvane::Tests {
 
 // Stands in for the server's stream reports: hands out the mirror list it was given and keeps
-// every report made, in order, from whichever thread made it.
+// every report made, in order, from whichever thread made it. A report can be made to fail
+// outright, as one whose request got no answer.
 class RecordingReports : public Controller::Stream::IStreamReports {
 public:
     struct Call {
@@ -27,6 +30,15 @@ public:
         answer->name = name;
         QMutexLocker lock(&m_mutex);
         m_mirrors = answer;
+    }
+
+    void setFailing(const QString& operation, bool failing = true)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (failing)
+            m_failing.insert(operation);
+        else
+            m_failing.remove(operation);
     }
 
     QList<Call> calls() const
@@ -92,11 +104,14 @@ private:
     {
         QMutexLocker lock(&m_mutex);
         m_calls.append({operation, arguments});
+        if (m_failing.contains(operation))
+            throw std::runtime_error("the report failed");
     }
 
     mutable QMutex m_mutex;
     std::shared_ptr<Types::Requests::StreamMirrors> m_mirrors;
     QList<Call> m_calls;
+    QSet<QString> m_failing;
 };
 
 } // namespace Corvane::Tests

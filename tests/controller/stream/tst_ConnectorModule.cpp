@@ -45,7 +45,7 @@ struct Fixture {
     {
     }
 
-    std::optional<QStringList> connect(const QStringList& mirrors)
+    std::optional<ConnectorModule::ConnectionResult> connect(const QStringList& mirrors)
     {
         reports->setMirrors(mirrors, QStringLiteral("Radio Name"));
         return QCoro::waitFor(connector->Connect());
@@ -152,11 +152,11 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(StreamFailure, why);
         StreamFailure failure = StreamFailure::StreamFailed;
-        const QStringList answer = ConnectorModule::ParseIcyHeader(header, &failure);
-        QCOMPARE(answer.size(), 4);
-        QCOMPARE(answer.at(0), first);
-        QCOMPARE(answer.at(1), second);
-        QCOMPARE(answer.at(2), first == QLatin1String("200") ? QString::fromLatin1(header) : QString(""));
+        const ConnectorModule::ConnectionResult answer = ConnectorModule::ParseIcyHeader(header, &failure);
+        QCOMPARE(answer.status, first);
+        QCOMPARE(answer.mirrorUrl, second);
+        QCOMPARE(answer.header, first == QLatin1String("200") ? QString::fromLatin1(header) : QString(""));
+        QCOMPARE(answer.name, QString(""));
         QCOMPARE(failure, why);
     }
 
@@ -176,7 +176,10 @@ private Q_SLOTS:
         Fixture fixture;
         const auto result = fixture.connect({refused, bad.url(), goodUrl, later.url()});
         QVERIFY(result);
-        QCOMPARE(*result, (QStringList{"200", goodUrl, QString::fromLatin1(GoodHeader), "Radio Name"}));
+        QCOMPARE(result->status, QStringLiteral("200"));
+        QCOMPARE(result->mirrorUrl, goodUrl);
+        QCOMPARE(result->header, QString::fromLatin1(GoodHeader));
+        QCOMPARE(result->name, QStringLiteral("Radio Name"));
         QCOMPARE(fixture.connector->Status(), ConnectorState::CONNECTED);
         QCOMPARE(good.requests().value(0), ConnectorModule::BuildIcyRequest(QUrl(goodUrl)));
         QCOMPARE(later.connectionCount(), 0);
@@ -225,7 +228,7 @@ private Q_SLOTS:
         Fixture fixture;
         const auto result = fixture.connect({listed.url()});
         QVERIFY(result);
-        QCOMPARE(result->at(1), listed.url());
+        QCOMPARE(result->mirrorUrl, listed.url());
         QVERIFY(target.requests().value(0).startsWith("GET /moved HTTP/1.0\r\n"));
         QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionFailed")), 0);
     }

@@ -78,6 +78,8 @@ QString base64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBas
 
 struct Fixture {
     std::shared_ptr<RecordingReports> reports = std::make_shared<RecordingReports>();
+    // The controller's reading gate.
+    std::shared_ptr<AsyncGate> readingGate = std::make_shared<AsyncGate>();
     Server server;
     std::shared_ptr<ReaderModule> reader;
 
@@ -91,8 +93,7 @@ struct Fixture {
         options.connector = {2000ms, headerTimeout};
         options.readTimeout = readTimeout;
         reader = ReaderModule::create(QStringLiteral("session"), QStringLiteral("server.example"),
-                                      QStringLiteral("stream-7"), displayType, std::make_shared<AsyncGate>(), reports,
-                                      options);
+                                      QStringLiteral("stream-7"), displayType, readingGate, reports, options);
     }
 
     ~Fixture() { stop(); }
@@ -435,8 +436,8 @@ private Q_SLOTS:
         Fixture fixture(
             splitScript(answerHeader("64") + wire(audio, 64, {{3, Server::titleMetadata("After - Switch")}}), {}));
         QVERIFY(fixture.start());
-        fixture.reader->SetNewSession(QStringLiteral("session-2"), QStringLiteral("other.example"));
-        QCoro::waitFor(fixture.reader->SimulateConnectionToTheStation());
+        QCoro::waitFor(fixture.reader->SimulateConnectionToTheStation(QStringLiteral("session-2"),
+                                                                      QStringLiteral("other.example")));
         QCOMPARE(fixture.reader->Status(), ReaderState::STARTED);
         QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionSucceeded")).size(), 2);
         QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionSucceeded")).at(1).arguments.mid(0, 2),
@@ -446,6 +447,56 @@ private Q_SLOTS:
         // Blocks 1 to 3 were read after the switch; the title applies from block 4 on.
         QCOMPARE(fixture.tags().at(0).arguments.at(6), QStringLiteral("192"));
         QCOMPARE(fixture.tags().at(0).arguments.at(1), QStringLiteral("session-2"));
+    }
+
+    // The reading steps copy the session for their reports: it changes only between two steps.
+    void theNewSessionTakesEffectInsideTheReadingGate()
+    {
+        Fixture fixture(splitScript(answerHeader("64") + wire(audioBytes(64 * 4), 64), {}));
+        QVERIFY(fixture.start());
+        auto reading = QCoro::waitFor(fixture.readingGate->lock());
+        auto switching = fixture.reader->SimulateConnectionToTheStation(QStringLiteral("session-2"),
+                                                                        QStringLiteral("other.example"));
+        // A stop does not wait for the reading gate; its end report still has the old session.
+        QCoro::waitFor(fixture.reader->StopConnectionToTheStation());
+        QTRY_COMPARE(fixture.reports->count(QStringLiteral("ConnectionEnded")), 1);
+        QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionEnded")).at(0).arguments.mid(0, 2),
+                 (QStringList{"server.example", "session"}));
+        reading.release();
+        QCoro::waitFor(std::move(switching));
+        // A stopped reader is not announced again, and not left STARTING.
+        QCOMPARE(fixture.reader->Status(), ReaderState::STOPPED);
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionSucceeded")), 1);
+    }
+
+    void aFailedSessionSwitchLosesTheStream()
+    {
+        const QByteArray audio = audioBytes(64 * 6);
+        Fixture fixture(splitScript(answerHeader("64") + wire(audio, 64), {}));
+        std::atomic<int> lost = 0;
+        std::atomic<StreamFailure> why = StreamFailure::None;
+        fixture.reader->OnStreamLost.add([&](StreamFailure f) {
+            why = f;
+            ++lost;
+        });
+        QVERIFY(fixture.start());
+        fixture.reports->setFailing(QStringLiteral("ConnectionSucceeded"));
+        QCoro::waitFor(fixture.reader->SimulateConnectionToTheStation(QStringLiteral("session-2"),
+                                                                      QStringLiteral("other.example")));
+        QCOMPARE(fixture.reader->Status(), ReaderState::NOTSTARTED);
+        QCOMPARE(lost.load(), 1);
+        QCOMPARE(why.load(), StreamFailure::SessionSwitchFailed);
+        QCOMPARE(fixture.reader->Failure(), StreamFailure::SessionSwitchFailed);
+        QTRY_COMPARE(fixture.reports->count(QStringLiteral("ConnectionEnded")), 1);
+        QCOMPARE(fixture.reports->calls(QStringLiteral("ConnectionEnded")).at(0).arguments.mid(0, 2),
+                 (QStringList{"other.example", "session-2"}));
+        // Consumers that join now get nothing: the reader has ended.
+        StreamConsumers consumers(*fixture.reader, PlayerMode::Inline, true);
+        fixture.stop();
+        QCOMPARE(fixture.reader->Status(), ReaderState::STOPPED);
+        QVERIFY(consumers.recorderBytes().isEmpty());
+        QCOMPARE(fixture.reports->count(QStringLiteral("ConnectionEnded")), 1);
+        QCOMPARE(lost.load(), 1);
     }
 
     void aStopWhileConnectingCutsTheStartShort()

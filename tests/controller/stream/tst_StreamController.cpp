@@ -30,6 +30,7 @@ using Corvane::Controller::ControllerStatusUpdater;
 using Corvane::Controller::ItemController;
 using Corvane::Controller::Stream::ReaderModule;
 using Corvane::Controller::Stream::StreamController;
+using Corvane::Controller::Stream::StreamFailure;
 using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::IcecastServer;
 using Corvane::Tests::RecordingReports;
@@ -120,6 +121,26 @@ struct Publications {
     QMutex mutex;
     QList<Seen> seen;
     unsigned long long token = 0;
+};
+
+// The controller's lost-stream events and what the status showed when each came.
+struct LossLog {
+    explicit LossLog(StreamController& controller)
+    {
+        controller.OnStreamLost.add([this, &controller](StreamFailure why) {
+            QMutexLocker lock(&mutex);
+            losses.append(why);
+            stateWhenLost = controller.StateOperator().Status()->ControllerStateIndex();
+        });
+    }
+    QList<StreamFailure> all()
+    {
+        QMutexLocker lock(&mutex);
+        return losses;
+    }
+    QMutex mutex;
+    QList<StreamFailure> losses;
+    ControllerState stateWhenLost = ControllerState::NONE;
 };
 
 ReaderModule::Options quickOptions()
@@ -288,6 +309,11 @@ private Q_SLOTS:
                               "HTTP/1.0 200 OK",
                               {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Switch"})),
                           ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(30)),
+                          // The switch comes in this pause, while a reading step waits for the
+                          // next block; that block is read before the switch and must not land in
+                          // the emptied ring.
+                          ScriptedStreamServer::pause(3000),
+                          ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0'))),
                           ScriptedStreamServer::hold()});
         auto reports = std::make_shared<RecordingReports>();
         reports->setMirrors({server.url()});
@@ -348,6 +374,136 @@ private Q_SLOTS:
         QCOMPARE(own.ControllerType(), Corvane::Common::ControllerType::RADIO);
         QCOMPARE(own.MediaType(), Corvane::Common::MediaType::AUDIO);
         QCoro::waitFor(controller.StopControllerAsync());
+    }
+
+    // The source of a station dies while it is recorded: the recording ends in a named, playable
+    // file and the controller shows the error within the dead-stream time-out.
+    void aLostStreamClosesTheRecordingAndShowsTheError()
+    {
+        if (!IcecastServer::toolsPresent())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
+        QTemporaryDir dir;
+        const QString intake = dir.filePath(QStringLiteral("intake.mp3"));
+        QVERIFY(AudioFixtures::makeMp3At(intake, 6,
+                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
+        IcecastServer::Options serverOptions;
+        serverOptions.intakeFile = intake;
+        IcecastServer server(serverOptions);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({server.streamUrl().toString()});
+        ReaderModule::Options options = quickOptions();
+        options.readTimeout = std::chrono::milliseconds(3000);
+        StreamController controller(reports, options);
+        EventLog events(controller);
+        LossLog losses(controller);
+        QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), QStringLiteral("server.example"),
+                                                          station(QStringLiteral("MP3")), true, nullptr)));
+        const auto recorder = controller.Recorder();
+        QVERIFY(recorder);
+        QCoro::waitFor(recorder->ManageRecording(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        QTRY_VERIFY_WITH_TIMEOUT(unfinishedRecordingSize() >= 2 * 16000, 20000);
+
+        Publications publications;
+        server.stopSource();
+        // The end of the stream, or at the latest its silence, within the time-out.
+        QTRY_COMPARE_WITH_TIMEOUT(losses.all().size(), 1, 3000 + 10000);
+        const StreamFailure why = losses.all().first();
+        QVERIFY2(why == StreamFailure::StreamEnded || why == StreamFailure::StreamReset
+                     || why == StreamFailure::StreamSilent,
+                 qPrintable(Corvane::Controller::Stream::streamFailureText(why)));
+        QCOMPARE(controller.StreamLoss(), why);
+        QCOMPARE(controller.Status(), ControllerState::ERROR);
+        QCOMPARE(losses.stateWhenLost, ControllerState::ERROR);
+        const auto seen = publications.all();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last().type, UpdateType::CONTROLLER);
+        QCOMPARE(seen.last().controller, ControllerState::ERROR);
+        QCOMPARE(seen.last().recorder, ShadowRecorderState::STOPPED);
+        QCOMPARE(seen.last().text, QStringLiteral("CONTROLLER_ERROR"));
+        QCOMPARE(events.all(), QStringList{QStringLiteral("started")});
+
+        // Named when the error shows, not only once the owner stops the controller.
+        QCOMPARE(unfinishedRecordingSize(), qint64(-1));
+        const QStringList finals = QDir(continualFolder()).entryList({QStringLiteral("Test Radio_*.mp3")}, QDir::Files);
+        QCOMPARE(finals.size(), 1);
+        const QString file = QDir(continualFolder()).filePath(finals.first());
+        QVERIFY(QFileInfo(file).size() >= 2 * 16000);
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                     QStringLiteral("format=format_name,duration"), QStringLiteral("-of"),
+                     QStringLiteral("default=nw=1"), file});
+        QVERIFY(probe.waitForFinished(30000));
+        const QString answer = QString::fromUtf8(probe.readAllStandardOutput());
+        QCOMPARE(probe.exitCode(), 0);
+        QVERIFY2(answer.contains(QStringLiteral("format_name=mp3")), qPrintable(answer));
+        QTRY_COMPARE(reports->count(QStringLiteral("ConnectionEnded")), 1);
+
+        QCoro::waitFor(controller.StopControllerAsync());
+        QCOMPARE(controller.Status(), ControllerState::STOPPED);
+        QCOMPARE(events.all(),
+                 (QStringList{QStringLiteral("started"), QStringLiteral("stopped"), QStringLiteral("ready")}));
+        QCOMPARE(losses.all().size(), 1);
+        QCOMPARE(QDir(continualFolder()).entryList({QStringLiteral("Test Radio_*.mp3")}, QDir::Files), finals);
+        QDir(continualFolder()).remove(finals.first());
+    }
+
+    // The stream ends while the controller is still starting: the loss waits for the start and
+    // is not missed.
+    void aStreamLostWhileStartingIsNotMissed()
+    {
+        ScriptedStreamServer server;
+        QVERIFY(server.start());
+        server.setScript({ScriptedStreamServer::awaitRequest(),
+                          ScriptedStreamServer::send(ScriptedStreamServer::header(
+                              "HTTP/1.0 200 OK",
+                              {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Short"})),
+                          ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(2)),
+                          ScriptedStreamServer::close()});
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({server.url()});
+        StreamController controller(reports, quickOptions());
+        LossLog losses(controller);
+        Publications publications;
+        QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), QStringLiteral("server.example"),
+                                                          station(QStringLiteral("MP3")), true, nullptr)));
+        QTRY_COMPARE(losses.all(), QList<StreamFailure>{StreamFailure::StreamEnded});
+        QCOMPARE(controller.Status(), ControllerState::ERROR);
+        QCOMPARE(controller.Recorder()->Status(), Corvane::Common::RecorderState::STOPPED);
+        QCOMPARE(publications.all().last().text, QStringLiteral("CONTROLLER_ERROR"));
+        QCoro::waitFor(controller.StopControllerAsync());
+        QCOMPARE(controller.Status(), ControllerState::STOPPED);
+        QCOMPARE(losses.all().size(), 1);
+    }
+
+    // A stop that comes first leaves nothing of the loss handling behind: the controller can go.
+    void aStopRightAfterTheLossEndsCleanly()
+    {
+        ScriptedStreamServer server;
+        QVERIFY(server.start());
+        server.setScript({ScriptedStreamServer::awaitRequest(),
+                          ScriptedStreamServer::send(ScriptedStreamServer::header(
+                              "HTTP/1.0 200 OK",
+                              {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Short"})),
+                          ScriptedStreamServer::send(ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(2)),
+                          ScriptedStreamServer::close()});
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({server.url()});
+        auto controller = std::make_unique<StreamController>(reports, quickOptions());
+        EventLog events(*controller);
+        QVERIFY(QCoro::waitFor(controller->StartController(QStringLiteral("session"), QStringLiteral("server.example"),
+                                                           station(QStringLiteral("MP3")), true, nullptr)));
+        QCoro::waitFor(controller->StopControllerAsync());
+        QCOMPARE(controller->Status(), ControllerState::STOPPED);
+        QCOMPARE(events.all(),
+                 (QStringList{QStringLiteral("started"), QStringLiteral("stopped"), QStringLiteral("ready")}));
+        QCOMPARE(controller->Recorder()->Status(), Corvane::Common::RecorderState::STOPPED);
+        // Gone as the owner drops it on ready-to-remove; a late loss would touch freed memory.
+        controller.reset();
+        QTRY_COMPARE(reports->count(QStringLiteral("ConnectionEnded")), 1);
     }
 
     void failedDestroyStillTakesTheControllerOffTheLists()

@@ -2,10 +2,14 @@
 
 #include <coroutine>
 
-namespace Corvane::Controller::Stream {
+namespace Corvane::Platform {
 
-// Continues a suspended coroutine in a fresh pool job, so a wake-up never runs inside the
-// waker's stack (or its locks) and reading stays off the UI thread.
+// Continues a suspended coroutine in a fresh job on QThreadPool::globalInstance(), so a wake-up
+// never runs inside the waker's stack (or its locks) and the work stays off the UI thread. Each
+// job runs in a resume scope (see ResumeScope), so what the coroutine awaits there can wake it.
+//
+// Threading: post() from any thread; the coroutine must be suspended and must not be resumed by
+// anyone else.
 class PoolResume {
 public:
     static void post(std::coroutine_handle<> handle);
@@ -20,4 +24,4 @@ public:
     static Awaiter ensure() { return {}; }
 };
 
-} // namespace Corvane::Controller::Stream
+} // namespace Corvane::Platform
