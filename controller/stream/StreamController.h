@@ -48,7 +48,9 @@ struct StreamControllerOptions {
 // session switch moves it to the new session without breaking the connection.
 //
 // A stream whose byte rate cannot be told (no frame in the first block, no "icy-br") still
-// plays, but records nothing: RecordingRefusal() says why and Recorder() stays empty.
+// plays, but records nothing: RecordingRefusal() says why, Recorder() stays empty and the
+// status shows the recorder error (StateModule::SetRecorderError). So a started controller
+// records exactly when Recorder() is not empty: callers check that, or RecordingRefusal().
 //
 // Threading: start, destroy and session switch never overlap (one gate); the four events are
 // raised on the thread the operation runs on by then. The caller keeps the controller alive
