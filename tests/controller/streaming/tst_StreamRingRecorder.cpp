@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <QWaitCondition>
@@ -27,7 +28,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 using Corvane::Common::FolderWorker;
 using Corvane::Common::ShadowRecorderState;
@@ -77,11 +77,13 @@ QByteArray audioOf(const QByteArray& file)
 }
 
 struct Recorder {
+    // folder: where the ring and the recordings go; null: the settings' folders.
     explicit Recorder(QString extension = QStringLiteral(".aac"), QString station = QStringLiteral("Station"),
-                      QString cover = QString(), int bitRate = kBitRate)
-        : box(std::make_shared<StreamInfoBox>(
-            QStringLiteral("session"), QStringLiteral("server"), QStringLiteral("stream"),
-            QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt, bitRate, 1, station, cover, 60)),
+                      QString cover = QString(), int bitRate = kBitRate, QString folder = QString())
+        : box(std::make_shared<StreamInfoBox>(QStringLiteral("session"), QStringLiteral("server"),
+                                              QStringLiteral("stream"),
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), extension,
+                                              kMetaInt, bitRate, 1, station, cover, 60, folder)),
           objects(std::make_shared<StreamObjects>()),
           ring(StreamRingRecorder::create(box, objects, std::make_shared<std::mutex>()))
     {
@@ -146,28 +148,6 @@ public:
     ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    struct rlimit m_old = {};
-    bool m_set = false;
-};
-
-// While it lives, the process can open no further file: every descriptor below the limit is
-// taken.
-class NoFreeDescriptor {
-public:
-    NoFreeDescriptor()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_old);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        const struct rlimit lowered = {rlim_t(lowestFree), m_old.rlim_max};
-        m_set = lowestFree > 0 && ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
-    }
-    ~NoFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
-    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
-    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
     bool isSet() const { return m_set; }
 
 private:
@@ -505,28 +485,36 @@ private Q_SLOTS:
         QCOMPARE(recorder.closedFiles().size(), continuous ? 1 : 0);
     }
 
+    // The folder goes away under the recording (a removed stick, say): the hour that was being
+    // written keeps its blocks, and the next one, which cannot be made, is the failure.
     void nextHourThatCannotBeOpenedIsTheRecordersFailure()
     {
-        Recorder recorder;
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = base.filePath(QStringLiteral("recordings"));
+        const QString moved = base.filePath(QStringLiteral("moved"));
+        QVERIFY(QDir().mkpath(folder));
+        Recorder recorder(QStringLiteral(".aac"), QStringLiteral("Station"), QString(), kBitRate, folder);
         QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
         QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
         for (int n = 0; n < 3; ++n)
             recorder.ring->RecordBytes(block(n));
-        {
-            // The first hour is full: this block's step opens the next one.
-            NoFreeDescriptor noFiles;
-            QVERIFY(noFiles.isSet());
-            recorder.ring->RecordBytes(block(3));
-        }
+        QVERIFY(QDir().rename(folder, moved));
+        // The first hour is full: these blocks' steps would open the next one.
+        recorder.ring->RecordBytes(block(3));
         recorder.ring->RecordBytes(block(4));
         QVERIFY2(recorder.ring->Failure().startsWith(QStringLiteral("Next hour's file not opened: ")),
                  qPrintable(recorder.ring->Failure()));
         QCOMPARE(recorder.failed().size(), 1);
-        QTRY_COMPARE(recorder.closedFiles().size(), 1);
-        QCOMPARE(audioOf(readFile(recorder.closedFiles().first())), block(0) + block(1) + block(2));
-        QVERIFY(unfinishedIn(continualFolder()).isEmpty());
         QCoro::waitFor(recorder.ring->StopRingRecorder());
-        QCOMPARE(recorder.closedFiles().size(), 1);
+        const QStringList left = unfinishedIn(moved);
+        // The first hour, and the ring, which is not the recording.
+        QCOMPARE(left.size(), 2);
+        for (const QString& name : left) {
+            if (!Corvane::Common::TemporaryRecording::isRingFile(name))
+                QCOMPARE(readFile(QDir(moved).filePath(name)), block(0) + block(1) + block(2));
+        }
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     // Recordings of one station begun in the same second into one folder (two processes, say):
