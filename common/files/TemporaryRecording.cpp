@@ -16,6 +16,7 @@
 #include <exception>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +99,26 @@ QString variant(const QString& base, const QString& extension, int n)
 
 // Enough for any folder a person keeps; a loop without an end would hang on a broken one.
 constexpr int kMaxVariants = 100000;
+
+// Open while the cleaning handles the file; in use when a recorder holds it.
+class CleaningHold {
+public:
+    explicit CleaningHold(const QString& path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~CleaningHold()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    CleaningHold(const CleaningHold&) = delete;
+    CleaningHold& operator=(const CleaningHold&) = delete;
+    bool inUse() const { return m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+
+private:
+    int m_descriptor;
+};
 
 enum class Renamed { Done, Taken, Failed };
 
@@ -201,12 +222,21 @@ QString TemporaryRecording::finish(const QString& path, const QString& baseName,
                        + dir.absolutePath());
 }
 
+bool TemporaryRecording::holdWhileWritten(int descriptor)
+{
+    return descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
 bool TemporaryRecording::cleanFolder(const QString& folder, QStringList* finished)
 {
     try {
         for (const QString& name : Files::listFiles(folder)) {
             const QString path = QDir(folder).filePath(name);
             if (!name.startsWith(prefix()) || QFileInfo(path).lastModified().toUTC() >= g_processStart)
+                continue;
+            // A recorder that runs beside (the app and the shell tool, say) is still writing it.
+            const CleaningHold hold(path);
+            if (hold.inUse())
                 continue;
             if (isRingFile(name)) {
                 Files::deletePermanently(path);

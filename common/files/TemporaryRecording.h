@@ -32,11 +32,15 @@ public:
     // the first free "baseName (2)" + extension ...; no existing file is replaced.
     // Returns the new path; throws StorageError.
     static QString finish(const QString& path, const QString& baseName, const QString& extension);
+    // Marks the open file (its descriptor) as being written by this process until it is
+    // closed, so that a cleaning in another process leaves it alone. False when it cannot.
+    static bool holdWhileWritten(int descriptor);
 
     // Cleans what an earlier run left in the folder: ring files are deleted, unfinished
     // continuous recordings are renamed to their final names (a free variant when that
     // name is taken) and ones that hold no audio (empty, or a tag alone) are deleted.
-    // Files changed since this process started belong to this run and are left alone.
+    // Files changed since this process started belong to this run and are left alone, as
+    // are files a recorder holds (holdWhileWritten), in this process or another.
     // The paths of the recordings it finished are added to finished. False at the first
     // file that cannot be handled.
     static bool cleanFolder(const QString& folder, QStringList* finished = nullptr);

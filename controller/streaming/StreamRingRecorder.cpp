@@ -227,6 +227,7 @@ QString StreamRingRecorder::OpenNextHourFile()
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             throw std::runtime_error(file->errorString().toStdString());
+        TemporaryRecording::holdWhileWritten(file->handle());
         streamObjects->ContinueStream() = std::move(file);
         destinationContinueFile = path;
         continueBaseName = baseName;
@@ -334,6 +335,7 @@ QCoro::Task<> StreamRingRecorder::OpenContinueFile()
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             throw std::runtime_error(file->errorString().toStdString());
+        TemporaryRecording::holdWhileWritten(file->handle());
         QString failed;
         std::optional<ClosingFile> ended;
         {
@@ -394,6 +396,7 @@ void StreamRingRecorder::OpenRingFile()
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw std::runtime_error("cannot open the ring file");
+    TemporaryRecording::holdWhileWritten(file->handle());
     std::lock_guard lock(*recordLock);
     destinationIdlingFolder = folder;
     destinationIdlingFile = path;

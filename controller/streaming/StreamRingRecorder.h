@@ -28,7 +28,9 @@ namespace Corvane::Controller::Streaming {
 // Continuous files carry the temporary prefix while written and get their final name, the base
 // name (station, "_", time) + ".mp3"/".aac", when closed (each hour as it closes); MP3 files
 // start with the ID3 tag. Both names are taken exclusively: a name another recorder holds is
-// never opened or replaced. A file that got no audio block is removed, not named. A file is
+// never opened or replaced, and each open file is held (TemporaryRecording::holdWhileWritten)
+// so that a cleaning beside it leaves it alone. A file that got no audio block is removed,
+// not named. A file is
 // written through at every block and synced when closed, so a killed process leaves all it
 // received on disk for the next start's cleaning to name. Blocks that come while a
 // recording's first file is being opened (tag and cover fetch) are kept and go into it; the

@@ -196,6 +196,36 @@ private Q_SLOTS:
         QCOMPARE(AudioFixtures::readFile(doneToo), QByteArray("two"));
     }
 
+    // Another recorder (the app beside the shell tool, say) is still writing these, however old
+    // their last change is.
+    void filesARecorderHoldsAreLeftAlone()
+    {
+        const FolderWorker worker;
+        const QString songs = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString streams = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
+        const QString ring = songs + u'/' + kRing;
+        const QString recording = streams + QStringLiteral("/~aWRsaW5n-Radio One_21_12_2026_17-32-00");
+        const QByteArray mp3 = id3Start() + QByteArray(2000, '\x11');
+        leftFromEarlierRun(ring, QByteArray(4096, '\x55'));
+        leftFromEarlierRun(recording, mp3);
+        QFile ringWriter(ring);
+        QFile recordingWriter(recording);
+        QVERIFY(ringWriter.open(QIODevice::ReadWrite) && recordingWriter.open(QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(TemporaryRecording::holdWhileWritten(ringWriter.handle()));
+        QVERIFY(TemporaryRecording::holdWhileWritten(recordingWriter.handle()));
+        QVERIFY(worker.CleanTemporaryFiles());
+        QVERIFY(QFile::exists(ring));
+        QCOMPARE(AudioFixtures::readFile(recording), mp3);
+        // Once its writer has closed it, it is what an earlier run left.
+        ringWriter.close();
+        recordingWriter.close();
+        leftFromEarlierRun(recording, mp3);
+        leftFromEarlierRun(ring, QByteArray(4096, '\x55'));
+        QVERIFY(worker.CleanTemporaryFiles());
+        QVERIFY(!QFile::exists(ring));
+        QCOMPARE(filesIn(streams), QStringList{QStringLiteral("Radio One_21_12_2026_17-32-00.mp3")});
+    }
+
     void filesOfThisRunAreLeftAlone()
     {
         const QString songs = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
