@@ -114,7 +114,10 @@ public:
     }
     CleaningHold(const CleaningHold&) = delete;
     CleaningHold& operator=(const CleaningHold&) = delete;
-    bool inUse() const { return m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+    bool inUse() const
+    {
+        return m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
 
 private:
     int m_descriptor;

@@ -29,13 +29,12 @@ namespace Corvane::Controller::Streaming {
 // name (station, "_", time) + ".mp3"/".aac", when closed (each hour as it closes); MP3 files
 // start with the ID3 tag. Both names are taken exclusively: a name another recorder holds is
 // never opened or replaced, and each open file is held (TemporaryRecording::holdWhileWritten)
-// so that a cleaning beside it leaves it alone. A file that got no audio block is removed,
-// not named. A file is
-// written through at every block and synced when closed, so a killed process leaves all it
-// received on disk for the next start's cleaning to name. Blocks that come while a
-// recording's first file is being opened (tag and cover fetch) are kept and go into it; the
-// cover is fetched once per recording, and the next hour's file is opened with that tag in
-// the block's own step, so no block falls between two hours.
+// so that a cleaning beside it leaves it alone. A file that got no audio block is removed, not
+// named. A file is written through at every block and synced when closed, so a killed process
+// leaves all it received on disk for the next start's cleaning to name. Blocks that come while
+// a recording's first file is being opened (tag and cover fetch) are kept and go into it; the
+// cover is fetched once per recording, and the next hour's file is opened with that tag in the
+// block's own step, so no block falls between two hours.
 //
 // Failures: a block goes into a file whole or not at all (a failed write is cut back). A
 // failed ring or continuous write, or a file that cannot be opened, is the recorder's failure:

@@ -496,7 +496,8 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 1, qPrintable(run.output));
         // The ring or the file, whichever fills first; said once, not once a block.
         QVERIFY2(run.output.count(QStringLiteral("corvane-probe: recording failed: ")) == 1, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("recording failed: (Ring|Continuous) write failed: "))),
+        QVERIFY2(run.output.contains(
+                     QRegularExpression(QStringLiteral("recording failed: (Ring|Continuous) write failed: "))),
                  qPrintable(run.output));
         QVERIFY2(!run.output.contains(QStringLiteral("no recording was finished")), qPrintable(run.output));
         const QRegularExpressionMatch total =
@@ -528,21 +529,24 @@ private Q_SLOTS:
         const QString unfinished = folder.filePath(QStringLiteral("~aWRsaW5n-Old Radio_01_01_2026_10-00-00"));
         const QString tagOnly = folder.filePath(QStringLiteral("~aWRsaW5n-Old Radio_01_01_2026_11-00-00"));
         const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0');
-        for (const auto& [path, content] : {std::pair{ring, QByteArray(Metaint, '\x55')},
-                                            std::pair{unfinished, m_audio.left(3 * Metaint)}, std::pair{tagOnly, tag}}) {
+        for (const auto& [path, content] :
+             {std::pair{ring, QByteArray(Metaint, '\x55')}, std::pair{unfinished, m_audio.left(3 * Metaint)},
+              std::pair{tagOnly, tag}}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
             file.close();
             QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+            QVERIFY(
+                file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         const ProbeRun run = runProbe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")),
                                        QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
                                        QStringLiteral("2")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         const QString finished = folder.filePath(QStringLiteral("Old Radio_01_01_2026_10-00-00.mp3"));
-        QVERIFY2(run.output.contains(QStringLiteral("finished from an earlier run: ") + finished), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("finished from an earlier run: ") + finished),
+                 qPrintable(run.output));
         QCOMPARE(run.output.count(QStringLiteral("finished from an earlier run: ")), 1);
         QCOMPARE(AudioFixtures::readFile(finished), m_audio.left(3 * Metaint));
         QVERIFY(!QFile::exists(ring));
@@ -550,15 +554,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(unfinished));
         // This run's own recording is the only other file, and it is not counted as the earlier one.
         QCOMPARE(folder.entryList(QDir::Files).size(), 2);
-        QVERIFY2(run.output.contains(QStringLiteral("recorded ")) && run.output.contains(QStringLiteral(" in 1 file(s)")),
+        QVERIFY2(run.output.contains(QStringLiteral("recorded "))
+                     && run.output.contains(QStringLiteral(" in 1 file(s)")),
                  qPrintable(run.output));
     }
 
     // The stream ends before a block reaches the recorder: the file holds a tag alone.
     void recordOfAStreamWithoutAudioFinishesNothing()
     {
-        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song").left(Metaint + 1 + 48 + 100),
-                                    false);
+        ScriptedStreamServer stream(
+            answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song").left(Metaint + 1 + 48 + 100), false);
         QVERIFY(stream.listen());
         QTemporaryDir out;
         const ProbeRun run = runProbe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")),

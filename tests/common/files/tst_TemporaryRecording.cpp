@@ -210,7 +210,8 @@ private Q_SLOTS:
         leftFromEarlierRun(recording, mp3);
         QFile ringWriter(ring);
         QFile recordingWriter(recording);
-        QVERIFY(ringWriter.open(QIODevice::ReadWrite) && recordingWriter.open(QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(ringWriter.open(QIODevice::ReadWrite)
+                && recordingWriter.open(QIODevice::WriteOnly | QIODevice::Append));
         QVERIFY(TemporaryRecording::holdWhileWritten(ringWriter.handle()));
         QVERIFY(TemporaryRecording::holdWhileWritten(recordingWriter.handle()));
         QVERIFY(worker.CleanTemporaryFiles());

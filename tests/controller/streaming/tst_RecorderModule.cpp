@@ -173,7 +173,8 @@ private Q_SLOTS:
         Harness harness(false);
         QCoro::waitFor(harness.module->StartRecorderModule());
         // Where the folder was, a file is: no recording can be made there.
-        const QString folder = FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
+        const QString folder = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                    QStringLiteral("continual"));
         const QString away = folder + QStringLiteral(" away");
         QVERIFY(QDir().rename(folder, away));
         QFile blocker(folder);

@@ -82,8 +82,8 @@ struct Recorder {
                       QString cover = QString(), int bitRate = kBitRate, QString folder = QString())
         : box(std::make_shared<StreamInfoBox>(QStringLiteral("session"), QStringLiteral("server"),
                                               QStringLiteral("stream"),
-                                              QUuid::createUuid().toString(QUuid::WithoutBraces), extension,
-                                              kMetaInt, bitRate, 1, station, cover, 60, folder)),
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt,
+                                              bitRate, 1, station, cover, 60, folder)),
           objects(std::make_shared<StreamObjects>()),
           ring(StreamRingRecorder::create(box, objects, std::make_shared<std::mutex>()))
     {
