@@ -106,6 +106,17 @@ void StateModule::SetRecorderStatus(ShadowRecorderState status, bool send)
         SendStatus(UpdateType::RECORDER);
 }
 
+void StateModule::SetRecorderError(bool send)
+{
+    std::lock_guard lock(lockObject);
+    controllerStatus->setRecorderStateIndex(ShadowRecorderState::STOPPED);
+    controllerStatus->setRecorderStateText(RecorderErrorText());
+    if (send)
+        SendStatus(UpdateType::RECORDER);
+}
+
+QString StateModule::RecorderErrorText() { return QStringLiteral("RECORDER_ERROR"); }
+
 void StateModule::SetDownloaderStatus(ShadowDownloaderState status, int progress, bool send)
 {
     std::lock_guard lock(lockObject);

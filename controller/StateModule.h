@@ -22,6 +22,9 @@ public:
     void SetControllerStatus(Common::ControllerState status, bool send);
     void SetPlayerStatus(Common::ShadowPlayerState status, bool send);
     void SetRecorderStatus(Common::ShadowRecorderState status, bool send);
+    // Recording failed or was refused: the recorder part shows STOPPED with the text
+    // RecorderErrorText(), so it is told apart from a recorder that was stopped or is idle.
+    void SetRecorderError(bool send);
     void SetDownloaderStatus(Common::ShadowDownloaderState status, int progress, bool send);
     void SendStatus(Common::UpdateType updateType);
 
@@ -30,6 +33,8 @@ public:
     static QString PlayerStateText(Common::ShadowPlayerState status);
     static QString RecorderStateText(Common::ShadowRecorderState status);
     static QString DownloaderStateText(Common::ShadowDownloaderState status);
+    // "RECORDER_ERROR".
+    static QString RecorderErrorText();
 
 private:
     std::recursive_mutex lockObject;

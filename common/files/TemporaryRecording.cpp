@@ -2,6 +2,7 @@
 
 #include "common/CommonConstants.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/StorageError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,11 +10,20 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Corvane::Common {
 
 using Platform::Files;
+using Platform::StorageError;
 
 namespace {
 
@@ -62,6 +72,85 @@ QString extensionOf(const QString& filePath)
     return QStringLiteral(".mp3");
 }
 
+// Empty, or an ID3v2 tag and nothing after it: what a recording holds before its first block.
+bool holdsNoAudio(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size == 0)
+        return true;
+    const QByteArray head = file.read(10);
+    if (head.size() < 10 || !head.startsWith("ID3"))
+        return false;
+    const auto byte = [&](int i) { return qint64(quint8(head[i])); };
+    if (((byte(6) | byte(7) | byte(8) | byte(9)) & 0x80) != 0)
+        return false;
+    const qint64 footer = (byte(5) & 0x10) != 0 ? 10 : 0;
+    return size <= 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) + footer;
+}
+
+// The n-th candidate of a name: "name", "name (2)", "name (3)" ..., the extension kept last.
+QString variant(const QString& base, const QString& extension, int n)
+{
+    return n == 1 ? base + extension : base + QStringLiteral(" (%1)").arg(n) + extension;
+}
+
+// Enough for any folder a person keeps; a loop without an end would hang on a broken one.
+constexpr int kMaxVariants = 100000;
+
+// Open while the cleaning handles the file; in use when a recorder holds it.
+class CleaningHold {
+public:
+    explicit CleaningHold(const QString& path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~CleaningHold()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    CleaningHold(const CleaningHold&) = delete;
+    CleaningHold& operator=(const CleaningHold&) = delete;
+    bool inUse() const
+    {
+        return m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+
+private:
+    int m_descriptor;
+};
+
+enum class Renamed { Done, Taken, Failed };
+
+// rename(2) that never replaces: RENAME_NOREPLACE, else a hard link (as exclusive) where the
+// file system lacks the flag, else a look before the rename where it has no links either.
+Renamed renameExclusively(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Renamed::Done;
+    if (errno == EEXIST)
+        return Renamed::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return Renamed::Failed;
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return Renamed::Done;
+        ::unlink(to.constData());
+        return Renamed::Failed;
+    }
+    if (errno == EEXIST)
+        return Renamed::Taken;
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+        return Renamed::Failed;
+    struct stat taken = {};
+    if (::lstat(to.constData(), &taken) == 0)
+        return Renamed::Taken;
+    return std::rename(from.constData(), to.constData()) == 0 ? Renamed::Done : Renamed::Failed;
+}
+
 } // namespace
 
 QString TemporaryRecording::prefix()
@@ -82,24 +171,89 @@ bool TemporaryRecording::isUnfinishedRecording(const QString& fileName)
     return !isGuid(rest) && !isForeignGuid(rest);
 }
 
+QString TemporaryRecording::withoutPrefix(const QString& name)
+{
+    QString rest = name;
+    while (rest.startsWith(prefix()))
+        rest.remove(0, prefix().size());
+    return rest;
+}
+
 QString TemporaryRecording::finalName(const QString& filePath)
 {
     // The rest is a station name and a time; a dot in it is part of the name, not an extension.
-    const QString name = QFileInfo(filePath).fileName().mid(prefix().size());
+    const QString name = withoutPrefix(QFileInfo(filePath).fileName());
     return (name.isEmpty() ? QStringLiteral("Recording") : name) + extensionOf(filePath);
 }
 
-bool TemporaryRecording::cleanFolder(const QString& folder)
+QString TemporaryRecording::createUnfinished(const QString& folder, const QString& rest)
+{
+    const QString own = withoutPrefix(rest);
+    const QString base = prefix() + (own.isEmpty() ? QStringLiteral("Recording") : own);
+    const QDir dir(folder);
+    for (int n = 1; n <= kMaxVariants; ++n) {
+        const QString path = dir.absoluteFilePath(variant(base, QString(), n));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            throw StorageError(QStringLiteral("cannot create ") + path + QStringLiteral(": ")
+                               + QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    throw StorageError(QStringLiteral("no free name for ") + base + QStringLiteral(" in ") + folder);
+}
+
+QString TemporaryRecording::finish(const QString& path, const QString& baseName, const QString& extension)
+{
+    const QString own = withoutPrefix(baseName);
+    const QString base = own.isEmpty() ? QStringLiteral("Recording") : own;
+    const QDir dir = QFileInfo(path).absoluteDir();
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n <= kMaxVariants; ++n) {
+        const QString target = dir.absoluteFilePath(variant(base, extension, n));
+        switch (renameExclusively(from, QFile::encodeName(target))) {
+        case Renamed::Done: return target;
+        case Renamed::Taken: continue;
+        case Renamed::Failed:
+            throw StorageError(QStringLiteral("cannot rename ") + path + QStringLiteral(" to ") + target
+                               + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    throw StorageError(QStringLiteral("no free name for ") + base + extension + QStringLiteral(" in ")
+                       + dir.absolutePath());
+}
+
+bool TemporaryRecording::holdWhileWritten(int descriptor)
+{
+    return descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool TemporaryRecording::cleanFolder(const QString& folder, QStringList* finished)
 {
     try {
         for (const QString& name : Files::listFiles(folder)) {
             const QString path = QDir(folder).filePath(name);
             if (!name.startsWith(prefix()) || QFileInfo(path).lastModified().toUTC() >= g_processStart)
                 continue;
-            if (isRingFile(name))
+            // A recorder that runs beside (the app and the shell tool, say) is still writing it.
+            const CleaningHold hold(path);
+            if (hold.inUse())
+                continue;
+            if (isRingFile(name)) {
                 Files::deletePermanently(path);
-            else if (isUnfinishedRecording(name))
-                Files::rename(path, finalName(path), Files::Collision::GenerateUniqueName);
+            } else if (isUnfinishedRecording(name)) {
+                // Stopped before its first block: there is nothing to listen to.
+                if (holdsNoAudio(path)) {
+                    Files::deletePermanently(path);
+                    continue;
+                }
+                const QString last = finalName(path);
+                const QString done = finish(path, Files::displayName(last), Files::fileType(last));
+                if (finished)
+                    finished->append(done);
+            }
         }
         return true;
     } catch (const std::exception&) {

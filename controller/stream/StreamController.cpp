@@ -145,7 +145,8 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
                 recordingRefusal = why;
             }
             stateOperator->SetControllerStatus(ControllerState::STARTED, false);
-            stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, true);
+            // Told apart from an idle recorder: the status shows the refusal.
+            stateOperator->SetRecorderError(true);
             status = ControllerState::STARTED;
             RaiseSafely(OnControllerStarted);
             co_return true;
@@ -163,7 +164,9 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
         }
         co_await recorder->StartRecorderModule();
         stateOperator->SetControllerStatus(ControllerState::STARTED, false);
-        stateOperator->SetRecorderStatus(ShadowRecorderState::IDLINGRECORDING, false);
+        // A ring that could not be opened keeps its published error.
+        if (recorder->RingRecorder()->Failure().isEmpty())
+            stateOperator->SetRecorderStatus(ShadowRecorderState::IDLINGRECORDING, false);
         status = ControllerState::STARTED;
         RaiseSafely(OnControllerStarted);
         co_return true;

@@ -52,7 +52,9 @@ struct StreamControllerOptions {
 // session switch moves it to the new session without breaking the connection.
 //
 // A stream whose byte rate cannot be told (no frame in the first block, no "icy-br") still
-// plays, but records nothing: RecordingRefusal() says why and Recorder() stays empty.
+// plays, but records nothing: RecordingRefusal() says why, Recorder() stays empty and the
+// status shows the recorder error (StateModule::SetRecorderError). So a started controller
+// records exactly when Recorder() is not empty: callers check that, or RecordingRefusal().
 //
 // A started stream that ends, is reset or stays silent for the reader's time-out is lost: the
 // controller stops its recorder (the continuous file is closed and named), goes to ERROR and

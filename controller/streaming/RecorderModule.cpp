@@ -28,6 +28,8 @@ RecorderModule::RecorderModule(Token, std::shared_ptr<StreamInfoBox> streamInfoB
 RecorderModule::~RecorderModule()
 {
     RemoveEventHandlers();
+    if (streamRingRecorder)
+        streamRingRecorder->OnRecordingFailed.remove(failedToken);
     if (streamXmppWorker)
         streamXmppWorker->OnXmppRecordingStateChangedEventCome.remove(trackEndToken);
 }
@@ -50,6 +52,13 @@ QCoro::Task<> RecorderModule::StartRecorderModule()
     streamObjects = std::make_shared<StreamObjects>();
     recordBytes = QByteArray(qMax(0, streamInfoBox->MetaInt()), '\0');
     streamRingRecorder = StreamRingRecorder::create(streamInfoBox, streamObjects, readWriteLockIdling);
+    {
+        const std::weak_ptr<RecorderModule> weak = weak_from_this();
+        failedToken = streamRingRecorder->OnRecordingFailed.add([weak](const QString&) {
+            if (const auto module = weak.lock())
+                module->stateOperator.SetRecorderError(true);
+        });
+    }
     // A worker per start: a stopped one is not used again.
     streamXmppWorker = cutActionsFactory ? cutActionsFactory(streamRingRecorder) : nullptr;
     if (streamXmppWorker) {
@@ -110,6 +119,9 @@ QCoro::Task<> RecorderModule::MakeDistributorActions()
 QCoro::Task<> RecorderModule::ManageRecording(ShadowRecorderState newState)
 {
     co_await streamRingRecorder->SwitchRecordingType(newState);
+    // The switch failed, and its failure was published: the mode it asked for is not shown.
+    if (!streamRingRecorder->Failure().isEmpty())
+        co_return;
     ShadowRecorderState shown = newState;
     if (streamXmppWorker && !streamXmppWorker->WaitingFoNextSong()) {
         if (newState == ShadowRecorderState::RECORDANDCUT_WAIT)

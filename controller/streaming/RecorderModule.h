@@ -25,6 +25,9 @@ namespace Corvane::Controller::Streaming {
 // due cut action, and only then tells the channel the block was taken, so cut work paces the
 // reading. Turns the user's recording mode into ring switches and the shown recorder state.
 //
+// A failure of the ring recorder (a write, or a file that cannot be opened) is published as the
+// recorder's error state (StateModule::SetRecorderError); RingRecorder()->Failure() tells why.
+//
 // Threading: made with create() and held by shared_ptr. Blocks arrive on the reader's thread
 // inside the channel's lock; an awaited cut action continues on the pool, and the cleared
 // notice follows from there. Start, stop and mode changes from the owner's thread.
@@ -77,6 +80,7 @@ private:
     StateModule& stateOperator;
     unsigned long long filledToken = 0;
     unsigned long long trackEndToken = 0;
+    unsigned long long failedToken = 0;
 };
 
 } // namespace Corvane::Controller::Streaming

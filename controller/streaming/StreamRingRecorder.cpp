@@ -1,6 +1,7 @@
 #include "controller/streaming/StreamRingRecorder.h"
 
 #include "common/files/FolderWorker.h"
+#include "common/files/TemporaryRecording.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/RecordHelper.h"
 #include "common/tags/ID3Helper.h"
@@ -12,8 +13,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ namespace Corvane::Controller::Streaming {
 
 using Common::RingRecorderState;
 using Common::ShadowRecorderState;
+using Common::TemporaryRecording;
 using Platform::Files;
 
 namespace {
@@ -40,19 +44,30 @@ bool writeWhole(QFile& file, const QByteArray& bytes)
     return true;
 }
 
-// Synced before it is closed: the kernel's copy is not yet the disk's.
-void syncAndClose(QFile& file)
+// Appends the block whole or not at all: a failed write is cut back to where the block began,
+// so no piece of it stays in the file.
+bool appendWhole(QFile& file, const QByteArray& bytes, QString& why)
 {
-    if (!file.isOpen())
-        return;
-    file.flush();
-    ::fsync(file.handle());
-    file.close();
+    const qint64 before = file.size();
+    if (writeWhole(file, bytes))
+        return true;
+    why = file.errorString();
+    if (!file.resize(before))
+        Platform::diagnosticLog(QStringLiteral("Part of a block stays in the file"), file.fileName());
+    return false;
 }
 
-// Closing files pick their free final names one at a time, or two hours' files closed at
-// once could pick the same one.
-std::mutex g_continuousNamingMutex;
+// Synced before it is closed: the kernel's copy is not yet the disk's. False when the disk
+// did not take it.
+bool syncAndClose(QFile& file)
+{
+    if (!file.isOpen())
+        return true;
+    const bool flushed = file.flush();
+    const bool synced = ::fsync(file.handle()) == 0;
+    file.close();
+    return flushed && synced && file.error() == QFileDevice::NoError;
+}
 
 QString ringLogText(const StreamInfoBox& box) { return QStringLiteral("stream ") + box.StreamId(); }
 
@@ -86,54 +101,86 @@ QString StreamRingRecorder::RingFilePath() const
     return destinationIdlingFile;
 }
 
+QString StreamRingRecorder::Failure() const
+{
+    std::lock_guard lock(failureMutex);
+    return failure;
+}
+
+void StreamRingRecorder::Fail(const QString& why)
+{
+    {
+        std::lock_guard lock(failureMutex);
+        if (!failure.isEmpty())
+            return;
+        failure = why;
+    }
+    Platform::diagnosticLog(QStringLiteral("Recording failed: ") + why, ringLogText(*infoBox));
+    OnRecordingFailed.raise(why);
+}
+
 bool StreamRingRecorder::IsContinuous(ShadowRecorderState state)
 {
     return state == ShadowRecorderState::CONTINUERECORDING || state == ShadowRecorderState::CONTINUERECORDING_WAIT;
 }
 
-QString StreamRingRecorder::FinalFileName(const QString& folder, const QString& baseName, const QString& extension)
-{
-    const QDir dir(folder);
-    QString name = baseName + extension;
-    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
-        name = baseName + QStringLiteral(" (%1)").arg(n) + extension;
-    return name;
-}
-
 void StreamRingRecorder::RecordBytes(const QByteArray& recordBytes)
 {
     isReady = false;
-    std::optional<ClosingFile> rollover;
+    std::vector<ClosingFile> closed;
+    QString failed;
     {
         std::lock_guard lock(*recordLock);
         try {
             QFile* ring = streamObjects->IdlingStream().get();
             if (ring && recordBytes.size() == infoBox->MetaInt()) {
-                rollover = StoreTheProgress();
+                if (std::optional<ClosingFile> full = StoreTheProgress(failed)) {
+                    full->naming.emplace(filesBeingNamed.hold());
+                    closed.push_back(std::move(*full));
+                }
                 const StreamRingParameters& ringParameters = infoBox->RingParameters();
                 const qint64 offset = qint64(ringParameters.RingMetaintStep() - 1) * infoBox->MetaInt();
                 if (!ring->seek(offset) || !writeWhole(*ring, recordBytes))
-                    Platform::diagnosticLog(QStringLiteral("Ring write failed"), ringLogText(*infoBox));
+                    failed = QStringLiteral("Ring write failed: ") + ring->errorString();
                 if (continueWanted) {
                     QFile* continuous = streamObjects->ContinueStream().get();
-                    if (continuous) {
-                        if (!writeWhole(*continuous, recordBytes))
-                            Platform::diagnosticLog(QStringLiteral("Continuous write failed"), ringLogText(*infoBox));
-                    } else {
+                    QString why;
+                    if (!continuous) {
                         pendingContinueBlocks.push_back(recordBytes);
+                    } else if (appendWhole(*continuous, recordBytes, why)) {
+                        continueFileAudioBytes += recordBytes.size();
+                        continuousBytesWritten += recordBytes.size();
+                    } else {
+                        // The recording ends here; its file keeps the whole blocks before.
+                        failed = QStringLiteral("Continuous write failed: ") + why;
+                        continueWanted = false;
+                        closed.push_back(TakeContinueFile());
+                        closed.back().naming.emplace(filesBeingNamed.hold());
                     }
                 }
             }
         } catch (...) {
-            Platform::diagnosticLog(QStringLiteral("Block not recorded"), ringLogText(*infoBox));
+            failed = QStringLiteral("Block not recorded");
         }
     }
-    if (rollover)
-        StartRollover(std::move(*rollover));
+    for (ClosingFile& file : closed)
+        StartRollover(std::move(file));
+    if (!failed.isEmpty())
+        Fail(failed);
     isReady = true;
 }
 
-std::optional<StreamRingRecorder::ClosingFile> StreamRingRecorder::StoreTheProgress()
+StreamRingRecorder::ClosingFile StreamRingRecorder::TakeContinueFile()
+{
+    ClosingFile closing;
+    closing.file = std::move(streamObjects->ContinueStream());
+    closing.path = std::exchange(destinationContinueFile, QString());
+    closing.baseName = std::exchange(continueBaseName, QString());
+    closing.audioBytes = std::exchange(continueFileAudioBytes, 0);
+    return closing;
+}
+
+std::optional<StreamRingRecorder::ClosingFile> StreamRingRecorder::StoreTheProgress(QString& nextHourFailure)
 {
     StreamRingParameters& ring = infoBox->RingParameters();
     if (ring.RingMetaintStep() < ring.RingLengthInMetaintCount()) {
@@ -151,25 +198,25 @@ std::optional<StreamRingRecorder::ClosingFile> StreamRingRecorder::StoreTheProgr
         // Only an open file is full; while the first one opens its blocks are kept for it.
         if (streamObjects->ContinueStream()
             && ring.ContinueStreamLengthInBytes() >= ring.MaxLengthForContinueRecordingInBytes()) {
-            ClosingFile done;
-            done.file = std::move(streamObjects->ContinueStream());
-            done.path = std::exchange(destinationContinueFile, QString());
-            done.baseName = std::exchange(continueBaseName, QString());
+            closing.emplace(TakeContinueFile());
             ring.setContinueStreamLengthInBytes(0);
-            closing = std::move(done);
             // The block written now is the first of the next hour's file.
-            if (!OpenNextHourFile())
+            if (const QString why = OpenNextHourFile(); !why.isEmpty()) {
                 continueWanted = false;
+                nextHourFailure = QStringLiteral("Next hour's file not opened: ") + why;
+            }
         }
         ring.setContinueStreamLengthInBytes(ring.ContinueStreamLengthInBytes() + infoBox->MetaInt());
     }
     return closing;
 }
 
-bool StreamRingRecorder::OpenNextHourFile()
+QString StreamRingRecorder::OpenNextHourFile()
 {
+    QString path;
     try {
-        const auto [path, baseName] = CreateContinueFile();
+        QString baseName;
+        std::tie(path, baseName) = CreateContinueFile();
         if (recordingTag) {
             // Local work only: the cover came with the recording's first file.
             Platform::Id3Values values = *recordingTag;
@@ -179,27 +226,30 @@ bool StreamRingRecorder::OpenNextHourFile()
         }
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            throw std::runtime_error("cannot open the continuous file");
+            throw std::runtime_error(file->errorString().toStdString());
+        TemporaryRecording::holdWhileWritten(file->handle());
         streamObjects->ContinueStream() = std::move(file);
         destinationContinueFile = path;
         continueBaseName = baseName;
-        return true;
-    } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Next hour's file not opened"), ringLogText(*infoBox));
+        continueFileAudioBytes = 0;
+        return QString();
+    } catch (const std::exception& error) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        return QString::fromStdString(error.what());
     }
-    return false;
 }
 
 void StreamRingRecorder::StartRollover(ClosingFile closing)
 {
     auto self = shared_from_this();
     auto shared = std::make_shared<ClosingFile>(std::move(closing));
-    // Under the file gate: a stop or switch waits until the hours before it are named.
-    auto work = [self, shared]() -> QCoro::Task<> {
-        auto guard = co_await self->fileGate.lock();
-        co_await self->FinishContinueFile(std::move(*shared));
-    };
-    Platform::fireAndForget(std::move(work), QStringLiteral("Hourly file change"));
+    // A close waits for it (the file holds filesBeingNamed).
+    auto work = [self, shared]() -> QCoro::Task<> { co_await self->FinishContinueFile(std::move(*shared)); };
+    // Started from a pool job of its own: inside the reading's turn its wake-ups would wait
+    // for that turn to end, and the hours after it for the gate, until the stop.
+    QThreadPool::globalInstance()->start(
+        [work = std::move(work)] { Platform::fireAndForget(work, QStringLiteral("Hourly file change")); });
 }
 
 QCoro::Task<> StreamRingRecorder::FinishContinueFile(ClosingFile closing)
@@ -207,30 +257,44 @@ QCoro::Task<> StreamRingRecorder::FinishContinueFile(ClosingFile closing)
     if (!closing.file && closing.path.isEmpty())
         co_return;
     std::shared_ptr<QFile> file(closing.file.release());
-    auto job = [file, path = closing.path, baseName = closing.baseName,
-                extension = infoBox->StreamFileExtensionType()]() -> QString {
-        if (file)
-            syncAndClose(*file);
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            return QString();
-        std::lock_guard naming(g_continuousNamingMutex);
-        return Files::rename(path, FinalFileName(QFileInfo(path).absolutePath(), baseName, extension),
-                             Files::Collision::FailIfExists);
+    struct Outcome {
+        QString finalPath;
+        bool saved = true;
     };
-    QString finalPath;
+    auto job = [file, path = closing.path, baseName = closing.baseName, audioBytes = closing.audioBytes,
+                extension = infoBox->StreamFileExtensionType()]() -> Outcome {
+        Outcome outcome;
+        if (file)
+            outcome.saved = syncAndClose(*file);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return outcome;
+        // A tag alone is no recording.
+        if (audioBytes == 0) {
+            QFile::remove(path);
+            return outcome;
+        }
+        outcome.finalPath = TemporaryRecording::finish(path, baseName, extension);
+        return outcome;
+    };
+    Outcome outcome;
     try {
-        finalPath = co_await Platform::runOnPool(job);
-    } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Continuous file not named"), closing.path);
+        outcome = co_await Platform::runOnPool(job);
+    } catch (const std::exception& error) {
+        Platform::diagnosticLog(QStringLiteral("Continuous file not named"),
+                                closing.path + QStringLiteral(": ") + QString::fromStdString(error.what()));
     }
-    if (!finalPath.isEmpty())
-        OnContinuousFileClosed.raise(finalPath);
+    if (!outcome.saved)
+        Fail(QStringLiteral("Continuous file not saved: ") + closing.path);
+    if (!outcome.finalPath.isEmpty())
+        OnContinuousFileClosed.raise(outcome.finalPath);
 }
 
 std::pair<QString, QString> StreamRingRecorder::CreateContinueFile()
 {
     const QString extension = infoBox->StreamFileExtensionType();
-    const QString baseName = Common::IcyAnalyzer::IcyAnalyzer().GetIcyNameForContinueSaving(infoBox->StationName());
+    // A station named like a temporary file must not give finished files that look unfinished.
+    const QString baseName = TemporaryRecording::withoutPrefix(
+        Common::IcyAnalyzer::IcyAnalyzer().GetIcyNameForContinueSaving(infoBox->StationName()));
     QString tempBase = baseName;
     if (!extension.isEmpty())
         tempBase.remove(extension);
@@ -240,16 +304,14 @@ std::pair<QString, QString> StreamRingRecorder::CreateContinueFile()
     if (folder.isNull())
         throw std::runtime_error("no folder for continuous recordings");
     destinationContinueFolder = folder;
-    const QString tempName = Common::ShoutCast::RecordHelper().GetTempFileName(QStringLiteral("CONTINUE"), tempBase);
-    QString name = tempName;
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name)); ++n)
-        name = tempName + QStringLiteral(" (%1)").arg(n);
-    return {Files::createFile(folder, name, Files::Collision::FailIfExists), baseName};
+    // Exclusively: a second recording of the station in this folder takes "name (2)".
+    return {TemporaryRecording::createUnfinished(folder, tempBase), baseName};
 }
 
 QCoro::Task<> StreamRingRecorder::OpenContinueFile()
 {
     QString path;
+    QString whyNot;
     try {
         QString baseName;
         std::tie(path, baseName) = CreateContinueFile();
@@ -272,25 +334,53 @@ QCoro::Task<> StreamRingRecorder::OpenContinueFile()
         }
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            throw std::runtime_error("cannot open the continuous file");
-        std::lock_guard lock(*recordLock);
-        while (!pendingContinueBlocks.empty()) {
-            if (!writeWhole(*file, pendingContinueBlocks.front()))
-                Platform::diagnosticLog(QStringLiteral("Continuous write failed"), path);
-            pendingContinueBlocks.pop_front();
+            throw std::runtime_error(file->errorString().toStdString());
+        TemporaryRecording::holdWhileWritten(file->handle());
+        QString failed;
+        std::optional<ClosingFile> ended;
+        {
+            std::lock_guard lock(*recordLock);
+            streamObjects->ContinueStream() = std::move(file);
+            destinationContinueFile = path;
+            continueBaseName = baseName;
+            continueFileAudioBytes = 0;
+            recordingTag = std::move(tag);
+            while (!pendingContinueBlocks.empty() && failed.isEmpty()) {
+                const QByteArray& kept = pendingContinueBlocks.front();
+                QString why;
+                if (appendWhole(*streamObjects->ContinueStream(), kept, why)) {
+                    continueFileAudioBytes += kept.size();
+                    continuousBytesWritten += kept.size();
+                } else {
+                    failed = QStringLiteral("Continuous write failed: ") + why;
+                }
+                pendingContinueBlocks.pop_front();
+            }
+            if (!failed.isEmpty()) {
+                pendingContinueBlocks.clear();
+                continueWanted = false;
+                ended.emplace(TakeContinueFile());
+            }
         }
-        streamObjects->ContinueStream() = std::move(file);
-        destinationContinueFile = path;
-        continueBaseName = baseName;
-        recordingTag = std::move(tag);
+        if (ended) {
+            Fail(failed);
+            co_await FinishContinueFile(std::move(*ended));
+        }
         co_return;
+    } catch (const std::exception& error) {
+        whyNot = QString::fromStdString(error.what());
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Continuous file not opened"), path);
+        whyNot = QStringLiteral("unknown failure");
     }
-    // Nothing to write into: keep no blocks for it.
-    std::lock_guard lock(*recordLock);
-    pendingContinueBlocks.clear();
-    continueWanted = false;
+    // Nothing to write into: keep no blocks for it, and leave no empty file.
+    {
+        std::lock_guard lock(*recordLock);
+        pendingContinueBlocks.clear();
+        continueWanted = false;
+    }
+    if (!path.isEmpty())
+        QFile::remove(path);
+    Fail(QStringLiteral("Continuous file not opened: ") + whyNot);
 }
 
 void StreamRingRecorder::OpenRingFile()
@@ -306,6 +396,7 @@ void StreamRingRecorder::OpenRingFile()
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw std::runtime_error("cannot open the ring file");
+    TemporaryRecording::holdWhileWritten(file->handle());
     std::lock_guard lock(*recordLock);
     destinationIdlingFolder = folder;
     destinationIdlingFile = path;
@@ -318,27 +409,37 @@ QCoro::Task<> StreamRingRecorder::OpenStreamForRecording(ShadowRecorderState rec
         co_await OpenContinueFile();
         co_return;
     }
-    OpenRingFile();
+    try {
+        OpenRingFile();
+    } catch (const std::exception& error) {
+        Fail(QStringLiteral("Ring file not opened: ") + QString::fromStdString(error.what()));
+        throw;
+    }
 }
 
 QCoro::Task<> StreamRingRecorder::CloseContinueFile()
 {
-    ClosingFile closing;
+    std::optional<ClosingFile> closing;
     {
         std::lock_guard lock(*recordLock);
         continueWanted = false;
         // Only an opening that failed leaves blocks here, and it dropped them.
         pendingContinueBlocks.clear();
-        closing.file = std::move(streamObjects->ContinueStream());
-        closing.path = std::exchange(destinationContinueFile, QString());
-        closing.baseName = std::exchange(continueBaseName, QString());
+        closing.emplace(TakeContinueFile());
     }
-    co_await FinishContinueFile(std::move(closing));
+    // No block's step takes out a file from here on; the hours it took out are named first.
+    co_await filesBeingNamed.drained();
+    co_await FinishContinueFile(std::move(*closing));
 }
 
 QCoro::Task<> StreamRingRecorder::SwitchRecordingType(ShadowRecorderState newState)
 {
     const ShadowRecorderState current = recordType;
+    // A new mode is a new attempt; the stop keeps what went wrong before it.
+    if (newState != ShadowRecorderState::STOPPED) {
+        std::lock_guard lock(failureMutex);
+        failure.clear();
+    }
     try {
         switch (newState) {
         case ShadowRecorderState::STOPPED: co_await DestroyRingRecording(); break;

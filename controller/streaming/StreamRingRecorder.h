@@ -5,6 +5,7 @@
 #include "controller/streaming/StreamInfoBox.h"
 #include "controller/streaming/StreamObjects.h"
 #include "platform/async/AsyncGate.h"
+#include "platform/async/WorkCounter.h"
 #include "platform/core/Event.h"
 #include "platform/tags/Id3Values.h"
 
@@ -25,12 +26,21 @@ namespace Corvane::Controller::Streaming {
 // records continuously, appends it to the continuous file, one file per hour of audio.
 //
 // Continuous files carry the temporary prefix while written and get their final name, the base
-// name (station, "_", time) + ".mp3"/".aac", when closed; MP3 files start with the ID3 tag.
-// A file is written through at every block and synced when closed, so a killed process leaves
-// all it received on disk for the next start's cleaning to name. Blocks that come while a
-// recording's first file is being opened (tag and cover fetch) are kept and go into it; the
-// cover is fetched once per recording, and the next hour's file is opened with that tag in
-// the block's own step, so no block falls between two hours.
+// name (station, "_", time) + ".mp3"/".aac", when closed (each hour as it closes); MP3 files
+// start with the ID3 tag. Both names are taken exclusively: a name another recorder holds is
+// never opened or replaced, and each open file is held (TemporaryRecording::holdWhileWritten)
+// so that a cleaning beside it leaves it alone. A file that got no audio block is removed, not
+// named. A file is written through at every block and synced when closed, so a killed process
+// leaves all it received on disk for the next start's cleaning to name. Blocks that come while
+// a recording's first file is being opened (tag and cover fetch) are kept and go into it; the
+// cover is fetched once per recording, and the next hour's file is opened with that tag in the
+// block's own step, so no block falls between two hours.
+//
+// Failures: a block goes into a file whole or not at all (a failed write is cut back). A
+// failed ring or continuous write, or a file that cannot be opened, is the recorder's failure:
+// Failure() tells it and OnRecordingFailed raises it once. A continuous recording ends at its
+// failure; its file keeps the blocks before it and is named. The next mode switch starts
+// afresh.
 //
 // Threading: made with create() and held by shared_ptr (file work on the pool keeps it alive).
 // RecordBytes from the stream's delivering thread, switches from any thread, one at a time.
@@ -50,6 +60,9 @@ public:
 
     // The final path of each continuous file once it is closed and named; on a pool thread.
     Platform::Event<QString> OnContinuousFileClosed;
+    // Why recording failed, when it did; on the thread the failure happened on, outside the
+    // ring lock.
+    Platform::Event<QString> OnRecordingFailed;
 
     QCoro::Task<> SwitchRecordingType(Common::ShadowRecorderState newState);
     void RecordBytes(const QByteArray& recordBytes);
@@ -68,10 +81,10 @@ public:
     Common::ShadowRecorderState RecordType() const { return recordType; }
     Common::RingRecorderState Status() const { return status; }
     QString RingFilePath() const;
-
-    // The name a continuous file of base name N gets when closed: N + the extension, or
-    // "N (2)" + the extension and so on when that name is taken in folder.
-    static QString FinalFileName(const QString& folder, const QString& baseName, const QString& extension);
+    // Empty while recording goes well.
+    QString Failure() const;
+    // Audio bytes written whole into continuous files since the recorder was made.
+    qint64 ContinuousBytesWritten() const { return continuousBytesWritten; }
 
 private:
     // What a rollover or a close takes out of the writing path.
@@ -79,6 +92,10 @@ private:
         std::unique_ptr<QFile> file;
         QString path;
         QString baseName;
+        // Audio written into it: none, and it is removed.
+        qint64 audioBytes = 0;
+        // Held from the moment a block's step took it out until it is named.
+        std::optional<Platform::WorkCounter::Hold> naming;
     };
 
     QCoro::Task<> OpenStreamForRecording(Common::ShadowRecorderState recordStatus);
@@ -86,14 +103,20 @@ private:
     QCoro::Task<> OpenContinueFile();
     // A new continuous file under its temporary name: its path and base name.
     std::pair<QString, QString> CreateContinueFile();
-    // Opens the next hour's file under recordLock with the recording's tag; false when none.
-    bool OpenNextHourFile();
+    // Opens the next hour's file under recordLock with the recording's tag; why not, when not.
+    QString OpenNextHourFile();
+    // Under recordLock: the current continuous file, out of the writing path.
+    ClosingFile TakeContinueFile();
     QCoro::Task<> CloseContinueFile();
     QCoro::Task<> DestroyRingRecording();
-    std::optional<ClosingFile> StoreTheProgress();
+    // nextHourFailure: why the next hour's file could not be opened.
+    std::optional<ClosingFile> StoreTheProgress(QString& nextHourFailure);
+    // Names a file taken out by a block's step, off the reading's path.
     void StartRollover(ClosingFile closing);
-    // Syncs, closes and names the file; on the pool.
+    // Syncs, closes and names the file (or removes it when it got no audio); on the pool.
     QCoro::Task<> FinishContinueFile(ClosingFile closing);
+    // Records the first failure since the last switch and raises it; outside recordLock.
+    void Fail(const QString& why);
     static bool IsContinuous(Common::ShadowRecorderState state);
 
     const std::shared_ptr<std::mutex> recordLock;
@@ -108,14 +131,21 @@ private:
 
     // Openings and closings of a recording's continuous files, one at a time.
     Platform::AsyncGate fileGate;
+    // Files that blocks' steps took out and that are not yet named: a close waits for them.
+    Platform::WorkCounter filesBeingNamed;
     // Under recordLock: blocks go to the continuous path; the file they go to (in
     // streamObjects) or, while the first one is being opened, the kept blocks.
     bool continueWanted = false;
     std::deque<QByteArray> pendingContinueBlocks;
     QString destinationContinueFile;
     QString continueBaseName;
+    qint64 continueFileAudioBytes = 0;
     // The tag of the running recording, cover included.
     std::optional<Platform::Id3Values> recordingTag;
+    std::atomic<qint64> continuousBytesWritten{0};
+
+    mutable std::mutex failureMutex;
+    QString failure;
 };
 
 } // namespace Corvane::Controller::Streaming

@@ -4,6 +4,7 @@
 #include "tests/support/PlainXmppSender.h"
 #include "tests/support/ProsodyServer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,7 +24,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 using Corvane::Tests::AacSpec;
 using Corvane::Tests::AudioFixtures;
@@ -42,10 +47,13 @@ struct ProbeRun {
     QString output;
 };
 
-ProbeRun runProbe(const QStringList& arguments)
+// childSetup runs in the probe's process before it starts (limits, signals).
+ProbeRun runProbe(const QStringList& arguments, const std::function<void()>& childSetup = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(CORVANE_PROBE_PATH), arguments);
     ProbeRun run;
@@ -138,6 +146,14 @@ private:
     QHash<QTcpSocket*, QByteArray> m_requests;
     QByteArray m_trickle;
 };
+
+qint64 id3Size(const QByteArray& file)
+{
+    if (!file.startsWith("ID3") || file.size() < 10)
+        return 0;
+    const auto b = [&](int i) { return qint64(quint8(file[i])); };
+    return 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9));
+}
 
 // ffprobe reads the file as audio with a length.
 bool playable(const QString& path, QString* why)
@@ -705,6 +721,105 @@ private Q_SLOTS:
         QVERIFY2(files.first().suffix() == QLatin1String("mp3"), qPrintable(files.first().fileName()));
         QString why;
         QVERIFY2(playable(files.first().absoluteFilePath(), &why), qPrintable(why));
+    }
+
+    // A full disk: the probe says so once, stops, exits 1, and what it reports is on disk in
+    // whole blocks.
+    void recordFailsOnAFullDisk()
+    {
+        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song"), true);
+        stream.trickle(m_audio.left(Metaint) + '\0');
+        QVERIFY(stream.listen());
+        QTemporaryDir out;
+        const ProbeRun run = runProbe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("60")},
+                                      [] {
+                                          // Files of the probe may grow to 100 kB; a larger write fails.
+                                          std::signal(SIGXFSZ, SIG_IGN);
+                                          const struct rlimit limit = {100000, RLIM_INFINITY};
+                                          ::setrlimit(RLIMIT_FSIZE, &limit);
+                                      });
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        // The ring or the file, whichever fills first; said once, not once a block.
+        QVERIFY2(run.output.count(QStringLiteral("corvane-probe: recording failed: ")) == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(
+                     QRegularExpression(QStringLiteral("recording failed: (Ring|Continuous) write failed: "))),
+                 qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("no recording was finished")), qPrintable(run.output));
+        const QRegularExpressionMatch total =
+            QRegularExpression(QStringLiteral("recorded (\\d+) bytes in 1 file")).match(run.output);
+        QVERIFY2(total.hasMatch(), qPrintable(run.output));
+        const QFileInfoList files = QDir(out.path()).entryInfoList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().size(), total.captured(1).toLongLong());
+        const QByteArray file = AudioFixtures::readFile(files.first().absoluteFilePath());
+        const qint64 audio = file.size() - id3Size(file);
+        // Whole blocks only, and every one the progress counted.
+        QVERIFY2(audio > 0 && audio % Metaint == 0, qPrintable(QString::number(audio)));
+        const QRegularExpression progress(QStringLiteral("recording: (\\d+) bytes"));
+        for (auto it = progress.globalMatch(run.output); it.hasNext();) {
+            const qint64 counted = it.next().captured(1).toLongLong();
+            QVERIFY2(counted <= audio, qPrintable(run.output));
+        }
+    }
+
+    // What a killed run left in --out is finished (or removed) before the next run records.
+    void recordFinishesAnEarlierRun()
+    {
+        ScriptedStreamServer stream(answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song"), true);
+        stream.trickle(m_audio.left(Metaint) + '\0');
+        QVERIFY(stream.listen());
+        QTemporaryDir out;
+        const QDir folder(out.path());
+        const QString ring = folder.filePath(QStringLiteral("~aWRsaW5n-3f2b8c1e-9d4a-4e7b-8a6c-1b2d3e4f5a6b"));
+        const QString unfinished = folder.filePath(QStringLiteral("~aWRsaW5n-Old Radio_01_01_2026_10-00-00"));
+        const QString tagOnly = folder.filePath(QStringLiteral("~aWRsaW5n-Old Radio_01_01_2026_11-00-00"));
+        const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0');
+        for (const auto& [path, content] :
+             {std::pair{ring, QByteArray(Metaint, '\x55')}, std::pair{unfinished, m_audio.left(3 * Metaint)},
+              std::pair{tagOnly, tag}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(
+                file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const ProbeRun run = runProbe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("2")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const QString finished = folder.filePath(QStringLiteral("Old Radio_01_01_2026_10-00-00.mp3"));
+        QVERIFY2(run.output.contains(QStringLiteral("finished from an earlier run: ") + finished),
+                 qPrintable(run.output));
+        QCOMPARE(run.output.count(QStringLiteral("finished from an earlier run: ")), 1);
+        QCOMPARE(AudioFixtures::readFile(finished), m_audio.left(3 * Metaint));
+        QVERIFY(!QFile::exists(ring));
+        QVERIFY(!QFile::exists(tagOnly));
+        QVERIFY(!QFile::exists(unfinished));
+        // This run's own recording is the only other file, and it is not counted as the earlier one.
+        QCOMPARE(folder.entryList(QDir::Files).size(), 2);
+        QVERIFY2(run.output.contains(QStringLiteral("recorded "))
+                     && run.output.contains(QStringLiteral(" in 1 file(s)")),
+                 qPrintable(run.output));
+    }
+
+    // The stream ends before a block reaches the recorder: the file holds a tag alone.
+    void recordOfAStreamWithoutAudioFinishesNothing()
+    {
+        ScriptedStreamServer stream(
+            answerHeader("\r\n") + withMetadata(m_audio, "Artist - Song").left(Metaint + 1 + 48 + 100), false);
+        QVERIFY(stream.listen());
+        QTemporaryDir out;
+        const ProbeRun run = runProbe({QStringLiteral("record"), stream.url(QStringLiteral("/radio")),
+                                       QStringLiteral("--out"), out.path(), QStringLiteral("--seconds"),
+                                       QStringLiteral("2")});
+        QVERIFY2(run.exitCode == 1, qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("finished: ")), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("in 1 file(s)")), qPrintable(run.output));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void recordRefused_data()

@@ -115,6 +115,11 @@ public:
             std::lock_guard lock(closedMutex);
             closedFiles.append(path);
         });
+        // Raised where the write failed; told and acted on here.
+        failedSubscription = ring->OnRecordingFailed.subscribe([this](const QString& why) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this, why] { recordingFailed(why); }, Qt::QueuedConnection);
+        });
         start = heldUpTo();
         if (options.cut) {
             const auto worker = std::dynamic_pointer_cast<StreamXmppWorker>(controller->Recorder()->XmppWorker());
@@ -128,6 +133,8 @@ public:
         co_await controller->Recorder()->ManageRecording(
             options.cut ? Corvane::Common::ShadowRecorderState::RECORDANDCUT_WAIT
                         : Corvane::Common::ShadowRecorderState::CONTINUERECORDING_WAIT);
+        if (const QString why = ring->Failure(); !why.isEmpty())
+            recordingFailed(why);
         QObject::connect(&ticker, &QTimer::timeout, [this] { printProgress(); });
         ticker.start(1000);
         if (options.seconds > 0)
@@ -175,12 +182,28 @@ private:
         return QString();
     }
 
+    // Continuous: the audio bytes that are in the files; cut: what the ring has taken.
+    qint64 recordedBytes() const
+    {
+        return options.cut ? heldUpTo() - start : controller->Recorder()->RingRecorder()->ContinuousBytesWritten();
+    }
+
     void printProgress()
     {
         const auto reader = controller->Reader();
-        QTextStream(stdout) << "recording: " << heldUpTo() - start << " bytes, title "
+        QTextStream(stdout) << "recording: " << recordedBytes() << " bytes, title "
                             << quoted(terminalText(reader ? reader->CurrentTitle() : QString())) << ", file "
                             << quoted(currentFile()) << Qt::endl;
+    }
+
+    // What is on disk stays and is named; nothing more is recorded.
+    void recordingFailed(const QString& why)
+    {
+        if (failed)
+            return;
+        failed = true;
+        QTextStream(stderr) << "corvane-probe: recording failed: " << why << Qt::endl;
+        stop();
     }
 
     // The controller has closed the recording already; the stop lists what it finished.
@@ -227,7 +250,7 @@ private:
         // No song is no failure: the server may have sent no track event meanwhile.
         if (files.isEmpty() && !options.cut)
             QTextStream(stderr) << "corvane-probe: no recording was finished\n";
-        QCoreApplication::exit(lost || xmppRefused || (files.isEmpty() && !options.cut) ? 1 : 0);
+        QCoreApplication::exit(failed || lost || xmppRefused || (files.isEmpty() && !options.cut) ? 1 : 0);
     }
 
     const RecordOptions options;
@@ -243,10 +266,12 @@ private:
     qint64 start = -1;
     bool stopWanted = false;
     bool stopping = false;
+    bool failed = false;
     bool lost = false;
     std::mutex closedMutex;
     QStringList closedFiles;
     Corvane::Platform::EventSubscription closedSubscription;
+    Corvane::Platform::EventSubscription failedSubscription;
     Corvane::Platform::EventSubscription songSubscription;
     Corvane::Platform::EventSubscription lostSubscription;
 };
@@ -261,6 +286,12 @@ int recordStream(const RecordOptions& options)
         err << "corvane-probe: record needs --out with a folder that can be made\n";
         return 2;
     }
+    // As the app does at its start: what an interrupted run left is finished or removed.
+    QStringList finishedEarlier;
+    if (!Corvane::Common::TemporaryRecording::cleanFolder(QDir(options.outFolder).absolutePath(), &finishedEarlier))
+        err << "corvane-probe: not all that an earlier run left in " << options.outFolder << " could be finished\n";
+    for (const QString& path : finishedEarlier)
+        QTextStream(stdout) << "finished from an earlier run: " << path << Qt::endl;
     // A first look at the answer: the station's name and a clear message when nothing answers.
     const IcyCapture capture = captureIcyStream(url, 1, options.stallTimeoutMs);
     if (!capture.error.isEmpty()) {

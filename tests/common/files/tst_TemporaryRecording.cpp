@@ -3,6 +3,7 @@
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 using Corvane::Common::FolderWorker;
 using Corvane::Common::TemporaryRecording;
 using Corvane::Platform::AppFolders;
+using Corvane::Tests::AudioFixtures;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
@@ -89,6 +91,8 @@ private Q_SLOTS:
         QTest::newRow("dotted AAC station")
             << "~aWRsaW5n-Radio 1.FM_21_12_2026_17-32-00" << adtsStart() << "Radio 1.FM_21_12_2026_17-32-00.aac";
         QTest::newRow("dot at the end") << "~aWRsaW5n-Station." << id3Start() << "Station..mp3";
+        QTest::newRow("station named like a temporary file: never finished into one")
+            << "~aWRsaW5n-~aWRsaW5n-Evil_21_12_2026_17-32-00" << id3Start() << "Evil_21_12_2026_17-32-00.mp3";
     }
     void finalName()
     {
@@ -121,6 +125,10 @@ private Q_SLOTS:
         leftFromEarlierRun(streams + QStringLiteral("/Jazz 24.7_20_12_2026_10-00-00.mp3"), "earlier");
         leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Jazz 24.7_20_12_2026_10-00-00"), mp3);
 
+        // Stopped before its first block: a tag alone, and an empty file.
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Tag Only_21_12_2026_19-00-00"), id3Start().left(26));
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Empty_21_12_2026_19-00-00"), QByteArray());
+
         QVERIFY(worker.CleanTemporaryFiles());
 
         QCOMPARE(filesIn(songs),
@@ -136,6 +144,88 @@ private Q_SLOTS:
         QFile recovered(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"));
         QVERIFY(recovered.open(QIODevice::ReadOnly));
         QCOMPARE(recovered.readAll(), mp3);
+    }
+
+    // What the shell tool prints after its cleaning: the recordings it finished, no others.
+    void cleaningTellsWhatItFinished()
+    {
+        const QString streams = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                     QStringLiteral("continual"));
+        const QByteArray mp3 = id3Start() + QByteArray(2000, '\x11');
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Radio One_21_12_2026_17-32-00"), mp3);
+        leftFromEarlierRun(streams + QStringLiteral("/Radio One_21_12_2026_17-32-00.mp3"), "earlier");
+        leftFromEarlierRun(streams + u'/' + kRing, QByteArray(100, '\x55'));
+        leftFromEarlierRun(streams + QStringLiteral("/~aWRsaW5n-Tag Only_21_12_2026_19-00-00"), id3Start().left(26));
+        QStringList finished;
+        QVERIFY(TemporaryRecording::cleanFolder(streams, &finished));
+        QCOMPARE(finished, QStringList{streams + QStringLiteral("/Radio One_21_12_2026_17-32-00 (2).mp3")});
+        QCOMPARE(AudioFixtures::readFile(finished.first()), mp3);
+        QCOMPARE(filesIn(streams),
+                 (QStringList{QStringLiteral("Radio One_21_12_2026_17-32-00 (2).mp3"),
+                              QStringLiteral("Radio One_21_12_2026_17-32-00.mp3")}));
+    }
+
+    void namesAreTakenExclusively()
+    {
+        const QString streams = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                     QStringLiteral("continual"));
+        const QString first = TemporaryRecording::createUnfinished(streams, QStringLiteral("Twin_1"));
+        const QString second = TemporaryRecording::createUnfinished(streams, QStringLiteral("~aWRsaW5n-Twin_1"));
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("~aWRsaW5n-Twin_1"));
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("~aWRsaW5n-Twin_1 (2)"));
+        // A link left where the next name would be is taken too, never written through.
+        QVERIFY(QFile::link(streams + QStringLiteral("/elsewhere"), streams + QStringLiteral("/~aWRsaW5n-Twin_1 (3)")));
+        const QString third = TemporaryRecording::createUnfinished(streams, QStringLiteral("Twin_1"));
+        QCOMPARE(QFileInfo(third).fileName(), QStringLiteral("~aWRsaW5n-Twin_1 (4)"));
+        QVERIFY(!QFile::exists(streams + QStringLiteral("/elsewhere")));
+
+        {
+            QFile one(first);
+            QVERIFY(one.open(QIODevice::WriteOnly));
+            one.write("one");
+        }
+        {
+            QFile two(second);
+            QVERIFY(two.open(QIODevice::WriteOnly));
+            two.write("two");
+        }
+        const QString done = TemporaryRecording::finish(first, QStringLiteral("Twin_1"), QStringLiteral(".mp3"));
+        const QString doneToo = TemporaryRecording::finish(second, QStringLiteral("Twin_1"), QStringLiteral(".mp3"));
+        QCOMPARE(QFileInfo(done).fileName(), QStringLiteral("Twin_1.mp3"));
+        QCOMPARE(QFileInfo(doneToo).fileName(), QStringLiteral("Twin_1 (2).mp3"));
+        QCOMPARE(AudioFixtures::readFile(done), QByteArray("one"));
+        QCOMPARE(AudioFixtures::readFile(doneToo), QByteArray("two"));
+    }
+
+    // Another recorder (the app beside the shell tool, say) is still writing these, however old
+    // their last change is.
+    void filesARecorderHoldsAreLeftAlone()
+    {
+        const FolderWorker worker;
+        const QString songs = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString streams = worker.GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("continual"));
+        const QString ring = songs + u'/' + kRing;
+        const QString recording = streams + QStringLiteral("/~aWRsaW5n-Radio One_21_12_2026_17-32-00");
+        const QByteArray mp3 = id3Start() + QByteArray(2000, '\x11');
+        leftFromEarlierRun(ring, QByteArray(4096, '\x55'));
+        leftFromEarlierRun(recording, mp3);
+        QFile ringWriter(ring);
+        QFile recordingWriter(recording);
+        QVERIFY(ringWriter.open(QIODevice::ReadWrite)
+                && recordingWriter.open(QIODevice::WriteOnly | QIODevice::Append));
+        QVERIFY(TemporaryRecording::holdWhileWritten(ringWriter.handle()));
+        QVERIFY(TemporaryRecording::holdWhileWritten(recordingWriter.handle()));
+        QVERIFY(worker.CleanTemporaryFiles());
+        QVERIFY(QFile::exists(ring));
+        QCOMPARE(AudioFixtures::readFile(recording), mp3);
+        // Once its writer has closed it, it is what an earlier run left.
+        ringWriter.close();
+        recordingWriter.close();
+        leftFromEarlierRun(recording, mp3);
+        leftFromEarlierRun(ring, QByteArray(4096, '\x55'));
+        QVERIFY(worker.CleanTemporaryFiles());
+        QVERIFY(!QFile::exists(ring));
+        QCOMPARE(filesIn(streams), QStringList{QStringLiteral("Radio One_21_12_2026_17-32-00.mp3")});
     }
 
     void filesOfThisRunAreLeftAlone()

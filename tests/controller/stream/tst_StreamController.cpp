@@ -286,6 +286,9 @@ private Q_SLOTS:
             QTRY_VERIFY(controller.Recorder()->InfoBox()->RingParameters().CurrentMaxPosition() >= 3000);
         } else {
             QCOMPARE(controller.StateOperator().Status()->RecorderStateIndex(), ShadowRecorderState::STOPPED);
+            // Told apart from an idle recorder.
+            QCOMPARE(controller.StateOperator().Status()->RecorderStateText(),
+                     Corvane::Controller::StateModule::RecorderErrorText());
             // Playing goes on: the player's channel still gets block after block.
             const auto player = controller.Reader()->PlayerChannel();
             const auto token = player->OnChannelIsFilled.add([player](int) {

@@ -13,8 +13,11 @@
 #include <QUuid>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 using Corvane::Common::FolderWorker;
 using Corvane::Common::RecorderState;
@@ -134,6 +137,62 @@ struct Harness {
 class TestRecorderModule : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
+
+    // The disk fills while recording continuously: the user is told through the status, and
+    // the recorder is not shown as still recording.
+    void aWriteFailureIsPublishedAsTheRecordersError()
+    {
+        Harness harness(false);
+        QCoro::waitFor(harness.module->StartRecorderModule());
+        QCoro::waitFor(harness.module->ManageRecording(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        QCOMPARE(harness.state.Status()->RecorderStateIndex(), ShadowRecorderState::CONTINUERECORDING_WAIT);
+        const qint32 revision = harness.state.Status()->ControllerRevision();
+        struct rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        // The ring and the file (no tag: AAC) each take one block and half of the next.
+        const struct rlimit lowered = {rlim_t(kBlock + kBlock / 2), old.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        harness.feed(0);
+        harness.feed(1);
+        harness.feed(2);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+        QVERIFY(!harness.module->RingRecorder()->Failure().isEmpty());
+        QCOMPARE(harness.state.Status()->RecorderStateText(), StateModule::RecorderErrorText());
+        QCOMPARE(harness.state.Status()->RecorderStateIndex(), ShadowRecorderState::STOPPED);
+        QVERIFY(!harness.state.Status()->IsRecordingInProgress());
+        // Published once, when it happened.
+        QCOMPARE(harness.state.Status()->ControllerRevision(), revision + 1);
+        // Reading goes on: the start's notice and one a block.
+        QCOMPARE(harness.cleared.load(), 4);
+        QCoro::waitFor(harness.module->StopRecorderModule());
+    }
+
+    // A mode whose file cannot be made is not shown as taken.
+    void aSwitchThatCannotOpenItsFileShowsTheError()
+    {
+        Harness harness(false);
+        QCoro::waitFor(harness.module->StartRecorderModule());
+        // Where the folder was, a file is: no recording can be made there.
+        const QString folder = FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                    QStringLiteral("continual"));
+        const QString away = folder + QStringLiteral(" away");
+        QVERIFY(QDir().rename(folder, away));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCoro::waitFor(harness.module->ManageRecording(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        QVERIFY(blocker.remove());
+        QVERIFY(QDir().rename(away, folder));
+        QVERIFY(harness.module->RingRecorder()->Failure().startsWith(QStringLiteral("Continuous file not opened: ")));
+        QCOMPARE(harness.state.Status()->RecorderStateText(), StateModule::RecorderErrorText());
+        QCOMPARE(harness.state.Status()->RecorderStateIndex(), ShadowRecorderState::STOPPED);
+        // Asking again is a new attempt; leaving the mode shows the idle ring.
+        QCoro::waitFor(harness.module->ManageRecording(ShadowRecorderState::IDLINGRECORDING));
+        QCOMPARE(harness.state.Status()->RecorderStateIndex(), ShadowRecorderState::IDLINGRECORDING);
+        QCoro::waitFor(harness.module->StopRecorderModule());
+    }
+
     void startOpensTheRingBeforeTheFirstBlock()
     {
         Harness harness(false);

@@ -1,5 +1,7 @@
 #include "common/files/FolderWorker.h"
+#include "common/files/TemporaryRecording.h"
 #include "controller/streaming/StreamRingRecorder.h"
+#include "platform/async/ResumeScope.h"
 #include "platform/core/Clock.h"
 #include "platform/tags/Id3File.h"
 #include "tests/helpers/TestMain.h"
@@ -7,16 +9,26 @@
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QWaitCondition>
 
+#include <csignal>
+#include <latch>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
 
 using Corvane::Common::FolderWorker;
 using Corvane::Common::ShadowRecorderState;
@@ -66,34 +78,92 @@ QByteArray audioOf(const QByteArray& file)
 }
 
 struct Recorder {
+    // folder: where the ring and the recordings go; null: the settings' folders.
     explicit Recorder(QString extension = QStringLiteral(".aac"), QString station = QStringLiteral("Station"),
-                      QString cover = QString(), int bitRate = kBitRate)
-        : box(std::make_shared<StreamInfoBox>(
-            QStringLiteral("session"), QStringLiteral("server"), QStringLiteral("stream"),
-            QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt, bitRate, 1, station, cover, 60)),
+                      QString cover = QString(), int bitRate = kBitRate, QString folder = QString())
+        : box(std::make_shared<StreamInfoBox>(QStringLiteral("session"), QStringLiteral("server"),
+                                              QStringLiteral("stream"),
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt,
+                                              bitRate, 1, station, cover, 60, folder)),
           objects(std::make_shared<StreamObjects>()),
           ring(StreamRingRecorder::create(box, objects, std::make_shared<std::mutex>()))
     {
         token = ring->OnContinuousFileClosed.add([this](const QString& path) {
             QMutexLocker lock(&mutex);
             closed.append(path);
+            changed.wakeAll();
+        });
+        failedToken = ring->OnRecordingFailed.add([this](const QString& why) {
+            QMutexLocker lock(&mutex);
+            failures.append(why);
         });
     }
-    ~Recorder() { ring->OnContinuousFileClosed.remove(token); }
+    ~Recorder()
+    {
+        ring->OnContinuousFileClosed.remove(token);
+        ring->OnRecordingFailed.remove(failedToken);
+    }
 
     QStringList closedFiles()
     {
         QMutexLocker lock(&mutex);
         return closed;
     }
+    QStringList failed()
+    {
+        QMutexLocker lock(&mutex);
+        return failures;
+    }
+    // Waits for count named files on a thread that has no event loop to spin.
+    bool waitForClosed(qsizetype count)
+    {
+        QMutexLocker lock(&mutex);
+        const QDeadlineTimer deadline(10000);
+        while (closed.size() < count)
+            if (!changed.wait(&mutex, deadline))
+                return false;
+        return true;
+    }
 
     std::shared_ptr<StreamInfoBox> box;
     std::shared_ptr<StreamObjects> objects;
     std::shared_ptr<StreamRingRecorder> ring;
     QMutex mutex;
+    QWaitCondition changed;
     QStringList closed;
+    QStringList failures;
     unsigned long long token = 0;
+    unsigned long long failedToken = 0;
 };
+
+// While it lives, the process may write files up to limit bytes; a larger write fails with
+// EFBIG (SIGXFSZ is ignored), as on a full disk, after the bytes that fit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        const struct rlimit lowered = {limit, m_old.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    struct rlimit m_old = {};
+    bool m_set = false;
+};
+
+QStringList unfinishedIn(const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(Corvane::Common::TemporaryRecording::prefix()))
+            names.append(name);
+    return names;
+}
 
 void removeRecordings()
 {
@@ -112,6 +182,7 @@ QString timeText(const Clock& clock)
 class TestStreamRingRecorder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { std::signal(SIGXFSZ, SIG_IGN); }
     void init() { removeRecordings(); }
     void cleanup() { Clock::setCurrent(nullptr); }
 
@@ -254,6 +325,11 @@ private Q_SLOTS:
                                           << ".mp3"
                                           << "Radio_%1.mp3"
                                           << "Radio_%1 (2).mp3";
+        QTest::newRow("named like a temporary file: the final name never starts with the prefix")
+            << "~aWRsaW5n-Evil"
+            << ".mp3" << none << "Evil_%1.mp3";
+        QTest::newRow("the prefix twice") << "~aWRsaW5n-~aWRsaW5n-Evil"
+                                          << ".aac" << none << "Evil_%1.aac";
     }
 
     void finalNames()
@@ -329,6 +405,175 @@ private Q_SLOTS:
             joined += audio;
         QCOMPARE(joined, source);
         QCOMPARE(covers.requests().size(), 1);
+    }
+
+    // Blocks come from the stream's pump, whose turn goes on from block to block: each hour is
+    // named when the next one begins, not only at the stop.
+    void closedHoursAreNamedWhileTheReadingGoesOn()
+    {
+        Recorder recorder;
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        bool named = false;
+        QStringList unfinished;
+        std::thread pump([&] {
+            Corvane::Platform::ResumeScope::run([&] {
+                for (int n = 0; n < 7; ++n)
+                    recorder.ring->RecordBytes(block(n));
+                named = recorder.waitForClosed(2);
+                unfinished = unfinishedIn(continualFolder());
+            });
+        });
+        pump.join();
+        QVERIFY2(named, qPrintable(QDir(continualFolder()).entryList(QDir::Files).join(u'\n')));
+        // Only the third hour, still being written, has its temporary name.
+        QCOMPARE(unfinished.size(), 1);
+        for (const QString& path : recorder.closedFiles())
+            QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("Station_")) && QFile::exists(path),
+                     qPrintable(path));
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        QCOMPARE(recorder.closedFiles().size(), 3);
+        QVERIFY(unfinishedIn(continualFolder()).isEmpty());
+    }
+
+    void aFailedWriteIsTheRecordersFailure_data()
+    {
+        QTest::addColumn<bool>("continuous");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("continuous file full: it keeps its whole blocks, is named and ends")
+            << true << "Continuous write failed: ";
+        QTest::newRow("ring file full") << false << "Ring write failed: ";
+    }
+
+    void aFailedWriteIsTheRecordersFailure()
+    {
+        QFETCH(bool, continuous);
+        QFETCH(QString, failure);
+        Recorder recorder(QStringLiteral(".mp3"));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        qint64 start = 0;
+        if (continuous) {
+            QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+            const QStringList unfinished = unfinishedIn(continualFolder());
+            QCOMPARE(unfinished.size(), 1);
+            start = QFileInfo(QDir(continualFolder()).filePath(unfinished.first())).size();
+        }
+        // The file that fills up takes two blocks and half of the third; the ring (three blocks)
+        // fits when the continuous file is the one.
+        const qint64 limit = start + 2 * kMetaInt + kMetaInt / 2;
+        QVERIFY(!continuous || limit > 3 * kMetaInt);
+        {
+            FileSizeLimit full{rlim_t(limit)};
+            QVERIFY(full.isSet());
+            for (int n = 0; n < 5; ++n)
+                recorder.ring->RecordBytes(block(n));
+        }
+        QVERIFY2(recorder.ring->Failure().startsWith(failure), qPrintable(recorder.ring->Failure()));
+        // Once, not once a block.
+        QCOMPARE(recorder.failed().size(), 1);
+        QCOMPARE(recorder.failed().first(), recorder.ring->Failure());
+        if (continuous) {
+            QTRY_COMPARE(recorder.closedFiles().size(), 1);
+            // No piece of the third block, and nothing after it.
+            QCOMPARE(audioOf(readFile(recorder.closedFiles().first())), block(0) + block(1));
+            QCOMPARE(recorder.ring->ContinuousBytesWritten(), qint64(2 * kMetaInt));
+            QVERIFY(unfinishedIn(continualFolder()).isEmpty());
+        }
+        // A new mode is a new attempt.
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QVERIFY(recorder.ring->Failure().isEmpty());
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        QCOMPARE(recorder.closedFiles().size(), continuous ? 1 : 0);
+    }
+
+    // The folder goes away under the recording (a removed stick, say): the hour that was being
+    // written keeps its blocks, and the next one, which cannot be made, is the failure.
+    void nextHourThatCannotBeOpenedIsTheRecordersFailure()
+    {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = base.filePath(QStringLiteral("recordings"));
+        const QString moved = base.filePath(QStringLiteral("moved"));
+        QVERIFY(QDir().mkpath(folder));
+        Recorder recorder(QStringLiteral(".aac"), QStringLiteral("Station"), QString(), kBitRate, folder);
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        for (int n = 0; n < 3; ++n)
+            recorder.ring->RecordBytes(block(n));
+        QVERIFY(QDir().rename(folder, moved));
+        // The first hour is full: these blocks' steps would open the next one.
+        recorder.ring->RecordBytes(block(3));
+        recorder.ring->RecordBytes(block(4));
+        QVERIFY2(recorder.ring->Failure().startsWith(QStringLiteral("Next hour's file not opened: ")),
+                 qPrintable(recorder.ring->Failure()));
+        QCOMPARE(recorder.failed().size(), 1);
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        const QStringList left = unfinishedIn(moved);
+        // The first hour, and the ring, which is not the recording.
+        QCOMPARE(left.size(), 2);
+        for (const QString& name : left) {
+            if (!Corvane::Common::TemporaryRecording::isRingFile(name))
+                QCOMPARE(readFile(QDir(moved).filePath(name)), block(0) + block(1) + block(2));
+        }
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // Recordings of one station begun in the same second into one folder (two processes, say):
+    // each writes a file of its own under a name of its own, and no final name is replaced.
+    void recordingsOfOneStationAtOnceKeepTheirOwnFiles()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::UTC));
+        Clock::setCurrent(&clock);
+        constexpr int kRecorders = 8;
+        constexpr int kRounds = 10;
+        std::vector<std::unique_ptr<Recorder>> recorders;
+        for (int i = 0; i < kRecorders; ++i) {
+            recorders.push_back(std::make_unique<Recorder>(QStringLiteral(".aac"), QStringLiteral("Twin")));
+            QCoro::waitFor(recorders.back()->ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            std::latch together(kRecorders);
+            std::vector<std::thread> starts;
+            for (int i = 0; i < kRecorders; ++i) {
+                starts.emplace_back([&, i] {
+                    Recorder& recorder = *recorders[std::size_t(i)];
+                    together.arrive_and_wait();
+                    QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+                    recorder.ring->RecordBytes(block(round * kRecorders + i));
+                });
+            }
+            for (std::thread& start : starts)
+                start.join();
+            for (const auto& recorder : recorders)
+                QCoro::waitFor(recorder->ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        }
+        QSet<QString> paths;
+        for (int i = 0; i < kRecorders; ++i) {
+            const QStringList closed = recorders[std::size_t(i)]->closedFiles();
+            QCOMPARE(closed.size(), kRounds);
+            for (int round = 0; round < kRounds; ++round) {
+                QCOMPARE(readFile(closed.at(round)), block(round * kRecorders + i));
+                paths.insert(closed.at(round));
+            }
+        }
+        QCOMPARE(paths.size(), kRecorders * kRounds);
+        QCOMPARE(QDir(continualFolder()).entryList(QDir::Files).size(), kRecorders * kRounds);
+        for (const auto& recorder : recorders)
+            QCoro::waitFor(recorder->ring->StopRingRecorder());
+    }
+
+    // Stopped before the first block: a tag alone is no recording.
+    void aRecordingWithoutAudioLeavesNoFile()
+    {
+        Recorder recorder(QStringLiteral(".mp3"));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::CONTINUERECORDING_WAIT));
+        QCOMPARE(unfinishedIn(continualFolder()).size(), 1);
+        QCoro::waitFor(recorder.ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
+        recorder.ring->RecordBytes(block(0));
+        QCoro::waitFor(recorder.ring->StopRingRecorder());
+        QVERIFY(recorder.closedFiles().isEmpty());
+        QCOMPARE(QDir(continualFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
