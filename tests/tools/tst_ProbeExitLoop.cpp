@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,14 +34,19 @@ private Q_SLOTS:
     {
         ScriptedStreamServer server;
         QVERIFY(server.start());
-        server.setScript({ScriptedStreamServer::awaitRequest(),
-                          ScriptedStreamServer::send(ScriptedStreamServer::header(
-                              "HTTP/1.0 200 OK",
-                              {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Loop"})),
-                          ScriptedStreamServer::metered(ScriptedStreamServer::block(QByteArray(1000, '\0')))});
-        // Enough for the first progress line, little enough to keep the disk out of it.
-        server.allowMetered(256 * 1024);
+        // Paced, about 320 kB/s for half a minute: the recording has audio on disk within a
+        // second, and no run writes much more than that before its stop.
+        ScriptedStreamServer::Script script{
+            ScriptedStreamServer::awaitRequest(),
+            ScriptedStreamServer::send(ScriptedStreamServer::header(
+                "HTTP/1.0 200 OK", {"Content-Type: audio/mpeg", "icy-metaint: 1000", "icy-br: 128", "icy-name: Loop"}))};
+        const QByteArray blocks = ScriptedStreamServer::block(QByteArray(1000, '\0')).repeated(16);
+        for (int i = 0; i < 600; ++i)
+            script << ScriptedStreamServer::send(blocks) << ScriptedStreamServer::pause(50);
+        script << ScriptedStreamServer::hold();
+        server.setScript(script);
 
+        const QRegularExpression recording(QStringLiteral("recording: [1-9][0-9]* bytes"));
         constexpr int runs = 200;
         constexpr int atOnce = 10;
         int ended = 0;
@@ -53,10 +59,11 @@ private Q_SLOTS:
             }
             for (Run& run : batch) {
                 QVERIFY2(run.process->waitForStarted(ExitDeadlineMs), qPrintable(run.process->errorString()));
-                while (!run.printed.contains("bytes, title") && run.process->state() == QProcess::Running
-                       && run.process->waitForReadyRead(30000))
+                // Once audio is on disk: a stop before that rightly finishes nothing.
+                while (!recording.match(QString::fromUtf8(run.printed)).hasMatch()
+                       && run.process->state() == QProcess::Running && run.process->waitForReadyRead(30000))
                     run.printed += run.process->readAll();
-                QVERIFY2(run.printed.contains("bytes, title"), run.printed.constData());
+                QVERIFY2(recording.match(QString::fromUtf8(run.printed)).hasMatch(), run.printed.constData());
                 run.process->terminate();
             }
             for (Run& run : batch) {
