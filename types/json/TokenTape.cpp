@@ -184,7 +184,9 @@ bool TokenTape::parse(QByteArrayView json, const ReadOptions& options)
     m_tokens.clear();
     m_buffer.reserve(json.size() + 16);
     m_buffer.resize(json.size());
-    std::memcpy(m_buffer.data(), json.data(), size_t(json.size()));
+    // A view of a null text has no data at all, and memcpy may not be given null.
+    if (!json.isEmpty())
+        std::memcpy(m_buffer.data(), json.data(), size_t(json.size()));
 
     // The in-place stream stops at a NUL byte; one inside the text is malformed JSON.
     rapidjson::InsituStringStream stream(m_buffer.data());
