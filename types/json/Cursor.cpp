@@ -2,9 +2,16 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Corvane::Types::Json {
 
-Cursor::Cursor(const TokenTape& tape) : m_tape(tape), m_tokens(tape.tokens().data()) {}
+Cursor::Cursor(const TokenTape& tape)
+    : m_tape(tape), m_tokens(tape.tokens().data()), m_texts(tape.textBytes())
+{
+}
 
 void Cursor::skipValue(const Token& first)
 {
@@ -41,35 +48,52 @@ void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
 
 namespace {
 
-bool isAscii(const char* p, size_t size)
+// Widens ASCII text into out; false, with out partly written, at the first other byte.
+bool widenAscii(char16_t* out, const char* p, size_t size)
 {
-    constexpr quint64 HighBits = 0x8080808080808080ULL;
     size_t i = 0;
-    quint64 seen = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        seen |= word;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bytes))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
     }
-    for (; i < size; ++i)
-        seen |= quint8(p[i]);
-    return (seen & HighBits) == 0;
+#endif
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c & 0x80)
+            return false;
+        out[i] = c;
+    }
+    return true;
+}
+
+// A stateless decoder gives what QString::fromUtf8 gives (a leading byte order mark
+// dropped, a bad sequence replaced), into a buffer of our own.
+char16_t* decodeUtf8(QStringDecoder& decoder, char16_t* out, const char* from, const char* to)
+{
+    return reinterpret_cast<char16_t*>(
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(from, to - from)));
 }
 
 } // namespace
 
-QString decodeText(std::string_view utf8)
+QStringDecoder textDecoder() { return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); }
+
+qsizetype decodeTextInto(char16_t* out, std::string_view utf8, QStringDecoder& decoder)
 {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     // Most texts are ASCII: widening them skips the UTF-8 decoder and the surrogate scan.
-    if (isAscii(p, utf8.size()))
-        return QString::fromLatin1(p, qsizetype(utf8.size()));
+    if (widenAscii(out, p, utf8.size()))
+        return qsizetype(utf8.size());
     if (!std::memchr(p, '\xED', utf8.size()))
-        return QString::fromUtf8(p, qsizetype(utf8.size()));
+        return decodeUtf8(decoder, out, p, end) - out;
 
-    QString out;
-    out.reserve(qsizetype(utf8.size()));
+    char16_t* written = out;
     const char* segment = p;
     while (p < end) {
         const char* lead = static_cast<const char*>(std::memchr(p, '\xED', size_t(end - p)));
@@ -78,15 +102,24 @@ QString decodeText(std::string_view utf8)
         const auto second = lead + 1 < end ? static_cast<unsigned char>(lead[1]) : 0u;
         const auto third = lead + 2 < end ? static_cast<unsigned char>(lead[2]) : 0u;
         if (second >= 0xA0 && second <= 0xBF && (third & 0xC0) == 0x80) {
-            out.append(QString::fromUtf8(segment, lead - segment));
-            out.append(QChar(char16_t(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F))));
+            written = decodeUtf8(decoder, written, segment, lead);
+            *written++ = char16_t(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F));
             p = lead + 3;
             segment = p;
         } else {
             p = lead + 1;
         }
     }
-    out.append(QString::fromUtf8(segment, end - segment));
+    return decodeUtf8(decoder, written, segment, end) - out;
+}
+
+QString decodeText(std::string_view utf8)
+{
+    if (utf8.empty())
+        return utf8.data() ? QStringLiteral("") : QString();
+    QString out(qsizetype(utf8.size()), Qt::Uninitialized);
+    QStringDecoder decoder = textDecoder();
+    out.truncate(decodeTextInto(reinterpret_cast<char16_t*>(out.data()), utf8, decoder));
     return out;
 }
 

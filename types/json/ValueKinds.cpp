@@ -6,7 +6,7 @@ QString Text::fromToken(Cursor& in, const Token& token)
 {
     switch (token.type) {
     case Token::Type::String:
-    case Token::Type::Number: return decodeText(token.text());
+    case Token::Type::Number: return in.keptText(token);
     case Token::Type::True:
     case Token::Type::False: return in.text(token);
     case Token::Type::Null: return QString();
