@@ -48,8 +48,8 @@ void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
 
 namespace {
 
-// Widens ASCII text into out; false, with out partly written, at the first other byte.
-bool widenAscii(char16_t* out, const char* p, size_t size)
+// Widens the ASCII bytes at the start of the text into out; gives how many there are.
+size_t widenAscii(char16_t* out, const char* p, size_t size)
 {
     size_t i = 0;
 #if defined(__SSE2__)
@@ -57,7 +57,7 @@ bool widenAscii(char16_t* out, const char* p, size_t size)
     for (; i + 16 <= size; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         if (_mm_movemask_epi8(bytes))
-            return false;
+            break;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
     }
@@ -65,10 +65,52 @@ bool widenAscii(char16_t* out, const char* p, size_t size)
     for (; i < size; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (c & 0x80)
-            return false;
+            break;
         out[i] = c;
     }
-    return true;
+    return i;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes well-formed UTF-8 (shortest forms, no surrogates, nothing above U+10FFFF),
+// which has only one decoding; -1, with out partly written, for anything else.
+qsizetype decodeWellFormed(char16_t* out, const unsigned char* p, const unsigned char* end)
+{
+    char16_t* const start = out;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || !isContinuation(p[1]))
+                return -1;
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+                return -1;
+            const unsigned unit = ((c & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
+                return -1;
+            *out++ = char16_t(unit);
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+                return -1;
+            const unsigned point =
+                ((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (point < 0x10000 || point > 0x10FFFF)
+                return -1;
+            *out++ = char16_t(0xD800 | ((point - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 | ((point - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return -1;
+        }
+    }
+    return out - start;
 }
 
 // A stateless decoder gives what QString::fromUtf8 gives (a leading byte order mark
@@ -87,9 +129,19 @@ qsizetype decodeTextInto(char16_t* out, std::string_view utf8, QStringDecoder& d
 {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
-    // Most texts are ASCII: widening them skips the UTF-8 decoder and the surrogate scan.
-    if (widenAscii(out, p, utf8.size()))
-        return qsizetype(utf8.size());
+    // Most texts are ASCII, and most others well-formed UTF-8: both have one decoding.
+    // Only the rest goes to the full decoder: a byte order mark at the start (dropped,
+    // as QString::fromUtf8 does), bad sequences, surrogates in generalized form.
+    const size_t ascii = widenAscii(out, p, utf8.size());
+    if (ascii == utf8.size())
+        return qsizetype(ascii);
+    const bool byteOrderMark = utf8.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!byteOrderMark) {
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+        const qsizetype rest = decodeWellFormed(out + ascii, bytes + ascii, bytes + utf8.size());
+        if (rest >= 0)
+            return qsizetype(ascii) + rest;
+    }
     if (!std::memchr(p, '\xED', utf8.size()))
         return decodeUtf8(decoder, out, p, end) - out;
 

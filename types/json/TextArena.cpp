@@ -43,7 +43,7 @@ QString TextArena::text(std::string_view utf8)
     start[size] = u'\0';
     m_next = start + size + 1;
     m_expected = std::max<qsizetype>(m_expected - qsizetype(utf8.size()) - 1, 0);
-    m_block->ref();
+    --m_unclaimed;
     return QString(QString::DataPointer(m_block, start, size));
 }
 
@@ -57,17 +57,25 @@ char16_t* TextArena::room(qsizetype units)
     const auto [block, data] = Block::allocate(capacity);
     if (!block)
         qBadAlloc();
+    // One reference for each text the block can hold (each takes two units at least),
+    // taken at once: a count per text costs an atomic operation each. The references
+    // of texts that never come are given back with the arena's own in release().
+    m_unclaimed = int(capacity / 2 + 1);
+    block->ref_.storeRelaxed(1 + m_unclaimed);
     m_block = block;
     m_next = data;
     m_end = data + capacity;
     return m_next;
 }
 
-// The arena's own reference; the texts hold theirs.
+// The arena's own reference and those of texts that never came; the texts hold theirs.
 void TextArena::release()
 {
-    if (m_block && !m_block->deref())
-        Block::deallocate(m_block);
+    if (m_block) {
+        const int returned = 1 + m_unclaimed;
+        if (m_block->ref_.fetchAndSubOrdered(returned) == returned)
+            Block::deallocate(m_block);
+    }
     m_block = nullptr;
     m_next = m_end = nullptr;
 }

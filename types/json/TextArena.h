@@ -37,6 +37,8 @@ private:
     void release();
 
     Block* m_block = nullptr;
+    // References to the block taken for texts that have not come yet.
+    int m_unclaimed = 0;
     char16_t* m_next = nullptr;
     char16_t* m_end = nullptr;
     // What expectedBytes leaves for the texts still to come.
