@@ -48,18 +48,44 @@ void Cursor::fail(ErrorCode code, const Token& at, const QString& detail) const
 
 namespace {
 
+#if defined(__SSE2__)
+// Widens n (8 or 16) ASCII bytes; false, with nothing written, when one is not ASCII.
+template <int n> bool widenBlock(char16_t* out, const char* p)
+{
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (n == 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(bytes))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    } else {
+        static_assert(n == 8);
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(bytes))
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    }
+    return true;
+}
+#endif
+
 // Widens the ASCII bytes at the start of the text into out; gives how many there are.
+// Blocks may overlap at the end, so no byte outside the text is read.
 size_t widenAscii(char16_t* out, const char* p, size_t size)
 {
     size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(bytes))
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    if (size >= 16) {
+        for (; i + 16 <= size; i += 16) {
+            if (!widenBlock<16>(out + i, p + i))
+                break;
+        }
+        if (i + 16 > size && (i == size || widenBlock<16>(out + size - 16, p + size - 16)))
+            return size;
+    } else if (size >= 8) {
+        if (widenBlock<8>(out, p) && widenBlock<8>(out + size - 8, p + size - 8))
+            return size;
     }
 #endif
     for (; i < size; ++i) {
