@@ -2,9 +2,12 @@
 // SAX parse of the same text in the same run, with the engine's own parse flags
 // (iterative, numbers as text; not in place, which would write into the text).
 // ratio_to_sax = SAX time / engine time, each the fastest pass of the run: the machine
-// is shared, and the best time is the one least disturbed by other work (the ratio of
-// the mean times is given as well). A second SAX
-// pass per round (say, the recursive parse) is left out: it disturbs the first.
+// is shared, and the best time is the one least disturbed by other work; it is the
+// figure printed as "contract_read ratio=… target=0.6". The ratio of the mean times is
+// given as well, and the median of the ratios of the two passes of one round, which sit
+// side by side under the same load. A second SAX pass per round (say, the recursive
+// parse) is left out: it disturbs the first.
+#include "bench/BenchFigures.h"
 #include "types/Base/BroadcastBreadcrumb.h"
 #include "types/Base/BroadcastCurrentPlaying.h"
 #include "types/Base/BroadcastGroup.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -179,6 +183,7 @@ void BM_ContractRead(benchmark::State& state)
     double engine = 1e9;
     double engineTotal = 0;
     double saxTotal = 0;
+    std::vector<double> pairs;
     for (auto _ : state) {
         const double engineNow = engineSeconds(text);
         engine = std::min(engine, engineNow);
@@ -186,9 +191,13 @@ void BM_ContractRead(benchmark::State& state)
         const double saxNow = saxSeconds(text);
         sax = std::min(sax, saxNow);
         saxTotal += saxNow;
+        pairs.push_back(saxNow / engineNow);
     }
+    std::nth_element(pairs.begin(), pairs.begin() + qsizetype(pairs.size() / 2), pairs.end());
     state.counters["ratio_to_sax"] = sax / engine;
     state.counters["ratio_to_sax_mean"] = saxTotal / engineTotal;
+    state.counters["ratio_to_sax_pair_median"] = pairs[pairs.size() / 2];
+    Corvane::Bench::reportRatio("contract_read", sax / engine, 0.6);
     state.counters["engine_MB_per_s"] = double(text.size()) / engine / 1e6;
     state.counters["engine_mean_MB_per_s"] = double(text.size()) * double(state.iterations()) / engineTotal / 1e6;
     state.counters["sax_MB_per_s"] = double(text.size()) / sax / 1e6;

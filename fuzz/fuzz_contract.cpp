@@ -90,8 +90,15 @@ constexpr size_t TargetCount = sizeof(Targets) / sizeof(Targets[0]);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    // The empty input stands for the texts without a byte: a null view and an empty one,
+    // each read by every entry.
+    if (size == 0) {
+        for (const Target target : Targets) {
+            target(QByteArrayView());
+            target(QByteArrayView(""));
+        }
         return 0;
+    }
     const size_t pick = size_t(uint8_t(data[0] - 'a')) % TargetCount;
     Targets[pick](QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
     return 0;

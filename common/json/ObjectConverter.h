@@ -54,12 +54,14 @@ public:
     // rejects, throws JsonConversionError.
     template <typename T> static QList<std::shared_ptr<T>> DeserializeList(const QString& jsonText)
     {
+        if (jsonText.isEmpty())
+            return {};
         const QByteArray utf8 = jsonText.toUtf8();
         auto read = Types::Json::deserializeList<T>(QByteArrayView(utf8));
         if (!read) {
             if (isArrayFailure(read.error(), utf8))
                 throw JsonConversionError(read.error());
-            if (!jsonText.isEmpty() && isUnreadable(read.error()))
+            if (isUnreadable(read.error()))
                 logFailure("list read", T::contract().name(), read.error());
             return {};
         }

@@ -42,11 +42,11 @@
 #include "types/json/ContractIdentity.h"
 #include "types/json/Member.h"
 
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
@@ -225,13 +225,18 @@ private:
             return i == size || word(data + size - 8, 8) == word(other.data + size - 8, 8);
         }
 
+        // Byte k of the n (at most 8) bytes at p in bits 8k to 8k + 7.
         static quint64 word(const char* p, size_t n)
         {
-            quint64 value = 0;
-            if (n == 8) {
-                std::memcpy(&value, p, 8);
-                return value;
+            if (n == 8)
+                return qFromLittleEndian<quint64>(p);
+            if (n >= 4) {
+                // Two loads that overlap in the middle: the bytes they share are the same.
+                const quint64 low = qFromLittleEndian<quint32>(p);
+                const quint64 high = qFromLittleEndian<quint32>(p + n - 4);
+                return low | (high << (8 * (n - 4)));
             }
+            quint64 value = 0;
             for (size_t k = 0; k < n; ++k)
                 value |= quint64(quint8(p[k])) << (8 * k);
             return value;

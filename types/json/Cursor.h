@@ -1,9 +1,11 @@
 #pragma once
 
 #include "types/json/Error.h"
+#include "types/json/TextArena.h"
 #include "types/json/TokenTape.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <string_view>
 
@@ -29,6 +31,9 @@ public:
 
     QString text(const Token& token) const;
 
+    // The text of a string or number token as a record keeps it.
+    QString keptText(const Token& token) { return m_texts.text(token.text()); }
+
     [[noreturn]] void fail(ErrorCode code, const Token& at, const QString& detail = {}) const;
 
 private:
@@ -36,10 +41,18 @@ private:
     const Token* m_tokens;
     size_t m_index = 0;
     std::string_view m_member;
+    TextArena m_texts;
 };
 
 // UTF-8 to UTF-16, keeping a surrogate unit that arrives in its generalized UTF-8
 // form (the reader's way of passing on a lone surrogate escape).
 QString decodeText(std::string_view utf8);
+
+// The decoder that decodeTextInto() needs; one serves any number of texts.
+QStringDecoder textDecoder();
+
+// decodeText() into out, which has room for utf8.size() units; gives the number of
+// units written.
+qsizetype decodeTextInto(char16_t* out, std::string_view utf8, QStringDecoder& decoder);
 
 } // namespace Corvane::Types::Json

@@ -27,42 +27,11 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-} // namespace
-
-std::optional<qint64> ScalarCodec::parseInteger(std::string_view text, qint64 min, qint64 max, ErrorCode& why)
+// The forms beyond plain digits: white space, a sign, a fraction, an exponent. Kept out
+// of line: the plain case then returns without touching the stack.
+[[gnu::noinline]] std::optional<qint64> parseIntegerForm(std::string_view text, qint64 min, qint64 max,
+                                                         ErrorCode& why)
 {
-    why = ErrorCode::BadNumber;
-    if (text.size() <= 9) {
-        // Up to nine digits, optionally negative: no overflow, no library call.
-        const bool negative = !text.empty() && text.front() == '-';
-        size_t i = negative ? 1 : 0;
-        qint64 value = 0;
-        bool plain = i < text.size();
-        for (; plain && i < text.size(); ++i) {
-            const unsigned digit = unsigned(quint8(text[i])) - unsigned('0');
-            plain = digit <= 9;
-            if (plain)
-                value = value * 10 + qint64(digit);
-        }
-        if (plain) {
-            if (negative)
-                value = -value;
-            if (value >= min && value <= max)
-                return value;
-            why = ErrorCode::OutOfRange;
-            return std::nullopt;
-        }
-    } else if (text.size() <= 18) {
-        // Plain decimal digits, by far the most common form.
-        qint64 value = 0;
-        const auto plain = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (plain.ec == std::errc() && plain.ptr == text.data() + text.size()) {
-            if (value >= min && value <= max)
-                return value;
-            why = ErrorCode::OutOfRange;
-            return std::nullopt;
-        }
-    }
     text = trimmed(text);
     size_t i = 0;
     bool negative = false;
@@ -141,6 +110,46 @@ std::optional<qint64> ScalarCodec::parseInteger(std::string_view text, qint64 mi
     if (magnitude > quint64(max))
         return std::nullopt;
     return qint64(magnitude);
+}
+
+} // namespace
+
+bool ScalarCodec::parseInteger(std::string_view text, qint64 min, qint64 max, qint64& value, ErrorCode& why)
+{
+    why = ErrorCode::BadNumber;
+    if (text.size() <= 9) {
+        // Up to nine digits, optionally negative: no overflow, no library call.
+        const bool negative = !text.empty() && text.front() == '-';
+        size_t i = negative ? 1 : 0;
+        qint64 digits = 0;
+        bool plain = i < text.size();
+        for (; plain && i < text.size(); ++i) {
+            const unsigned digit = unsigned(quint8(text[i])) - unsigned('0');
+            plain = digit <= 9;
+            if (plain)
+                digits = digits * 10 + qint64(digit);
+        }
+        if (plain) {
+            value = negative ? -digits : digits;
+            if (value >= min && value <= max)
+                return true;
+            why = ErrorCode::OutOfRange;
+            return false;
+        }
+    } else if (text.size() <= 18) {
+        // Plain decimal digits, by far the most common form.
+        const auto plain = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (plain.ec == std::errc() && plain.ptr == text.data() + text.size()) {
+            if (value >= min && value <= max)
+                return true;
+            why = ErrorCode::OutOfRange;
+            return false;
+        }
+    }
+    const auto general = parseIntegerForm(text, min, max, why);
+    if (general)
+        value = *general;
+    return general.has_value();
 }
 
 std::optional<bool> ScalarCodec::parseBoolean(std::string_view text)

@@ -15,8 +15,9 @@ class ScalarCodec {
 public:
     // A whole number in [min, max]: white space around it, a sign, a decimal point and
     // an exponent are allowed ("7", " +7 ", "7.0", "70e-1"); "7.5" or "" are not.
-    // On failure, why says BadNumber or OutOfRange.
-    static std::optional<qint64> parseInteger(std::string_view text, qint64 min, qint64 max, ErrorCode& why);
+    // On failure, why says BadNumber or OutOfRange. (The value comes back through a
+    // reference: an optional one costs the reader's hottest path a stall.)
+    static bool parseInteger(std::string_view text, qint64 min, qint64 max, qint64& value, ErrorCode& why);
 
     // "true", "false", "1" or "0", with white space around it.
     static std::optional<bool> parseBoolean(std::string_view text);

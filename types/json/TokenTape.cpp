@@ -96,6 +96,7 @@ public:
     }
 
     bool tooDeep() const { return m_tooDeep; }
+    qsizetype textBytes() const { return m_textBytes; }
     const char* tooDeepAt() const { return m_tooDeepAt; }
 
     bool Null() { return put(Token::Type::Null, m_stream.src_ - 4); }
@@ -105,9 +106,14 @@ public:
     }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
+        m_textBytes += length + 1;
         return put(Token::Type::Number, text, length);
     }
-    bool String(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::String, text, length); }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_textBytes += length + 1;
+        return put(Token::Type::String, text, length);
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return put(Token::Type::Key, text, length); }
     bool StartObject() { return open(Token::Type::StartObject); }
     bool EndObject(rapidjson::SizeType) { return close(Token::Type::EndObject); }
@@ -144,6 +150,7 @@ private:
     rapidjson::InsituStringStream& m_stream;
     std::vector<size_t> m_open;
     const int m_maxDepth;
+    qsizetype m_textBytes = 0;
     bool m_tooDeep = false;
     const char* m_tooDeepAt = nullptr;
 };
@@ -184,7 +191,9 @@ bool TokenTape::parse(QByteArrayView json, const ReadOptions& options)
     m_tokens.clear();
     m_buffer.reserve(json.size() + 16);
     m_buffer.resize(json.size());
-    std::memcpy(m_buffer.data(), json.data(), size_t(json.size()));
+    // A view of a null text has no data at all, and memcpy may not be given null.
+    if (!json.isEmpty())
+        std::memcpy(m_buffer.data(), json.data(), size_t(json.size()));
 
     // The in-place stream stops at a NUL byte; one inside the text is malformed JSON.
     rapidjson::InsituStringStream stream(m_buffer.data());
@@ -204,6 +213,7 @@ bool TokenTape::parse(QByteArrayView json, const ReadOptions& options)
         return result.Code() != rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
     }
     m_error.reset();
+    m_textBytes = handler.textBytes();
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     TokenTape& operator=(const TokenTape&) = delete;
 
     const std::vector<Token>& tokens() const { return m_tokens; }
+    // The UTF-8 size of all strings and numbers, one more for each.
+    qsizetype textBytes() const { return m_textBytes; }
     qint64 offsetOf(const Token& token) const;
 
 private:
@@ -46,6 +48,7 @@ private:
 
     QByteArray m_buffer;
     std::vector<Token> m_tokens;
+    qsizetype m_textBytes = 0;
     std::optional<Error> m_error;
 };
 

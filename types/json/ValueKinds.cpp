@@ -6,7 +6,7 @@ QString Text::fromToken(Cursor& in, const Token& token)
 {
     switch (token.type) {
     case Token::Type::String:
-    case Token::Type::Number: return decodeText(token.text());
+    case Token::Type::Number: return in.keptText(token);
     case Token::Type::True:
     case Token::Type::False: return in.text(token);
     case Token::Type::Null: return QString();
@@ -19,10 +19,10 @@ qint64 readInteger(Cursor& in, qint64 min, qint64 max)
     const Token& token = in.next();
     if (token.type == Token::Type::Number || token.type == Token::Type::String) {
         ErrorCode why = ErrorCode::BadNumber;
-        const auto value = ScalarCodec::parseInteger(token.text(), min, max, why);
-        if (!value)
+        qint64 value = 0;
+        if (!ScalarCodec::parseInteger(token.text(), min, max, value, why))
             in.fail(why, token, in.text(token));
-        return *value;
+        return value;
     }
     if (token.type == Token::Type::Null)
         in.fail(ErrorCode::NullValue, token);

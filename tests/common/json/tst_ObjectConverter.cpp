@@ -129,6 +129,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("json");
         QTest::addColumn<QList<int>>("types");
         QTest::addColumn<bool>("logged");
+        QTest::newRow("null text") << QString() << QList<int>() << false;
         QTest::newRow("empty text") << QStringLiteral("") << QList<int>() << false;
         QTest::newRow("an object") << QStringLiteral("{\"TYPE\":1}") << QList<int>() << false;
         QTest::newRow("JSON null") << QStringLiteral("null") << QList<int>() << false;

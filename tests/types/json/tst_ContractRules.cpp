@@ -290,6 +290,7 @@ private Q_SLOTS:
         QTest::newRow("array") << QByteArray("[]") << int(ErrorCode::WrongKind);
         QTest::newRow("text") << QByteArray("\"x\"") << int(ErrorCode::WrongKind);
         QTest::newRow("empty text") << QByteArray("") << int(ErrorCode::Syntax);
+        QTest::newRow("null text") << QByteArray() << int(ErrorCode::Syntax);
         QTest::newRow("unclosed") << QByteArray("{\"i\":1") << int(ErrorCode::Syntax);
         QTest::newRow("trailing garbage") << QByteArray("{} x") << int(ErrorCode::Syntax);
         QTest::newRow("two roots") << QByteArray("{}{}") << int(ErrorCode::Syntax);
@@ -310,6 +311,9 @@ private Q_SLOTS:
 
     void listRoots()
     {
+        QCOMPARE(deserializeList<Leaf>(QByteArray()).error().code(), ErrorCode::Syntax);
+        QCOMPARE(deserializeList<Leaf>(QByteArrayView()).error().code(), ErrorCode::Syntax);
+        QCOMPARE(deserializeTextList(QByteArray()).error().code(), ErrorCode::Syntax);
         QVERIFY(!deserializeList<Leaf>(QByteArrayView("null")).value().has_value());
         QVERIFY(deserializeList<Leaf>(QByteArrayView("[]")).value()->isEmpty());
         QCOMPARE(deserializeList<Leaf>(QByteArrayView("{}")).error().code(), ErrorCode::WrongKind);
