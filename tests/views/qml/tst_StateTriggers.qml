@@ -88,6 +88,19 @@ TestCase {
             FromNullToDoubleConverter { valueForNull: 0.5; valueForNotNull: 1 }
             FromVisibilityToIntConverter { valueForVisible: 1; valueForCollapsed: 0 }
             ItemSelectionModel { itemRole: "item"; tiles: false }
+            AdaptiveTrigger { minWindowWidth: 1; minWindowHeight: 1; window: testCase.Window.window }
+            DeviceFamilyStateTrigger { deviceFamily: DeviceFamilyStateTrigger.Desktop }
+            FullScreenModeTrigger { isFullScreen: false; window: testCase.Window.window }
+            HostedStateTrigger { isHosted: HostedStateTrigger.NotHosted }
+            InputTypeTrigger { pointerType: InputTypeTrigger.Mouse; targetElement: parent }
+            NetworkConnectionStateTrigger { connectionState: NetworkConnectionStateTrigger.Disconnected }
+            OrientationStateTrigger { orientation: OrientationStateTrigger.Landscape }
+            UserHandPreferenceStateTrigger { handPreference: UserHandPreferenceStateTrigger.LeftHanded }
+            UserInteractionModeTrigger { interactionMode: UserInteractionModeTrigger.Touch; window: testCase.Window.window }
+            Item {
+                CorvaneAP.intState: 2
+                TitleBarAP.backgroundColor: Skin.colors["Color_Background"]
+            }
             property bool plainActive: plain.active
             property bool compositeActive: composite.active
         }
