@@ -1,5 +1,8 @@
 #include "views/module/ViewsModule.h"
 
+#include "views/images/NetworkRefusingInterceptor.h"
+#include "views/images/RemoteImageProvider.h"
+
 #include <QQmlEngine>
 
 #include <mutex>
@@ -19,6 +22,12 @@ void ViewsModule::prepareEngine(QQmlEngine& engine)
 {
     registerTypes();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addUrlInterceptor(&NetworkRefusingInterceptor::instance());
+}
+
+void ViewsModule::installRemoteImages(QQmlEngine& engine, const Platform::HttpClientSettings& settings, const QString& diskFolder)
+{
+    engine.addImageProvider(QStringLiteral("remote"), new RemoteImageProvider(std::make_shared<RemoteImageStore>(settings, diskFolder)));
 }
 
 QUrl ViewsModule::qmlUrl(const QString& relativePath)
