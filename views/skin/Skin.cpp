@@ -17,7 +17,13 @@ using Shared::SkinHelper;
 Skin::Skin(const QString& appThemeStyle, QObject* parent)
     : QObject(parent)
     , m_appThemeStyle(appThemeStyle)
+    , m_colors(new QQmlPropertyMap(this))
+    , m_sizes(new QQmlPropertyMap(this))
+    , m_icons(new QQmlPropertyMap(this))
 {
+    const auto& icons = IconSet::packaged();
+    for (auto it = icons.begin(); it != icons.end(); ++it)
+        m_icons->insert(it.key(), it.value());
     load();
 }
 
@@ -62,21 +68,14 @@ void Skin::load()
                 m_palette.colors.insert(it.key(), it.value());
         }
     }
-    m_colors.clear();
+    QVariantHash colors;
     for (auto it = m_palette.colors.begin(); it != m_palette.colors.end(); ++it)
-        m_colors.insert(it.key(), it.value());
-    m_sizes.clear();
+        colors.insert(it.key(), it.value());
+    m_colors->insert(colors);
+    QVariantHash sizes;
     for (auto it = m_palette.sizes.begin(); it != m_palette.sizes.end(); ++it)
-        m_sizes.insert(it.key(), it.value());
-}
-
-QVariantMap Skin::icons() const
-{
-    QVariantMap map;
-    const auto& icons = IconSet::packaged();
-    for (auto it = icons.begin(); it != icons.end(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
+        sizes.insert(it.key(), it.value());
+    m_sizes->insert(sizes);
 }
 
 QColor Skin::color(const QString& key) const

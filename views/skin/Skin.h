@@ -5,7 +5,7 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantMap>
+#include <QQmlPropertyMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -27,9 +27,11 @@ class Skin : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString appThemeStyle READ AppThemeStyle WRITE SetAppThemeStyle NOTIFY skinChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY skinChanged)
-    Q_PROPERTY(QVariantMap colors READ colors NOTIFY skinChanged)
-    Q_PROPERTY(QVariantMap sizes READ sizes NOTIFY skinChanged)
-    Q_PROPERTY(QVariantMap icons READ icons CONSTANT)
+    // Key-value objects: a lookup is a property read, and a changed skin updates the
+    // bindings that read a key.
+    Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap* sizes READ sizes CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap* icons READ icons CONSTANT)
 
 public:
     explicit Skin(const QString& appThemeStyle, QObject* parent = nullptr);
@@ -43,9 +45,9 @@ public:
     void SetAppThemeStyle(const QString& appThemeStyle);
 
     bool dark() const { return m_palette.dark; }
-    QVariantMap colors() const { return m_colors; }
-    QVariantMap sizes() const { return m_sizes; }
-    QVariantMap icons() const;
+    QQmlPropertyMap* colors() const { return m_colors; }
+    QQmlPropertyMap* sizes() const { return m_sizes; }
+    QQmlPropertyMap* icons() const { return m_icons; }
 
     // An invalid colour, 0, a zero thickness, or empty path data for an unknown key.
     Q_INVOKABLE QColor color(const QString& key) const;
@@ -61,8 +63,9 @@ private:
 
     QString m_appThemeStyle;
     Palette m_palette;
-    QVariantMap m_colors;
-    QVariantMap m_sizes;
+    QQmlPropertyMap* m_colors;
+    QQmlPropertyMap* m_sizes;
+    QQmlPropertyMap* m_icons;
 };
 
 } // namespace Corvane::Views
