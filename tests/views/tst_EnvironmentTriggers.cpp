@@ -170,6 +170,11 @@ private Q_SLOTS:
         QVERIFY(!input.IsActive());
         harness.touchTap(QPointF(120, 100));
         QTRY_VERIFY(input.IsActive());
+        input.SetPointerType(InputTypeTrigger::PointerType::Pen);
+        harness.stylusTap(QPointF(140, 100));
+        QTRY_VERIFY(input.IsActive());
+        harness.mouseClick(QPointF(100, 100));
+        QTRY_VERIFY(!input.IsActive());
     }
 };
 
