@@ -111,11 +111,6 @@ void QuickHarness::mouseClick(const QPointF& windowPoint)
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, windowPoint.toPoint());
 }
 
-void QuickHarness::mouseMove(const QPointF& windowPoint)
-{
-    QTest::mouseMove(m_view.get(), windowPoint.toPoint());
-}
-
 const QPointingDevice* QuickHarness::touchDevice()
 {
     if (!m_touch)
@@ -157,14 +152,9 @@ const QPointingDevice* QuickHarness::mouseDevice()
     return QPointingDevice::primaryPointingDevice();
 }
 
-QImage QuickHarness::grab()
-{
-    return m_view->grabWindow();
-}
-
 QString QuickHarness::savePng(const QString& path)
 {
-    return grab().save(path, "PNG") ? path : QString();
+    return m_view->grabWindow().save(path, "PNG") ? path : QString();
 }
 
 } // namespace Corvane::Tests

@@ -45,7 +45,6 @@ public:
     static QRectF sceneRect(const QQuickItem* item);
 
     void mouseClick(const QPointF& windowPoint);
-    void mouseMove(const QPointF& windowPoint);
     void touchTap(const QPointF& windowPoint);
     void stylusTap(const QPointF& windowPoint);
     // A hover as the given kind of pointer sends it to an item.
@@ -53,8 +52,7 @@ public:
     static const QPointingDevice* mouseDevice();
     const QPointingDevice* touchDevice();
 
-    QImage grab();
-    // Writes the window's picture; the path is returned (empty on failure).
+    // Writes the window's picture (grabWindow); the path is returned (empty on failure).
     QString savePng(const QString& path);
 
 private:
