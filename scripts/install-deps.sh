@@ -11,13 +11,14 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qt6-networkauth-dev libqt6opengl6-dev
+  qml6-module-qtquick-shapes qml6-module-qt-labs-qmlmodels
   qcoro-qt6-dev qtkeychain-qt6-dev
   rapidjson-dev libcurl4-openssl-dev libstrophe-dev libtag1-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-qt6
   libcpprest-dev libssl-dev
   # tests and benchmarks
-  libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
+  qml6-module-qttest libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
   python3 python3-mutagen openssl gnome-keyring dbus-daemon
 )
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPointingDevice>
+#include <QQuickView>
+#include <QRectF>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace Corvane::Tests {
+
+// Opens markup in a real window (offscreen: software rendering; under Xvfb: OpenGL) and
+// drives it as a user would. Items are found by objectName through childItems(), which also
+// reaches delegates that findChild misses. Qt only: the caller prepares the engine.
+class QuickHarness {
+public:
+    QuickHarness();
+    ~QuickHarness();
+
+    QQmlEngine& engine();
+    QQuickView& view() { return *m_view; }
+
+    // Loads the markup into the window, shows it at the size and waits until it is exposed;
+    // false with the errors in errorString() when it does not load.
+    bool open(const QUrl& source, int width, int height);
+    bool openData(const QByteArray& markup, int width, int height);
+    QString errorString() const { return m_error; }
+    QQuickItem* root() const;
+
+    // Resizes and waits for the window's widthChanged (width() changes at once, the signal
+    // comes later); false on time-out.
+    bool resize(int width, int height);
+
+    // The first item below the root (the root included) with this objectName, depth first.
+    QQuickItem* find(const QString& objectName) const;
+    QList<QQuickItem*> findAll(const QString& objectName) const;
+    // The item's rectangle in window coordinates.
+    static QRectF sceneRect(const QQuickItem* item);
+
+    void mouseClick(const QPointF& windowPoint);
+    void touchTap(const QPointF& windowPoint);
+    void stylusTap(const QPointF& windowPoint);
+    // A hover as the given kind of pointer sends it to an item.
+    static void hover(QQuickItem* item, const QPointingDevice* device, bool enter);
+    static const QPointingDevice* mouseDevice();
+    const QPointingDevice* touchDevice();
+
+    // Writes the window's picture (grabWindow); the path is returned (empty on failure).
+    QString savePng(const QString& path);
+
+private:
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<QPointingDevice> m_touch;
+    std::unique_ptr<QPointingDevice> m_stylus;
+    QString m_error;
+};
+
+} // namespace Corvane::Tests

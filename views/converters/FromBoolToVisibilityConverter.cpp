@@ -1,0 +1,10 @@
+#include "views/converters/FromBoolToVisibilityConverter.h"
+
+namespace Corvane::Views {
+
+FromBoolToVisibilityConverter::FromBoolToVisibilityConverter(QObject* parent)
+    : BoolToValueConverter(QMetaType::fromType<Visibility::Value>(), parent)
+{
+}
+
+} // namespace Corvane::Views

@@ -1,0 +1,10 @@
+#include "views/converters/FromIntRangeToValueConverter.h"
+
+namespace Corvane::Views {
+
+FromIntRangeToValueConverter::FromIntRangeToValueConverter(QObject* parent)
+    : FromRangeToValueConverter(QMetaType::fromType<Visibility::Value>(), parent)
+{
+}
+
+} // namespace Corvane::Views

@@ -1,0 +1,10 @@
+#include "views/converters/FromIntToBooleanConverter.h"
+
+namespace Corvane::Views {
+
+FromIntToBooleanConverter::FromIntToBooleanConverter(QObject* parent)
+    : IntToValueConverter(QMetaType::fromType<bool>(), parent)
+{
+}
+
+} // namespace Corvane::Views

@@ -1,0 +1,10 @@
+#include "views/converters/FromIntToStringFormatAgeConverter.h"
+
+namespace Corvane::Views {
+
+FromIntToStringFormatAgeConverter::FromIntToStringFormatAgeConverter(QObject* parent)
+    : AgeConverter(parent)
+{
+}
+
+} // namespace Corvane::Views

@@ -1,0 +1,9 @@
+import QtQuick
+import Corvane.Views
+
+TileBase {
+    objectName: "GridViewItem_SpacedTileItemTemplate_Desktop_DownloadingItem"
+    iconKey: "ic_placeholder_podcast"
+    playable: false
+    tint: Skin.colors["Brush_Tile_Background"]
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Corvane.Views
+
+TileBase {
+    objectName: "GridViewItem_SpacedTileItemTemplate_General_EpisodeItem"
+    iconKey: "ic_placeholder_podcast"
+    playable: true
+    tint: Skin.colors["Brush_Tile_Background"]
+}

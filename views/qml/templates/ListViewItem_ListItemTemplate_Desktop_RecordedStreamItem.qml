@@ -1,0 +1,7 @@
+import QtQuick
+import Corvane.Views
+
+RowBase {
+    objectName: "ListViewItem_ListItemTemplate_Desktop_RecordedStreamItem"
+    iconKey: "ic_tab_recordings"
+}

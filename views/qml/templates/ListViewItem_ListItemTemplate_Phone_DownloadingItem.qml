@@ -1,0 +1,7 @@
+import QtQuick
+import Corvane.Views
+
+RowBase {
+    objectName: "ListViewItem_ListItemTemplate_Phone_DownloadingItem"
+    iconKey: "ic_placeholder_podcast"
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/triggers/size/WindowWidthTrigger.h"
+
+namespace Corvane::Views {
+
+// Of the size-class family: active when not MOBILE and the width is at least 900.
+class VisualSize_900_Trigger : public WindowWidthTrigger {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit VisualSize_900_Trigger(QObject* parent = nullptr);
+
+    bool IsActiveFor(Common::DeviceFamily family, double width) const override;
+};
+
+} // namespace Corvane::Views

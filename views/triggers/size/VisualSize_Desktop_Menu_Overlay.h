@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/triggers/size/WindowWidthTrigger.h"
+
+namespace Corvane::Views {
+
+// Of the menu family: active when not MOBILE and the width is below 548.
+class VisualSize_Desktop_Menu_Overlay : public WindowWidthTrigger {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit VisualSize_Desktop_Menu_Overlay(QObject* parent = nullptr);
+
+    bool IsActiveFor(Common::DeviceFamily family, double width) const override;
+};
+
+} // namespace Corvane::Views
