@@ -131,7 +131,8 @@ void XmppManager::ConnectToXMPPServer(const QString& jid, const QString& passwor
         startClient(wish);
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with success..."));
     } catch (...) {
-        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error..."));
+        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error... ")
+                    + currentExceptionText());
     }
 }
 
@@ -264,6 +265,7 @@ void XmppManager::OnClientConnected(const Session& session, bool secured, const 
                 "XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
         OnConnectionInstalled.raise(again);
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientConnected failed - ") + currentExceptionText());
     }
 }
 
@@ -276,6 +278,7 @@ void XmppManager::OnClientDisconnected(const Session& session)
         logXmppLine(
             QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected"));
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientDisconnected failed - ") + currentExceptionText());
     }
 }
 
@@ -286,6 +289,7 @@ void XmppManager::OnClientResourceBound(const Session& session)
             return;
         logXmppLine(QStringLiteral("XmppManager: OnClientResourceBound: XMPP reports that the resource was bound"));
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientResourceBound failed - ") + currentExceptionText());
     }
 }
 
@@ -323,6 +327,7 @@ void XmppManager::OnClientError(const Session& session, Platform::XmppFailure fa
         }
         OnConnectionFailed.raise(XmppConnectionFailure{failure, retry});
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientError failed - ") + currentExceptionText());
     }
 }
 

@@ -109,7 +109,7 @@ QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpR
                                                                    RequestSigning signing)
 {
     const QString stamped = AddTimestamp(url);
-    std::optional<Platform::HttpReply> message;
+    Platform::HttpReply message;
     if (type == Common::HttpRequestType::GET)
         message = co_await ForegroundFactoryConnector::SendGetRequest(stamped, std::move(hostName), signing);
     else
@@ -118,14 +118,16 @@ QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpR
     co_return ConvertHttpResponse(message);
 }
 
-HttpResponse Connector::ConvertHttpResponse(const std::optional<Platform::HttpReply>& message)
+HttpResponse Connector::ConvertHttpResponse(const Platform::HttpReply& message)
 {
     HttpResponse response;
-    if (!message)
+    response.ErrorKind = message.errorKind;
+    // A transfer that broke off after the status line is no answer either.
+    if (!message.completed())
         return response;
-    if (!message->body.isEmpty())
-        response.JsonData = decodeBody(*message);
-    response.HttpStatus = message->status;
+    if (!message.body.isEmpty())
+        response.JsonData = decodeBody(message);
+    response.HttpStatus = message.status;
     return response;
 }
 

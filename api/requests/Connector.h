@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace Corvane::Api::Requests {
 
@@ -25,7 +24,8 @@ public:
     using ServerUnavailable = std::function<void()>;
     using HandlerToken = unsigned long long;
 
-    // Never fails for want of an answer: that is the empty response with status 0.
+    // Never fails for want of an answer: that is the empty response with status 0 and the
+    // kind of the failure.
     static QCoro::Task<HttpResponse> SendRequest(Common::HttpRequestSpace space, Common::HttpRequestType type,
                                                  QString url, QString hostName, QString data,
                                                  RequestSigning signing = RequestSigning::Signed);
@@ -57,7 +57,7 @@ private:
     static QCoro::Task<HttpResponse> MakeRequestWithSpecificMethod(Common::HttpRequestType type, QString url,
                                                                    QString hostName, QString data,
                                                                    RequestSigning signing);
-    static HttpResponse ConvertHttpResponse(const std::optional<Platform::HttpReply>& message);
+    static HttpResponse ConvertHttpResponse(const Platform::HttpReply& message);
     static void HandleGeneralErrors(HttpResponse& response);
 };
 

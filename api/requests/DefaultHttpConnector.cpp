@@ -10,6 +10,14 @@ namespace Corvane::Api::Requests {
 
 namespace {
 
+Platform::HttpReply notSent(const QString& why, Platform::HttpErrorKind kind)
+{
+    Platform::HttpReply reply;
+    reply.error = why;
+    reply.errorKind = kind;
+    return reply;
+}
+
 int timeoutSetting(const QString& key, int fallback)
 {
     bool ok = false;
@@ -24,13 +32,13 @@ DefaultHttpConnector::DefaultHttpConnector()
 {
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::SendGetRequest(QString url, QString hostName,
+QCoro::Task<Platform::HttpReply> DefaultHttpConnector::SendGetRequest(QString url, QString hostName,
                                                                                      RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Get, std::move(url), QString(), std::move(hostName), signing);
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>>
+QCoro::Task<Platform::HttpReply>
 DefaultHttpConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Post, std::move(url), std::move(data), std::move(hostName), signing);
@@ -45,7 +53,7 @@ Platform::HttpClientSettings DefaultHttpConnector::ClientSettings()
     return settings;
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platform::HttpMethod method, QString url,
+QCoro::Task<Platform::HttpReply> DefaultHttpConnector::send(Platform::HttpMethod method, QString url,
                                                                            QString data, QString hostName,
                                                                            RequestSigning signing)
 {
@@ -55,7 +63,7 @@ QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platf
     request.method = method;
     request.url = QUrl::fromEncoded(target);
     if (!request.url.isValid())
-        co_return std::nullopt;
+        co_return notSent(QStringLiteral("The address cannot be parsed"), Platform::HttpErrorKind::RefusedScheme);
     request.encodedUrl = target;
 
     request.headers.append({QByteArrayLiteral("Host"), hostName.toUtf8()});
@@ -66,7 +74,7 @@ QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platf
         const QString authorization = requestHeaders.GetHeaderByName(QStringLiteral("Authorization"),
                                                                      QString::fromLatin1(target));
         if (authorization.isNull())
-            co_return std::nullopt;
+            co_return notSent(QStringLiteral("The address cannot be signed"), Platform::HttpErrorKind::Other);
         request.headers.append({QByteArrayLiteral("X-QRT-Timestamp"), timestamp.toUtf8()});
         request.headers.append({QByteArrayLiteral("X-QRT-UID"), uid.toUtf8()});
         request.headers.append({QByteArrayLiteral("Authorization"), authorization.toUtf8()});
@@ -77,10 +85,7 @@ QCoro::Task<std::optional<Platform::HttpReply>> DefaultHttpConnector::send(Platf
     }
 
     const Platform::HttpClient client(ClientSettings());
-    Platform::HttpReply reply = co_await client.sendAsync(std::move(request));
-    if (!reply.completed())
-        co_return std::nullopt;
-    co_return reply;
+    co_return co_await client.sendAsync(std::move(request));
 }
 
 } // namespace Corvane::Api::Requests

@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 
 namespace Corvane::Api::Requests {
 
@@ -16,15 +15,16 @@ namespace Corvane::Api::Requests {
 // third parties, which get neither the installation's id nor a signature.
 enum class RequestSigning { Signed, Unsigned };
 
-// Puts one GET or POST on the wire and yields the answer, or none when no whole answer
-// came back (no connection, a broken or timed-out transfer, a URL that cannot be signed).
+// Puts one GET or POST on the wire and yields the reply: the answer, or, when no whole answer
+// came back (no connection, a broken or timed-out transfer, a URL that cannot be parsed or
+// signed), a reply that did not complete, with the kind and text of the failure.
 class DefaultHttpConnector {
 public:
     DefaultHttpConnector();
 
-    QCoro::Task<std::optional<Platform::HttpReply>> SendGetRequest(QString url, QString hostName,
+    QCoro::Task<Platform::HttpReply> SendGetRequest(QString url, QString hostName,
                                                                    RequestSigning signing = RequestSigning::Signed);
-    QCoro::Task<std::optional<Platform::HttpReply>> SendPostRequest(QString url, QString data, QString hostName,
+    QCoro::Task<Platform::HttpReply> SendPostRequest(QString url, QString data, QString hostName,
                                                                     RequestSigning signing = RequestSigning::Signed);
 
     // The client settings of the next request: the process-wide ones with the connect and
@@ -33,7 +33,7 @@ public:
     static Platform::HttpClientSettings ClientSettings();
 
 private:
-    QCoro::Task<std::optional<Platform::HttpReply>> send(Platform::HttpMethod method, QString url, QString data,
+    QCoro::Task<Platform::HttpReply> send(Platform::HttpMethod method, QString url, QString data,
                                                          QString hostName, RequestSigning signing);
 
     std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;

@@ -4,30 +4,44 @@
 
 namespace Corvane::Api::Requests {
 
+namespace {
+
+Platform::HttpReply failedOnTheWay(const std::exception& error)
+{
+    Platform::HttpReply reply;
+    reply.error = QString::fromUtf8(error.what());
+    if (reply.error.isEmpty())
+        reply.error = QStringLiteral("The request failed before it was sent");
+    reply.errorKind = Platform::HttpErrorKind::Other;
+    return reply;
+}
+
+} // namespace
+
 DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
 {
     static DefaultHttpConnector connector;
     return connector;
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>>
+QCoro::Task<Platform::HttpReply>
 ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName, RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendGetRequest(std::move(url), std::move(hostName), signing);
-    } catch (const std::exception&) {
-        co_return std::nullopt;
+    } catch (const std::exception& error) {
+        co_return failedOnTheWay(error);
     }
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>>
+QCoro::Task<Platform::HttpReply>
 ForegroundFactoryConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendPostRequest(std::move(url), std::move(data), std::move(hostName),
                                                                   signing);
-    } catch (const std::exception&) {
-        co_return std::nullopt;
+    } catch (const std::exception& error) {
+        co_return failedOnTheWay(error);
     }
 }
 

@@ -360,6 +360,8 @@ private Q_SLOTS:
         manager.ConnectToXMPPServer(QStringLiteral("corvane.test"), Password);
         QTRY_VERIFY(
             log.text().contains(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error...")));
+        // The reason comes with the line, not a fixed text alone.
+        QVERIFY2(log.text().contains(QStringLiteral("the JID has no \"@\"")), qPrintable(log.text()));
         QVERIFY(!manager.IsConnected());
     }
 

@@ -6,7 +6,9 @@
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QThreadPool>
 
@@ -20,6 +22,7 @@ using Api::Requests::Connector;
 using Api::Requests::HttpResponse;
 using Common::HttpRequestSpace;
 using Common::HttpRequestType;
+using Platform::HttpErrorKind;
 using Tests::FakeCatalogueServer;
 using Tests::HttpTestRoute;
 
@@ -34,6 +37,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 namespace {
 
 enum Fault { NoFault, CloseWithoutAnswer, NeverAnswer, StopMidBody };
+enum Failure { Silent, UntrustedCertificate, ClosedPort, NotFound, Answered };
 
 HttpTestRoute routeOf(int status, const QString& fixture, int fault)
 {
@@ -196,6 +200,59 @@ private Q_SLOTS:
         QVERIFY(!m_server.requests().isEmpty());
     }
 
+    void failureKindReachesTheResponse_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("seenStatus");
+        QTest::newRow("silent server is a time-out") << int(Silent) << int(HttpErrorKind::TimedOut) << 0;
+        QTest::newRow("untrusted certificate is a TLS failure")
+            << int(UntrustedCertificate) << int(HttpErrorKind::TlsFailed) << 0;
+        QTest::newRow("closed port is a connect failure") << int(ClosedPort) << int(HttpErrorKind::ConnectFailed) << 0;
+        QTest::newRow("404 keeps its status") << int(NotFound) << int(HttpErrorKind::HttpStatus) << 404;
+        QTest::newRow("200 is no failure") << int(Answered) << int(HttpErrorKind::None) << 200;
+    }
+
+    void failureKindReachesTheResponse()
+    {
+        QFETCH(int, failure);
+        FakeCatalogueServer stranger; // its own certificate, which the client does not trust
+        QString host = m_server.host();
+        QStringList overrides = m_server.resolveOverrides();
+        switch (Failure(failure)) {
+        case Silent: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(200, QString(), NeverAnswer)); break;
+        case NotFound: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(404, QString(), NoFault)); break;
+        case Answered: m_server.answerWithFixture(QStringLiteral("/3.0/sess/kind"), QStringLiteral("report.json")); break;
+        case UntrustedCertificate:
+            QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
+            host = stranger.host(QStringLiteral("other.test.com"));
+            overrides << stranger.resolveOverrides();
+            break;
+        case ClosedPort: {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            host = QStringLiteral("closed.test.com:%1").arg(port);
+            overrides << QStringLiteral("closed.test.com:%1:127.0.0.1").arg(port);
+            break;
+        }
+        }
+        Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+        const Platform::HttpClientSettings before = settings;
+        settings.resolveOverrides = overrides;
+        Platform::HttpClient::setDefaultSettings(settings);
+
+        const HttpResponse response = Tests::awaitTask(
+            Connector::SendRequest(HttpRequestSpace::SERVICE, HttpRequestType::GET,
+                                   QStringLiteral("https://") + host + QStringLiteral("/3.0/sess/kind"), host, QString()));
+        Platform::HttpClient::setDefaultSettings(before);
+
+        QTEST(int(response.ErrorKind), "kind");
+        QTEST(response.HttpStatus, "seenStatus");
+        QVERIFY(stranger.requests().isEmpty());
+    }
+
     void frozenRegularIsHeldWhileServicePasses()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
@@ -205,6 +262,7 @@ private Q_SLOTS:
         QVERIFY(!held.IsOkay && !held.IsRediscoveryNeeded);
         QCOMPARE(held.HttpStatus, 0);
         QCOMPARE(held.JsonData, QStringLiteral(""));
+        QCOMPARE(held.ErrorKind, HttpErrorKind::None);
         QVERIFY(m_server.requests().isEmpty());
 
         const HttpResponse passed = send(HttpRequestSpace::SERVICE, QStringLiteral("/3.0/sess/probe"));
