@@ -1,9 +1,9 @@
 #include "api/events/XmppManager.h"
 
 #include "api/events/XmppMessageError.h"
+#include "api/services/AppServices.h"
 #include "common/HouseKeeper.h"
 #include "common/log/ImprovedLogger.h"
-#include "platform/app/ProcessLifetime.h"
 #include "platform/async/ExceptionText.h"
 
 #include <cxxabi.h>
@@ -65,16 +65,7 @@ bool isTrustedDomain(const QString& domain, const QString& host)
 
 } // namespace
 
-XmppManager& XmppManager::Instance()
-{
-    // Never destroyed: its connection ends as a shutdown step, before main returns.
-    static XmppManager* const instance = [] {
-        auto* manager = new XmppManager;
-        Platform::ProcessLifetime::addShutdownStep([manager] { manager->CloseClient(); });
-        return manager;
-    }();
-    return *instance;
-}
+XmppManager& XmppManager::Instance() { return AppServices::current().xmpp(); }
 
 XmppManager::XmppManager(Platform::XmppClientSettings connection, XmppBackoffPolicy backoff)
     : m_connection(std::move(connection)), m_backoff(backoff), m_reconnector([this] { reconnect(); })

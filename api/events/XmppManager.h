@@ -17,6 +17,10 @@
 #include <memory>
 #include <mutex>
 
+namespace Corvane::Api {
+class AppServices;
+}
+
 namespace Corvane::Api::Events {
 
 // The channel of the events the server pushes over XMPP: one connection per session,
@@ -31,6 +35,7 @@ public:
     using ReplaceEvents = QList<std::shared_ptr<Types::Xmpp::XmppReplaceItemEvent>>;
     using RefreshEvents = QList<std::shared_ptr<Types::Xmpp::XmppRefreshEvent>>;
 
+    // The manager of the current app services (AppServices::xmpp), which says where it connects.
     static XmppManager& Instance();
 
     // connection gives where to connect and how (address, port, CA file, whether an
@@ -60,6 +65,9 @@ public:
     bool IsConnected() const { return m_isConnected; }
 
 private:
+    // Ends the process default's connection as a shutdown step.
+    friend class Api::AppServices;
+
     struct Session;
 
     // Ends the wish for the channel: no more reconnecting, the client dropped with its handlers,

@@ -14,7 +14,9 @@ namespace Corvane::Api::Requests {
 
 // The gate of every REST request: one request of the process on the wire at a time, in
 // the order they asked; REGULAR requests held back while frozen; answers classified and
-// the three events raised while the slot is still held (handlers only start work).
+// the three events raised while the slot is still held (handlers only start work). The slot,
+// the flag, the probe and the handlers are those of the current app services
+// (AppServices::connector), so a test that makes its own starts from a clean gate.
 class Connector {
 public:
     Connector() = delete;

@@ -1,6 +1,7 @@
 #include "api/requests/DefaultHttpConnector.h"
 
 #include "api/requests/RequestTarget.h"
+#include "platform/app/PlatformServices.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/SettingsContainer.h"
 
@@ -27,8 +28,8 @@ int timeoutSetting(const QString& key, int fallback)
 
 } // namespace
 
-DefaultHttpConnector::DefaultHttpConnector()
-    : cryptografyWorker(std::make_shared<const Common::CryptografyWorker>()), requestHeaders(cryptografyWorker)
+DefaultHttpConnector::DefaultHttpConnector(Platform::PlatformServices* platform)
+    : m_platform(platform), cryptografyWorker(std::make_shared<const Common::CryptografyWorker>()), requestHeaders(cryptografyWorker)
 {
 }
 
@@ -44,9 +45,9 @@ DefaultHttpConnector::SendPostRequest(QString url, QString data, QString hostNam
     co_return co_await send(Platform::HttpMethod::Post, std::move(url), std::move(data), std::move(hostName), signing);
 }
 
-Platform::HttpClientSettings DefaultHttpConnector::ClientSettings()
+Platform::HttpClientSettings DefaultHttpConnector::ClientSettings() const
 {
-    Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+    Platform::HttpClientSettings settings = (m_platform ? *m_platform : Platform::PlatformServices::current()).httpSettings();
     // No request may hold the request slot for long: a silent server ends as a failure.
     settings.connectTimeoutMs = timeoutSetting(QStringLiteral("ApiConnectTimeoutMs"), 10000);
     settings.totalTimeoutMs = timeoutSetting(QStringLiteral("ApiTotalTimeoutMs"), 30000);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <mutex>
 
+namespace Corvane::Platform {
+class PlatformServices;
+}
+
 namespace Corvane::Api::Requests {
 
 // Signed: the four headers of the maker's servers. Unsigned: only "Host", for hosts of
@@ -20,22 +24,24 @@ enum class RequestSigning { Signed, Unsigned };
 // signed), a reply that did not complete, with the kind and text of the failure.
 class DefaultHttpConnector {
 public:
-    DefaultHttpConnector();
+    // platform: whose HTTP settings requests start from; nullptr: the current one at each request.
+    explicit DefaultHttpConnector(Platform::PlatformServices* platform = nullptr);
 
     QCoro::Task<Platform::HttpReply> SendGetRequest(QString url, QString hostName,
                                                                    RequestSigning signing = RequestSigning::Signed);
     QCoro::Task<Platform::HttpReply> SendPostRequest(QString url, QString data, QString hostName,
                                                                     RequestSigning signing = RequestSigning::Signed);
 
-    // The client settings of the next request: the process-wide ones with the connect and
-    // total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
+    // The client settings of the next request: those of the platform services with the
+    // connect and total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
     // (10 s and 30 s when unset or not a positive whole number).
-    static Platform::HttpClientSettings ClientSettings();
+    Platform::HttpClientSettings ClientSettings() const;
 
 private:
     QCoro::Task<Platform::HttpReply> send(Platform::HttpMethod method, QString url, QString data,
                                                          QString hostName, RequestSigning signing);
 
+    Platform::PlatformServices* const m_platform;
     std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;
     // The time stamp kept between the two signed values belongs to one request.
     std::mutex m_signing;

@@ -1,5 +1,7 @@
 #include "api/requests/ForegroundFactoryConnector.h"
 
+#include "api/services/AppServices.h"
+
 #include <exception>
 
 namespace Corvane::Api::Requests {
@@ -20,8 +22,7 @@ Platform::HttpReply failedOnTheWay(const std::exception& error)
 
 DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
 {
-    static DefaultHttpConnector connector;
-    return connector;
+    return AppServices::current().connector().defaultHttpConnector;
 }
 
 QCoro::Task<Platform::HttpReply>

@@ -4,7 +4,7 @@
 
 namespace Corvane::Api::Requests {
 
-// The one sender of the process; never fails outward with a std::exception: an error on
+// The sender of the current app services; never fails outward with a std::exception: an error on
 // the way becomes a reply that did not complete, with the error's text.
 class ForegroundFactoryConnector {
 public:

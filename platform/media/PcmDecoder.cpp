@@ -12,7 +12,7 @@ namespace Corvane::Platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How far into the audio the first frames are looked for.
 constexpr qsizetype sniffedBytes = 64 * 1024;
@@ -156,7 +156,7 @@ public:
         }
         used = true;
         target = &pcm;
-        deadline = Clock::now() + timeout;
+        deadline = SteadyClock::now() + timeout;
         failed = false;
         GstSegment segment;
         gst_segment_init(&segment, GST_FORMAT_BYTES);
@@ -215,7 +215,7 @@ private:
         GstFlowReturn result = GST_FLOW_OK;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         GstMapInfo map;
-        if (!chain->target || Clock::now() > chain->deadline) {
+        if (!chain->target || SteadyClock::now() > chain->deadline) {
             chain->failed = true;
             result = GST_FLOW_ERROR;
         } else if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
@@ -235,7 +235,7 @@ private:
     GstBus* bus = nullptr;
     GstPad* feed = nullptr;
     QByteArray* target = nullptr;
-    Clock::time_point deadline;
+    SteadyClock::time_point deadline;
     Kind kind = Kind::Other;
     bool used = false;
     bool failed = false;

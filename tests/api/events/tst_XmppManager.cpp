@@ -1,4 +1,5 @@
 #include "api/events/XmppManager.h"
+#include "api/services/AppServices.h"
 #include "common/HouseKeeper.h"
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <mutex>
+#include <optional>
 
 using Corvane::Api::Events::XmppConnectionFailure;
 using Corvane::Api::Events::XmppManager;
@@ -351,6 +353,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(deliveries.lines().contains(QStringLiteral("stream:marker/2")), 10000);
         QCOMPARE(deliveries.lines(), (QStringList{QStringLiteral("stream:once/1"), QStringLiteral("stream:marker/2")}));
         QCOMPARE(log.count(Installed), 1);
+    }
+
+    void theAppsManagerConnectsWhereItsServicesPoint()
+    {
+        // The manager that the session start reaches through Instance(): without the services'
+        // address it would look for the JID's domain on the standard port.
+        const QString jid = QStringLiteral("again@") + Domain + QStringLiteral("/services");
+        Corvane::Api::AppServices::Options options;
+        options.xmpp = loopback(*m_server);
+        std::optional<Corvane::Api::AppServices> services(std::in_place, options);
+        XmppManager& manager = XmppManager::Instance();
+        QVERIFY(&manager != m_manager.get());
+        ConnectionNotices notices(manager);
+        Deliveries deliveries(manager);
+        manager.ConnectToXMPPServer(jid, Password);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.lines(), QStringList{QStringLiteral("installed")}, 20000);
+        m_senders[Domain]->client().sendMessage(jid, body(3, endEvent(QStringLiteral("seam"))));
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.lines(), QStringList{QStringLiteral("stream:seam/3")}, 10000);
+
+        // The services end their connection with them; the name reaches another manager then.
+        services.reset();
+        QVERIFY(&XmppManager::Instance() != &manager);
     }
 
     void aJidWithoutAtChangesNothing()

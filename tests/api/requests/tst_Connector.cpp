@@ -1,4 +1,6 @@
 #include "api/requests/Connector.h"
+#include "api/requests/Core.h"
+#include "api/services/AppServices.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
@@ -13,6 +15,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <optional>
 
 #include <ctime>
 #include <vector>
@@ -62,6 +65,7 @@ class TestConnector : public QObject {
     Q_OBJECT
 
     FakeCatalogueServer m_server;
+    std::optional<Api::AppServices> m_services;
     Platform::FixedClock m_clock;
     bool m_online = true;
     int m_rediscoveries = 0;
@@ -85,6 +89,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start({QStringLiteral("api.test.com"), QStringLiteral("api.test.net")}));
         Tests::useCatalogue({&m_server}, 1500);
+    }
+
+    // Every case gets its own gate, flag, probe, handlers and clock; nothing is reset by hand.
+    void init()
+    {
+        m_services.emplace(Tests::catalogueServices());
         Connector::SetInternetProbe([this] { return m_online; });
         Connector::AddOnConnectorFoundTheRediscoveryCommand([this]() -> QCoro::Task<> {
             ++m_rediscoveries;
@@ -95,18 +105,55 @@ private Q_SLOTS:
             co_return;
         });
         Connector::AddOnServerUnavailable([this] { ++m_serverUnavailable; });
-    }
-
-    void init()
-    {
-        Connector::SetFreezeStateForRegularRequests(false);
         m_online = true;
         m_rediscoveries = 0;
         m_internetEvents.clear();
         m_serverUnavailable = 0;
         m_server.clearAnswers();
         m_server.clearRequests();
-        Platform::Clock::setCurrent(nullptr);
+    }
+
+    void cleanup() { m_services.reset(); }
+
+    // This case and the next share the program: what this one leaves behind (a frozen gate,
+    // an offline probe, a handler, a session, a stopped clock, the first server's CA alone)
+    // must not reach the next one.
+    void aCaseLeavesTheGateFrozenAndTheSessionSet()
+    {
+        m_services.reset();
+        {
+            Api::AppServices leaving(Tests::catalogueServices());
+            Connector::SetInternetProbe([] { return false; });
+            Connector::AddOnServerUnavailable([] { QFAIL("a handler of an earlier case ran"); });
+            Connector::SetFreezeStateForRegularRequests(true);
+            Api::Core::SetSessionID(QStringLiteral("left-behind"));
+            Api::Core::SetCorvaneServer(QStringLiteral("left.test.com"));
+            m_clock.setUtc(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+            Platform::Clock::setCurrent(&m_clock);
+            Platform::HttpClientSettings narrowed = Platform::HttpClient::defaultSettings();
+            narrowed.resolveOverrides.clear();
+            Platform::HttpClient::setDefaultSettings(narrowed);
+            m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
+            QCOMPARE(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/probe")).HttpStatus, 0);
+            QVERIFY(m_server.requests().isEmpty());
+        }
+        m_services.emplace(Tests::catalogueServices());
+    }
+
+    void theNextCaseStartsFromAnOpenGate()
+    {
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+        QVERIFY(Api::Core::SessionID().isEmpty());
+        QVERIFY(Api::Core::CorvaneServer().isEmpty());
+        QVERIFY(Platform::Clock::current().utcNow().date().year() > 2001);
+        m_server.answer(QStringLiteral("/3.0/sess/probe"), routeOf(503, QString(), NoFault));
+        const HttpResponse response = send(HttpRequestSpace::SERVICE, QStringLiteral("/3.0/sess/probe"));
+        QCOMPARE(response.HttpStatus, 503);
+        QCOMPARE(m_serverUnavailable, 1);
+        m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
+        Connector::SetFreezeStateForRegularRequests(false);
+        QVERIFY(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/probe")).IsOkay);
+        QCOMPARE(m_server.requests().size(), 2);
     }
 
     void statusClasses_data()
@@ -239,14 +286,12 @@ private Q_SLOTS:
         }
         }
         Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
-        const Platform::HttpClientSettings before = settings;
         settings.resolveOverrides = overrides;
         Platform::HttpClient::setDefaultSettings(settings);
 
         const HttpResponse response = Tests::awaitTask(
             Connector::SendRequest(HttpRequestSpace::SERVICE, HttpRequestType::GET,
                                    QStringLiteral("https://") + host + QStringLiteral("/3.0/sess/kind"), host, QString()));
-        Platform::HttpClient::setDefaultSettings(before);
 
         QTEST(int(response.ErrorKind), "kind");
         QTEST(response.HttpStatus, "seenStatus");
@@ -515,7 +560,6 @@ private Q_SLOTS:
         FakeCatalogueServer stranger; // its own certificate, which the client does not trust
         QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
         Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
-        const Platform::HttpClientSettings before = settings;
         settings.resolveOverrides << stranger.resolveOverrides();
         Platform::HttpClient::setDefaultSettings(settings);
         const HttpResponse response = Tests::awaitTask(
@@ -523,7 +567,6 @@ private Q_SLOTS:
                                    QStringLiteral("https://") + stranger.host(QStringLiteral("other.test.com"))
                                        + QStringLiteral("/3.0/sess/probe"),
                                    stranger.host(QStringLiteral("other.test.com")), QString()));
-        Platform::HttpClient::setDefaultSettings(before);
         QCOMPARE(response.HttpStatus, 0);
         QVERIFY(stranger.requests().isEmpty());
     }
