@@ -160,10 +160,7 @@ QString Connector::AddTimestamp(const QString& url)
     return url + separator + QStringLiteral("_dc=") + QString::number(seconds);
 }
 
-void Connector::SetFreezeStateForRegularRequests(bool freezeState)
-{
-    storeFreezeState(state(), freezeState);
-}
+void Connector::SetFreezeStateForRegularRequests(bool freezeState) { storeFreezeState(state(), freezeState); }
 
 bool Connector::IsRegularRequestsFreezed() { return state().regularRequestsFreezed.load(); }
 
@@ -202,7 +199,10 @@ Connector::HandlerToken Connector::AddOnConnectorFoundTheRediscoveryCommand(Conn
     });
 }
 
-void Connector::RemoveOnConnectorFoundTheRediscoveryCommand(HandlerToken token) { state().rediscoveryEvent.remove(token); }
+void Connector::RemoveOnConnectorFoundTheRediscoveryCommand(HandlerToken token)
+{
+    state().rediscoveryEvent.remove(token);
+}
 
 Connector::HandlerToken Connector::AddOnInternetStatusWasChanged(InternetStatusWasChanged handler)
 {

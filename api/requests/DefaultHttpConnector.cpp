@@ -29,34 +29,35 @@ int timeoutSetting(const QString& key, int fallback)
 } // namespace
 
 DefaultHttpConnector::DefaultHttpConnector(Platform::PlatformServices* platform)
-    : m_platform(platform), cryptografyWorker(std::make_shared<const Common::CryptografyWorker>()), requestHeaders(cryptografyWorker)
+    : platformServices(platform), cryptografyWorker(std::make_shared<const Common::CryptografyWorker>()),
+      requestHeaders(cryptografyWorker)
 {
 }
 
 QCoro::Task<Platform::HttpReply> DefaultHttpConnector::SendGetRequest(QString url, QString hostName,
-                                                                                     RequestSigning signing)
+                                                                      RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Get, std::move(url), QString(), std::move(hostName), signing);
 }
 
-QCoro::Task<Platform::HttpReply>
-DefaultHttpConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
+QCoro::Task<Platform::HttpReply> DefaultHttpConnector::SendPostRequest(QString url, QString data, QString hostName,
+                                                                       RequestSigning signing)
 {
     co_return co_await send(Platform::HttpMethod::Post, std::move(url), std::move(data), std::move(hostName), signing);
 }
 
 Platform::HttpClientSettings DefaultHttpConnector::ClientSettings() const
 {
-    Platform::HttpClientSettings settings = (m_platform ? *m_platform : Platform::PlatformServices::current()).httpSettings();
+    Platform::HttpClientSettings settings =
+        (platformServices ? *platformServices : Platform::PlatformServices::current()).httpSettings();
     // No request may hold the request slot for long: a silent server ends as a failure.
     settings.connectTimeoutMs = timeoutSetting(QStringLiteral("ApiConnectTimeoutMs"), 10000);
     settings.totalTimeoutMs = timeoutSetting(QStringLiteral("ApiTotalTimeoutMs"), 30000);
     return settings;
 }
 
-QCoro::Task<Platform::HttpReply> DefaultHttpConnector::send(Platform::HttpMethod method, QString url,
-                                                                           QString data, QString hostName,
-                                                                           RequestSigning signing)
+QCoro::Task<Platform::HttpReply> DefaultHttpConnector::send(Platform::HttpMethod method, QString url, QString data,
+                                                            QString hostName, RequestSigning signing)
 {
     // What is signed is what goes out: the address after its one encoding step, sent as is.
     const QByteArray target = RequestTarget::Encode(url);
@@ -69,7 +70,7 @@ QCoro::Task<Platform::HttpReply> DefaultHttpConnector::send(Platform::HttpMethod
 
     request.headers.append({QByteArrayLiteral("Host"), hostName.toUtf8()});
     if (signing == RequestSigning::Signed) {
-        std::lock_guard lock(m_signing);
+        std::lock_guard lock(signingMutex);
         const QString timestamp = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-Timestamp"), QString());
         const QString uid = requestHeaders.GetHeaderByName(QStringLiteral("X-QRT-UID"), QString());
         const QString authorization = requestHeaders.GetHeaderByName(QStringLiteral("Authorization"),

@@ -28,9 +28,9 @@ public:
     explicit DefaultHttpConnector(Platform::PlatformServices* platform = nullptr);
 
     QCoro::Task<Platform::HttpReply> SendGetRequest(QString url, QString hostName,
-                                                                   RequestSigning signing = RequestSigning::Signed);
+                                                    RequestSigning signing = RequestSigning::Signed);
     QCoro::Task<Platform::HttpReply> SendPostRequest(QString url, QString data, QString hostName,
-                                                                    RequestSigning signing = RequestSigning::Signed);
+                                                     RequestSigning signing = RequestSigning::Signed);
 
     // The client settings of the next request: those of the platform services with the
     // connect and total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
@@ -38,13 +38,13 @@ public:
     Platform::HttpClientSettings ClientSettings() const;
 
 private:
-    QCoro::Task<Platform::HttpReply> send(Platform::HttpMethod method, QString url, QString data,
-                                                         QString hostName, RequestSigning signing);
+    QCoro::Task<Platform::HttpReply> send(Platform::HttpMethod method, QString url, QString data, QString hostName,
+                                          RequestSigning signing);
 
-    Platform::PlatformServices* const m_platform;
+    Platform::PlatformServices* const platformServices;
     std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;
     // The time stamp kept between the two signed values belongs to one request.
-    std::mutex m_signing;
+    std::mutex signingMutex;
     AuthorizationHeaders requestHeaders;
 };
 

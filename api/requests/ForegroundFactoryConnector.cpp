@@ -25,8 +25,8 @@ DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
     return AppServices::current().connector().defaultHttpConnector;
 }
 
-QCoro::Task<Platform::HttpReply>
-ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName, RequestSigning signing)
+QCoro::Task<Platform::HttpReply> ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName,
+                                                                            RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendGetRequest(std::move(url), std::move(hostName), signing);
@@ -35,8 +35,8 @@ ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName, Reques
     }
 }
 
-QCoro::Task<Platform::HttpReply>
-ForegroundFactoryConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
+QCoro::Task<Platform::HttpReply> ForegroundFactoryConnector::SendPostRequest(QString url, QString data,
+                                                                             QString hostName, RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendPostRequest(std::move(url), std::move(data), std::move(hostName),

@@ -10,10 +10,10 @@ class ForegroundFactoryConnector {
 public:
     ForegroundFactoryConnector() = delete;
 
-    static QCoro::Task<Platform::HttpReply>
-    SendGetRequest(QString url, QString hostName, RequestSigning signing = RequestSigning::Signed);
-    static QCoro::Task<Platform::HttpReply>
-    SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing = RequestSigning::Signed);
+    static QCoro::Task<Platform::HttpReply> SendGetRequest(QString url, QString hostName,
+                                                           RequestSigning signing = RequestSigning::Signed);
+    static QCoro::Task<Platform::HttpReply> SendPostRequest(QString url, QString data, QString hostName,
+                                                            RequestSigning signing = RequestSigning::Signed);
 
 private:
     static DefaultHttpConnector& defaultHttpConnector();

@@ -269,7 +269,9 @@ private Q_SLOTS:
         switch (Failure(failure)) {
         case Silent: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(200, QString(), NeverAnswer)); break;
         case NotFound: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(404, QString(), NoFault)); break;
-        case Answered: m_server.answerWithFixture(QStringLiteral("/3.0/sess/kind"), QStringLiteral("report.json")); break;
+        case Answered:
+            m_server.answerWithFixture(QStringLiteral("/3.0/sess/kind"), QStringLiteral("report.json"));
+            break;
         case UntrustedCertificate:
             QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
             host = stranger.host(QStringLiteral("other.test.com"));
@@ -289,9 +291,9 @@ private Q_SLOTS:
         settings.resolveOverrides = overrides;
         Platform::HttpClient::setDefaultSettings(settings);
 
-        const HttpResponse response = Tests::awaitTask(
-            Connector::SendRequest(HttpRequestSpace::SERVICE, HttpRequestType::GET,
-                                   QStringLiteral("https://") + host + QStringLiteral("/3.0/sess/kind"), host, QString()));
+        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(
+            HttpRequestSpace::SERVICE, HttpRequestType::GET,
+            QStringLiteral("https://") + host + QStringLiteral("/3.0/sess/kind"), host, QString()));
 
         QTEST(int(response.ErrorKind), "kind");
         QTEST(response.HttpStatus, "seenStatus");
