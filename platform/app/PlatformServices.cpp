@@ -88,9 +88,17 @@ void PlatformServices::endDownloadsAtShutdown()
 std::shared_ptr<DownloadService> PlatformServices::downloads()
 {
     endDownloadsAtShutdown();
+    // One maker at a time, outside m_mutex: a new service reads the HTTP settings.
+    std::lock_guard making(m_downloadsMaking);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_downloads)
+            return m_downloads;
+    }
+    auto made = std::make_shared<DownloadService>(m_downloadSettings);
     std::lock_guard lock(m_mutex);
     if (!m_downloads)
-        m_downloads = std::make_shared<DownloadService>(m_downloadSettings);
+        m_downloads = std::move(made);
     return m_downloads;
 }
 

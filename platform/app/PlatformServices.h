@@ -52,6 +52,7 @@ private:
     void endDownloadsAtShutdown();
 
     const bool m_processDefault;
+    std::mutex m_downloadsMaking;
     mutable std::mutex m_mutex;
     HttpClientSettings m_http;
     const DownloadServiceSettings m_downloadSettings;
