@@ -12,9 +12,8 @@
 #include <QStringDecoder>
 #include <QThread>
 
-#include <mutex>
-
 #include <ctime>
+#include <mutex>
 
 namespace Corvane::Api::Requests {
 

@@ -22,7 +22,7 @@ std::atomic<AppServices*> g_current{nullptr};
 AppServices::AppServices() : AppServices(Options{}) {}
 
 AppServices::AppServices(Options options)
-    : m_platform(std::in_place, std::move(options.http), std::move(options.downloads)),
+    : m_platform(std::in_place, std::move(options.http), std::move(options.downloads), std::move(options.storage)),
       m_xmppConnection(std::move(options.xmpp)), m_xmppBackoff(options.xmppBackoff), m_connector(&*m_platform)
 {
     std::lock_guard lock(g_aliveMutex);

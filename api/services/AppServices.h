@@ -18,7 +18,7 @@ class XmppManager;
 }
 
 // The app's process-wide services in one object: the platform's (HTTP settings, downloads,
-// clock), the request gate with its events, the session holders, the XMPP manager and the
+// clock, storage roots), the request gate with its events, the session holders, the XMPP manager and the
 // view probe of the browse requests. main() makes one right after the process lifetime; a test
 // makes one per test case and so starts from clean state. The static names of the API
 // (Connector, Core, XmppManager::Instance, BroadcastRequestParts) reach the newest one alive,
@@ -32,6 +32,7 @@ public:
     struct Options {
         Platform::HttpClientSettings http;
         Platform::DownloadServiceSettings downloads;
+        Platform::StorageRoots storage;
         // Where the XMPP manager connects: an empty address is the JID's domain on the
         // standard port; the CA file and whether an unencrypted link is allowed go with it.
         Platform::XmppClientSettings xmpp;

@@ -19,8 +19,9 @@ std::atomic<PlatformServices*> g_current{nullptr};
 
 } // namespace
 
-PlatformServices::PlatformServices(HttpClientSettings http, DownloadServiceSettings downloads)
-    : m_processDefault(false), m_http(std::move(http)), m_downloadSettings(std::move(downloads))
+PlatformServices::PlatformServices(HttpClientSettings http, DownloadServiceSettings downloads, StorageRoots storage)
+    : m_processDefault(false), m_http(std::move(http)), m_downloadSettings(std::move(downloads)),
+      m_storage(std::move(storage))
 {
     std::lock_guard lock(g_aliveMutex);
     g_alive.push_back(this);
@@ -110,6 +111,8 @@ void PlatformServices::setDownloads(std::shared_ptr<DownloadService> service)
     previous = std::exchange(m_downloads, std::move(service));
     // `previous` ends its threads after the lock is let go: declared before it.
 }
+
+StorageRoots PlatformServices::storageRoots() const { return m_storage; }
 
 const Clock& PlatformServices::clock() const
 {

@@ -2,6 +2,7 @@
 
 #include "platform/net/DownloadTypes.h"
 #include "platform/net/HttpTypes.h"
+#include "platform/storage/StorageRoots.h"
 
 #include <atomic>
 #include <memory>
@@ -13,9 +14,10 @@ class Clock;
 class DownloadService;
 
 // The platform's process-wide services in one object: the settings of the HTTP clients made
-// without settings of their own, the background download service and the clock. main() makes
+// without settings of their own, the background download service, the clock and the storage
+// roots. main() makes
 // one (the app's services own it), a test one per test case. The static names
-// (HttpClient::defaultSettings, DownloadService::shared, Clock::current) reach the newest one
+// (HttpClient::defaultSettings, DownloadService::shared, Clock::current, AppFolders) reach the newest one
 // alive; while none is, they reach a process default, whose download service ends as a step
 // of the process lifetime.
 //
@@ -23,7 +25,8 @@ class DownloadService;
 // other function from any thread.
 class PlatformServices {
 public:
-    explicit PlatformServices(HttpClientSettings http = {}, DownloadServiceSettings downloads = {});
+    explicit PlatformServices(HttpClientSettings http = {}, DownloadServiceSettings downloads = {},
+                              StorageRoots storage = {});
     // Ends the threads of its download service; the one made before it is current again.
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;
@@ -42,6 +45,8 @@ public:
     // nullptr restores the system clock; the caller keeps ownership and must outlive its use.
     void setClock(const Clock* clock);
 
+    StorageRoots storageRoots() const;
+
     // The newest one alive, or the process default.
     static PlatformServices& current();
 
@@ -56,6 +61,7 @@ private:
     mutable std::mutex m_mutex;
     HttpClientSettings m_http;
     const DownloadServiceSettings m_downloadSettings;
+    const StorageRoots m_storage;
     std::shared_ptr<DownloadService> m_downloads;
     std::once_flag m_shutdownStep;
     std::atomic<const Clock*> m_clock{nullptr};

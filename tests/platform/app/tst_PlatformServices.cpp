@@ -2,15 +2,18 @@
 #include "platform/core/Clock.h"
 #include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/AppFolders.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 #include <stdexcept>
 
+using Corvane::Platform::AppFolders;
 using Corvane::Platform::Clock;
 using Corvane::Platform::DownloadService;
 using Corvane::Platform::DownloadServiceSettings;
@@ -18,6 +21,7 @@ using Corvane::Platform::FixedClock;
 using Corvane::Platform::HttpClient;
 using Corvane::Platform::HttpClientSettings;
 using Corvane::Platform::PlatformServices;
+using Corvane::Platform::StorageRoots;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
@@ -64,6 +68,25 @@ private Q_SLOTS:
         QVERIFY(HttpClient().settings().caFile.isEmpty());
         QCOMPARE(&Clock::current(), &Clock::system());
         QVERIFY(Clock::current().utcNow().date().year() > 2001);
+    }
+
+    void storageRootsComeFromTheServices()
+    {
+        const QString xdgLocal = AppFolders::localFolder();
+        QTemporaryDir roots;
+        QVERIFY(roots.isValid());
+        {
+            StorageRoots storage;
+            storage.local = roots.filePath(QStringLiteral("local"));
+            storage.music = roots.filePath(QStringLiteral("music"));
+            const PlatformServices services({}, {}, storage);
+            QCOMPARE(AppFolders::localFolder(), storage.local);
+            QCOMPARE(AppFolders::musicLibrary(), storage.music);
+            QVERIFY(QFileInfo(storage.local).isDir());
+            QVERIFY(AppFolders::configFolder().startsWith(g_home));
+        }
+        QCOMPARE(AppFolders::localFolder(), xdgLocal);
+        QVERIFY(xdgLocal.startsWith(g_home));
     }
 
     // The download service is made from the settings handed in, and ends with its services.
