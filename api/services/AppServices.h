@@ -18,9 +18,9 @@ class XmppManager;
 }
 
 // The app's process-wide services in one object: the platform's (HTTP settings, downloads,
-// clock, storage roots), the request gate with its events, the session holders, the XMPP manager and the
-// view probe of the browse requests. main() makes one right after the process lifetime; a test
-// makes one per test case and so starts from clean state. The static names of the API
+// clock, storage roots), the request gate with its events, the session holders, the XMPP
+// manager and the view probe of the browse requests. main() makes one right after the process
+// lifetime; a test makes one per test case and so starts from clean state. The static names of the API
 // (Connector, Core, XmppManager::Instance, BroadcastRequestParts) reach the newest one alive,
 // and while none is, a process default whose XMPP manager and downloads end as steps of the
 // process lifetime.

@@ -15,11 +15,10 @@ class DownloadService;
 
 // The platform's process-wide services in one object: the settings of the HTTP clients made
 // without settings of their own, the background download service, the clock and the storage
-// roots. main() makes
-// one (the app's services own it), a test one per test case. The static names
-// (HttpClient::defaultSettings, DownloadService::shared, Clock::current, AppFolders) reach the newest one
-// alive; while none is, they reach a process default, whose download service ends as a step
-// of the process lifetime.
+// roots. main() makes one (the app's services own it), a test one per test case. The static
+// names (HttpClient::defaultSettings, DownloadService::shared, Clock::current, AppFolders)
+// reach the newest one alive; while none is, they reach a process default, whose download
+// service ends as a step of the process lifetime.
 //
 // Threading: make and destroy it on the main thread, once nothing uses it any more; every
 // other function from any thread.
