@@ -1,11 +1,11 @@
 #include "api/broadcast/BroadcastRequestParts.h"
 
 #include "api/requests/Connector.h"
+#include "api/services/AppServices.h"
 #include "common/device/Helper.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 
-#include <mutex>
 #include <stdexcept>
 
 namespace Corvane::Api::Broadcast {
@@ -13,9 +13,6 @@ namespace Corvane::Api::Broadcast {
 namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
-
-std::mutex g_landscapeLock;
-std::function<bool()> g_landscapeProbe;
 
 template <typename Keep> QString percentEncoded(const QString& value, Keep keep)
 {
@@ -100,20 +97,11 @@ QString BroadcastRequestParts::LanguagePart(bool strict)
     return part;
 }
 
-bool BroadcastRequestParts::IsLandscape()
-{
-    std::function<bool()> probe;
-    {
-        std::lock_guard lock(g_landscapeLock);
-        probe = g_landscapeProbe;
-    }
-    return probe ? probe() : Common::Helper::IsLandscapeOrientation();
-}
+bool BroadcastRequestParts::IsLandscape() { return AppServices::current().isLandscape(); }
 
 void BroadcastRequestParts::SetLandscapeProbe(std::function<bool()> probe)
 {
-    std::lock_guard lock(g_landscapeLock);
-    g_landscapeProbe = std::move(probe);
+    AppServices::current().setLandscapeProbe(std::move(probe));
 }
 
 QString BroadcastRequestParts::LandscapeText()

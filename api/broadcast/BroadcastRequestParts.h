@@ -43,8 +43,8 @@ public:
     // or "" without a divider (-1) or in the list layout.
     static QString TilePart(qint32 tileCountDivider);
     static QString LandscapeText();
-    // Whether the app's view is landscape; the probe replaces the platform's view (tests),
-    // an empty one restores it.
+    // Whether the app's view is landscape (AppServices::isLandscape of the current services);
+    // the probe replaces the platform's view (tests), an empty one restores it.
     static bool IsLandscape();
     static void SetLandscapeProbe(std::function<bool()> probe);
 

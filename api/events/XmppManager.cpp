@@ -1,9 +1,9 @@
 #include "api/events/XmppManager.h"
 
 #include "api/events/XmppMessageError.h"
+#include "api/services/AppServices.h"
 #include "common/HouseKeeper.h"
 #include "common/log/ImprovedLogger.h"
-#include "platform/app/ProcessLifetime.h"
 #include "platform/async/ExceptionText.h"
 
 #include <cxxabi.h>
@@ -65,19 +65,10 @@ bool isTrustedDomain(const QString& domain, const QString& host)
 
 } // namespace
 
-XmppManager& XmppManager::Instance()
-{
-    // Never destroyed: its connection ends as a shutdown step, before main returns.
-    static XmppManager* const instance = [] {
-        auto* manager = new XmppManager;
-        Platform::ProcessLifetime::addShutdownStep([manager] { manager->CloseClient(); });
-        return manager;
-    }();
-    return *instance;
-}
+XmppManager& XmppManager::Instance() { return AppServices::current().xmpp(); }
 
 XmppManager::XmppManager(Platform::XmppClientSettings connection, XmppBackoffPolicy backoff)
-    : m_connection(std::move(connection)), m_backoff(backoff), m_reconnector([this] { reconnect(); })
+    : connection(std::move(connection)), backoff(backoff), reconnector([this] { reconnect(); })
 {
 }
 
@@ -86,17 +77,17 @@ XmppManager::~XmppManager() { CloseClient(); }
 void XmppManager::CloseClient()
 {
     {
-        std::lock_guard lock(m_clientMutex);
-        m_wanted = false;
-        ++m_wish;
+        std::lock_guard lock(clientMutex);
+        wanted = false;
+        ++wishCount;
     }
-    m_reconnector.stop();
+    reconnector.stop();
     std::shared_ptr<XmppClient> client;
     {
-        std::lock_guard lock(m_clientMutex);
+        std::lock_guard lock(clientMutex);
         client = std::move(xmppClient);
     }
-    m_isConnected = false;
+    isConnected = false;
     if (client)
         client->close();
     // The last reference ends the client's loop thread here.
@@ -117,21 +108,22 @@ void XmppManager::ConnectToXMPPServer(const QString& jid, const QString& passwor
         const QStringList parts = ParseJid(jid);
         quint64 wish = 0;
         {
-            std::lock_guard lock(m_clientMutex);
+            std::lock_guard lock(clientMutex);
             this->jid = jid;
             id = parts[0];
             this->password = password;
             host = parts[1];
-            m_wanted = true;
-            wish = ++m_wish;
-            m_failedSinceLogin = false;
-            m_backoff.reset();
+            wanted = true;
+            wish = ++wishCount;
+            failedSinceLogin = false;
+            backoff.reset();
         }
-        m_reconnector.cancel();
+        reconnector.cancel();
         startClient(wish);
         logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with success..."));
     } catch (...) {
-        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error..."));
+        logXmppLine(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error... ")
+                    + currentExceptionText());
     }
 }
 
@@ -141,14 +133,14 @@ void XmppManager::startClient(quint64 wish)
     // server nor delivers a message a second time.
     std::shared_ptr<XmppClient> previous;
     quint64 generation = 0;
-    Platform::XmppClientSettings settings = m_connection;
+    Platform::XmppClientSettings settings = connection;
     QString sessionHost;
     {
-        std::lock_guard lock(m_clientMutex);
-        if (wish != m_wish)
+        std::lock_guard lock(clientMutex);
+        if (wish != wishCount)
             return;
         previous = std::move(xmppClient);
-        generation = ++m_generation;
+        generation = ++clientGeneration;
         settings.jid = id;
         settings.password = password;
         sessionHost = host;
@@ -176,19 +168,19 @@ void XmppManager::startClient(quint64 wish)
     auto client = std::make_shared<XmppClient>(std::move(settings), std::move(handlers));
     *self = client;
     {
-        std::lock_guard lock(m_clientMutex);
+        std::lock_guard lock(clientMutex);
         // A disconnect or a newer connect came meanwhile.
-        if (wish != m_wish || generation != m_generation)
+        if (wish != wishCount || generation != clientGeneration)
             return;
         xmppClient = client;
     }
     // Before the request: a failure reported at once must leave it false. A client that
     // cannot even start leaves the flag as it was.
-    const bool wasConnected = m_isConnected.exchange(true);
+    const bool wasConnected = isConnected.exchange(true);
     try {
         client->connect();
     } catch (...) {
-        m_isConnected = wasConnected;
+        isConnected = wasConnected;
         throw;
     }
 }
@@ -197,10 +189,10 @@ void XmppManager::reconnect()
 {
     quint64 wish = 0;
     {
-        std::lock_guard lock(m_clientMutex);
-        if (!m_wanted)
+        std::lock_guard lock(clientMutex);
+        if (!wanted)
             return;
-        wish = m_wish;
+        wish = wishCount;
     }
     logXmppLine(QStringLiteral("XmppManager: a new connection to the XMPP server is requested"));
     try {
@@ -209,23 +201,23 @@ void XmppManager::reconnect()
         logXmppLine(QStringLiteral("XmppManager: the new connection could not be started - ") + currentExceptionText());
         int retry = 0;
         {
-            std::lock_guard lock(m_clientMutex);
-            if (m_wanted && wish == m_wish)
-                retry = m_backoff.nextDelayMs();
+            std::lock_guard lock(clientMutex);
+            if (wanted && wish == wishCount)
+                retry = backoff.nextDelayMs();
         }
         if (retry > 0)
-            m_reconnector.schedule(std::chrono::milliseconds(retry));
+            reconnector.schedule(std::chrono::milliseconds(retry));
     }
 }
 
 void XmppManager::DissconnectFromXMPPServer()
 {
     {
-        std::lock_guard lock(m_clientMutex);
-        m_wanted = false;
-        ++m_wish;
+        std::lock_guard lock(clientMutex);
+        wanted = false;
+        ++wishCount;
     }
-    m_reconnector.cancel();
+    reconnector.cancel();
     dropConnection();
 }
 
@@ -233,12 +225,12 @@ void XmppManager::dropConnection()
 {
     std::shared_ptr<XmppClient> client;
     {
-        std::lock_guard lock(m_clientMutex);
+        std::lock_guard lock(clientMutex);
         client = xmppClient;
     }
     if (client)
         client->disconnect();
-    m_isConnected = false;
+    isConnected = false;
 }
 
 void XmppManager::OnClientConnected(const Session& session, bool secured, const QString& mechanism)
@@ -246,13 +238,13 @@ void XmppManager::OnClientConnected(const Session& session, bool secured, const 
     try {
         if (!isCurrent(session))
             return;
-        m_isConnected = true;
+        isConnected = true;
         bool again = false;
         {
-            std::lock_guard lock(m_clientMutex);
-            again = m_failedSinceLogin;
-            m_failedSinceLogin = false;
-            m_backoff.reset();
+            std::lock_guard lock(clientMutex);
+            again = failedSinceLogin;
+            failedSinceLogin = false;
+            backoff.reset();
         }
         logXmppLine(QStringLiteral("XmppManager: OnClientConnected: XMPP reports that the connection was installed"));
         if (again)
@@ -264,6 +256,7 @@ void XmppManager::OnClientConnected(const Session& session, bool secured, const 
                 "XmppManager: OnClientConnected: the server offers no encryption, the link is unencrypted"));
         OnConnectionInstalled.raise(again);
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientConnected failed - ") + currentExceptionText());
     }
 }
 
@@ -272,10 +265,11 @@ void XmppManager::OnClientDisconnected(const Session& session)
     try {
         if (!isCurrent(session))
             return;
-        m_isConnected = false;
+        isConnected = false;
         logXmppLine(
             QStringLiteral("XmppManager: OnClientDisconnected: XMPP reports that the connection was Disconnected"));
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientDisconnected failed - ") + currentExceptionText());
     }
 }
 
@@ -286,6 +280,7 @@ void XmppManager::OnClientResourceBound(const Session& session)
             return;
         logXmppLine(QStringLiteral("XmppManager: OnClientResourceBound: XMPP reports that the resource was bound"));
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientResourceBound failed - ") + currentExceptionText());
     }
 }
 
@@ -298,11 +293,11 @@ void XmppManager::OnClientError(const Session& session, Platform::XmppFailure fa
         QString account;
         int retry = 0;
         {
-            std::lock_guard lock(m_clientMutex);
+            std::lock_guard lock(clientMutex);
             account = id;
-            m_failedSinceLogin = true;
-            if (m_wanted && failure != Platform::XmppFailure::LoginRefused)
-                retry = m_backoff.nextDelayMs();
+            failedSinceLogin = true;
+            if (wanted && failure != Platform::XmppFailure::LoginRefused)
+                retry = backoff.nextDelayMs();
         }
         switch (failure) {
         case Platform::XmppFailure::LoginRefused:
@@ -319,10 +314,11 @@ void XmppManager::OnClientError(const Session& session, Platform::XmppFailure fa
         if (retry > 0) {
             logXmppLine(QStringLiteral("XmppManager: OnClientError: a new connection follows in %1 s")
                             .arg(QString::number(retry / 1000.0)));
-            m_reconnector.schedule(std::chrono::milliseconds(retry));
+            reconnector.schedule(std::chrono::milliseconds(retry));
         }
         OnConnectionFailed.raise(XmppConnectionFailure{failure, retry});
     } catch (...) {
+        logXmppLine(QStringLiteral("XmppManager: OnClientError failed - ") + currentExceptionText());
     }
 }
 

@@ -17,6 +17,10 @@
 #include <memory>
 #include <mutex>
 
+namespace Corvane::Api {
+class AppServices;
+}
+
 namespace Corvane::Api::Events {
 
 // The channel of the events the server pushes over XMPP: one connection per session,
@@ -31,6 +35,7 @@ public:
     using ReplaceEvents = QList<std::shared_ptr<Types::Xmpp::XmppReplaceItemEvent>>;
     using RefreshEvents = QList<std::shared_ptr<Types::Xmpp::XmppRefreshEvent>>;
 
+    // The manager of the current app services (AppServices::xmpp), which says where it connects.
     static XmppManager& Instance();
 
     // connection gives where to connect and how (address, port, CA file, whether an
@@ -57,9 +62,12 @@ public:
     void DissconnectFromXMPPServer();
     // A connection was asked for and not reported lost; not that the login succeeded. False
     // during the wait before a new attempt, true again once it starts.
-    bool IsConnected() const { return m_isConnected; }
+    bool IsConnected() const { return isConnected; }
 
 private:
+    // Ends the process default's connection as a shutdown step.
+    friend class Api::AppServices;
+
     struct Session;
 
     // Ends the wish for the channel: no more reconnecting, the client dropped with its handlers,
@@ -88,7 +96,7 @@ private:
     void ExtractItemsForReplace(const XmppMessage& message);
     void ExtractItemsForRefresh(const XmppMessage& message);
 
-    bool isCurrent(const Session& session) const { return session.generation == m_generation; }
+    bool isCurrent(const Session& session) const { return session.generation == clientGeneration; }
 
     struct Session {
         quint64 generation;
@@ -97,24 +105,24 @@ private:
         XmppEventsFactory xmppEventsFactory;
     };
 
-    const Platform::XmppClientSettings m_connection;
+    const Platform::XmppClientSettings connection;
 
-    std::mutex m_clientMutex;
+    std::mutex clientMutex;
     std::shared_ptr<Platform::XmppClient> xmppClient;
     QString jid;
     QString id;
     QString password;
     QString host;
-    std::atomic<quint64> m_generation{0};
-    std::atomic<bool> m_isConnected{false};
-    // Under m_clientMutex. m_wish counts connects and disconnects: an attempt that finds it
+    std::atomic<quint64> clientGeneration{0};
+    std::atomic<bool> isConnected{false};
+    // Under clientMutex. wishCount counts connects and disconnects: an attempt that finds it
     // changed once its client is made drops that client. The channel is wanted while
-    // m_wanted is set.
-    quint64 m_wish = 0;
-    bool m_wanted = false;
-    bool m_failedSinceLogin = false;
-    XmppBackoff m_backoff;
-    XmppReconnector m_reconnector;
+    // wanted is set.
+    quint64 wishCount = 0;
+    bool wanted = false;
+    bool failedSinceLogin = false;
+    XmppBackoff backoff;
+    XmppReconnector reconnector;
 
     // Serialises message handling: two messages are never parsed or delivered at once.
     std::mutex lockObject;

@@ -1,8 +1,8 @@
 #include "api/requests/Connector.h"
 
 #include "api/requests/ForegroundFactoryConnector.h"
+#include "api/services/AppServices.h"
 #include "common/json/ObjectConverter.h"
-#include "platform/async/AsyncGate.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/Clock.h"
 #include "types/Requests/ErrorResponseModel.h"
@@ -12,7 +12,6 @@
 #include <QStringDecoder>
 #include <QThread>
 
-#include <atomic>
 #include <ctime>
 #include <mutex>
 
@@ -20,14 +19,13 @@ namespace Corvane::Api::Requests {
 
 namespace {
 
-Platform::AsyncGate g_requestGate;
-std::mutex g_freezeLock;
-std::atomic<bool> g_regularRequestsFreezed{false};
-std::mutex g_probeLock;
-std::function<bool()> g_internetProbe;
-Platform::Event<> g_rediscoveryEvent;
-Platform::Event<bool> g_internetEvent;
-Platform::Event<> g_serverUnavailableEvent;
+ConnectorState& state() { return AppServices::current().connector(); }
+
+void storeFreezeState(ConnectorState& gate, bool freezeState)
+{
+    std::lock_guard lock(gate.freezeLock);
+    gate.regularRequestsFreezed.store(freezeState);
+}
 
 bool platformInternetProbe()
 {
@@ -66,8 +64,10 @@ QString decodeBody(const Platform::HttpReply& reply)
 QCoro::Task<HttpResponse> Connector::SendRequest(Common::HttpRequestSpace space, Common::HttpRequestType type,
                                                  QString url, QString hostName, QString data, RequestSigning signing)
 {
-    const Platform::AsyncGate::Guard slot = co_await g_requestGate.lock();
-    if (g_regularRequestsFreezed.load() && space == Common::HttpRequestSpace::REGULAR)
+    // One state for the whole request, even if the current services change meanwhile.
+    ConnectorState& gate = state();
+    const Platform::AsyncGate::Guard slot = co_await gate.requestGate.lock();
+    if (gate.regularRequestsFreezed.load() && space == Common::HttpRequestSpace::REGULAR)
         co_return HttpResponse();
 
     HttpResponse response = co_await MakeRequestWithSpecificMethod(type, std::move(url), std::move(hostName),
@@ -76,16 +76,16 @@ QCoro::Task<HttpResponse> Connector::SendRequest(Common::HttpRequestSpace space,
 
     if (space == Common::HttpRequestSpace::REGULAR) {
         if (response.IsRediscoveryNeeded) {
-            SetFreezeStateForRegularRequests(true);
-            g_rediscoveryEvent.raise();
+            storeFreezeState(gate, true);
+            gate.rediscoveryEvent.raise();
         } else if (response.HttpStatus != 200) {
-            SetFreezeStateForRegularRequests(true);
-            if (g_internetEvent.hasHandlers())
-                g_internetEvent.raise(IsInternetConnectionActive());
+            storeFreezeState(gate, true);
+            if (gate.internetEvent.hasHandlers())
+                gate.internetEvent.raise(IsInternetConnectionActive());
         }
     } else if (response.HttpStatus != 200) {
-        SetFreezeStateForRegularRequests(true);
-        g_serverUnavailableEvent.raise();
+        storeFreezeState(gate, true);
+        gate.serverUnavailableEvent.raise();
     }
     co_return response;
 }
@@ -109,7 +109,7 @@ QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpR
                                                                    RequestSigning signing)
 {
     const QString stamped = AddTimestamp(url);
-    std::optional<Platform::HttpReply> message;
+    Platform::HttpReply message;
     if (type == Common::HttpRequestType::GET)
         message = co_await ForegroundFactoryConnector::SendGetRequest(stamped, std::move(hostName), signing);
     else
@@ -118,14 +118,16 @@ QCoro::Task<HttpResponse> Connector::MakeRequestWithSpecificMethod(Common::HttpR
     co_return ConvertHttpResponse(message);
 }
 
-HttpResponse Connector::ConvertHttpResponse(const std::optional<Platform::HttpReply>& message)
+HttpResponse Connector::ConvertHttpResponse(const Platform::HttpReply& message)
 {
     HttpResponse response;
-    if (!message)
+    response.ErrorKind = message.errorKind;
+    // A transfer that broke off after the status line is no answer either.
+    if (!message.completed())
         return response;
-    if (!message->body.isEmpty())
-        response.JsonData = decodeBody(*message);
-    response.HttpStatus = message->status;
+    if (!message.body.isEmpty())
+        response.JsonData = decodeBody(message);
+    response.HttpStatus = message.status;
     return response;
 }
 
@@ -138,7 +140,7 @@ void Connector::HandleGeneralErrors(HttpResponse& response)
     const auto model = Common::ObjectConverter::Deserialize<Types::Requests::ErrorResponseModel>(response.JsonData);
     if (response.HttpStatus >= 401 && response.HttpStatus <= 499) {
         response.IsRediscoveryNeeded = model && !model->erroraction.isEmpty()
-            && model->erroraction == QLatin1String("rediscovery") && !g_regularRequestsFreezed.load();
+            && model->erroraction == QLatin1String("rediscovery") && !state().regularRequestsFreezed.load();
     }
     if (response.HttpStatus >= 502)
         response.IsRediscoveryNeeded = true;
@@ -157,20 +159,17 @@ QString Connector::AddTimestamp(const QString& url)
     return url + separator + QStringLiteral("_dc=") + QString::number(seconds);
 }
 
-void Connector::SetFreezeStateForRegularRequests(bool freezeState)
-{
-    std::lock_guard lock(g_freezeLock);
-    g_regularRequestsFreezed.store(freezeState);
-}
+void Connector::SetFreezeStateForRegularRequests(bool freezeState) { storeFreezeState(state(), freezeState); }
 
-bool Connector::IsRegularRequestsFreezed() { return g_regularRequestsFreezed.load(); }
+bool Connector::IsRegularRequestsFreezed() { return state().regularRequestsFreezed.load(); }
 
 bool Connector::IsInternetConnectionActive()
 {
+    ConnectorState& gate = state();
     std::function<bool()> probe;
     {
-        std::lock_guard lock(g_probeLock);
-        probe = g_internetProbe;
+        std::lock_guard lock(gate.probeLock);
+        probe = gate.internetProbe;
     }
     const bool online = probe ? probe() : platformInternetProbe();
     SetFreezeStateForRegularRequests(!online);
@@ -180,42 +179,46 @@ bool Connector::IsInternetConnectionActive()
 void Connector::RetryInternetConnectionActive()
 {
     if (IsInternetConnectionActive())
-        g_internetEvent.raise(true);
+        state().internetEvent.raise(true);
 }
 
 void Connector::SetInternetProbe(std::function<bool()> probe)
 {
-    std::lock_guard lock(g_probeLock);
-    g_internetProbe = std::move(probe);
+    ConnectorState& gate = state();
+    std::lock_guard lock(gate.probeLock);
+    gate.internetProbe = std::move(probe);
 }
 
 Connector::HandlerToken Connector::AddOnConnectorFoundTheRediscoveryCommand(ConnectorFoundTheRediscoveryCommand handler)
 {
     if (!handler)
         return 0;
-    return g_rediscoveryEvent.add([handler = std::move(handler)] {
+    return state().rediscoveryEvent.add([handler = std::move(handler)] {
         Platform::fireAndForget(handler(), QStringLiteral("Connector : OnConnectorFoundTheRediscoveryCommand"));
     });
 }
 
-void Connector::RemoveOnConnectorFoundTheRediscoveryCommand(HandlerToken token) { g_rediscoveryEvent.remove(token); }
+void Connector::RemoveOnConnectorFoundTheRediscoveryCommand(HandlerToken token)
+{
+    state().rediscoveryEvent.remove(token);
+}
 
 Connector::HandlerToken Connector::AddOnInternetStatusWasChanged(InternetStatusWasChanged handler)
 {
     if (!handler)
         return 0;
-    return g_internetEvent.add([handler = std::move(handler)](bool isInternetActive) {
+    return state().internetEvent.add([handler = std::move(handler)](bool isInternetActive) {
         Platform::fireAndForget(handler(isInternetActive), QStringLiteral("Connector : OnInternetStatusWasChanged"));
     });
 }
 
-void Connector::RemoveOnInternetStatusWasChanged(HandlerToken token) { g_internetEvent.remove(token); }
+void Connector::RemoveOnInternetStatusWasChanged(HandlerToken token) { state().internetEvent.remove(token); }
 
 Connector::HandlerToken Connector::AddOnServerUnavailable(ServerUnavailable handler)
 {
-    return g_serverUnavailableEvent.add(std::move(handler));
+    return state().serverUnavailableEvent.add(std::move(handler));
 }
 
-void Connector::RemoveOnServerUnavailable(HandlerToken token) { g_serverUnavailableEvent.remove(token); }
+void Connector::RemoveOnServerUnavailable(HandlerToken token) { state().serverUnavailableEvent.remove(token); }
 
 } // namespace Corvane::Api::Requests

@@ -9,13 +9,14 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace Corvane::Api::Requests {
 
 // The gate of every REST request: one request of the process on the wire at a time, in
 // the order they asked; REGULAR requests held back while frozen; answers classified and
-// the three events raised while the slot is still held (handlers only start work).
+// the three events raised while the slot is still held (handlers only start work). The slot,
+// the flag, the probe and the handlers are those of the current app services
+// (AppServices::connector), so a test that makes its own starts from a clean gate.
 class Connector {
 public:
     Connector() = delete;
@@ -25,7 +26,8 @@ public:
     using ServerUnavailable = std::function<void()>;
     using HandlerToken = unsigned long long;
 
-    // Never fails for want of an answer: that is the empty response with status 0.
+    // Never fails for want of an answer: that is the empty response with status 0 and the
+    // kind of the failure.
     static QCoro::Task<HttpResponse> SendRequest(Common::HttpRequestSpace space, Common::HttpRequestType type,
                                                  QString url, QString hostName, QString data,
                                                  RequestSigning signing = RequestSigning::Signed);
@@ -57,7 +59,7 @@ private:
     static QCoro::Task<HttpResponse> MakeRequestWithSpecificMethod(Common::HttpRequestType type, QString url,
                                                                    QString hostName, QString data,
                                                                    RequestSigning signing);
-    static HttpResponse ConvertHttpResponse(const std::optional<Platform::HttpReply>& message);
+    static HttpResponse ConvertHttpResponse(const Platform::HttpReply& message);
     static void HandleGeneralErrors(HttpResponse& response);
 };
 

@@ -6,7 +6,8 @@ namespace Corvane::Api {
 
 class ICorvaneClient;
 
-// Process-wide holder of the UI callback, the session, the server and the app version.
+// Holder of the UI callback, the session, the server and the app version: the static names
+// reach those of the current app services (AppServices::core).
 class Core {
 public:
     Core() = delete;

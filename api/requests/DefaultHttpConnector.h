@@ -8,7 +8,10 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
+
+namespace Corvane::Platform {
+class PlatformServices;
+}
 
 namespace Corvane::Api::Requests {
 
@@ -16,29 +19,32 @@ namespace Corvane::Api::Requests {
 // third parties, which get neither the installation's id nor a signature.
 enum class RequestSigning { Signed, Unsigned };
 
-// Puts one GET or POST on the wire and yields the answer, or none when no whole answer
-// came back (no connection, a broken or timed-out transfer, a URL that cannot be signed).
+// Puts one GET or POST on the wire and yields the reply: the answer, or, when no whole answer
+// came back (no connection, a broken or timed-out transfer, a URL that cannot be parsed or
+// signed), a reply that did not complete, with the kind and text of the failure.
 class DefaultHttpConnector {
 public:
-    DefaultHttpConnector();
+    // platform: whose HTTP settings requests start from; nullptr: the current one at each request.
+    explicit DefaultHttpConnector(Platform::PlatformServices* platform = nullptr);
 
-    QCoro::Task<std::optional<Platform::HttpReply>> SendGetRequest(QString url, QString hostName,
-                                                                   RequestSigning signing = RequestSigning::Signed);
-    QCoro::Task<std::optional<Platform::HttpReply>> SendPostRequest(QString url, QString data, QString hostName,
-                                                                    RequestSigning signing = RequestSigning::Signed);
+    QCoro::Task<Platform::HttpReply> SendGetRequest(QString url, QString hostName,
+                                                    RequestSigning signing = RequestSigning::Signed);
+    QCoro::Task<Platform::HttpReply> SendPostRequest(QString url, QString data, QString hostName,
+                                                     RequestSigning signing = RequestSigning::Signed);
 
-    // The client settings of the next request: the process-wide ones with the connect and
-    // total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
+    // The client settings of the next request: those of the platform services with the
+    // connect and total time-outs of the settings "ApiConnectTimeoutMs" and "ApiTotalTimeoutMs"
     // (10 s and 30 s when unset or not a positive whole number).
-    static Platform::HttpClientSettings ClientSettings();
+    Platform::HttpClientSettings ClientSettings() const;
 
 private:
-    QCoro::Task<std::optional<Platform::HttpReply>> send(Platform::HttpMethod method, QString url, QString data,
-                                                         QString hostName, RequestSigning signing);
+    QCoro::Task<Platform::HttpReply> send(Platform::HttpMethod method, QString url, QString data, QString hostName,
+                                          RequestSigning signing);
 
+    Platform::PlatformServices* const platformServices;
     std::shared_ptr<const Common::CryptografyWorker> cryptografyWorker;
     // The time stamp kept between the two signed values belongs to one request.
-    std::mutex m_signing;
+    std::mutex signingMutex;
     AuthorizationHeaders requestHeaders;
 };
 

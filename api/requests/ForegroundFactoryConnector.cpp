@@ -1,33 +1,48 @@
 #include "api/requests/ForegroundFactoryConnector.h"
 
+#include "api/services/AppServices.h"
+
 #include <exception>
 
 namespace Corvane::Api::Requests {
 
-DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
+namespace {
+
+Platform::HttpReply failedOnTheWay(const std::exception& error)
 {
-    static DefaultHttpConnector connector;
-    return connector;
+    Platform::HttpReply reply;
+    reply.error = QString::fromUtf8(error.what());
+    if (reply.error.isEmpty())
+        reply.error = QStringLiteral("The request failed before it was sent");
+    reply.errorKind = Platform::HttpErrorKind::Other;
+    return reply;
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>>
-ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName, RequestSigning signing)
+} // namespace
+
+DefaultHttpConnector& ForegroundFactoryConnector::defaultHttpConnector()
+{
+    return AppServices::current().connector().defaultHttpConnector;
+}
+
+QCoro::Task<Platform::HttpReply> ForegroundFactoryConnector::SendGetRequest(QString url, QString hostName,
+                                                                            RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendGetRequest(std::move(url), std::move(hostName), signing);
-    } catch (const std::exception&) {
-        co_return std::nullopt;
+    } catch (const std::exception& error) {
+        co_return failedOnTheWay(error);
     }
 }
 
-QCoro::Task<std::optional<Platform::HttpReply>>
-ForegroundFactoryConnector::SendPostRequest(QString url, QString data, QString hostName, RequestSigning signing)
+QCoro::Task<Platform::HttpReply> ForegroundFactoryConnector::SendPostRequest(QString url, QString data,
+                                                                             QString hostName, RequestSigning signing)
 {
     try {
         co_return co_await defaultHttpConnector().SendPostRequest(std::move(url), std::move(data), std::move(hostName),
                                                                   signing);
-    } catch (const std::exception&) {
-        co_return std::nullopt;
+    } catch (const std::exception& error) {
+        co_return failedOnTheWay(error);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Clock.h"
 
+#include "platform/app/PlatformServices.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -18,17 +20,14 @@ public:
 };
 
 const SystemClock g_systemClock;
-std::atomic<const Clock*> g_current{nullptr};
 
 } // namespace
 
-const Clock& Clock::current()
-{
-    const Clock* installed = g_current.load(std::memory_order_acquire);
-    return installed ? *installed : g_systemClock;
-}
+const Clock& Clock::current() { return PlatformServices::current().clock(); }
 
-void Clock::setCurrent(const Clock* clock) { g_current.store(clock, std::memory_order_release); }
+void Clock::setCurrent(const Clock* clock) { PlatformServices::current().setClock(clock); }
+
+const Clock& Clock::system() { return g_systemClock; }
 
 FixedClock::FixedClock(QDateTime utc, qint64 monotonic) : m_utcMs(utc.toMSecsSinceEpoch()), m_monotonicMs(monotonic) {}
 

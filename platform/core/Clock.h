@@ -15,11 +15,13 @@ public:
     virtual qint64 monotonicMs() const = 0;
     virtual QDateTime utcNow() const = 0;
 
-    // The process-wide clock: the system clock unless a test installed another.
+    // The clock of the current platform services (PlatformServices::clock): the system
+    // clock unless a test installed another.
     static const Clock& current();
-    // Installs a clock for the process; nullptr restores the system clock.
+    // Installs a clock in the current platform services; nullptr restores the system clock.
     // The caller keeps ownership and must outlive its use.
     static void setCurrent(const Clock* clock);
+    static const Clock& system();
 };
 
 // A clock that moves only when told to.

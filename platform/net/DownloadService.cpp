@@ -1,34 +1,11 @@
 #include "platform/net/DownloadService.h"
 
-#include "platform/app/ProcessLifetime.h"
+#include "platform/app/PlatformServices.h"
 #include "platform/net/DownloadEngine.h"
 
-#include <mutex>
 #include <utility>
 
 namespace Corvane::Platform {
-
-namespace {
-std::mutex g_sharedDownloadsMutex;
-std::shared_ptr<DownloadService> g_sharedDownloads;
-
-// The shared service's transfer threads end with the process's lifetime, not in an exit handler.
-void endSharedAtShutdown()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ProcessLifetime::addShutdownStep([] {
-            std::shared_ptr<DownloadService> service;
-            {
-                std::lock_guard lock(g_sharedDownloadsMutex);
-                service = std::exchange(g_sharedDownloads, nullptr);
-            }
-            if (service)
-                service->Shutdown();
-        });
-    });
-}
-} // namespace
 
 DownloadService::DownloadService(DownloadServiceSettings settings)
     : m_engine(std::make_shared<DownloadEngine>(std::move(settings)))
@@ -56,22 +33,11 @@ QList<std::shared_ptr<DownloadOperation>> DownloadService::GetCurrentDownloads()
     return downloads;
 }
 
-std::shared_ptr<DownloadService> DownloadService::shared()
-{
-    endSharedAtShutdown();
-    std::lock_guard lock(g_sharedDownloadsMutex);
-    if (!g_sharedDownloads)
-        g_sharedDownloads = std::make_shared<DownloadService>();
-    return g_sharedDownloads;
-}
+std::shared_ptr<DownloadService> DownloadService::shared() { return PlatformServices::current().downloads(); }
 
 void DownloadService::setShared(std::shared_ptr<DownloadService> service)
 {
-    endSharedAtShutdown();
-    std::shared_ptr<DownloadService> previous;
-    std::lock_guard lock(g_sharedDownloadsMutex);
-    previous = std::exchange(g_sharedDownloads, std::move(service));
-    // `previous` ends its threads after the lock is let go: declared before it.
+    PlatformServices::current().setDownloads(std::move(service));
 }
 
 } // namespace Corvane::Platform

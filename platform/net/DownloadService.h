@@ -40,8 +40,8 @@ public:
     // process does last. The unfinished downloads stay registered for the next start.
     void Shutdown();
 
-    // The app's service, made on first use with the default settings; tests replace it. It is
-    // shut down with the process's lifetime.
+    // The service of the current platform services (PlatformServices::downloads), made on
+    // first use; it ends with them (the process default's with the process lifetime).
     static std::shared_ptr<DownloadService> shared();
     static void setShared(std::shared_ptr<DownloadService> service);
 

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/app/PlatformServices.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/async/ThreadResumer.h"
 #include "platform/core/DiagnosticLog.h"
@@ -25,9 +26,6 @@
 namespace Corvane::Platform {
 
 namespace {
-
-std::mutex g_defaultsMutex;
-HttpClientSettings g_defaults;
 
 // One share for every transfer of the process: DNS answers, TLS sessions and open
 // connections outlive a request, so the next one to the same host skips the handshakes.
@@ -217,16 +215,11 @@ HttpClient::HttpClient() : m_settings(defaultSettings()) { initCurlGlobal(); }
 
 HttpClient::HttpClient(HttpClientSettings settings) : m_settings(std::move(settings)) { initCurlGlobal(); }
 
-HttpClientSettings HttpClient::defaultSettings()
-{
-    std::lock_guard lock(g_defaultsMutex);
-    return g_defaults;
-}
+HttpClientSettings HttpClient::defaultSettings() { return PlatformServices::current().httpSettings(); }
 
 void HttpClient::setDefaultSettings(const HttpClientSettings& settings)
 {
-    std::lock_guard lock(g_defaultsMutex);
-    g_defaults = settings;
+    PlatformServices::current().setHttpSettings(settings);
 }
 
 namespace {

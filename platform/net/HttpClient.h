@@ -13,7 +13,7 @@ namespace Corvane::Platform {
 // once. Connections, TLS sessions and DNS answers are shared by all transfers of the process.
 class HttpClient {
 public:
-    // A client with the process-wide settings.
+    // A client with the settings of the current platform services.
     HttpClient();
     explicit HttpClient(HttpClientSettings settings);
 
@@ -26,8 +26,8 @@ public:
     // thread; otherwise the transfer runs on the thread pool.
     QCoro::Task<HttpReply> sendAsync(HttpRequest request) const;
 
-    // Settings of clients made without explicit ones; tests install short
-    // time-outs or a CA file here.
+    // Settings of clients made without explicit ones: those of the current platform
+    // services (PlatformServices::httpSettings).
     static HttpClientSettings defaultSettings();
     static void setDefaultSettings(const HttpClientSettings& settings);
 

@@ -1,5 +1,6 @@
 #include "platform/storage/AppFolders.h"
 
+#include "platform/app/PlatformServices.h"
 #include "platform/storage/StorageError.h"
 
 #include <QDir>
@@ -22,20 +23,30 @@ QString ensured(const QString& path)
 
 QString location(QStandardPaths::StandardLocation kind) { return QStandardPaths::writableLocation(kind); }
 
+StorageRoots roots() { return PlatformServices::current().storageRoots(); }
+
+// The root the services name, or the XDG location with the app's own folder in it.
+QString appFolder(const QString& root, QStandardPaths::StandardLocation kind)
+{
+    return ensured(root.isEmpty() ? location(kind) + u'/' + kAppFolderName : root);
+}
+
 } // namespace
 
-QString AppFolders::configFolder()
+QString AppFolders::configFolder() { return appFolder(roots().config, QStandardPaths::GenericConfigLocation); }
+
+QString AppFolders::localFolder() { return appFolder(roots().local, QStandardPaths::GenericDataLocation); }
+
+QString AppFolders::musicLibrary()
 {
-    return ensured(location(QStandardPaths::GenericConfigLocation) + u'/' + kAppFolderName);
+    const QString root = roots().music;
+    return ensured(root.isEmpty() ? location(QStandardPaths::MusicLocation) : root);
 }
 
-QString AppFolders::localFolder()
+QString AppFolders::videosLibrary()
 {
-    return ensured(location(QStandardPaths::GenericDataLocation) + u'/' + kAppFolderName);
+    const QString root = roots().videos;
+    return ensured(root.isEmpty() ? location(QStandardPaths::MoviesLocation) : root);
 }
-
-QString AppFolders::musicLibrary() { return ensured(location(QStandardPaths::MusicLocation)); }
-
-QString AppFolders::videosLibrary() { return ensured(location(QStandardPaths::MoviesLocation)); }
 
 } // namespace Corvane::Platform

@@ -4,8 +4,9 @@
 
 namespace Corvane::Platform {
 
-// Where the app keeps its data on Linux. Every folder is created on first use;
-// a folder that cannot be created throws StorageError.
+// Where the app keeps its data on Linux: the roots of the current platform services
+// (PlatformServices::storageRoots), by default the XDG locations. Every folder is created on
+// first use; a folder that cannot be created throws StorageError.
 class AppFolders {
 public:
     // The app's own configuration folder (XDG config dir).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/services/AppServices.h"
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
 #include "common/settings/LocalSettings.h"
@@ -38,6 +39,15 @@ inline void useCatalogue(const QList<const FakeCatalogueServer*>& servers, int t
     Platform::SettingsContainer::local().setText(QStringLiteral("ApiConnectTimeoutMs"), QStringLiteral("2000"));
     Platform::SettingsContainer::local().setText(QStringLiteral("ApiTotalTimeoutMs"), QString::number(totalTimeoutMs));
     openAppLog();
+}
+
+// Options for a test case's own app services with the HTTP settings useCatalogue left in the
+// process default.
+inline Api::AppServices::Options catalogueServices()
+{
+    Api::AppServices::Options options;
+    options.http = Platform::PlatformServices::current().httpSettings();
+    return options;
 }
 
 // Runs the task to its end on a nested event loop of the calling thread.

@@ -4,6 +4,7 @@
 #include "IcyProbe.h"
 #include "StreamRecording.h"
 
+#include "api/services/AppServices.h"
 #include "common/shoutcast/AacFrameDecoder.h"
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/Mp3ByteDecoder.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Made first: its end stops the engine's threads before main returns.
     const Corvane::Platform::ProcessLifetime lifetime;
+    // The process's services, handed out through the static names; they end before the lifetime.
+    const Corvane::Api::AppServices services;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Prints what the stream analysis reads from stream addresses and audio files."));

@@ -1,6 +1,7 @@
 #include "api/broadcast/BroadcastBridge.h"
 #include "api/broadcast/BroadcastRequestParts.h"
 #include "api/requests/Connector.h"
+#include "api/services/AppServices.h"
 #include "common/settings/ApplicationSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestMain.h"
@@ -95,6 +96,7 @@ class TestBroadcastBridge : public QObject {
     Q_OBJECT
 
     FakeCatalogueServer m_server;
+    std::optional<Api::AppServices> m_services;
     const BroadcastBridge m_bridge{};
 
     BroadcastBridge::Servers servers(QStringList list = {}) const
@@ -138,19 +140,20 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start());
         Tests::useCatalogue({&m_server});
-        Connector::SetInternetProbe([] { return true; });
-        Api::Broadcast::BroadcastRequestParts::SetLandscapeProbe([] { return true; });
     }
 
-    void cleanupTestCase() { Api::Broadcast::BroadcastRequestParts::SetLandscapeProbe({}); }
-
+    // Each case has services of its own: an open gate, an online probe, a landscape view.
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(false);
+        m_services.emplace(Tests::catalogueServices());
+        Connector::SetInternetProbe([] { return true; });
+        Api::Broadcast::BroadcastRequestParts::SetLandscapeProbe([] { return true; });
         Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
         m_server.clearRequests();
         m_server.clearAnswers();
     }
+
+    void cleanup() { m_services.reset(); }
 
     void radioHomePage()
     {

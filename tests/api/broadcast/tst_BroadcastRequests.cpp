@@ -6,6 +6,7 @@
 #include "api/broadcast/podcast/BroadcastPodcastRequests.h"
 #include "api/broadcast/radio/BroadcastRadioRequests.h"
 #include "api/requests/Connector.h"
+#include "api/services/AppServices.h"
 #include "common/settings/ApplicationSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestMain.h"
@@ -14,6 +15,8 @@
 
 #include <QTest>
 #include <QUrlQuery>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -65,6 +68,7 @@ template <typename E, typename T> bool failsWith(QCoro::Task<T>&& task)
 class TestBroadcastRequests : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
 
     QString server() const { return m_server.host(); }
@@ -200,23 +204,24 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start());
         Tests::useCatalogue({&m_server});
-        Connector::SetInternetProbe([] { return true; });
         HttpTestRoute answer;
         answer.body = AnswerText;
         m_server.setFallback(answer);
     }
 
-    void cleanupTestCase() { BroadcastRequestParts::SetLandscapeProbe({}); }
-
+    // Each case has services of its own: an open gate, an online probe, the platform's view.
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(false);
+        m_services.emplace(Tests::catalogueServices());
+        Connector::SetInternetProbe([] { return true; });
         m_server.clearRequests();
         m_server.clearAnswers();
         Common::ApplicationSettings::SetPodcastMediaType(QStringLiteral("audio"));
         Common::ApplicationSettings::SetPodcastPrimaryLanguage(QStringLiteral("de"));
         Common::ApplicationSettings::SetPodcastSecondaryLanguage(QStringLiteral("fr"));
     }
+
+    void cleanup() { m_services.reset(); }
 
     void commonRequests_data()
     {

@@ -1,4 +1,5 @@
 #include "api/events/XmppManager.h"
+#include "api/services/AppServices.h"
 #include "common/HouseKeeper.h"
 #include "common/files/FolderWorker.h"
 #include "common/log/ImprovedLogger.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <mutex>
+#include <optional>
 
 using Corvane::Api::Events::XmppConnectionFailure;
 using Corvane::Api::Events::XmppManager;
@@ -353,6 +355,28 @@ private Q_SLOTS:
         QCOMPARE(log.count(Installed), 1);
     }
 
+    void theAppsManagerConnectsWhereItsServicesPoint()
+    {
+        // The manager that the session start reaches through Instance(): without the services'
+        // address it would look for the JID's domain on the standard port.
+        const QString jid = QStringLiteral("again@") + Domain + QStringLiteral("/services");
+        Corvane::Api::AppServices::Options options;
+        options.xmpp = loopback(*m_server);
+        std::optional<Corvane::Api::AppServices> services(std::in_place, options);
+        XmppManager& manager = XmppManager::Instance();
+        QVERIFY(&manager != m_manager.get());
+        ConnectionNotices notices(manager);
+        Deliveries deliveries(manager);
+        manager.ConnectToXMPPServer(jid, Password);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.lines(), QStringList{QStringLiteral("installed")}, 20000);
+        m_senders[Domain]->client().sendMessage(jid, body(3, endEvent(QStringLiteral("seam"))));
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.lines(), QStringList{QStringLiteral("stream:seam/3")}, 10000);
+
+        // The services end their connection with them; the name reaches another manager then.
+        services.reset();
+        QVERIFY(&XmppManager::Instance() != &manager);
+    }
+
     void aJidWithoutAtChangesNothing()
     {
         XmppManager manager(loopback(*m_server));
@@ -360,6 +384,8 @@ private Q_SLOTS:
         manager.ConnectToXMPPServer(QStringLiteral("corvane.test"), Password);
         QTRY_VERIFY(
             log.text().contains(QStringLiteral("XmppManager: method ConnectToXMPPServer finished with error...")));
+        // The reason comes with the line, not a fixed text alone.
+        QVERIFY2(log.text().contains(QStringLiteral("the JID has no \"@\"")), qPrintable(log.text()));
         QVERIFY(!manager.IsConnected());
     }
 

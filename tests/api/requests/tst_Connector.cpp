@@ -1,4 +1,6 @@
 #include "api/requests/Connector.h"
+#include "api/requests/Core.h"
+#include "api/services/AppServices.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
@@ -6,11 +8,14 @@
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
+#include <optional>
 
 #include <ctime>
 #include <vector>
@@ -20,6 +25,7 @@ using Api::Requests::Connector;
 using Api::Requests::HttpResponse;
 using Common::HttpRequestSpace;
 using Common::HttpRequestType;
+using Platform::HttpErrorKind;
 using Tests::FakeCatalogueServer;
 using Tests::HttpTestRoute;
 
@@ -34,6 +40,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 namespace {
 
 enum Fault { NoFault, CloseWithoutAnswer, NeverAnswer, StopMidBody };
+enum Failure { Silent, UntrustedCertificate, ClosedPort, NotFound, Answered };
 
 HttpTestRoute routeOf(int status, const QString& fixture, int fault)
 {
@@ -58,6 +65,7 @@ class TestConnector : public QObject {
     Q_OBJECT
 
     FakeCatalogueServer m_server;
+    std::optional<Api::AppServices> m_services;
     Platform::FixedClock m_clock;
     bool m_online = true;
     int m_rediscoveries = 0;
@@ -81,6 +89,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start({QStringLiteral("api.test.com"), QStringLiteral("api.test.net")}));
         Tests::useCatalogue({&m_server}, 1500);
+    }
+
+    // Every case gets its own gate, flag, probe, handlers and clock; nothing is reset by hand.
+    void init()
+    {
+        m_services.emplace(Tests::catalogueServices());
         Connector::SetInternetProbe([this] { return m_online; });
         Connector::AddOnConnectorFoundTheRediscoveryCommand([this]() -> QCoro::Task<> {
             ++m_rediscoveries;
@@ -91,18 +105,55 @@ private Q_SLOTS:
             co_return;
         });
         Connector::AddOnServerUnavailable([this] { ++m_serverUnavailable; });
-    }
-
-    void init()
-    {
-        Connector::SetFreezeStateForRegularRequests(false);
         m_online = true;
         m_rediscoveries = 0;
         m_internetEvents.clear();
         m_serverUnavailable = 0;
         m_server.clearAnswers();
         m_server.clearRequests();
-        Platform::Clock::setCurrent(nullptr);
+    }
+
+    void cleanup() { m_services.reset(); }
+
+    // This case and the next share the program: what this one leaves behind (a frozen gate,
+    // an offline probe, a handler, a session, a stopped clock, the first server's CA alone)
+    // must not reach the next one.
+    void aCaseLeavesTheGateFrozenAndTheSessionSet()
+    {
+        m_services.reset();
+        {
+            Api::AppServices leaving(Tests::catalogueServices());
+            Connector::SetInternetProbe([] { return false; });
+            Connector::AddOnServerUnavailable([] { QFAIL("a handler of an earlier case ran"); });
+            Connector::SetFreezeStateForRegularRequests(true);
+            Api::Core::SetSessionID(QStringLiteral("left-behind"));
+            Api::Core::SetCorvaneServer(QStringLiteral("left.test.com"));
+            m_clock.setUtc(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+            Platform::Clock::setCurrent(&m_clock);
+            Platform::HttpClientSettings narrowed = Platform::HttpClient::defaultSettings();
+            narrowed.resolveOverrides.clear();
+            Platform::HttpClient::setDefaultSettings(narrowed);
+            m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
+            QCOMPARE(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/probe")).HttpStatus, 0);
+            QVERIFY(m_server.requests().isEmpty());
+        }
+        m_services.emplace(Tests::catalogueServices());
+    }
+
+    void theNextCaseStartsFromAnOpenGate()
+    {
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+        QVERIFY(Api::Core::SessionID().isEmpty());
+        QVERIFY(Api::Core::CorvaneServer().isEmpty());
+        QVERIFY(Platform::Clock::current().utcNow().date().year() > 2001);
+        m_server.answer(QStringLiteral("/3.0/sess/probe"), routeOf(503, QString(), NoFault));
+        const HttpResponse response = send(HttpRequestSpace::SERVICE, QStringLiteral("/3.0/sess/probe"));
+        QCOMPARE(response.HttpStatus, 503);
+        QCOMPARE(m_serverUnavailable, 1);
+        m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
+        Connector::SetFreezeStateForRegularRequests(false);
+        QVERIFY(send(HttpRequestSpace::REGULAR, QStringLiteral("/3.0/sess/probe")).IsOkay);
+        QCOMPARE(m_server.requests().size(), 2);
     }
 
     void statusClasses_data()
@@ -196,6 +247,59 @@ private Q_SLOTS:
         QVERIFY(!m_server.requests().isEmpty());
     }
 
+    void failureKindReachesTheResponse_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("seenStatus");
+        QTest::newRow("silent server is a time-out") << int(Silent) << int(HttpErrorKind::TimedOut) << 0;
+        QTest::newRow("untrusted certificate is a TLS failure")
+            << int(UntrustedCertificate) << int(HttpErrorKind::TlsFailed) << 0;
+        QTest::newRow("closed port is a connect failure") << int(ClosedPort) << int(HttpErrorKind::ConnectFailed) << 0;
+        QTest::newRow("404 keeps its status") << int(NotFound) << int(HttpErrorKind::HttpStatus) << 404;
+        QTest::newRow("200 is no failure") << int(Answered) << int(HttpErrorKind::None) << 200;
+    }
+
+    void failureKindReachesTheResponse()
+    {
+        QFETCH(int, failure);
+        FakeCatalogueServer stranger; // its own certificate, which the client does not trust
+        QString host = m_server.host();
+        QStringList overrides = m_server.resolveOverrides();
+        switch (Failure(failure)) {
+        case Silent: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(200, QString(), NeverAnswer)); break;
+        case NotFound: m_server.answer(QStringLiteral("/3.0/sess/kind"), routeOf(404, QString(), NoFault)); break;
+        case Answered:
+            m_server.answerWithFixture(QStringLiteral("/3.0/sess/kind"), QStringLiteral("report.json"));
+            break;
+        case UntrustedCertificate:
+            QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
+            host = stranger.host(QStringLiteral("other.test.com"));
+            overrides << stranger.resolveOverrides();
+            break;
+        case ClosedPort: {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            host = QStringLiteral("closed.test.com:%1").arg(port);
+            overrides << QStringLiteral("closed.test.com:%1:127.0.0.1").arg(port);
+            break;
+        }
+        }
+        Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
+        settings.resolveOverrides = overrides;
+        Platform::HttpClient::setDefaultSettings(settings);
+
+        const HttpResponse response = Tests::awaitTask(Connector::SendRequest(
+            HttpRequestSpace::SERVICE, HttpRequestType::GET,
+            QStringLiteral("https://") + host + QStringLiteral("/3.0/sess/kind"), host, QString()));
+
+        QTEST(int(response.ErrorKind), "kind");
+        QTEST(response.HttpStatus, "seenStatus");
+        QVERIFY(stranger.requests().isEmpty());
+    }
+
     void frozenRegularIsHeldWhileServicePasses()
     {
         m_server.answerWithFixture(QStringLiteral("/3.0/sess/probe"), QStringLiteral("report.json"));
@@ -205,6 +309,7 @@ private Q_SLOTS:
         QVERIFY(!held.IsOkay && !held.IsRediscoveryNeeded);
         QCOMPARE(held.HttpStatus, 0);
         QCOMPARE(held.JsonData, QStringLiteral(""));
+        QCOMPARE(held.ErrorKind, HttpErrorKind::None);
         QVERIFY(m_server.requests().isEmpty());
 
         const HttpResponse passed = send(HttpRequestSpace::SERVICE, QStringLiteral("/3.0/sess/probe"));
@@ -457,7 +562,6 @@ private Q_SLOTS:
         FakeCatalogueServer stranger; // its own certificate, which the client does not trust
         QVERIFY(stranger.start({QStringLiteral("other.test.com")}));
         Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
-        const Platform::HttpClientSettings before = settings;
         settings.resolveOverrides << stranger.resolveOverrides();
         Platform::HttpClient::setDefaultSettings(settings);
         const HttpResponse response = Tests::awaitTask(
@@ -465,7 +569,6 @@ private Q_SLOTS:
                                    QStringLiteral("https://") + stranger.host(QStringLiteral("other.test.com"))
                                        + QStringLiteral("/3.0/sess/probe"),
                                    stranger.host(QStringLiteral("other.test.com")), QString()));
-        Platform::HttpClient::setDefaultSettings(before);
         QCOMPARE(response.HttpStatus, 0);
         QVERIFY(stranger.requests().isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
+#include "api/services/AppServices.h"
 #include "api/session/DiscoveryAPI.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestMain.h"
@@ -8,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <optional>
 
 using namespace Corvane;
 using Api::Requests::Connector;
@@ -22,6 +25,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 class TestDiscoveryAPI : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_discovery;
     FakeCatalogueServer m_geo;
 
@@ -36,15 +40,17 @@ private Q_SLOTS:
                                    QStringLiteral("DE.disco.test.com")}));
         QVERIFY(m_geo.start({QStringLiteral("geo.test.net")}, false));
         Tests::useCatalogue({&m_discovery, &m_geo});
-        Connector::SetInternetProbe([] { return true; });
-        Api::Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
         Platform::SettingsContainer::local().setText(QStringLiteral("GeoIpServer"),
                                                      QStringLiteral("geo.test.net:%1").arg(m_geo.port()));
     }
 
+    // Each case has services of its own, frozen as during a session start.
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(true); // as during a session start
+        m_services.emplace(Tests::catalogueServices());
+        Connector::SetInternetProbe([] { return true; });
+        Api::Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
+        Connector::SetFreezeStateForRegularRequests(true);
         LocalSettings::SetDiscoveryServer(discoveryHost());
         LocalSettings::SetOverrideDiscoveryServer(QString());
         LocalSettings::SetOverrideCorvaneServer(QString());
@@ -53,6 +59,8 @@ private Q_SLOTS:
             server->clearRequests();
         }
     }
+
+    void cleanup() { m_services.reset(); }
 
     void geoData_data()
     {

@@ -1,6 +1,7 @@
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
 #include "api/requests/ICorvaneClient.h"
+#include "api/services/AppServices.h"
 #include "api/session/SessionAPI.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <optional>
 
 using namespace Corvane;
 using Api::Core;
@@ -53,6 +56,7 @@ public:
 class TestSessionAPI : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
     Platform::FixedClock m_clock;
     RecordingClient m_client;
@@ -69,20 +73,16 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start());
         Tests::useCatalogue({&m_server});
+    }
+
+    // Each case has services of its own: this client and clock, frozen as during a session start.
+    void init()
+    {
+        m_services.emplace(Tests::catalogueServices());
         Connector::SetInternetProbe([] { return true; });
         Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
         Core::SetCorvaneClient(&m_client);
         Platform::Clock::setCurrent(&m_clock);
-    }
-
-    void cleanupTestCase()
-    {
-        Core::SetCorvaneClient(nullptr);
-        Platform::Clock::setCurrent(nullptr);
-    }
-
-    void init()
-    {
         Connector::SetFreezeStateForRegularRequests(true);
         m_server.clearAnswers();
         m_server.clearRequests();
@@ -91,6 +91,8 @@ private Q_SLOTS:
         Core::SetCorvaneServer(QStringLiteral("before-server"));
         m_clock.setUtc(QDateTime(QDate(2017, 11, 15), QTime(15, 4, 5, 123), Qt::UTC));
     }
+
+    void cleanup() { m_services.reset(); }
 
     void body_data()
     {

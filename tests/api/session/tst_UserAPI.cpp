@@ -1,5 +1,6 @@
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
+#include "api/services/AppServices.h"
 #include "api/session/FacebookAPI.h"
 #include "api/session/UserAPI.h"
 #include "common/device/DeviceInfo.h"
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <optional>
 
 using namespace Corvane;
 using Api::Core;
@@ -26,6 +29,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 class TestUserAPI : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
     FakeCatalogueServer m_dialog;
     const QString m_session = QStringLiteral("sess-42");
@@ -44,20 +48,23 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         QVERIFY(m_dialog.start({QStringLiteral("dialog.api.test.com")}, false));
         Tests::useCatalogue({&m_server, &m_dialog});
-        Connector::SetInternetProbe([] { return true; });
-        Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
         LocalSettings::SetMachineUid(QStringLiteral("mid-1"));
         LocalSettings::SetUserName(QStringLiteral("listener"));
     }
 
+    // Each case has services of its own: an open gate and an online probe.
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(false);
+        m_services.emplace(Tests::catalogueServices());
+        Connector::SetInternetProbe([] { return true; });
+        Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
         for (FakeCatalogueServer* peer : {&m_server, &m_dialog}) {
             peer->clearAnswers();
             peer->clearRequests();
         }
     }
+
+    void cleanup() { m_services.reset(); }
 
     void captcha()
     {

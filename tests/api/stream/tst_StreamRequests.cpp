@@ -1,4 +1,5 @@
 #include "api/requests/Connector.h"
+#include "api/services/AppServices.h"
 #include "api/stream/StreamRequests.h"
 #include "platform/core/Clock.h"
 #include "tests/api/ApiTestSetup.h"
@@ -9,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <optional>
 
 using namespace Corvane;
 using Api::BroadcastStream::StreamRequests;
@@ -21,6 +24,7 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 class TestStreamRequests : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
     Platform::FixedClock m_clock{QDateTime(QDate(2017, 11, 15), QTime(15, 4, 5), Qt::UTC)};
     const StreamRequests m_requests{};
@@ -57,23 +61,24 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start());
         Tests::useCatalogue({&m_server});
-        Connector::SetInternetProbe([] { return true; });
         m_server.setFallback([] {
             HttpTestRoute ok;
             ok.body = FakeCatalogueServer::fixture(QStringLiteral("report.json"));
             return ok;
         }());
-        Platform::Clock::setCurrent(&m_clock);
     }
 
-    void cleanupTestCase() { Platform::Clock::setCurrent(nullptr); }
-
+    // Each case has services of its own: an open gate, an online probe and this clock.
     void init()
     {
-        Connector::SetFreezeStateForRegularRequests(false);
+        m_services.emplace(Tests::catalogueServices());
+        Connector::SetInternetProbe([] { return true; });
+        Platform::Clock::setCurrent(&m_clock);
         m_server.clearRequests();
         m_server.clearAnswers();
     }
+
+    void cleanup() { m_services.reset(); }
 
     void reports_data()
     {
