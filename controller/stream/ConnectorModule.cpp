@@ -2,6 +2,7 @@
 
 #include "controller/stream/IcyAnswerHeader.h"
 #include "controller/stream/IcyText.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/core/DiagnosticLog.h"
@@ -201,7 +202,9 @@ QCoro::Task<std::optional<ConnectorModule::ConnectionResult>> ConnectorModule::C
             }
         }
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Stream connect failed"), QStringLiteral("stream ") + streamId);
+        Platform::diagnosticLog(QStringLiteral("Stream connect failed"),
+                                QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
         lastFailure = StreamFailure::StreamFailed;
     }
     status = ConnectorState::NOTCONNECTED;

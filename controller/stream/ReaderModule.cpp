@@ -6,6 +6,7 @@
 #include "common/shoutcast/Mp3ByteDecoder.h"
 #include "controller/stream/IcyAnswerHeader.h"
 #include "controller/stream/IcyText.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/PoolResume.h"
 #include "platform/async/RunOnPool.h"
@@ -181,7 +182,9 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
         Platform::fireAndForget(Pump(self), QStringLiteral("Stream pump of ") + streamId);
         co_return true;
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Stream start failed"), QStringLiteral("stream ") + streamId);
+        Platform::diagnosticLog(QStringLiteral("Stream start failed"),
+                                QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     status = ReaderState::NOTSTARTED;
     if (failure == StreamFailure::None)
@@ -295,7 +298,8 @@ void ReaderModule::NotifyChannels()
         } catch (...) {
             // A consumer that fails with its block has done with it; the other still gets its own.
             Platform::diagnosticLog(
-                QStringLiteral("Stream channel %1 failed with a block").arg(channel->ChannelNumber()));
+                QStringLiteral("Stream channel %1 failed with a block").arg(channel->ChannelNumber()),
+                Platform::exceptionText(std::current_exception()));
             DataChannel_OnChannelIsCleared(channel->ChannelNumber());
         }
     }
@@ -410,7 +414,9 @@ QCoro::Task<bool> ReaderModule::ReadNextDataPack()
                                                  Common::TimeUtils::getCurrentZuluTime());
         } catch (...) {
             // The server's answer paces the stream but is not needed: the block goes on.
-            Platform::diagnosticLog(QStringLiteral("TagsChanged failed"), QStringLiteral("stream ") + streamId);
+            Platform::diagnosticLog(QStringLiteral("TagsChanged failed"),
+                                    QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                        + Platform::exceptionText(std::current_exception()));
         }
         co_await PoolResume::ensure();
     }
@@ -436,7 +442,9 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
     try {
         OnStreamLost.raise(why);
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("A stream-lost handler failed"), QStringLiteral("stream ") + streamId);
+        Platform::diagnosticLog(QStringLiteral("A stream-lost handler failed"),
+                                QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
 }
 
@@ -482,7 +490,9 @@ QCoro::Task<> ReaderModule::SimulateConnectionToTheStation(QString newSessionId,
         status.compare_exchange_strong(expected, ReaderState::STARTED);
         co_return;
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Stream session switch failed"), QStringLiteral("stream ") + streamId);
+        Platform::diagnosticLog(QStringLiteral("Stream session switch failed"),
+                                QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     // A reader left STARTING reads nothing again: the stream is lost.
     StreamLost(StreamFailure::SessionSwitchFailed, ReaderState::STARTING);
@@ -509,7 +519,9 @@ QCoro::Task<> ReaderModule::Destroy()
         StopPump();
         ReportConnectionEnded();
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Stream stop failed"), QStringLiteral("stream ") + streamId);
+        Platform::diagnosticLog(QStringLiteral("Stream stop failed"),
+                                QStringLiteral("stream ") + streamId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     status = ReaderState::STOPPED;
 }

@@ -4,6 +4,7 @@
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamInfoBox.h"
 #include "controller/streaming/StreamXmppWorker.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/DiagnosticLog.h"
 
@@ -69,7 +70,9 @@ void StreamController::RaiseSafely(ControllerStarted& event)
     try {
         event.raise(this);
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("A controller event handler failed"), controllerId);
+        Platform::diagnosticLog(QStringLiteral("A controller event handler failed"),
+                                controllerId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
 }
 
@@ -151,8 +154,7 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
             RaiseSafely(OnControllerStarted);
             co_return true;
         }
-        Api::Events::XmppManager* trackEvents = options.trackEvents ? options.trackEvents
-                                                                    : &Api::Events::XmppManager::Instance();
+        Api::Events::XmppManager* trackEvents = options.trackEvents;
         auto makeCutter = [box, trackEvents, tagger = options.songTagger](const auto& ring) {
             return StreamXmppWorker::create(box, ring, trackEvents, tagger);
         };
@@ -171,7 +173,9 @@ StreamController::StartController(QString newSessionId, QString newCorvaneServer
         RaiseSafely(OnControllerStarted);
         co_return true;
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Radio controller start failed"), controllerId);
+        Platform::diagnosticLog(QStringLiteral("Radio controller start failed"),
+                                controllerId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     status = ControllerState::ERROR;
     co_return false;
@@ -206,7 +210,9 @@ QCoro::Task<> StreamController::DestroyController()
         stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
         stateOperator->SetControllerStatus(ControllerState::STOPPED, true);
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Radio controller stop failed"), controllerId);
+        Platform::diagnosticLog(QStringLiteral("Radio controller stop failed"),
+                                controllerId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     isPlayingController = false;
     isRecordingController = false;
@@ -240,7 +246,9 @@ QCoro::Task<> StreamController::HandleStreamLost(StreamFailure why)
             if (const auto recorder = Recorder(); recorder && recorder->Status() == Common::RecorderState::STARTED)
                 co_await recorder->StopRecorderModule();
         } catch (...) {
-            Platform::diagnosticLog(QStringLiteral("Recorder stop after a lost stream failed"), controllerId);
+            Platform::diagnosticLog(QStringLiteral("Recorder stop after a lost stream failed"),
+                                    controllerId + QStringLiteral(": ")
+                                        + Platform::exceptionText(std::current_exception()));
         }
         stateOperator->SetRecorderStatus(ShadowRecorderState::STOPPED, false);
         stateOperator->SetControllerStatus(ControllerState::ERROR, true);
@@ -249,7 +257,9 @@ QCoro::Task<> StreamController::HandleStreamLost(StreamFailure why)
     } catch (const Platform::OperationCanceled&) {
         // A stop came first: it closes everything itself.
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Radio stream loss handling failed"), controllerId);
+        Platform::diagnosticLog(QStringLiteral("Radio stream loss handling failed"),
+                                controllerId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
 }
 
@@ -283,7 +293,9 @@ QCoro::Task<> StreamController::SetControllerToZeroState(QString newSessionId, Q
             co_await reader->SimulateConnectionToTheStation(newSessionId, newCorvaneServer, restart);
         }
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Radio controller session switch failed"), controllerId);
+        Platform::diagnosticLog(QStringLiteral("Radio controller session switch failed"),
+                                controllerId + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
 }
 

@@ -41,7 +41,8 @@ struct StreamControllerOptions {
     qint32 continueRecordingSeconds = Streaming::StreamRingParameters::DefaultContinueRecordingSeconds;
     // Null: the folders of the settings.
     QString recordingFolder;
-    // Where the song cutter takes the track events from; null: the app's XMPP channel.
+    // Where the song cutter takes the track events from, given by the owner (the app passes its
+    // XMPP channel); null: no track events reach the cutter.
     Api::Events::XmppManager* trackEvents = nullptr;
     // Tags cut songs; its client fetches the covers.
     Common::TagsHelper::ID3Helper songTagger;

@@ -1,5 +1,6 @@
 #include "controller/streaming/RecorderModule.h"
 
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/DiagnosticLog.h"
 
@@ -110,7 +111,8 @@ QCoro::Task<> RecorderModule::MakeDistributorActions()
         }
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Recorder block failed"),
-                                QStringLiteral("stream ") + streamInfoBox->StreamId());
+                                QStringLiteral("stream ") + streamInfoBox->StreamId() + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     // Also after a failure: reading goes on.
     recorderChannel->NotifyCleared();

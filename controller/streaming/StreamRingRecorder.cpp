@@ -5,6 +5,7 @@
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "common/shoutcast/RecordHelper.h"
 #include "common/tags/ID3Helper.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnPool.h"
 #include "platform/core/DiagnosticLog.h"
@@ -160,7 +161,7 @@ void StreamRingRecorder::RecordBytes(const QByteArray& recordBytes)
                 }
             }
         } catch (...) {
-            failed = QStringLiteral("Block not recorded");
+            failed = QStringLiteral("Block not recorded: ") + Platform::exceptionText(std::current_exception());
         }
     }
     for (ClosingFile& file : closed)
@@ -367,10 +368,8 @@ QCoro::Task<> StreamRingRecorder::OpenContinueFile()
             co_await FinishContinueFile(std::move(*ended));
         }
         co_return;
-    } catch (const std::exception& error) {
-        whyNot = QString::fromStdString(error.what());
     } catch (...) {
-        whyNot = QStringLiteral("unknown failure");
+        whyNot = Platform::exceptionText(std::current_exception());
     }
     // Nothing to write into: keep no blocks for it, and leave no empty file.
     {
@@ -473,7 +472,9 @@ QCoro::Task<> StreamRingRecorder::SwitchRecordingType(ShadowRecorderState newSta
         }
         recordType = newState;
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Recording switch failed"), ringLogText(*infoBox));
+        Platform::diagnosticLog(QStringLiteral("Recording switch failed"),
+                                ringLogText(*infoBox) + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
 }
 

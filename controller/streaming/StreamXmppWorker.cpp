@@ -2,6 +2,7 @@
 
 #include "common/log/ImprovedLogger.h"
 #include "common/shoutcast/KMPsearch.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/core/DiagnosticLog.h"
 
 #include <QByteArray>
@@ -266,7 +267,9 @@ bool StreamXmppWorker::CheckForEndBeginActions()
             Skipped(QStringLiteral("Song end beyond any stream position skipped"), songID);
         return taken;
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Track event check failed"), infoBox->StreamId());
+        Platform::diagnosticLog(QStringLiteral("Track event check failed"),
+                                infoBox->StreamId() + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     return false;
 }
@@ -286,7 +289,9 @@ bool StreamXmppWorker::CheckForRealignmentActions()
         }
         xmppRealignmentItem.reset();
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Realignment check failed"), infoBox->StreamId());
+        Platform::diagnosticLog(QStringLiteral("Realignment check failed"),
+                                infoBox->StreamId() + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     return false;
 }
@@ -365,7 +370,25 @@ void StreamXmppWorker::Skipped(const QString& what, const QString& songID) const
     Platform::diagnosticLog(what, QStringLiteral("stream ") + infoBox->StreamId() + QStringLiteral(", song ") + songID);
 }
 
-qint64 StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent& event)
+void StreamXmppWorker::NotCut(UnresolvedPosition why, const QString& songID) const
+{
+    switch (why) {
+    case UnresolvedPosition::NoCutObjectForBegin:
+        Skipped(QStringLiteral("Song not cut: no cut object for the song's begin"), songID);
+        return;
+    case UnresolvedPosition::UnusableSequence:
+        Skipped(QStringLiteral("Song not cut: unusable characteristic sequence"), songID);
+        return;
+    case UnresolvedPosition::EndBeyondStream:
+        Skipped(QStringLiteral("Song end beyond any stream position skipped"), songID);
+        return;
+    case UnresolvedPosition::NoCutObjectForEnd:
+        Skipped(QStringLiteral("Song not cut: no cut object for the song's end"), songID);
+        return;
+    }
+}
+
+StreamXmppWorker::ResolvedPosition StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent& event)
 {
     const XmppPosition& begin = positionOf(event.positionBegin);
     static const QString operation = QStringLiteral("FindNeededBeginPosition");
@@ -380,7 +403,7 @@ qint64 StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent
             cutBegin = cut->BeginPosition.Bytecount;
     }
     if (!cutBegin)
-        throw std::runtime_error("no cut object for the song's begin");
+        return UnresolvedPosition::NoCutObjectForBegin;
     if (begin.characteristicSequence.isEmpty()) {
         Log(foundLog(operation, byDefault, *cutBegin));
         return *cutBegin;
@@ -390,7 +413,7 @@ qint64 StreamXmppWorker::FindNeededBeginPosition(const XmppTrackRealignmentEvent
         // The search advances by metaInt - M per block: such a pattern would never move on.
         Log(QStringLiteral("StreamXmppWorker: FindNeededBeginPosition() : Sequence of ")
             + QString::number(pattern.size()) + QStringLiteral(" bytes refused"));
-        throw std::invalid_argument("unusable characteristic sequence");
+        return UnresolvedPosition::UnusableSequence;
     }
     const SearchSpan span = SequenceSearchSpan(*cutBegin, positionOf(event.positionEnd).bytecountLocal);
     if (const std::optional<qint64> found = SearchSequence(pattern, span.start, span.limit)) {
@@ -446,7 +469,8 @@ std::optional<qint64> StreamXmppWorker::SearchSequence(const QByteArray& pattern
     });
 }
 
-qint64 StreamXmppWorker::FindNeededEndPosition(const XmppTrackRealignmentEvent& event, qint64 beginPosition)
+StreamXmppWorker::ResolvedPosition StreamXmppWorker::FindNeededEndPosition(const XmppTrackRealignmentEvent& event,
+                                                                           qint64 beginPosition)
 {
     const XmppPosition& end = positionOf(event.positionEnd);
     static const QString operation = QStringLiteral("FindNeededEndPosition");
@@ -456,10 +480,8 @@ qint64 StreamXmppWorker::FindNeededEndPosition(const XmppTrackRealignmentEvent& 
     }
     if (end.bytecountLocal != 0) {
         const std::optional<qint64> position = Sum(beginPosition, end.bytecountLocal);
-        if (!position) {
-            Skipped(QStringLiteral("Song end beyond any stream position skipped"), event.songID);
-            throw std::out_of_range("the song's end leaves the stream positions");
-        }
+        if (!position)
+            return UnresolvedPosition::EndBeyondStream;
         Log(foundLog(operation, bySum, *position));
         return *position;
     }
@@ -470,7 +492,7 @@ qint64 StreamXmppWorker::FindNeededEndPosition(const XmppTrackRealignmentEvent& 
             cutEnd = cut->EndPosition.Bytecount;
     }
     if (!cutEnd)
-        throw std::runtime_error("no cut object for the song's end");
+        return UnresolvedPosition::NoCutObjectForEnd;
     Log(foundLog(operation, byDefault, *cutEnd));
     return *cutEnd;
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <variant>
 
 namespace Corvane::Controller::Streaming {
 
@@ -61,11 +62,11 @@ public:
         qint64 lowestPosition = -1;
     };
 
-    // xmppManager: where the track events come from; none when they are fed by hand.
-    // id3Helper: tags songs (its client fetches covers).
+    // xmppManager: where the track events come from, given by the owner; none when they are fed
+    // by hand. id3Helper: tags songs (its client fetches covers).
     static std::shared_ptr<StreamXmppWorker>
     create(std::shared_ptr<StreamInfoBox> infoBox, std::shared_ptr<StreamRingRecorder> ringRecorder,
-           Api::Events::XmppManager* xmppManager = &Api::Events::XmppManager::Instance(),
+           Api::Events::XmppManager* xmppManager,
            Common::TagsHelper::ID3Helper id3Helper = Common::TagsHelper::ID3Helper());
     StreamXmppWorker(Token, std::shared_ptr<StreamInfoBox> infoBox, std::shared_ptr<StreamRingRecorder> ringRecorder,
                      Common::TagsHelper::ID3Helper id3Helper);
@@ -127,9 +128,15 @@ private:
 
     // The ring's held span [min, max) under the ring lock.
     std::pair<qint64, qint64> RingSpan() const;
-    // Throws when a position cannot be resolved.
-    qint64 FindNeededBeginPosition(const Types::Xmpp::XmppTrackRealignmentEvent& event);
-    qint64 FindNeededEndPosition(const Types::Xmpp::XmppTrackRealignmentEvent& event, qint64 beginPosition);
+    // Why a realignment's song position cannot be resolved: outcomes the server's events can
+    // lead to, so returned and logged, not thrown.
+    enum class UnresolvedPosition { NoCutObjectForBegin, UnusableSequence, EndBeyondStream, NoCutObjectForEnd };
+    // A song position, or why there is none.
+    using ResolvedPosition = std::variant<qint64, UnresolvedPosition>;
+    ResolvedPosition FindNeededBeginPosition(const Types::Xmpp::XmppTrackRealignmentEvent& event);
+    ResolvedPosition FindNeededEndPosition(const Types::Xmpp::XmppTrackRealignmentEvent& event, qint64 beginPosition);
+    // The diagnostic line for a song left uncut.
+    void NotCut(UnresolvedPosition why, const QString& songID) const;
     // Where the pattern starts in the ring, searching from start over at most limit bytes.
     std::optional<qint64> SearchSequence(const QByteArray& pattern, qint64 start, qint64 limit);
 

@@ -9,6 +9,7 @@
 #include "common/shoutcast/IcyAnalyzer.h"
 #include "controller/ControllerStatusUpdater.h"
 #include "controller/streaming/StreamXmppWorker.h"
+#include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/core/DiagnosticLog.h"
 #include "platform/storage/Files.h"
@@ -42,7 +43,8 @@ void removeQuietly(const QString& path)
     try {
         Files::deletePermanently(path);
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Unfinished song not removed"), path);
+        Platform::diagnosticLog(QStringLiteral("Unfinished song not removed"),
+                                path + QStringLiteral(": ") + Platform::exceptionText(std::current_exception()));
     }
 }
 
@@ -104,7 +106,9 @@ QCoro::Task<> StreamXmppWorker::MakeEndBeginAction()
             }
         }
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Cut at a song boundary failed"), infoBox->StreamId());
+        Platform::diagnosticLog(QStringLiteral("Cut at a song boundary failed"),
+                                infoBox->StreamId() + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     isReady = true;
 }
@@ -138,16 +142,24 @@ QCoro::Task<> StreamXmppWorker::MakeRealignmentAction()
         co_return;
     isReady = false;
     try {
-        const qint64 from = FindNeededBeginPosition(*event);
-        const qint64 to = FindNeededEndPosition(*event, from);
-        const std::shared_ptr<XmppTrackTags> tags = event->trackTags ? event->trackTags
-                                                                     : std::make_shared<XmppTrackTags>();
-        const QString songName = SongName(*tags) + infoBox->StreamFileExtensionType();
-        const QString temporaryPath = CopySongOutOfRing(from, to, songName);
-        if (!temporaryPath.isNull())
-            FinishSong(temporaryPath, songName, to - from, tags);
+        const ResolvedPosition begin = FindNeededBeginPosition(*event);
+        const qint64* from = std::get_if<qint64>(&begin);
+        const ResolvedPosition end = from ? FindNeededEndPosition(*event, *from) : begin;
+        const qint64* to = std::get_if<qint64>(&end);
+        if (to) {
+            const std::shared_ptr<XmppTrackTags> tags = event->trackTags ? event->trackTags
+                                                                         : std::make_shared<XmppTrackTags>();
+            const QString songName = SongName(*tags) + infoBox->StreamFileExtensionType();
+            const QString temporaryPath = CopySongOutOfRing(*from, *to, songName);
+            if (!temporaryPath.isNull())
+                FinishSong(temporaryPath, songName, *to - *from, tags);
+        } else {
+            NotCut(std::get<UnresolvedPosition>(end), event->songID);
+        }
     } catch (...) {
-        Platform::diagnosticLog(QStringLiteral("Song cut failed"), infoBox->StreamId());
+        Platform::diagnosticLog(QStringLiteral("Song cut failed"),
+                                infoBox->StreamId() + QStringLiteral(": ")
+                                    + Platform::exceptionText(std::current_exception()));
     }
     isReady = true;
 }

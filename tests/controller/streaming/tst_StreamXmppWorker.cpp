@@ -1,4 +1,6 @@
+#include "api/events/XmppManager.h"
 #include "api/requests/Connector.h"
+#include "api/services/AppServices.h"
 #include "common/ItemKinds.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/tags/ID3Helper.h"
@@ -27,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 using namespace Corvane;
 using Common::ApplicationSettings;
@@ -84,8 +87,10 @@ QByteArray randomBytes(qint64 size)
 }
 
 // A ring recorder with its worker, fed by the test block by block, on a one-minute ring.
+// trackEvents: where the worker listens; none when the test feeds it by hand.
 struct Rig {
-    explicit Rig(const QString& extension = QStringLiteral(".aac"), const QString& server = QString())
+    explicit Rig(const QString& extension = QStringLiteral(".aac"), const QString& server = QString(),
+                 Api::Events::XmppManager* trackEvents = nullptr)
         : box(std::make_shared<StreamInfoBox>(QStringLiteral("sess-1"), server, kStream,
                                               QUuid::createUuid().toString(QUuid::WithoutBraces), extension, kMetaInt,
                                               128000, 1, QStringLiteral("Station"), QString(),
@@ -93,7 +98,7 @@ struct Rig {
           ring(StreamRingRecorder::create(box, std::make_shared<StreamObjects>(), std::make_shared<std::mutex>()))
     {
         QCoro::waitFor(ring->SwitchRecordingType(ShadowRecorderState::IDLINGRECORDING));
-        worker = StreamXmppWorker::create(box, ring, nullptr);
+        worker = StreamXmppWorker::create(box, ring, trackEvents);
         songSubscription = worker->OnSongFileCreated.subscribe([this](const QString& path) {
             std::lock_guard lock(songMutex);
             songs << path;
@@ -155,6 +160,7 @@ QJsonObject bodyOf(const Tests::CatalogueRequest& request)
 class TestStreamXmppWorker : public QObject {
     Q_OBJECT
 
+    std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
 
 private Q_SLOTS:
@@ -162,17 +168,48 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.start());
         Tests::useCatalogue({&m_server});
-        Api::Requests::Connector::SetInternetProbe([] { return true; });
         Tests::HttpTestRoute ok;
         ok.body = "{}";
         m_server.setFallback(ok);
     }
 
+    // Each case has services of its own: an open gate, an online probe, an unconnected XMPP
+    // manager.
     void init()
     {
+        m_services.emplace(Tests::catalogueServices());
+        Api::Requests::Connector::SetInternetProbe([] { return true; });
         ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("1"));
         ApplicationSettings::SetMinimumLengthOfRecordedSong(QStringLiteral("35"));
         m_server.clearRequests();
+    }
+
+    void cleanup() { m_services.reset(); }
+
+    // The worker hears the manager its owner hands it, and no other: not the app's one when it
+    // was given none.
+    void listensToTheManagerItIsGiven_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("given the app's manager: paired") << true;
+        QTest::newRow("given none: the app's manager is not heard") << false;
+    }
+    void listensToTheManagerItIsGiven()
+    {
+        QFETCH(bool, given);
+        Api::Events::XmppManager& app = m_services->xmpp();
+        Api::Events::XmppManager other;
+        Rig rig(QStringLiteral(".aac"), QString(), given ? &app : nullptr);
+        int trackEnds = 0;
+        auto counted = rig.worker->OnXmppRecordingStateChangedEventCome.subscribe([&] { ++trackEnds; });
+        other.OnMessageStreamReceived.raise({begin(QStringLiteral("A"), 6, 1000)});
+        other.OnMessageStreamReceived.raise(
+            {end(QStringLiteral("A"), 7, 10'000), begin(QStringLiteral("B"), 7, 10'000)});
+        QCOMPARE(trackEnds, 0);
+        app.OnMessageStreamReceived.raise({begin(QStringLiteral("A"), 6, 1000)});
+        app.OnMessageStreamReceived.raise({end(QStringLiteral("A"), 7, 10'000), begin(QStringLiteral("B"), 7, 10'000)});
+        QCOMPARE(trackEnds, given ? 1 : 0);
+        QCOMPARE(rig.worker->WaitingFoNextSong(), !given);
     }
 
     // An end and the next begin share a revision and meet in one pool, whichever comes first.

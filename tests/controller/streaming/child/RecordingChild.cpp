@@ -3,6 +3,7 @@
 // "clean": the temporary-file cleaning of the app's next start.
 // HOME and the XDG folders come from the parent test.
 
+#include "api/events/XmppManager.h"
 #include "common/files/FolderWorker.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
@@ -80,7 +81,10 @@ int main(int argc, char** argv)
 
     auto reports = std::make_shared<Corvane::Tests::RecordingReports>();
     reports->setMirrors({arguments.at(2)});
-    auto controller = std::make_shared<StreamController>(reports);
+    // Recorded like the app records: the cutter listens on the app's XMPP channel.
+    StreamController::Options options;
+    options.trackEvents = &Corvane::Api::Events::XmppManager::Instance();
+    auto controller = std::make_shared<StreamController>(reports, options);
     QTimer ticker;
     QTimer::singleShot(0, [controller, &ticker] {
         Corvane::Platform::fireAndForget(record(controller, &ticker), QStringLiteral("recording child"));
