@@ -362,6 +362,7 @@ private Q_SLOTS:
         const QString jid = QStringLiteral("again@") + Domain + QStringLiteral("/services");
         Corvane::Api::AppServices::Options options;
         options.xmpp = loopback(*m_server);
+        XmppManager* const before = &XmppManager::Instance();
         std::optional<Corvane::Api::AppServices> services(std::in_place, options);
         XmppManager& manager = XmppManager::Instance();
         QVERIFY(&manager != m_manager.get());
@@ -372,9 +373,11 @@ private Q_SLOTS:
         m_senders[Domain]->client().sendMessage(jid, body(3, endEvent(QStringLiteral("seam"))));
         QTRY_COMPARE_WITH_TIMEOUT(deliveries.lines(), QStringList{QStringLiteral("stream:seam/3")}, 10000);
 
-        // The services end their connection with them; the name reaches another manager then.
+        // The services end their connection with them; the name reaches the one before again.
+        // (Compared with that one: a new manager could be made where the gone one was.)
+        QVERIFY(&manager != before);
         services.reset();
-        QVERIFY(&XmppManager::Instance() != &manager);
+        QCOMPARE(&XmppManager::Instance(), before);
     }
 
     void aJidWithoutAtChangesNothing()
