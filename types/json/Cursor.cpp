@@ -139,8 +139,8 @@ qsizetype decodeWellFormed(char16_t* out, const unsigned char* p, const unsigned
     return out - start;
 }
 
-// A stateless decoder gives what QString::fromUtf8 gives (a leading byte order mark
-// dropped, a bad sequence replaced), into a buffer of our own.
+// A stateless decoder that keeps a leading U+FEFF (inside a JSON text it is a character like any
+// other) and replaces a bad sequence, into a buffer of our own.
 char16_t* decodeUtf8(QStringDecoder& decoder, char16_t* out, const char* from, const char* to)
 {
     return reinterpret_cast<char16_t*>(
@@ -149,25 +149,24 @@ char16_t* decodeUtf8(QStringDecoder& decoder, char16_t* out, const char* from, c
 
 } // namespace
 
-QStringDecoder textDecoder() { return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); }
+QStringDecoder textDecoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+}
 
 qsizetype decodeTextInto(char16_t* out, std::string_view utf8, QStringDecoder& decoder)
 {
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     // Most texts are ASCII, and most others well-formed UTF-8: both have one decoding.
-    // Only the rest goes to the full decoder: a byte order mark at the start (dropped,
-    // as QString::fromUtf8 does), bad sequences, surrogates in generalized form.
+    // Only the rest goes to the full decoder: bad sequences, surrogates in generalized form.
     const size_t ascii = widenAscii(out, p, utf8.size());
     if (ascii == utf8.size())
         return qsizetype(ascii);
-    const bool byteOrderMark = utf8.substr(0, 3) == "\xEF\xBB\xBF";
-    if (!byteOrderMark) {
-        const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
-        const qsizetype rest = decodeWellFormed(out + ascii, bytes + ascii, bytes + utf8.size());
-        if (rest >= 0)
-            return qsizetype(ascii) + rest;
-    }
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+    const qsizetype rest = decodeWellFormed(out + ascii, bytes + ascii, bytes + utf8.size());
+    if (rest >= 0)
+        return qsizetype(ascii) + rest;
     if (!std::memchr(p, '\xED', utf8.size()))
         return decodeUtf8(decoder, out, p, end) - out;
 

@@ -45,7 +45,7 @@ private Q_SLOTS:
         QTest::newRow("two, three and four bytes")
             << QByteArray("\xC3\x96sterreich \xE2\x80\x93 \xF0\x9F\x8E\xB5")
             << QString::fromUtf16(u"\u00d6sterreich \u2013 \U0001F3B5");
-        QTest::newRow("byte order mark at the start is dropped") << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("x");
+        QTest::newRow("byte order mark at the start is kept") << QByteArray("\xEF\xBB\xBFx") << QString(QChar(0xFEFF)) + QLatin1Char('x');
         QTest::newRow("byte order mark inside is kept")
             << QByteArray("x\xEF\xBB\xBF") << QString::fromUtf16(u"x\ufeff");
         QTest::newRow("bad sequence") << QByteArray("a\xC3(b") << QString::fromUtf16(u"a\ufffd(b");
