@@ -59,6 +59,8 @@ public:
     {
         constructed << listView;
         tag.record(QStringLiteral("ConstructPageDueLayout"));
+        if (failConstruction)
+            throw std::runtime_error("page construction failed");
     }
     QCoro::Task<> RefreshPage() override
     {
@@ -82,6 +84,7 @@ public:
     QList<std::shared_ptr<Types::Base::BroadcastBaseItem>> navigatedItems;
     std::optional<ViewModel::NavigationTuple> navigationResult;
     bool failNavigation = false;
+    bool failConstruction = false;
 };
 
 class RecordingEpisodePage final : public ViewModel::EpisodePageNavigation {
