@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ActionLocker.h"
 #include "viewmodel/EpisodePageNavigation.h"
 #include "viewmodel/EpisodePageStateModel.h"
 #include "viewmodel/ListPageNavigation.h"
@@ -72,6 +73,7 @@ public:
     {
         tag.record(QStringLiteral("ItemNavigation ") + resource);
         navigatedItems << item;
+        lockedDuringNavigation = Common::ActionLocker::Instance().ActionsAreLocked();
         if (failNavigation)
             throw std::runtime_error("item navigation failed");
         co_return navigationResult;
@@ -85,6 +87,8 @@ public:
     std::optional<ViewModel::NavigationTuple> navigationResult;
     bool failNavigation = false;
     bool failConstruction = false;
+    // Whether the app-wide action lock was taken when the last item navigation started.
+    bool lockedDuringNavigation = false;
 };
 
 class RecordingEpisodePage final : public ViewModel::EpisodePageNavigation {
