@@ -91,8 +91,11 @@ void SizeControllerModule::Page_SizeChanged()
     if (Common::HouseKeeper::ApplicationWorkingMode.load() != Common::AppWorkingMode::ONLINE)
         return;
     CalculateContextMenuHeight();
+    // A running timer is not restarted on every change of a burst: its tick measures the time
+    // since the last change on the clock and waits for the rest.
     lastResizeMs = Platform::Clock::current().monotonicMs();
-    dispatcherTimer.start(TIMER_INTERVAL_MS);
+    if (!dispatcherTimer.isActive())
+        dispatcherTimer.start(TIMER_INTERVAL_MS);
 }
 
 void SizeControllerModule::dispatcherTimer_Tick()
