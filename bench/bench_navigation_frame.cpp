@@ -7,11 +7,9 @@
 // fake catalogue server) has ended, against one direct ApplyNewParameters on the same page.
 // Each ratio = baseline / ours from the fastest pass of the run (the machine is shared).
 #include "bench/BenchFigures.h"
-#include "api/requests/Connector.h"
 #include "common/HouseKeeper.h"
-#include "common/settings/ApplicationSettings.h"
 #include "platform/core/Clock.h"
-#include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/ScriptedPageHost.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -211,27 +209,17 @@ void BM_ResizeBurst(benchmark::State& state)
     if (!server.start())
         std::abort();
     Tests::useCatalogue({&server});
+    std::optional<Api::AppServices> services;
+    Tests::prepareBrowseCase(services, server);
     server.answerWithFixture(QStringLiteral("/3.0/sid-7/broadcast/radio/browse/HomeView/"),
                              QStringLiteral("browse-radio-home.json"));
-    std::optional<Api::AppServices> services(std::in_place, Tests::catalogueServices());
-    Api::Requests::Connector::SetInternetProbe([] { return true; });
-    Api::Requests::Connector::SetFreezeStateForRegularRequests(false);
-    Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
     Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::ONLINE;
     Platform::FixedClock clock;
     Platform::Clock::setCurrent(&clock);
 
     ViewModel::CorvaneViewModel vm;
     auto& session = *vm.SessionController();
-    auto servers = std::make_shared<Types::Session::DiscoveredServersModel>();
-    servers->server = QStringList{server.host()};
-    session.CopyDiscoveredServersData(servers);
-    auto sessionData = std::make_shared<Types::Session::SessionDataModel>();
-    sessionData->session_id = QStringLiteral("sid-7");
-    session.CopySessionData(sessionData);
-    auto geo = std::make_shared<Types::Session::GeoDataModel>();
-    geo->country_code = QStringLiteral("de");
-    session.CopyGeoData(geo);
+    Tests::useCatalogueSession(session, server);
     vm.RequestController()->ActivateModule(session);
     vm.NavigationController()->SetViewModelFactory(std::make_shared<BenchViewModels>());
     vm.NavigationController()->ActivateModule(vm);

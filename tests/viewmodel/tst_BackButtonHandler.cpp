@@ -32,14 +32,6 @@ const QByteArray kPodcast = R"({"TYPES":{"jData.broadcast.podcast.SinglePodcastV
                             R"("data":{"podcast":{"podcastUID":"pc-9"}}})";
 const QByteArray kPodcastList = R"({"TYPES":{"jData.broadcast.podcast.BrowseListView":1},"TYPE":1,"data":[]})";
 
-Tests::HttpTestRoute json(const QByteArray& body)
-{
-    Tests::HttpTestRoute route;
-    route.headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
-    route.body = body;
-    return route;
-}
-
 void fillDashboard(const Tests::RecordingListPage& dashboard)
 {
     auto group = std::make_shared<ViewModel::BroadcastHomeGroupStructure>();
@@ -74,13 +66,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_services.emplace(Tests::catalogueServices());
-        Connector::SetInternetProbe([] { return true; });
-        Connector::SetFreezeStateForRegularRequests(false);
-        Api::Broadcast::BroadcastRequestParts::SetLandscapeProbe([] { return true; });
-        Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
-        m_server.clearAnswers();
-        m_server.setFallback(json("{}"));
+        Tests::prepareBrowseCase(m_services, m_server);
         m_rig = std::make_unique<NavigationTestRig>(m_server);
         handler().SetBackSource(&m_back);
         handler().ActivateComponent(*m_rig->vm);
@@ -166,7 +152,7 @@ private Q_SLOTS:
         QFETCH(bool, cleared);
         QFETCH(QStringList, calls);
         if (!answer.isEmpty())
-            m_server.answer(kBackPath, json(answer));
+            m_server.answer(kBackPath, Tests::jsonAnswer(answer));
         fillDashboard(m_rig->dashboard());
         m_rig->vm->ActivePage()->SetActivePage(page);
         m_rig->pageNavigation().SetIsBackButtonEnabled(backEnabled);
@@ -235,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(m_rig->dashboard().tag.name, QStringLiteral("dashboard#4"));
         QVERIFY(dashboardCleared(m_rig->dashboard()));
 
-        m_server.answer(kBackPath, json(kRadioList));
+        m_server.answer(kBackPath, Tests::jsonAnswer(kRadioList));
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
         m_rig->pageNavigation().SetIsBackButtonEnabled(true);
         QVERIFY(m_back.requestBack());
@@ -251,7 +237,7 @@ private Q_SLOTS:
     void failingBackIsLogged()
     {
         Tests::DiagnosticCapture capture;
-        m_server.answer(kBackPath, json(kRadioList));
+        m_server.answer(kBackPath, Tests::jsonAnswer(kRadioList));
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
         m_rig->pageNavigation().SetIsBackButtonEnabled(true);
         m_rig->radio().failConstruction = true;

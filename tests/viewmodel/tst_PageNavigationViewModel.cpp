@@ -89,14 +89,6 @@ const QByteArray kPodcastAnswer = R"({"TYPES":{"jData.broadcast.podcast.SinglePo
 const QByteArray kEpisodeAnswer = R"({"TYPES":{"jData.broadcast.podcast.SingleEpisodeView":1},"TYPE":1,)"
                                   R"("data":{"episode":{"episodeUID":"ep-1"}}})";
 
-Tests::HttpTestRoute json(const QByteArray& body)
-{
-    Tests::HttpTestRoute route;
-    route.headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
-    route.body = body;
-    return route;
-}
-
 QStringList texts(const std::shared_ptr<Types::Base::BroadcastListView>& view)
 {
     QStringList seen;
@@ -155,15 +147,9 @@ private Q_SLOTS:
 
     void init()
     {
-        m_services.emplace(Tests::catalogueServices());
-        Connector::SetInternetProbe([] { return true; });
-        Connector::SetFreezeStateForRegularRequests(false);
-        Api::Broadcast::BroadcastRequestParts::SetLandscapeProbe([] { return true; });
-        Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
+        Tests::prepareBrowseCase(m_services, m_server);
         Common::ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("0"));
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        m_server.clearAnswers();
-        m_server.setFallback(json("{}"));
         m_rig = std::make_unique<NavigationTestRig>(m_server);
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
         m_server.clearRequests();
@@ -234,7 +220,7 @@ private Q_SLOTS:
         Common::ApplicationSettings::SetLayoutStyle(layout);
         navigation().SetIsHomeButtonEnabled(true);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/HomeView/"),
-                        json(radioList(true, {"Home", "Rock"},
+                        Tests::jsonAnswer(radioList(true, {"Home", "Rock"},
                                        {{"Rock", "broadcast/radio/browse/Rock"}, {"Dead end", QString()}, {"Jazz", "j"}})));
         const auto result = Tests::awaitTask(navigation().RadioHomeButtonExecute(QStringLiteral("ignored")));
         QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/radio/browse/HomeView/?" + kRadioFilter
@@ -260,7 +246,7 @@ private Q_SLOTS:
     {
         navigation().SetIsHomeButtonEnabled(true);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/HomeView/"),
-                        json(stationAnswer(QStringLiteral("f.png"))));
+                        Tests::jsonAnswer(stationAnswer(QStringLiteral("f.png"))));
         QVERIFY(!Tests::awaitTask(navigation().RadioHomeButtonExecute(QString())));
         QVERIFY(!navigation().IsHomeButtonEnabled());
         QVERIFY(m_rig->calls().isEmpty());
@@ -272,7 +258,7 @@ private Q_SLOTS:
     void podcastHome()
     {
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/podcast/browse/HomeView/"),
-                        json(podcastList(false, {}, {{"News", "n"}, {"No link", QString()}})));
+                        Tests::jsonAnswer(podcastList(false, {}, {{"News", "n"}, {"No link", QString()}})));
         const auto result = Tests::awaitTask(navigation().PodcastHomeButtonExecute(QString()));
         // -1 columns: no tile parameters, though the layout is tiled.
         QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/podcast/browse/HomeView/?mediaType=&country=DE"
@@ -423,7 +409,7 @@ private Q_SLOTS:
     void refreshAsksWithTheColumnCount()
     {
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/refresh"),
-                        json(radioList(false, {}, {{"Rock", "r"}})));
+                        Tests::jsonAnswer(radioList(false, {}, {{"Rock", "r"}})));
         const Answer answer = Tests::awaitTask(navigation().RefreshExecute(BroadcastType::RADIO, QStringLiteral("radio")));
         QCOMPARE(targets(), (QList<QByteArray>{
                                 kSession
@@ -465,7 +451,7 @@ private Q_SLOTS:
         QFETCH(QString, pageKind);
         QFETCH(bool, buttonsSet);
         QFETCH(QStringList, calls);
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/spawnView"), json(answer));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/spawnView"), Tests::jsonAnswer(answer));
         navigation().SetNavigationButtonsState(false, false);
         const auto result = Tests::awaitTask(navigation().SpawnViewExecute(from, to));
         QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/common/spawnView?resource=" + to.toUtf8()
@@ -496,7 +482,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(bool, opens);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-9"),
-                        json(answer));
+                        Tests::jsonAnswer(answer));
         navigation().SetNavigationButtonsState(true, false);
         const auto result = Tests::awaitTask(navigation().SpawnViewEpisodeExecute(QStringLiteral("pc-9")));
         QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-9"
@@ -528,7 +514,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (expected.contains(QLatin1String("%1")))
             expected = expected.arg(m_server.port());
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), json(stationAnswer(flag)));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(stationAnswer(flag)));
         const auto result = Tests::awaitTask(navigation().RadioBackButtonExecute(QString()));
         QCOMPARE(targets(), QList<QByteArray>{kSession + "/broadcast/common/back?includeSublists=false&resource=radio"});
         QVERIFY(result);
@@ -546,7 +532,7 @@ private Q_SLOTS:
     void radioBackStationWithoutData()
     {
         Tests::DiagnosticCapture capture;
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), json(stationAnswer(QString())));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(stationAnswer(QString())));
         QVERIFY(!Tests::awaitTask(navigation().RadioBackButtonExecute(QString())));
         QVERIFY(m_rig->calls().isEmpty());
         QVERIFY(capture.shortTexts().contains(QStringLiteral("Station view without its data skipped")));
@@ -555,7 +541,7 @@ private Q_SLOTS:
     void radioBackList()
     {
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"),
-                        json(radioList(true, {}, {{"a", "a"}, {"b", QString()}})));
+                        Tests::jsonAnswer(radioList(true, {}, {{"a", "a"}, {"b", QString()}})));
         const auto result = Tests::awaitTask(navigation().RadioBackButtonExecute(QString()));
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Radio"));
@@ -584,7 +570,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, pageKind);
         QFETCH(QStringList, calls);
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), json(answer));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(answer));
         const auto result = Tests::awaitTask(navigation().PodcastBackButtonExecute(QString()));
         QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/common/back?includeSublists=false"
                                                           "&primaryLanguage=en&mediaType=&resource=podcast"}));
@@ -644,7 +630,7 @@ private Q_SLOTS:
     {
         navigation().SetIsHomeButtonEnabled(true);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/HomeView/"),
-                        json(radioList(true, {"Home"}, {{"a", "a"}})));
+                        Tests::jsonAnswer(radioList(true, {"Home"}, {{"a", "a"}})));
         auto pending = navigation().RadioHomeButtonExecute(QString());
         navigation().deactivate();
         QVERIFY(!Tests::awaitTask(std::move(pending)));
