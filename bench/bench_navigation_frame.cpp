@@ -56,8 +56,8 @@ public:
             std::abort();
         ++reloads;
     }
-    QCoro::Task<std::optional<ViewModel::NavigationTuple>> ItemNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem>,
-                                                                          QString) override
+    QCoro::Task<std::optional<ViewModel::NavigationTuple>>
+    ItemNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem>, QString) override
     {
         co_return std::nullopt;
     }
@@ -80,7 +80,8 @@ public:
 
 class BenchRecordPage final : public ViewModel::RecordPageNavigation {
 public:
-    std::optional<ViewModel::NavigationTuple> LocalItemFastPlayNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem>) override
+    std::optional<ViewModel::NavigationTuple>
+    LocalItemFastPlayNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem>) override
     {
         return std::nullopt;
     }

@@ -29,8 +29,8 @@ void BackButtonHandler::SetBackSource(Ports::BackSource* source)
 void BackButtonHandler::Subscribe()
 {
     if (backSource && !backSubscription.isLinked()) {
-        backSubscription =
-            backSource->SubscribeBackRequested([this](bool& handled) { BackButtonHandler_BackRequested(handled); });
+        backSubscription = backSource->SubscribeBackRequested(
+            [this](bool& handled) { BackButtonHandler_BackRequested(handled); });
     }
 }
 

@@ -12,7 +12,6 @@
 
 namespace Corvane::ViewModel {
 
-
 // What the episode page shows: the podcast, its episodes (flat or grouped), the selected
 // episode and the position of the one that plays. The views start empty, not none, so the
 // page can bind at once. Every setter notifies, also without a change. UI thread only.
@@ -20,8 +19,8 @@ class EpisodePageStateModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(Corvane::ViewModel::BroadcastItemsModel* episodesItems READ EpisodesItems CONSTANT)
     Q_PROPERTY(Corvane::ViewModel::GroupsModel* serverItems READ ServerItemsCollectionViewSource CONSTANT)
-    Q_PROPERTY(int playingEpisodeIndex READ PlayingEpisodeIndex WRITE SetPlayingEpisodeIndex NOTIFY
-                   playingEpisodeIndexChanged)
+    Q_PROPERTY(
+        int playingEpisodeIndex READ PlayingEpisodeIndex WRITE SetPlayingEpisodeIndex NOTIFY playingEpisodeIndexChanged)
 
 public:
     using PodcastView = std::shared_ptr<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>;

@@ -3,8 +3,8 @@
 #include "viewmodel/BrowsePageNavigation.h"
 #include "viewmodel/EpisodePageNavigation.h"
 #include "viewmodel/ListPageNavigation.h"
-#include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/PageContentUpdater.h"
+#include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
 
 #include <QObject>
@@ -32,12 +32,13 @@ class NavigationControllerModule : public QObject {
                    podcastNavigationChanged)
     Q_PROPERTY(Corvane::ViewModel::EpisodePageNavigation* episodeNavigation READ EpisodeNavigation NOTIFY
                    episodeNavigationChanged)
-    Q_PROPERTY(Corvane::ViewModel::RecordPageNavigation* recordNavigation READ RecordNavigation NOTIFY
-                   recordNavigationChanged)
-    Q_PROPERTY(Corvane::ViewModel::PageNavigationViewModel* pageNavigation READ PageNavigation NOTIFY
-                   pageNavigationChanged)
+    Q_PROPERTY(
+        Corvane::ViewModel::RecordPageNavigation* recordNavigation READ RecordNavigation NOTIFY recordNavigationChanged)
+    Q_PROPERTY(
+        Corvane::ViewModel::PageNavigationViewModel* pageNavigation READ PageNavigation NOTIFY pageNavigationChanged)
     Q_PROPERTY(Corvane::ViewModel::PageContentUpdater* statusUpdater READ StatusUpdater NOTIFY statusUpdaterChanged)
-    Q_PROPERTY(Corvane::ViewModel::ReplaceableViewModel* tilesViewModel READ TilesViewModel CONSTANT)
+    // Replaced without a notice.
+    Q_PROPERTY(Corvane::ViewModel::ReplaceableViewModel* tilesViewModel READ TilesViewModel)
 
 public:
     explicit NavigationControllerModule(QObject* parent = nullptr);

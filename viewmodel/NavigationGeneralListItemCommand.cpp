@@ -17,12 +17,9 @@ namespace Corvane::ViewModel {
 
 using Common::ActivePageName;
 
-NavigationGeneralListItemCommand::NavigationGeneralListItemCommand(ActivePageModel* activePage,
-                                                                   FrameNavigatorViewModel* frameNavigator,
-                                                                   ListPageNavigation* radioNavigation,
-                                                                   ListPageNavigation* podcastNavigation,
-                                                                   RecordPageNavigation* recordNavigation,
-                                                                   QObject* parent)
+NavigationGeneralListItemCommand::NavigationGeneralListItemCommand(
+    ActivePageModel* activePage, FrameNavigatorViewModel* frameNavigator, ListPageNavigation* radioNavigation,
+    ListPageNavigation* podcastNavigation, RecordPageNavigation* recordNavigation, QObject* parent)
     : QObject(parent), activePage(activePage), frameNavigator(frameNavigator), radioNavigation(radioNavigation),
       podcastNavigation(podcastNavigation), recordNavigation(recordNavigation)
 {
@@ -49,7 +46,8 @@ void NavigationGeneralListItemCommand::Execute(const QVariant& parameter)
     if (parameter.canConvert<std::shared_ptr<Types::Base::BroadcastBaseItem>>()) {
         auto item = parameter.value<std::shared_ptr<Types::Base::BroadcastBaseItem>>();
         if (item)
-            Platform::fireAndForget(NavigateItem(targets, page, std::move(item)), QStringLiteral("List item navigation"));
+            Platform::fireAndForget(NavigateItem(targets, page, std::move(item)),
+                                    QStringLiteral("List item navigation"));
         return;
     }
     if (!parameter.canConvert<std::shared_ptr<BroadcastHomeGroupStructure>>())
@@ -58,11 +56,13 @@ void NavigationGeneralListItemCommand::Execute(const QVariant& parameter)
     if (!group || !group->HeaderItem || (page != ActivePageName::RADIO && page != ActivePageName::PODCAST)
         || Common::ActionLocker::Instance().ActionsAreLocked())
         return;
-    Platform::fireAndForget(NavigateHeader(targets, page, group->HeaderItem), QStringLiteral("Group header navigation"));
+    Platform::fireAndForget(NavigateHeader(targets, page, group->HeaderItem),
+                            QStringLiteral("Group header navigation"));
 }
 
-QCoro::Task<> NavigationGeneralListItemCommand::NavigateHeader(Targets targets, ActivePageName page,
-                                                               std::shared_ptr<Types::Base::BroadcastBaseItem> headerItem)
+QCoro::Task<>
+NavigationGeneralListItemCommand::NavigateHeader(Targets targets, ActivePageName page,
+                                                 std::shared_ptr<Types::Base::BroadcastBaseItem> headerItem)
 {
     // Taken before the first wait, so a second header tap meanwhile finds actions locked.
     Common::ActionLocker::Instance().LockActions();
@@ -75,15 +75,16 @@ QCoro::Task<> NavigationGeneralListItemCommand::NavigateItem(Targets targets, Ac
 {
     switch (page) {
     case ActivePageName::RADIO: {
-        const auto navigation = co_await targets.radioNavigation->ItemNavigation(std::move(item), QStringLiteral("radio"));
+        const auto navigation = co_await targets.radioNavigation->ItemNavigation(std::move(item),
+                                                                                 QStringLiteral("radio"));
         if (navigation && navigation->answer
             && navigation->answer->IsSingleViewPresent<Types::Radio::BroadcastRadioSingleStationEntity>())
             targets.frameNavigator->NavigateTo(QStringLiteral("SingleRadioPage"), QVariant::fromValue(*navigation));
         break;
     }
     case ActivePageName::PODCAST: {
-        const auto navigation =
-            co_await targets.podcastNavigation->ItemNavigation(std::move(item), QStringLiteral("podcast"));
+        const auto navigation = co_await targets.podcastNavigation->ItemNavigation(std::move(item),
+                                                                                   QStringLiteral("podcast"));
         if (navigation && navigation->answer
             && navigation->answer->IsSingleViewPresent<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>())
             targets.frameNavigator->NavigateTo(QStringLiteral("EpisodePage"), QVariant::fromValue(*navigation));

@@ -2,9 +2,10 @@
 
 #include "common/device/RequestHelper.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/core/DiagnosticLog.h"
+#include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeView.h"
 #include "types/Podcast/Podcast/BroadcastPodcastListView.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
-#include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeView.h"
 #include "types/Radio/BroadcastRadioListView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -13,8 +14,6 @@
 #include "viewmodel/PlaybackUnitPresenter.h"
 #include "viewmodel/StationFlagAddress.h"
 #include "viewmodel/ports/FrameHost.h"
-
-#include "platform/core/DiagnosticLog.h"
 
 #include <QPointer>
 
@@ -148,8 +147,8 @@ QCoro::Task<PageNavigationViewModel::Navigation> PageNavigationViewModel::Podcas
 QCoro::Task<PageNavigationViewModel::Navigation> PageNavigationViewModel::RadioBackButtonExecute(QString)
 {
     const QPointer<PageNavigationViewModel> self(this);
-    const Answer answer = co_await SendCommon(commonParameters(RequestType::BACK, BroadcastType::RADIO,
-                                                               QStringLiteral("radio")));
+    const Answer answer = co_await SendCommon(
+        commonParameters(RequestType::BACK, BroadcastType::RADIO, QStringLiteral("radio")));
     if (gone(self) || !answer)
         co_return std::nullopt;
     if (answer->IsSingleViewPresent<BroadcastRadioSingleStationEntity>()) {
@@ -173,8 +172,8 @@ QCoro::Task<PageNavigationViewModel::Navigation> PageNavigationViewModel::RadioB
 QCoro::Task<PageNavigationViewModel::Navigation> PageNavigationViewModel::PodcastBackButtonExecute(QString)
 {
     const QPointer<PageNavigationViewModel> self(this);
-    const Answer answer = co_await SendCommon(commonParameters(RequestType::BACK, BroadcastType::PODCAST,
-                                                               QStringLiteral("podcast")));
+    const Answer answer = co_await SendCommon(
+        commonParameters(RequestType::BACK, BroadcastType::PODCAST, QStringLiteral("podcast")));
     if (gone(self) || !answer)
         co_return std::nullopt;
     if (answer->IsSingleViewPresent<BroadcastPodcastSinglePodcastView>()) {

@@ -80,8 +80,8 @@ public:
 
     // isFavorite 0 favours, 1 unfavours; any other value sends nothing. Anything but a
     // station arms the XMPP reload. makeRefresh is not used.
-    QCoro::Task<> FavorUnfavorExecute(Common::BroadcastType broadcastType, QString resource, int isFavorite,
-                                      int itemId, bool makeRefresh);
+    QCoro::Task<> FavorUnfavorExecute(Common::BroadcastType broadcastType, QString resource, int isFavorite, int itemId,
+                                      bool makeRefresh);
     // The same for the page the frame shows, by its name.
     QCoro::Task<> FavorUnfavorExecute(const Ports::FrameHost& frame, int isFavorite, int itemId, bool makeRefresh);
     // isPinned 0 pins, 1 unpins, item -1 meaning the whole page; any other value sends

@@ -13,7 +13,6 @@
 
 namespace Corvane::ViewModel {
 
-
 // What one list page shows: in the tile layouts the grouped server items, in the "List"
 // layout the list view; the last list view the page was built from in both. The view models
 // refill these objects and never replace them. Every setter notifies, also without a change,

@@ -88,7 +88,10 @@ public:
     {
         return static_cast<RecordingListPage&>(*vm->NavigationController()->DashboardNavigation());
     }
-    RecordingListPage& radio() const { return static_cast<RecordingListPage&>(*vm->NavigationController()->RadioNavigation()); }
+    RecordingListPage& radio() const
+    {
+        return static_cast<RecordingListPage&>(*vm->NavigationController()->RadioNavigation());
+    }
     RecordingListPage& podcast() const
     {
         return static_cast<RecordingListPage&>(*vm->NavigationController()->PodcastNavigation());

@@ -153,7 +153,7 @@ public:
                      Common::UnitLocation location) override
     {
         const QString uid = station && station->data && station->data->stream ? station->data->stream->streamUID
-                                                                                : QString();
+                                                                              : QString();
         *log << QStringLiteral("SetUnitData ") + QString::number(int(location)) + QLatin1Char(' ') + uid;
         stations << station;
     }
@@ -167,7 +167,8 @@ private:
 // Makes a set of recording view models per activation, numbered from 1, all into one log.
 class RecordingNavigationViewModels final : public ViewModel::NavigationViewModelFactory {
 public:
-    explicit RecordingNavigationViewModels(NavigationCallLog log = std::make_shared<QStringList>()) : log(std::move(log))
+    explicit RecordingNavigationViewModels(NavigationCallLog log = std::make_shared<QStringList>())
+        : log(std::move(log))
     {
     }
 

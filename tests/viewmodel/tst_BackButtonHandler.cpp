@@ -25,8 +25,9 @@ namespace {
 
 const QString kBackPath = QStringLiteral("/3.0/sid-7/broadcast/common/back");
 
-const QByteArray kStation = R"({"TYPES":{"jData.broadcast.radio.SingleStationEntity":1,"jData.broadcast.radio.Stream":2},)"
-                            R"("TYPE":1,"isBackEnabled":true,"data":{"TYPE":2,"stream":{"streamUID":"alpha"}}})";
+const QByteArray kStation =
+    R"({"TYPES":{"jData.broadcast.radio.SingleStationEntity":1,"jData.broadcast.radio.Stream":2},)"
+    R"("TYPE":1,"isBackEnabled":true,"data":{"TYPE":2,"stream":{"streamUID":"alpha"}}})";
 const QByteArray kRadioList = R"({"TYPES":{"jData.broadcast.radio.BrowseListView":1},"TYPE":1,"data":[]})";
 const QByteArray kPodcast = R"({"TYPES":{"jData.broadcast.podcast.SinglePodcastView":1},"TYPE":1,)"
                             R"("data":{"podcast":{"podcastUID":"pc-9"}}})";
@@ -130,8 +131,8 @@ private Q_SLOTS:
             << ActivePageName::SINGLE_RADIO << true << kStation << none << "" << false
             << QStringList{"SetUnitData 1 alpha"};
         QTest::newRow("the podcast page opens a podcast")
-            << ActivePageName::PODCAST << true << kPodcast << QStringList{"Navigate EpisodePage"} << "Episode"
-            << false << none;
+            << ActivePageName::PODCAST << true << kPodcast << QStringList{"Navigate EpisodePage"} << "Episode" << false
+            << none;
         QTest::newRow("the podcast page rebuilds itself from a podcast list")
             << ActivePageName::PODCAST << true << kPodcastList << none << "" << false
             << QStringList{"podcast#1 ConstructPageDueLayout"};
@@ -225,8 +226,8 @@ private Q_SLOTS:
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
         m_rig->pageNavigation().SetIsBackButtonEnabled(true);
         QVERIFY(m_back.requestBack());
-        QTRY_COMPARE(m_rig->calls(), (QStringList{"radio#4 ConstructPageDueLayout",
-                                                  "status#4 UpdatePageContentFromHistoryList 3"}));
+        QTRY_COMPARE(m_rig->calls(),
+                     (QStringList{"radio#4 ConstructPageDueLayout", "status#4 UpdatePageContentFromHistoryList 3"}));
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_rig->frame.calls, QStringList{"Navigate DashboardPage"});
         for (const QString& entry : *m_rig->views->log)

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 using namespace Corvane;
-using Tests::ScriptedFrameHost;
 using Tests::RecordingNavigationViewModels;
+using Tests::ScriptedFrameHost;
 using ViewModel::CorvaneViewModel;
 using ViewModel::FrameNavigatorViewModel;
 using ViewModel::NavigationControllerModule;
@@ -168,11 +168,12 @@ private Q_SLOTS:
         QObject context;
         const QStringList* notices = recordNotices(module, &context);
         module.ActivateModule(vm);
-        QCOMPARE(*views->log, (QStringList{"dashboard#1 created", "radio#1 created", "podcast#1 created",
-                                           "episode#1 created", "record#1 created", "status#1 created",
-                                           "tiles#1 created"}));
-        QCOMPARE(*notices, (QStringList{"DashboardNavigation", "RadioNavigation", "PodcastNavigation",
-                                        "EpisodeNavigation", "RecordNavigation", "PageNavigation", "StatusUpdater"}));
+        QCOMPARE(*views->log,
+                 (QStringList{"dashboard#1 created", "radio#1 created", "podcast#1 created", "episode#1 created",
+                              "record#1 created", "status#1 created", "tiles#1 created"}));
+        QCOMPARE(*notices,
+                 (QStringList{"DashboardNavigation", "RadioNavigation", "PodcastNavigation", "EpisodeNavigation",
+                              "RecordNavigation", "PageNavigation", "StatusUpdater"}));
         QCOMPARE(nameOf(module.DashboardNavigation()), QStringLiteral("dashboard#1"));
         QCOMPARE(nameOf(module.RadioNavigation()), QStringLiteral("radio#1"));
         QCOMPARE(nameOf(module.PodcastNavigation()), QStringLiteral("podcast#1"));
@@ -181,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(nameOf(module.StatusUpdater()), QStringLiteral("status#1"));
         QCOMPARE(nameOf(module.TilesViewModel()), QStringLiteral("tiles#1"));
         QVERIFY(module.PageNavigation());
-        QCOMPARE(module.property("pageNavigation").value<ViewModel::PageNavigationViewModel*>(), module.PageNavigation());
+        QCOMPARE(module.property("pageNavigation").value<ViewModel::PageNavigationViewModel*>(),
+                 module.PageNavigation());
     }
 
     // A later activation offers a new set; each old object is deactivated before the new one
@@ -196,9 +198,8 @@ private Q_SLOTS:
         const QPointer<ViewModel::PageNavigationViewModel> firstPageNavigation = module.PageNavigation();
         bool oldWasDeactivatedAtTheNotice = false;
         QObject context;
-        connect(&module, &NavigationControllerModule::pageNavigationChanged, &context, [&] {
-            oldWasDeactivatedAtTheNotice = firstPageNavigation && firstPageNavigation->IsDeactivated();
-        });
+        connect(&module, &NavigationControllerModule::pageNavigationChanged, &context,
+                [&] { oldWasDeactivatedAtTheNotice = firstPageNavigation && firstPageNavigation->IsDeactivated(); });
         views->log->clear();
         module.ActivateModule(vm);
         QVERIFY(oldWasDeactivatedAtTheNotice);

@@ -31,7 +31,8 @@ std::shared_ptr<Types::Base::BroadcastAnswer> answerOf(const QString& kind)
     if (kind == QLatin1String("station"))
         answer->BroadcastSingleViewAnswer = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
     else if (kind == QLatin1String("podcast"))
-        answer->BroadcastSingleViewAnswer = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        answer->BroadcastSingleViewAnswer =
+            std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
     else if (kind == QLatin1String("local file"))
         answer->BroadcastSingleViewAnswer = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
     else if (kind == QLatin1String("list"))
@@ -103,8 +104,7 @@ private Q_SLOTS:
             << ActivePageName::RADIO << "station" << false << QStringList{"radio#1 ItemNavigation radio"}
             << QStringList{"Navigate SingleRadioPage"};
         QTest::newRow("radio: a list was built in place")
-            << ActivePageName::RADIO << "list" << false << QStringList{"radio#1 ItemNavigation radio"}
-            << QStringList{};
+            << ActivePageName::RADIO << "list" << false << QStringList{"radio#1 ItemNavigation radio"} << QStringList{};
         QTest::newRow("radio: a podcast view is not a station")
             << ActivePageName::RADIO << "podcast" << false << QStringList{"radio#1 ItemNavigation radio"}
             << QStringList{};
@@ -149,8 +149,10 @@ private Q_SLOTS:
         QTest::addColumn<ActivePageName>("page");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("radio") << ActivePageName::RADIO << "station" << "Navigate SingleRadioPage";
-        QTest::newRow("podcast") << ActivePageName::PODCAST << "podcast" << "Navigate EpisodePage";
+        QTest::newRow("radio") << ActivePageName::RADIO << "station"
+                               << "Navigate SingleRadioPage";
+        QTest::newRow("podcast") << ActivePageName::PODCAST << "podcast"
+                                 << "Navigate EpisodePage";
     }
 
     void headerTapTakesTheLock()

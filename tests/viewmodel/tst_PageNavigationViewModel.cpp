@@ -169,12 +169,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("home");
         QTest::newRow("a single view gives its back flag and home on")
             << singleViewAnswer(true) << false << true << true;
-        QTest::newRow("a single view without back still has home")
-            << singleViewAnswer(false) << false << false << true;
+        QTest::newRow("a single view without back still has home") << singleViewAnswer(false) << false << false << true;
         QTest::newRow("a list without back on a desktop turns home off too")
             << listViewAnswer(false) << false << false << false;
-        QTest::newRow("a list without back on a phone keeps home on")
-            << listViewAnswer(false) << true << false << true;
+        QTest::newRow("a list without back on a phone keeps home on") << listViewAnswer(false) << true << false << true;
         QTest::newRow("a list with back has home on") << listViewAnswer(true) << false << true << true;
         QTest::newRow("an answer with neither view: back off, home on")
             << std::make_shared<Types::Base::BroadcastAnswer>() << false << false << true;
@@ -220,13 +218,15 @@ private Q_SLOTS:
         Common::ApplicationSettings::SetLayoutStyle(layout);
         navigation().SetIsHomeButtonEnabled(true);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/HomeView/"),
-                        Tests::jsonAnswer(radioList(true, {"Home", "Rock"},
-                                       {{"Rock", "broadcast/radio/browse/Rock"}, {"Dead end", QString()}, {"Jazz", "j"}})));
+                        Tests::jsonAnswer(radioList(
+                            true, {"Home", "Rock"},
+                            {{"Rock", "broadcast/radio/browse/Rock"}, {"Dead end", QString()}, {"Jazz", "j"}})));
         const auto result = Tests::awaitTask(navigation().RadioHomeButtonExecute(QStringLiteral("ignored")));
-        QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/radio/browse/HomeView/?" + kRadioFilter
-                                               + "&country=DE&latitude=52.52&longitude=13.40&includeSublists=false"
-                                                 "&resource=radio&originResource=radio&leftSideMode=none"
-                                               + tiles + "&landscape=true"}));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession + "/broadcast/radio/browse/HomeView/?" + kRadioFilter
+                                    + "&country=DE&latitude=52.52&longitude=13.40&includeSublists=false"
+                                      "&resource=radio&originResource=radio&leftSideMode=none"
+                                    + tiles + "&landscape=true"}));
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Radio"));
         QCOMPARE(result->viewModel, m_rig->vm.get());
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QCOMPARE(state->BaseRadioPath(), QStringLiteral("/broadcast/radio/browse/HomeView/Genre/"));
         QCOMPARE(state->LatestBroadcastBreadcrumb()->text, QStringLiteral("Rock"));
         QCOMPARE(m_rig->radio().constructed, {result->answer->BroadcastListViewAnswer});
-        QCOMPARE(m_rig->calls(), (QStringList{"radio#1 ConstructPageDueLayout",
-                                              "status#1 UpdatePageContentFromHistoryList 3"}));
+        QCOMPARE(m_rig->calls(),
+                 (QStringList{"radio#1 ConstructPageDueLayout", "status#1 UpdatePageContentFromHistoryList 3"}));
     }
 
     // An answer that is not a radio list changes no page state, yet home goes off.
@@ -250,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(!Tests::awaitTask(navigation().RadioHomeButtonExecute(QString())));
         QVERIFY(!navigation().IsHomeButtonEnabled());
         QVERIFY(m_rig->calls().isEmpty());
-        QCOMPARE(m_rig->radio().BroadcastPageState()->BaseRadioPath(), QStringLiteral("/broadcast/radio/browse/HomeView/"));
+        QCOMPARE(m_rig->radio().BroadcastPageState()->BaseRadioPath(),
+                 QStringLiteral("/broadcast/radio/browse/HomeView/"));
     }
 
     // The podcast home always asks for -1 columns, keeps every item, falls back to the
@@ -261,9 +262,11 @@ private Q_SLOTS:
                         Tests::jsonAnswer(podcastList(false, {}, {{"News", "n"}, {"No link", QString()}})));
         const auto result = Tests::awaitTask(navigation().PodcastHomeButtonExecute(QString()));
         // -1 columns: no tile parameters, though the layout is tiled.
-        QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/podcast/browse/HomeView/?mediaType=&country=DE"
-                                                          "&latitude=52.52&longitude=13.40&primaryLanguage="
-                                                          "&includeSublists=false&resource=podcast"}));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession
+                                    + "/broadcast/podcast/browse/HomeView/?mediaType=&country=DE"
+                                      "&latitude=52.52&longitude=13.40&primaryLanguage="
+                                      "&includeSublists=false&resource=podcast"}));
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Podcast"));
         QCOMPARE(texts(result->answer->BroadcastListViewAnswer), (QStringList{"News", "No link"}));
@@ -293,8 +296,8 @@ private Q_SLOTS:
         QTest::newRow("favouring a podcast arms the reload")
             << "favour" << podcast << 0 << 7 << kSession + "/broadcast/common/favor?resource=podcast"
             << QByteArray(R"({"resource":"podcast","items":"7"})") << true;
-        QTest::newRow("a fresh item (-1) sends nothing") << "favour" << podcast << -1 << 7 << QByteArray() << QByteArray()
-                                                         << true;
+        QTest::newRow("a fresh item (-1) sends nothing")
+            << "favour" << podcast << -1 << 7 << QByteArray() << QByteArray() << true;
         QTest::newRow("a station's fresh item neither sends nor arms")
             << "favour" << radio << -1 << 7 << QByteArray() << QByteArray() << false;
         QTest::newRow("pinning an item arms the reload")
@@ -323,7 +326,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, armed);
         const auto broadcastType = BroadcastType(type);
-        const QString resource = broadcastType == BroadcastType::RADIO ? QStringLiteral("radio") : QStringLiteral("podcast");
+        const QString resource = broadcastType == BroadcastType::RADIO ? QStringLiteral("radio")
+                                                                       : QStringLiteral("podcast");
         if (operation == QLatin1String("favour"))
             Tests::awaitTask(navigation().FavorUnfavorExecute(broadcastType, resource, value, itemId, true));
         else
@@ -342,8 +346,9 @@ private Q_SLOTS:
         QTest::newRow("the single station page is of the radio tree")
             << "singleRadioPage" << kSession + "/broadcast/common/favor?resource=radio"
             << kSession + "/broadcast/common/pin/3?includeSublists=false&resource=radio";
-        QTest::newRow("the podcast page") << "podcastPage" << kSession + "/broadcast/common/favor?resource=podcast"
-                                          << kSession + "/broadcast/common/pin/3?includeSublists=false&resource=podcast";
+        QTest::newRow("the podcast page")
+            << "podcastPage" << kSession + "/broadcast/common/favor?resource=podcast"
+            << kSession + "/broadcast/common/pin/3?includeSublists=false&resource=podcast";
     }
 
     void frameForms()
@@ -410,13 +415,14 @@ private Q_SLOTS:
     {
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/radio/browse/refresh"),
                         Tests::jsonAnswer(radioList(false, {}, {{"Rock", "r"}})));
-        const Answer answer = Tests::awaitTask(navigation().RefreshExecute(BroadcastType::RADIO, QStringLiteral("radio")));
-        QCOMPARE(targets(), (QList<QByteArray>{
-                                kSession
-                                + "/broadcast/radio/browse/refresh?&stream_format=mp3,aac&mp3_minq=-1&aac_minq=-1"
-                                  "&perfect_cuts=0&recordability_min=unrestricted&stream_grouping=1&orderby=rank"
-                                  "&orderdirection=desc&country=DE&latitude=52.52&longitude=13.40&tilemode=normal"
-                                  "&tilecountdivider=6&landscape=true&resource=radio&includeSublists=false"}));
+        const Answer answer = Tests::awaitTask(
+            navigation().RefreshExecute(BroadcastType::RADIO, QStringLiteral("radio")));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession
+                                    + "/broadcast/radio/browse/refresh?&stream_format=mp3,aac&mp3_minq=-1&aac_minq=-1"
+                                      "&perfect_cuts=0&recordability_min=unrestricted&stream_grouping=1&orderby=rank"
+                                      "&orderdirection=desc&country=DE&latitude=52.52&longitude=13.40&tilemode=normal"
+                                      "&tilecountdivider=6&landscape=true&resource=radio&includeSublists=false"}));
         QVERIFY(answer && answer->BroadcastListViewAnswer);
         QVERIFY(!navigation().IsBackButtonEnabled());
         QVERIFY(!navigation().IsHomeButtonEnabled());
@@ -431,16 +437,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("buttonsSet");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("a station into the footer leaves the buttons")
-            << "radio" << "footer" << stationAnswer(QStringLiteral("f.png")) << "Play" << false << QStringList{};
+            << "radio"
+            << "footer" << stationAnswer(QStringLiteral("f.png")) << "Play" << false << QStringList{};
         QTest::newRow("the footer's station into the radio page sets them")
-            << "footer" << "radio" << stationAnswer(QStringLiteral("f.png")) << "Play" << true << QStringList{};
+            << "footer"
+            << "radio" << stationAnswer(QStringLiteral("f.png")) << "Play" << true << QStringList{};
         QTest::newRow("an episode opens the episode page, buttons untouched")
-            << "episode" << "footer" << kEpisodeAnswer << "Episode" << false << QStringList{};
+            << "episode"
+            << "footer" << kEpisodeAnswer << "Episode" << false << QStringList{};
         QTest::newRow("a radio list is built into the radio page")
-            << "footer" << "radio" << radioList(true, {"A"}, {{"x", "x"}, {"y", QString()}}) << "Radio" << true
+            << "footer"
+            << "radio" << radioList(true, {"A"}, {{"x", "x"}, {"y", QString()}}) << "Radio" << true
             << QStringList{"radio#1 ConstructPageDueLayout", "status#1 UpdatePageContentFromHistoryList 3"};
         QTest::newRow("a station without its data yields nothing")
-            << "footer" << "radio" << stationAnswer(QString()) << "" << false << QStringList{};
+            << "footer"
+            << "radio" << stationAnswer(QString()) << "" << false << QStringList{};
     }
 
     void spawn()
@@ -454,9 +465,9 @@ private Q_SLOTS:
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/spawnView"), Tests::jsonAnswer(answer));
         navigation().SetNavigationButtonsState(false, false);
         const auto result = Tests::awaitTask(navigation().SpawnViewExecute(from, to));
-        QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/common/spawnView?resource=" + to.toUtf8()
-                                               + "&spawnOriginResource=" + from.toUtf8() + "&originResource="
-                                               + to.toUtf8()}));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession + "/broadcast/common/spawnView?resource=" + to.toUtf8()
+                                    + "&spawnOriginResource=" + from.toUtf8() + "&originResource=" + to.toUtf8()}));
         QCOMPARE(result ? result->pageKind : QString(), pageKind);
         QCOMPARE(navigation().IsHomeButtonEnabled(), buttonsSet);
         QCOMPARE(m_rig->calls(), calls);
@@ -485,8 +496,10 @@ private Q_SLOTS:
                         Tests::jsonAnswer(answer));
         navigation().SetNavigationButtonsState(true, false);
         const auto result = Tests::awaitTask(navigation().SpawnViewEpisodeExecute(QStringLiteral("pc-9")));
-        QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-9"
-                                                          "?mediaType=&primaryLanguage=&includeSublists=false"}));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession
+                                    + "/broadcast/podcast/browse/HomeView/OnePodcast/pc-9"
+                                      "?mediaType=&primaryLanguage=&includeSublists=false"}));
         QCOMPARE(bool(result), opens);
         QCOMPARE(navigation().IsBackButtonEnabled(), !opens);
         QCOMPARE(navigation().IsHomeButtonEnabled(), opens);
@@ -503,7 +516,8 @@ private Q_SLOTS:
             << "flags/de.png" << QStringLiteral("https://") + host + QStringLiteral("/flags/de.png");
         QTest::newRow("an absolute flag stays") << "http://flags.example.org/de.png"
                                                 << "http://flags.example.org/de.png";
-        QTest::newRow("an empty flag stays empty") << "" << "";
+        QTest::newRow("an empty flag stays empty") << ""
+                                                   << "";
     }
 
     // A station answer opens the station page: an empty now-playing record if it had none,
@@ -514,13 +528,15 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (expected.contains(QLatin1String("%1")))
             expected = expected.arg(m_server.port());
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(stationAnswer(flag)));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"),
+                        Tests::jsonAnswer(stationAnswer(flag)));
         const auto result = Tests::awaitTask(navigation().RadioBackButtonExecute(QString()));
-        QCOMPARE(targets(), QList<QByteArray>{kSession + "/broadcast/common/back?includeSublists=false&resource=radio"});
+        QCOMPARE(targets(),
+                 QList<QByteArray>{kSession + "/broadcast/common/back?includeSublists=false&resource=radio"});
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Play"));
-        const auto station =
-            std::static_pointer_cast<Types::Radio::BroadcastRadioSingleStationEntity>(result->answer->BroadcastSingleViewAnswer);
+        const auto station = std::static_pointer_cast<Types::Radio::BroadcastRadioSingleStationEntity>(
+            result->answer->BroadcastSingleViewAnswer);
         QCOMPARE(station->data->stream->flag, expected);
         QVERIFY(station->data->CurrentlyPlaying());
         QVERIFY(navigation().IsBackButtonEnabled());
@@ -532,7 +548,8 @@ private Q_SLOTS:
     void radioBackStationWithoutData()
     {
         Tests::DiagnosticCapture capture;
-        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(stationAnswer(QString())));
+        m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"),
+                        Tests::jsonAnswer(stationAnswer(QString())));
         QVERIFY(!Tests::awaitTask(navigation().RadioBackButtonExecute(QString())));
         QVERIFY(m_rig->calls().isEmpty());
         QVERIFY(capture.shortTexts().contains(QStringLiteral("Station view without its data skipped")));
@@ -548,8 +565,8 @@ private Q_SLOTS:
         QCOMPARE(texts(result->answer->BroadcastListViewAnswer), QStringList{"a"});
         QCOMPARE(m_rig->radio().BroadcastPageState()->LatestBroadcastBreadcrumb()->text, QStringLiteral("Radio"));
         QVERIFY(navigation().IsBackButtonEnabled());
-        QCOMPARE(m_rig->calls(), (QStringList{"radio#1 ConstructPageDueLayout",
-                                              "status#1 UpdatePageContentFromHistoryList 3"}));
+        QCOMPARE(m_rig->calls(),
+                 (QStringList{"radio#1 ConstructPageDueLayout", "status#1 UpdatePageContentFromHistoryList 3"}));
     }
 
     void podcastBack_data()
@@ -557,8 +574,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("pageKind");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("a podcast goes into the episode page state")
-            << kPodcastAnswer << "Episode" << QStringList{};
+        QTest::newRow("a podcast goes into the episode page state") << kPodcastAnswer << "Episode" << QStringList{};
         QTest::newRow("a podcast list is rebuilt in place, every item kept")
             << podcastList(false, {}, {{"a", "a"}, {"b", QString()}}) << "Podcast"
             << QStringList{"podcast#1 ConstructPageDueLayout"};
@@ -572,8 +588,10 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         m_server.answer(QString::fromLatin1(kSession + "/broadcast/common/back"), Tests::jsonAnswer(answer));
         const auto result = Tests::awaitTask(navigation().PodcastBackButtonExecute(QString()));
-        QCOMPARE(targets(), (QList<QByteArray>{kSession + "/broadcast/common/back?includeSublists=false"
-                                                          "&primaryLanguage=en&mediaType=&resource=podcast"}));
+        QCOMPARE(targets(),
+                 (QList<QByteArray>{kSession
+                                    + "/broadcast/common/back?includeSublists=false"
+                                      "&primaryLanguage=en&mediaType=&resource=podcast"}));
         QCOMPARE(result ? result->pageKind : QString(), pageKind);
         QCOMPARE(m_rig->calls(), calls);
         if (pageKind == QLatin1String("Episode")) {
@@ -582,7 +600,8 @@ private Q_SLOTS:
         }
         if (pageKind == QLatin1String("Podcast")) {
             QCOMPARE(texts(result->answer->BroadcastListViewAnswer), (QStringList{"a", "b"}));
-            QCOMPARE(m_rig->podcast().BroadcastPageState()->LatestBroadcastBreadcrumb()->text, QStringLiteral("Podcast"));
+            QCOMPARE(m_rig->podcast().BroadcastPageState()->LatestBroadcastBreadcrumb()->text,
+                     QStringLiteral("Podcast"));
         }
     }
 
@@ -596,14 +615,15 @@ private Q_SLOTS:
         QTest::newRow("relative") << "flags/de.png" << s << false << "https://s1.example.com/flags/de.png";
         QTest::newRow("relative with a leading slash gets one slash")
             << "/flags/de.png" << s << false << "https://s1.example.com/flags/de.png";
-        QTest::newRow("absolute http stays") << "http://cdn.example.org/de.png" << s << false
-                                             << "http://cdn.example.org/de.png";
-        QTest::newRow("absolute https stays") << "https://cdn.example.org/de.png" << s << false
-                                              << "https://cdn.example.org/de.png";
-        QTest::newRow("scheme-relative stays") << "//cdn.example.org/de.png" << s << false << "//cdn.example.org/de.png";
+        QTest::newRow("absolute http stays")
+            << "http://cdn.example.org/de.png" << s << false << "http://cdn.example.org/de.png";
+        QTest::newRow("absolute https stays")
+            << "https://cdn.example.org/de.png" << s << false << "https://cdn.example.org/de.png";
+        QTest::newRow("scheme-relative stays")
+            << "//cdn.example.org/de.png" << s << false << "//cdn.example.org/de.png";
         QTest::newRow("empty stays") << "" << s << false << "";
-        QTest::newRow("an empty server list keeps the flag") << "flags/de.png" << QStringList{} << false
-                                                             << "flags/de.png";
+        QTest::newRow("an empty server list keeps the flag")
+            << "flags/de.png" << QStringList{} << false << "flags/de.png";
         QTest::newRow("a server list of one empty name keeps the flag")
             << "flags/de.png" << QStringList{""} << false << "flags/de.png";
         QTest::newRow("no server list keeps the flag") << "flags/de.png" << QStringList{} << true << "flags/de.png";
@@ -650,8 +670,8 @@ private Q_SLOTS:
     {
         QCOMPARE(PageNavigationViewModel::GetLatestBreadcrumb(std::nullopt, QStringLiteral("Radio"))->text,
                  QStringLiteral("Radio"));
-        QCOMPARE(PageNavigationViewModel::GetLatestBreadcrumb(QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>{},
-                                                              QStringLiteral("Podcast"))
+        QCOMPARE(PageNavigationViewModel::GetLatestBreadcrumb(
+                     QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>{}, QStringLiteral("Podcast"))
                      ->text,
                  QStringLiteral("Podcast"));
         QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>> three;

@@ -98,9 +98,8 @@ private Q_SLOTS:
         const QByteArray urlSignal = SIGNAL(navigationUrlChanged());
         QTest::newRow("the navigation URL set to its own value still notifies")
             << Setter([](PageStateModel& s) { s.SetNavigationUrl(QStringLiteral("")); }) << urlSignal << 1;
-        QTest::newRow("the selected index notifies")
-            << Setter([](PageStateModel& s) { s.SetSelectedItemIndex(-1); }) << QByteArray(SIGNAL(selectedItemIndexChanged()))
-            << 1;
+        QTest::newRow("the selected index notifies") << Setter([](PageStateModel& s) { s.SetSelectedItemIndex(-1); })
+                                                     << QByteArray(SIGNAL(selectedItemIndexChanged())) << 1;
         QTest::newRow("the breadcrumb notifies")
             << Setter([](PageStateModel& s) { s.SetLatestBroadcastBreadcrumb(nullptr); })
             << QByteArray(SIGNAL(latestBroadcastBreadcrumbChanged())) << 1;
@@ -109,9 +108,8 @@ private Q_SLOTS:
         QTest::newRow("the list margin notifies")
             << Setter([](PageStateModel& s) { s.SetListMargin(QMarginsF(0, 0, 0, 86)); })
             << QByteArray(SIGNAL(listMarginChanged())) << 1;
-        QTest::newRow("the list view notifies")
-            << Setter([](PageStateModel& s) { s.SetListViewAnswer(nullptr); }) << QByteArray(SIGNAL(listViewAnswerChanged()))
-            << 1;
+        QTest::newRow("the list view notifies") << Setter([](PageStateModel& s) { s.SetListViewAnswer(nullptr); })
+                                                << QByteArray(SIGNAL(listViewAnswerChanged())) << 1;
         QTest::newRow("the radio base path changes silently")
             << Setter([](PageStateModel& s) { s.SetBaseRadioPath(QStringLiteral("/x/")); }) << urlSignal << 0;
         QTest::newRow("the podcast base path changes silently")

@@ -19,7 +19,7 @@ class CorvaneViewModel;
 namespace Corvane::ViewModel::Ports {
 class PageHost;
 class WindowState;
-}
+} // namespace Corvane::ViewModel::Ports
 
 namespace Corvane::ViewModel::Modules::Size {
 

@@ -278,15 +278,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("reloaded");
         QTest::addColumn<bool>("sendsColumns");
-        QTest::newRow("the dashboard always reloads and sends its columns")
-            << "dashboardPage" << "List" << "dashboard" << true;
-        QTest::newRow("the radio page reloads in the tile layouts") << "radioPage" << "SmallTiles" << "radio" << true;
-        QTest::newRow("the radio page in the list layout reloads nothing and asks for -1")
-            << "radioPage" << "List" << "" << false;
-        QTest::newRow("the podcast page reloads in the tile layouts")
-            << "podcastPage" << "LargeTiles" << "podcast" << true;
-        QTest::newRow("the podcast page in the list layout reloads nothing") << "podcastPage" << "List" << "" << false;
-        QTest::newRow("another page reloads nothing") << "episodePage" << "SpacedTiles" << "" << true;
+        QTest::newRow("the dashboard always reloads and sends its columns") << "dashboardPage"
+                                                                            << "List"
+                                                                            << "dashboard" << true;
+        QTest::newRow("the radio page reloads in the tile layouts") << "radioPage"
+                                                                    << "SmallTiles"
+                                                                    << "radio" << true;
+        QTest::newRow("the radio page in the list layout reloads nothing and asks for -1") << "radioPage"
+                                                                                           << "List"
+                                                                                           << "" << false;
+        QTest::newRow("the podcast page reloads in the tile layouts") << "podcastPage"
+                                                                      << "LargeTiles"
+                                                                      << "podcast" << true;
+        QTest::newRow("the podcast page in the list layout reloads nothing") << "podcastPage"
+                                                                             << "List"
+                                                                             << "" << false;
+        QTest::newRow("another page reloads nothing") << "episodePage"
+                                                      << "SpacedTiles"
+                                                      << "" << true;
     }
 
     void reloadByPageAndLayout()
@@ -304,8 +313,8 @@ private Q_SLOTS:
         QCOMPARE(size().GetActualColumnNumber(), sendsColumns ? int((1000 - kPadding) / int(kDesktopTileWidth)) : -1);
         m_views->log->clear();
         QCoro::waitFor(size().ApplyNewParameters());
-        const QStringList expected =
-            reloaded.isEmpty() ? QStringList{} : QStringList{reloaded + QStringLiteral("#1 RefreshPage")};
+        const QStringList expected = reloaded.isEmpty() ? QStringList{}
+                                                        : QStringList{reloaded + QStringLiteral("#1 RefreshPage")};
         QCOMPARE(*m_views->log, expected);
     }
 
