@@ -25,6 +25,8 @@ public:
     // "EpisodePage", "RecordPage" or "SigninPage" opens that page with the parameter; any other
     // name, or no frame yet, does nothing.
     void NavigateTo(const QString& pageName, const QVariant& parameter);
+    // The frame handed over, for the pages outside the eight names; none before that.
+    Ports::FrameHost* Frame() const { return frameHost; }
 
 private:
     Ports::FrameHost* frameHost = nullptr;

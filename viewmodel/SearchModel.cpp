@@ -22,4 +22,16 @@ void SearchModel::SetPodcastSearchQuery(const QString& value)
     Q_EMIT podcastSearchQueryChanged();
 }
 
+void SearchModel::ClearRadioSearchQuery()
+{
+    if (!radioSearchQuery.isEmpty())
+        SetRadioSearchQuery(QStringLiteral(""));
+}
+
+void SearchModel::ClearPodcastSearchQuery()
+{
+    if (!podcastSearchQuery.isEmpty())
+        SetPodcastSearchQuery(QStringLiteral(""));
+}
+
 } // namespace Corvane::ViewModel

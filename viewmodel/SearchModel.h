@@ -25,6 +25,9 @@ public:
     void SetRadioSearchQuery(const QString& value);
     QString PodcastSearchQuery() const { return podcastSearchQuery; }
     void SetPodcastSearchQuery(const QString& value);
+    // Empties the text and notifies; an empty text stays and raises nothing.
+    void ClearRadioSearchQuery();
+    void ClearPodcastSearchQuery();
 
 Q_SIGNALS:
     void isMoovingFromSingleChanged();
