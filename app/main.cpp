@@ -1,5 +1,6 @@
 // corvane: the app. A second start hands its launch to the running app over the session bus.
 
+#include "api/services/AppServices.h"
 #include "platform/app/DisplayCheck.h"
 #include "platform/app/ProcessLifetime.h"
 #include "views/app/AppProcess.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
     QGuiApplication application(argc, argv);
     const Platform::ProcessLifetime lifetime;
+    const Api::AppServices services;
 
     Views::AppProcess::Options options;
     // Test switches of the app's own tests.
