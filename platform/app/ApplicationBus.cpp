@@ -52,7 +52,8 @@ ApplicationBus::Claim ApplicationBus::claim(const QString& action, const QString
     // The object is in place before the name is ours, so no call to the name finds nothing.
     if (!m_registered)
         m_registered = bus.registerObject(AppIdentity::ObjectPath, this, QDBusConnection::ExportAdaptors);
-    const auto reply = bus.interface()->registerService(AppIdentity::ApplicationId, QDBusConnectionInterface::DontQueueService,
+    const auto reply = bus.interface()->registerService(AppIdentity::ApplicationId,
+                                                        QDBusConnectionInterface::DontQueueService,
                                                         QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_owned = true;
@@ -63,9 +64,9 @@ ApplicationBus::Claim ApplicationBus::claim(const QString& action, const QString
         m_registered = false;
     }
 
-    QDBusMessage call = QDBusMessage::createMethodCall(AppIdentity::ApplicationId, AppIdentity::ObjectPath, kApplicationInterface,
-                                                       action.isEmpty() ? QStringLiteral("Activate")
-                                                                        : QStringLiteral("ActivateAction"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        AppIdentity::ApplicationId, AppIdentity::ObjectPath, kApplicationInterface,
+        action.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("ActivateAction"));
     if (action.isEmpty())
         call << platformData();
     else

@@ -9,7 +9,8 @@ QStringList ApplicationInterface::texts(const QVariantList& parameter)
     QStringList result;
     for (const QVariant& value : parameter) {
         const QVariant inner = value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
-        result.append(inner.metaType() == QMetaType::fromType<QString>() ? inner.toString() : QString(QLatin1String("")));
+        result.append(inner.metaType() == QMetaType::fromType<QString>() ? inner.toString()
+                                                                         : QString(QLatin1String("")));
     }
     return result;
 }

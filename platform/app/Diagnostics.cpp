@@ -72,7 +72,7 @@ void installHandlers()
     stack.ss_size = altStack.size();
     // A stack overflow leaves no stack for the handler but this one (of the main thread).
     ::sigaltstack(&stack, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
@@ -90,7 +90,8 @@ std::vector<char>* bytes(const QByteArray& text)
 
 } // namespace
 
-bool Diagnostics::install(const QString& folder, const QString& appId, const QString& version, const QString& description)
+bool Diagnostics::install(const QString& folder, const QString& appId, const QString& version,
+                          const QString& description)
 {
     if (!QDir().mkpath(folder))
         return false;
@@ -100,9 +101,8 @@ bool Diagnostics::install(const QString& folder, const QString& appId, const QSt
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const QByteArray heading = QStringLiteral("Corvane %1 ended by a fatal signal\nApp id: %2\nSignal: ")
-                                   .arg(version, appId)
-                                   .toUtf8();
+    const QByteArray heading =
+        QStringLiteral("Corvane %1 ended by a fatal signal\nApp id: %2\nSignal: ").arg(version, appId).toUtf8();
     const QByteArray body = QByteArray("\n") + LogHeading + description.toUtf8();
 
     finish();

@@ -27,7 +27,8 @@ public:
     // Opens this run's report file in folder (made when missing) and installs the handlers;
     // a second call replaces the text and the file. False when the file cannot be made (the
     // handlers are then not installed).
-    static bool install(const QString& folder, const QString& appId, const QString& version, const QString& description);
+    static bool install(const QString& folder, const QString& appId, const QString& version,
+                        const QString& description);
     // Closes and removes the report file of this run when nothing was written into it.
     static void finish();
     // The path of this run's report file; empty before install.

@@ -101,7 +101,7 @@ void QuitPath::watchSignals()
             requestQuit(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"));
         });
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -1,4 +1,5 @@
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/AppChildEnvironment.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -26,11 +27,7 @@ struct AppUnderX {
 
     void start(const QProcessEnvironment& extra)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
+        QProcessEnvironment env = Corvane::Tests::appChildEnvironment(home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // Two findings in system libraries of the X path, not ours to mend, are off for this
         // child (the offscreen runs of the other tests keep both checks): the X keyboard
@@ -64,12 +61,6 @@ struct AppUnderX {
             process.waitForReadyRead(200);
         }
     }
-
-    QString log() const
-    {
-        QFile file(home.path() + QStringLiteral("/Music/Corvane Logs/log-1.txt"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 };
 
 } // namespace
@@ -96,7 +87,8 @@ private Q_SLOTS:
         app.start(extra);
         QVERIFY2(app.process.waitForStarted(), qPrintable(app.process.errorString()));
 
-        const auto pid = app.waitFor(QRegularExpression(QStringLiteral("^pid (\\d+)$"), QRegularExpression::MultilineOption));
+        const auto pid = app.waitFor(
+            QRegularExpression(QStringLiteral("^pid (\\d+)$"), QRegularExpression::MultilineOption));
         QVERIFY2(pid.hasMatch(), qPrintable(app.printed));
         app.pid = pid.captured(1).toLongLong();
         const QString number = QStringLiteral("(-?[\\d.]+)");
@@ -110,7 +102,8 @@ private Q_SLOTS:
         QVERIFY2(frame.hasMatch(), qPrintable(app.printed));
         QCOMPARE(frame.captured(3).toDouble(), 1024.0);
         QCOMPARE(frame.captured(4).toDouble(), 720.0);
-        QVERIFY2(app.printed.contains(QStringLiteral("picture ") + picture + QStringLiteral(" saved")), qPrintable(app.printed));
+        QVERIFY2(app.printed.contains(QStringLiteral("picture ") + picture + QStringLiteral(" saved")),
+                 qPrintable(app.printed));
 
         const QImage image(picture);
         QCOMPARE(image.size(), QSize(1024, 720));
@@ -125,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(app.process.waitForFinished(30000));
         QCOMPARE(app.process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(app.process.exitCode() == 0, app.process.readAllStandardError().constData());
-        const QString log = app.log();
+        const QString log = Corvane::Tests::appChildLog(app.home.path());
         QVERIFY2(log.contains(QStringLiteral("Application started after NotRunning")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("Corvane " CORVANE_VERSION " ")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("The app is ending (SIGTERM)")), qPrintable(log));

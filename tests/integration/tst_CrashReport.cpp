@@ -1,4 +1,5 @@
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/AppChildEnvironment.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -15,15 +16,10 @@ namespace {
 
 QProcessEnvironment appEnvironment(const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home + QStringLiteral("/no-bus"));
+    QProcessEnvironment env = Corvane::Tests::appChildEnvironment(home);
     // The sanitizer's own report would come first and end the process its own way.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:handle_segv=0:handle_abort=0:allow_user_segv_handler=1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               QStringLiteral("detect_leaks=0:handle_segv=0:handle_abort=0:allow_user_segv_handler=1"));
     return env;
 }
 
@@ -32,8 +28,6 @@ QString readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
-
-QString logOf(const QString& home) { return readFile(home + QStringLiteral("/Music/Corvane Logs/log-1.txt")); }
 
 QStringList reportsOf(const QString& home)
 {
@@ -61,8 +55,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("musicFolderBlocked");
         QTest::addColumn<QString>("logText"); // what follows the heading
         QTest::newRow("SIGSEGV with the run before's log")
-            << QStringLiteral("segv") << int(SIGSEGV) << QByteArray("\r\n[2026-01-01 10-00-00]: the run before\r\n") << false
-            << QStringLiteral("\r\n[2026-01-01 10-00-00]: the run before\r\n");
+            << QStringLiteral("segv") << int(SIGSEGV) << QByteArray("\r\n[2026-01-01 10-00-00]: the run before\r\n")
+            << false << QStringLiteral("\r\n[2026-01-01 10-00-00]: the run before\r\n");
         QTest::newRow("std::terminate ends in SIGABRT")
             << QStringLiteral("terminate") << int(SIGABRT) << QByteArray("older lines\r\n") << false
             << QStringLiteral("older lines\r\n");
@@ -122,8 +116,10 @@ private Q_SLOTS:
         next.setProcessEnvironment(appEnvironment(home.path()));
         next.start(QStringLiteral(CORVANE_APP_BINARY), {});
         QVERIFY(next.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(home.path()).contains(QStringLiteral("An earlier run left a crash report: ") + reports.first()),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Corvane::Tests::appChildLog(home.path())
+                .contains(QStringLiteral("An earlier run left a crash report: ") + reports.first()),
+            30000);
         next.terminate();
         QVERIFY(next.waitForFinished(30000));
         QCOMPARE(next.exitCode(), 0);
@@ -144,9 +140,11 @@ private Q_SLOTS:
         app.setProcessEnvironment(appEnvironment(home.path()));
         app.start(QStringLiteral(CORVANE_APP_BINARY), {});
         QVERIFY(app.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(home.path()).contains(QStringLiteral("Main window opened")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Corvane::Tests::appChildLog(home.path()).contains(QStringLiteral("Main window opened")), 30000);
         QCOMPARE(reportsOf(home.path()).size(), 1); // this run's, still empty
-        QVERIFY(!logOf(home.path()).contains(QStringLiteral("An earlier run left a crash report")));
+        QVERIFY(
+            !Corvane::Tests::appChildLog(home.path()).contains(QStringLiteral("An earlier run left a crash report")));
         app.terminate();
         QVERIFY(app.waitForFinished(30000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);

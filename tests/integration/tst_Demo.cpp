@@ -1,4 +1,5 @@
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/AppChildEnvironment.h"
 #include "tests/support/IcecastServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -80,14 +81,7 @@ private Q_SLOTS:
             file.write(settingsBefore);
         }
         QProcess demo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus"));
-        demo.setProcessEnvironment(env);
+        demo.setProcessEnvironment(Corvane::Tests::appChildEnvironment(home.path()));
         QStringList arguments{QStringLiteral("--quit-after-first-frame")};
         const QString own = home.path() + QStringLiteral("/Demo Out");
         if (ownFolder)
@@ -101,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
         const QString printed = QString::fromUtf8(demo.readAllStandardOutput());
         QVERIFY2(demo.exitCode() == 0, qPrintable(printed + QString::fromUtf8(demo.readAllStandardError())));
-        QVERIFY2(peers.size() >= 2, qPrintable(QStringLiteral("peers seen: %1").arg(peers.size()))); // icecast2 and ezstream
+        QVERIFY2(peers.size() >= 2,
+                 qPrintable(QStringLiteral("peers seen: %1").arg(peers.size()))); // icecast2 and ezstream
         for (const qint64 pid : std::as_const(peers))
             QTRY_VERIFY2(!alive(pid), qPrintable(QStringLiteral("peer %1 still runs").arg(pid)));
 

@@ -1,4 +1,5 @@
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/AppChildEnvironment.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -19,24 +20,6 @@ namespace {
 const QString kName = QStringLiteral("com.corvane.Corvane");
 const QString kPath = QStringLiteral("/com/corvane/Corvane");
 
-QProcessEnvironment appEnvironment(const QString& home, const QString& busAddress)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-    return env;
-}
-
-QString logOf(const QString& home)
-{
-    QFile file(home + QStringLiteral("/Music/Corvane Logs/log-1.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // gdbus as another client of the session would call the app.
 QProcess* gdbusCall(const QString& busAddress, const QString& path, const QString& method, const QStringList& arguments)
 {
@@ -44,10 +27,11 @@ QProcess* gdbusCall(const QString& busAddress, const QString& path, const QStrin
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     process->setProcessEnvironment(env);
-    process->start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                                                        kName, QStringLiteral("--object-path"), path, QStringLiteral("--method"),
-                                                        QStringLiteral("org.freedesktop.Application.") + method}
-                                                + arguments);
+    process->start(QStringLiteral("gdbus"),
+                   QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), kName,
+                               QStringLiteral("--object-path"), path, QStringLiteral("--method"),
+                               QStringLiteral("org.freedesktop.Application.") + method}
+                       + arguments);
     process->waitForFinished(30000);
     return process;
 }
@@ -64,12 +48,13 @@ private Q_SLOTS:
             QSKIP("gdbus is not installed");
         QVERIFY(m_bus.start());
         QVERIFY(m_home.isValid());
-        m_first.setProcessEnvironment(appEnvironment(m_home.path(), m_bus.address()));
+        m_first.setProcessEnvironment(Corvane::Tests::appChildEnvironment(m_home.path(), m_bus.address()));
         m_first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_first.start(QStringLiteral(CORVANE_APP_BINARY), {});
         QVERIFY(m_first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(kName).value(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(m_home.path()).contains(QStringLiteral("Main window opened")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Corvane::Tests::appChildLog(m_home.path()).contains(QStringLiteral("Main window opened")), 30000);
     }
 
     void cleanupTestCase()
@@ -85,14 +70,15 @@ private Q_SLOTS:
     void secondStartHandsItsTileOver()
     {
         QProcess second;
-        second.setProcessEnvironment(appEnvironment(m_home.path(), m_bus.address()));
+        second.setProcessEnvironment(Corvane::Tests::appChildEnvironment(m_home.path(), m_bus.address()));
         second.start(QStringLiteral(CORVANE_APP_BINARY), {"--tile-args", "radio", "--tile-id", "X"});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(m_home.path()).contains(QStringLiteral("Launch parameters waiting for the main page: radio X")),
+        QTRY_VERIFY_WITH_TIMEOUT(Corvane::Tests::appChildLog(m_home.path())
+                                     .contains(QStringLiteral("Launch parameters waiting for the main page: radio X")),
                                  30000);
-        const QString log = logOf(m_home.path());
+        const QString log = Corvane::Tests::appChildLog(m_home.path());
         QCOMPARE(log.count(QStringLiteral("Main window opened")), 1);
         // The later start neither rotated the log nor repeated the one-time steps.
         QCOMPARE(log.count(QStringLiteral("Application started after")), 1);
@@ -101,10 +87,13 @@ private Q_SLOTS:
 
     void activateFromAnotherClient()
     {
-        std::unique_ptr<QProcess> call(gdbusCall(m_bus.address(), kPath, QStringLiteral("Activate"), {QStringLiteral("{}")}));
+        std::unique_ptr<QProcess> call(
+            gdbusCall(m_bus.address(), kPath, QStringLiteral("Activate"), {QStringLiteral("{}")}));
         QCOMPARE(call->exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(m_home.path()).contains(QStringLiteral("App activated by a later start")), 30000);
-        QCOMPARE(logOf(m_home.path()).count(QStringLiteral("Main window opened")), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Corvane::Tests::appChildLog(m_home.path()).contains(QStringLiteral("App activated by a later start")),
+            30000);
+        QCOMPARE(Corvane::Tests::appChildLog(m_home.path()).count(QStringLiteral("Main window opened")), 1);
     }
 
     // What a call carries is checked as the command line is: the exact kinds, an id within the cap.
@@ -118,8 +107,9 @@ private Q_SLOTS:
         QTest::newRow("an id with a line break stays one log line")
             << QStringLiteral("'radio'") << QStringLiteral("[<'7\\r\\nforged'>]")
             << QStringLiteral("Launch parameters waiting for the main page: radio 7%0D%0Aforged");
-        QTest::newRow("the kind's letter case counts") << QStringLiteral("'Radio'") << QStringLiteral("[<'1'>]")
-                                                       << QStringLiteral("A later start's tile was refused: the tile kind");
+        QTest::newRow("the kind's letter case counts")
+            << QStringLiteral("'Radio'") << QStringLiteral("[<'1'>]")
+            << QStringLiteral("A later start's tile was refused: the tile kind");
         QTest::newRow("a parameter that is no text")
             << QStringLiteral("'radio'") << QStringLiteral("[<int32 5>]")
             << QStringLiteral("A later start's tile was refused: the tile has no id");
@@ -129,16 +119,17 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, parameter);
         QFETCH(QString, logged);
-        const qsizetype before = logOf(m_home.path()).count(logged);
+        const qsizetype before = Corvane::Tests::appChildLog(m_home.path()).count(logged);
         std::unique_ptr<QProcess> call(gdbusCall(m_bus.address(), kPath, QStringLiteral("ActivateAction"),
                                                  {action, parameter, QStringLiteral("{}")}));
         QVERIFY2(call->exitCode() == 0, call->readAllStandardError().constData());
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(m_home.path()).count(logged) == before + 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Corvane::Tests::appChildLog(m_home.path()).count(logged) == before + 1, 30000);
     }
 
     void onlyTheAppsObjectPathAnswers()
     {
-        std::unique_ptr<QProcess> call(gdbusCall(m_bus.address(), QStringLiteral("/"), QStringLiteral("Activate"), {QStringLiteral("{}")}));
+        std::unique_ptr<QProcess> call(
+            gdbusCall(m_bus.address(), QStringLiteral("/"), QStringLiteral("Activate"), {QStringLiteral("{}")}));
         QVERIFY(call->exitCode() != 0);
     }
 
@@ -147,12 +138,15 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         QProcess alone;
-        alone.setProcessEnvironment(appEnvironment(home.path(), QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus")));
+        alone.setProcessEnvironment(Corvane::Tests::appChildEnvironment(
+            home.path(), QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus")));
         alone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         alone.start(QStringLiteral(CORVANE_APP_BINARY), {});
         QVERIFY(alone.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logOf(home.path()).contains(QStringLiteral("No session bus: the app runs alone")), 30000);
-        QVERIFY(logOf(home.path()).contains(QStringLiteral("Main window opened")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Corvane::Tests::appChildLog(home.path()).contains(QStringLiteral("No session bus: the app runs alone")),
+            30000);
+        QVERIFY(Corvane::Tests::appChildLog(home.path()).contains(QStringLiteral("Main window opened")));
         alone.terminate();
         QVERIFY(alone.waitForFinished(30000));
         QCOMPARE(alone.exitCode(), 0);

@@ -1,7 +1,10 @@
+#include "api/requests/Core.h"
 #include "common/HouseKeeper.h"
 #include "common/files/FolderWorker.h"
 #include "common/files/TemporaryRecording.h"
 #include "common/log/ImprovedLogger.h"
+#include "common/settings/LocalSettings.h"
+#include "common/settings/SettingsAccess.h"
 #include "platform/app/RunMarker.h"
 #include "platform/storage/AppFolders.h"
 #include "tests/helpers/TestMain.h"
@@ -18,8 +21,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <memory>
@@ -97,7 +100,8 @@ private Q_SLOTS:
         QTest::newRow("a first start rotates") << QByteArray() << QStringLiteral("NotRunning") << false;
         QTest::newRow("a run that ended running (a crash) rotates")
             << QByteArray("running 999999999 x\n") << QStringLiteral("NotRunning") << false;
-        QTest::newRow("a run closed in order rotates") << QByteArray("closed 1 x\n") << QStringLiteral("ClosedByUser") << false;
+        QTest::newRow("a run closed in order rotates")
+            << QByteArray("closed 1 x\n") << QStringLiteral("ClosedByUser") << false;
         QTest::newRow("a run ended while suspended appends")
             << QByteArray("suspended 999999999 x\n") << QStringLiteral("Terminated") << true;
     }
@@ -115,7 +119,8 @@ private Q_SLOTS:
         const QString log = currentLog();
         QVERIFY2(log.contains(QStringLiteral("Application started after ") + state), qPrintable(log));
         QCOMPARE(log.contains(QStringLiteral("the run before")), appended);
-        QCOMPARE(readFile(logFolder() + QStringLiteral("/log-2.txt")).contains(QStringLiteral("the run before")), !appended);
+        QCOMPARE(readFile(logFolder() + QStringLiteral("/log-2.txt")).contains(QStringLiteral("the run before")),
+                 !appended);
         QVERIFY(fixture.app->IsLaunched());
         QVERIFY(fixture.app->MainWindow());
         QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
@@ -184,7 +189,8 @@ private Q_SLOTS:
         QVERIFY(!fixture.app->IsLaunched());
         QVERIFY(fixture.app->MainWindow());
         QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
-        QVERIFY2(capture.shortTexts().contains(QStringLiteral("The launch failed")), qPrintable(capture.lines().join(u'\n')));
+        QVERIFY2(capture.shortTexts().contains(QStringLiteral("The launch failed")),
+                 qPrintable(capture.lines().join(u'\n')));
 
         QVERIFY(QFile::remove(reports));
         LaunchActivatedEventArgs later;
@@ -198,6 +204,31 @@ private Q_SLOTS:
         const QString log = currentLog();
         QVERIFY2(log.contains(QStringLiteral("Application started after Running")), qPrintable(log));
         QCOMPARE(log.count(QStringLiteral("Main window opened")), 0); // the window was opened before the log
+    }
+
+    // The first start stores the device family (a stored MOBILE is kept) and the app version
+    // as four numbers.
+    void startUpValues_data()
+    {
+        QTest::addColumn<QString>("storedFamily"); // null: none stored
+        QTest::addColumn<Common::DeviceFamily>("family");
+        QTest::newRow("none stored: the desktop") << QString() << Common::DeviceFamily::DESKTOP;
+        QTest::newRow("a stored MOBILE is kept") << Common::LocalSettings::DeviceFamilyText(Common::DeviceFamily::MOBILE)
+                                                 << Common::DeviceFamily::MOBILE;
+        QTest::newRow("anything else becomes the desktop") << QStringLiteral("Windows.Xbox") << Common::DeviceFamily::DESKTOP;
+    }
+    void startUpValues()
+    {
+        QFETCH(QString, storedFamily);
+        QFETCH(Common::DeviceFamily, family);
+        Common::SettingsAccess::container().setText(QStringLiteral("DeviceFamily"), storedFamily);
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.5.0.17"));
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QCoreApplication::setApplicationVersion(version);
+        QCOMPARE(Common::LocalSettings::GetDeviceFamily(), family);
+        QCOMPARE(Api::Core::CorvaneVersion(), QStringLiteral("2.5.0.17"));
     }
 
     // A launch from a tile without an id brings no launch parameters.
@@ -214,8 +245,8 @@ private Q_SLOTS:
     // made since it began stays.
     void cleanUpLeavesThisRunsRingFiles()
     {
-        const QString folder =
-            Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+        const QString folder = Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                            QStringLiteral("individual"));
         QVERIFY(!folder.isEmpty());
         const auto ringName = [] {
             return Common::TemporaryRecording::prefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -16,16 +16,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tileId");
         QTest::addColumn<QStringList>("ignored");
         const QString program = QStringLiteral("corvane");
-        QTest::newRow("a plain start has no parameters") << QStringList{program} << QString() << QString() << QStringList{};
+        QTest::newRow("a plain start has no parameters")
+            << QStringList{program} << QString() << QString() << QStringList{};
         QTest::newRow("a radio tile without an id gives none")
             << QStringList{program, "--tile-args", "radio", "--tile-id", ""} << QString() << QString() << QStringList{};
         QTest::newRow("a radio tile without the id option gives none")
             << QStringList{program, "--tile-args", "radio"} << QString() << QString() << QStringList{};
-        QTest::newRow("a podcast tile with its id") << QStringList{program, "--tile-args", "podcast", "--tile-id", "42"}
-                                                    << QStringLiteral("podcast") << QStringLiteral("42") << QStringList{};
+        QTest::newRow("a podcast tile with its id")
+            << QStringList{program, "--tile-args", "podcast", "--tile-id", "42"} << QStringLiteral("podcast")
+            << QStringLiteral("42") << QStringList{};
         QTest::newRow("the joined form of the options")
-            << QStringList{program, "--tile-args=radio", "--tile-id=1001"} << QStringLiteral("radio") << QStringLiteral("1001")
-            << QStringList{};
+            << QStringList{program, "--tile-args=radio", "--tile-id=1001"} << QStringLiteral("radio")
+            << QStringLiteral("1001") << QStringList{};
         QTest::newRow("the kind's letter case counts") << QStringList{program, "--tile-args", "Radio", "--tile-id", "1"}
                                                        << QString() << QString() << QStringList{};
         QTest::newRow("an unknown kind gives none") << QStringList{program, "--tile-args", "episode", "--tile-id", "1"}
@@ -33,13 +35,15 @@ private Q_SLOTS:
         QTest::newRow("unknown options are ignored, the tile pair still counts")
             << QStringList{program, "--fullscreen", "--tile-args", "radio", "--tile-id", "7", "--x=1"}
             << QStringLiteral("radio") << QStringLiteral("7") << QStringList{"--fullscreen", "--x"};
-        QTest::newRow("loose words are ignored") << QStringList{program, "file.mp3"} << QString() << QString()
-                                                 << QStringList{"file.mp3"};
+        QTest::newRow("loose words are ignored")
+            << QStringList{program, "file.mp3"} << QString() << QString() << QStringList{"file.mp3"};
         QTest::newRow("an id at the length cap is taken")
-            << QStringList{program, "--tile-args", "radio", "--tile-id", QString(LaunchArguments::MaxTileIdLength, u'9')}
+            << QStringList{program, "--tile-args", "radio", "--tile-id",
+                           QString(LaunchArguments::MaxTileIdLength, u'9')}
             << QStringLiteral("radio") << QString(LaunchArguments::MaxTileIdLength, u'9') << QStringList{};
         QTest::newRow("an id over the length cap gives none")
-            << QStringList{program, "--tile-args", "radio", "--tile-id", QString(LaunchArguments::MaxTileIdLength + 1, u'9')}
+            << QStringList{program, "--tile-args", "radio", "--tile-id",
+                           QString(LaunchArguments::MaxTileIdLength + 1, u'9')}
             << QString() << QString() << QStringList{};
         QTest::newRow("an id is kept as it came, to be encoded where it is sent")
             << QStringList{program, "--tile-args", "radio", "--tile-id", "a&b=c/../d"} << QStringLiteral("radio")
@@ -82,7 +86,8 @@ private Q_SLOTS:
         QTest::newRow("podcast with its id") << QStringLiteral("podcast") << QStringList{"42"} << true;
         QTest::newRow("the action's letter case counts") << QStringLiteral("Podcast") << QStringList{"42"} << false;
         QTest::newRow("no id") << QStringLiteral("radio") << QStringList{} << false;
-        QTest::newRow("an empty id (a parameter that was no text)") << QStringLiteral("radio") << QStringList{""} << false;
+        QTest::newRow("an empty id (a parameter that was no text)")
+            << QStringLiteral("radio") << QStringList{""} << false;
         QTest::newRow("another action") << QStringLiteral("quit") << QStringList{"1"} << false;
         QTest::newRow("an id over the cap")
             << QStringLiteral("radio") << QStringList{QString(LaunchArguments::MaxTileIdLength + 1, u'1')} << false;

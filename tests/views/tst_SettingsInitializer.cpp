@@ -35,7 +35,10 @@ Stored with(Stored base, const Stored& changes)
     return base;
 }
 
-QString historyFile() { return Platform::AppFolders::localFolder() + QStringLiteral("/Settings/EpisodeDownloadingHistory.txt"); }
+QString historyFile()
+{
+    return Platform::AppFolders::localFolder() + QStringLiteral("/Settings/EpisodeDownloadingHistory.txt");
+}
 
 } // namespace
 
@@ -67,8 +70,9 @@ private Q_SLOTS:
         QTest::newRow("the user's flag off and length stay")
             << Stored{{QStringLiteral("UseMinimumLengthOfRecordedSong"), QStringLiteral("0")},
                       {QStringLiteral("MinimumLengthOfRecordedSong"), QStringLiteral("90")}}
-            << with(kAllDefaults, {{QStringLiteral("UseMinimumLengthOfRecordedSong"), QStringLiteral("0")},
-                                   {QStringLiteral("MinimumLengthOfRecordedSong"), QStringLiteral("90")}});
+            << with(kAllDefaults,
+                    {{QStringLiteral("UseMinimumLengthOfRecordedSong"), QStringLiteral("0")},
+                     {QStringLiteral("MinimumLengthOfRecordedSong"), QStringLiteral("90")}});
     }
     void defaults()
     {
@@ -95,12 +99,20 @@ private Q_SLOTS:
             settings.setText(it.key(), it.value());
         SettingsInitializer::InitializeDefaultSettings();
         const QString file = settings.filePath();
-        const QByteArray bytesBefore = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray bytesBefore = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         const QDateTime changedBefore = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
 
         SettingsInitializer::InitializeDefaultSettings();
 
-        const QByteArray bytesAfter = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray bytesAfter = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         QCOMPARE(bytesAfter, bytesBefore);
         QCOMPARE(QFileInfo(file).fileTime(QFileDevice::FileModificationTime), changedBefore);
     }

@@ -8,7 +8,6 @@
 
 #include "api/services/AppServices.h"
 #include "common/files/FolderWorker.h"
-#include "platform/app/DisplayCheck.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
@@ -35,14 +34,9 @@ void say(const QString& line)
 
 int main(int argc, char* argv[])
 {
-    if (!Platform::DisplayCheck::hasDisplay()) {
-        std::fprintf(stderr, "%s\n", qPrintable(Platform::DisplayCheck::missingDisplayMessage(
-                                         QStringLiteral("make run"), QStringLiteral("make run"))));
+    if (!Views::AppProcess::prepare(QStringLiteral("corvane-demo"), QStringLiteral("make run"),
+                                    QStringLiteral(CORVANE_VERSION)))
         return 1;
-    }
-    QGuiApplication::setApplicationName(QStringLiteral("Corvane"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Corvane"));
     QGuiApplication application(argc, argv);
     const Platform::ProcessLifetime lifetime;
 
@@ -103,7 +97,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "corvane-demo: recordings folder %s: %s\n", qPrintable(out), failure.what());
         return 1;
     }
-    say(QStringLiteral("catalogue server https://%1, stream %2").arg(peers.catalogueServer(), peers.streamUrl().toString()));
+    say(QStringLiteral("catalogue server https://%1, stream %2")
+            .arg(peers.catalogueServer(), peers.streamUrl().toString()));
     say(QStringLiteral("recordings go to %1").arg(out));
 
     const int code = Views::AppProcess::run(appArguments, options);

@@ -58,10 +58,10 @@ QString describe(const LaunchParameters& parameters)
 App::App() : App(Options{}) {}
 
 App::App(Options options, QObject* parent)
-    : QObject(parent)
-    , m_runMarker(options.runMarker ? *options.runMarker : Platform::RunMarker::instance())
-    , m_mainWindowUrl(options.mainWindow.isEmpty() ? ViewsModule::qmlUrl(QStringLiteral("Main.qml")) : options.mainWindow)
-    , m_sleepWatcher(std::make_unique<Platform::SleepWatcher>(options.sleepBusAddress))
+    : QObject(parent), m_runMarker(options.runMarker ? *options.runMarker : Platform::RunMarker::instance()),
+      m_mainWindowUrl(options.mainWindow.isEmpty() ? ViewsModule::qmlUrl(QStringLiteral("Main.qml"))
+                                                   : options.mainWindow),
+      m_sleepWatcher(std::make_unique<Platform::SleepWatcher>(options.sleepBusAddress))
 {
     // The stored theme style (its default is stored on first read); the skin of the window's
     // engine turns it into the light or dark look.
@@ -148,8 +148,7 @@ QCoro::Task<> App::App_Resuming()
     appResumed = true;
     appSuspended = false;
     m_runMarker.markResumed();
-    co_await Platform::runOnPool(
-        [] { return ImprovedLogger::Instance().OpenLog(true, QString(LOG_NAME), true); });
+    co_await Platform::runOnPool([] { return ImprovedLogger::Instance().OpenLog(true, QString(LOG_NAME), true); });
 }
 
 void App::App_EnteredBackground()
@@ -195,14 +194,14 @@ void App::SetDeviceFamilyType()
     if (Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE)
         return;
     Common::LocalSettings::SetDeviceFamily(family == u"Windows.Mobile" ? Common::DeviceFamily::MOBILE
-                                                                        : Common::DeviceFamily::DESKTOP);
+                                                                       : Common::DeviceFamily::DESKTOP);
 }
 
 void App::InitHockeyApp()
 {
     const QString folder = Common::FolderWorker().GetFolderForLogging();
-    const QString logText =
-        folder.isNull() ? QStringLiteral("Library log folder error") : ReadLogSafe(folder, QStringLiteral("log-1.txt"));
+    const QString logText = folder.isNull() ? QStringLiteral("Library log folder error")
+                                            : ReadLogSafe(folder, QStringLiteral("log-1.txt"));
     const QString reports = Platform::AppFolders::localFolder() + QStringLiteral("/Crash Reports");
     m_earlierCrashReports = Platform::Diagnostics::earlierReports(reports);
     const QString appId = Common::AppConfig::Instance().getString(Common::AppConfig::keys::HockeyAppId);
@@ -233,8 +232,8 @@ QCoro::Task<> App::StartWithParameters(std::optional<LaunchParameters> launchPar
         Api::Core::SetCorvaneVersion(
             QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]));
         co_await StartLogging(executionState);
-        log(QStringLiteral("Corvane %1 (%2) started on %3").arg(Api::Core::CorvaneVersion(), Platform::SystemInfo::architecture(),
-                                                              QSysInfo::prettyProductName()));
+        log(QStringLiteral("Corvane %1 (%2) started on %3")
+                .arg(Api::Core::CorvaneVersion(), Platform::SystemInfo::architecture(), QSysInfo::prettyProductName()));
         for (const QString& report : std::as_const(m_earlierCrashReports))
             log(QStringLiteral("An earlier run left a crash report: ") + report);
     }
@@ -310,16 +309,11 @@ QString App::ReadLogSafe(const QString& destinationFolder, const QString& logFil
 QString App::ExecutionStateName(ExecutionState state)
 {
     switch (state) {
-    case ExecutionState::NotRunning:
-        return QStringLiteral("NotRunning");
-    case ExecutionState::Running:
-        return QStringLiteral("Running");
-    case ExecutionState::Suspended:
-        return QStringLiteral("Suspended");
-    case ExecutionState::Terminated:
-        return QStringLiteral("Terminated");
-    case ExecutionState::ClosedByUser:
-        return QStringLiteral("ClosedByUser");
+    case ExecutionState::NotRunning: return QStringLiteral("NotRunning");
+    case ExecutionState::Running: return QStringLiteral("Running");
+    case ExecutionState::Suspended: return QStringLiteral("Suspended");
+    case ExecutionState::Terminated: return QStringLiteral("Terminated");
+    case ExecutionState::ClosedByUser: return QStringLiteral("ClosedByUser");
     }
     return QString();
 }

@@ -18,7 +18,6 @@
 
 class QQmlApplicationEngine;
 
-
 namespace Corvane::Platform {
 class RunMarker;
 class SleepWatcher;

@@ -1,7 +1,9 @@
 #include "views/app/AppProcess.h"
 
 #include "common/log/ImprovedLogger.h"
+#include "platform/app/AppIdentity.h"
 #include "platform/app/ApplicationBus.h"
+#include "platform/app/DisplayCheck.h"
 #include "platform/app/QuitPath.h"
 #include "platform/app/RunMarker.h"
 #include "platform/async/FireAndForget.h"
@@ -11,8 +13,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 
 namespace Corvane::Views {
@@ -62,8 +64,9 @@ void watchFirstFrame(App& app, const AppProcess::Options& options)
             return;
         if (!options.firstFramePicture.isEmpty()) {
             const QImage picture = window->grabWindow();
-            printLine(QStringLiteral("picture %1 %2").arg(options.firstFramePicture,
-                                                           picture.save(options.firstFramePicture) ? "saved" : "failed"));
+            printLine(
+                QStringLiteral("picture %1 %2")
+                    .arg(options.firstFramePicture, picture.save(options.firstFramePicture) ? "saved" : "failed"));
             printGeometry(window->objectName(), QRectF(window->geometry()));
             printNamedItems(window->contentItem());
         }
@@ -91,6 +94,18 @@ QCoro::Task<> firstLaunch(App& app, LaunchActivatedEventArgs e, QStringList note
 
 } // namespace
 
+bool AppProcess::prepare(const QString& program, const QString& command, const QString& version)
+{
+    if (!Platform::DisplayCheck::hasDisplay()) {
+        std::fprintf(stderr, "%s\n", qPrintable(Platform::DisplayCheck::missingDisplayMessage(program, command)));
+        return false;
+    }
+    QGuiApplication::setApplicationName(QStringLiteral("Corvane"));
+    QGuiApplication::setApplicationVersion(version);
+    QGuiApplication::setDesktopFileName(QString(Platform::AppIdentity::ApplicationId));
+    return true;
+}
+
 int AppProcess::run(const QStringList& arguments, const Options& options)
 {
     const LaunchArguments launch = LaunchArguments::fromCommandLine(arguments);
@@ -100,8 +115,7 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     // Lines for the log, which opens with the first launch.
     QStringList notes;
     switch (bus.claim(parameters ? parameters->Arguments : QString(), parameters ? parameters->TileId : QString())) {
-    case Platform::ApplicationBus::Claim::Owned:
-        break;
+    case Platform::ApplicationBus::Claim::Owned: break;
     case Platform::ApplicationBus::Claim::Forwarded:
         printLine(QStringLiteral("corvane: handed over to the running app"));
         return 0;
@@ -109,16 +123,16 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
         std::fprintf(stderr, "corvane: the running app did not take the launch: %s\n", qPrintable(bus.lastError()));
         return 1;
     case Platform::ApplicationBus::Claim::NoBus:
-        notes.append(QStringLiteral("No session bus: the app runs alone, a second start cannot reach it (%1)").arg(bus.lastError()));
+        notes.append(QStringLiteral("No session bus: the app runs alone, a second start cannot reach it (%1)")
+                         .arg(bus.lastError()));
         break;
     }
 
     Platform::QuitPath quitPath;
     quitPath.watchSignals();
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, [] {
-        Platform::QuitPath::requestQuit(QStringLiteral("the window was closed"));
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed,
+                     [] { Platform::QuitPath::requestQuit(QStringLiteral("the window was closed")); });
 
     App::Options appOptions = options.app;
     Platform::RunMarker& marker = appOptions.runMarker ? *appOptions.runMarker : Platform::RunMarker::instance();

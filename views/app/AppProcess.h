@@ -23,6 +23,10 @@ public:
         QString crashAfterStart;
     };
 
+    // Before the GUI application is made: without a display, prints the one line that names
+    // `xvfb-run -a <command>` and returns false; otherwise names the application (name,
+    // version, desktop entry) and returns true.
+    static bool prepare(const QString& program, const QString& command, const QString& version);
     // arguments: the program's, the program first. Returns the exit code.
     static int run(const QStringList& arguments, const Options& options);
 };

@@ -52,9 +52,10 @@ bool SettingsInitializer::CreateFilesForSettings()
 {
     try {
         using Platform::Files;
-        const QString folder =
-            Files::createFolder(Platform::AppFolders::localFolder(), QStringLiteral("Settings"), Files::Collision::OpenIfExists);
-        return !Files::createFile(folder, QStringLiteral("EpisodeDownloadingHistory.txt"), Files::Collision::OpenIfExists)
+        const QString folder = Files::createFolder(Platform::AppFolders::localFolder(), QStringLiteral("Settings"),
+                                                   Files::Collision::OpenIfExists);
+        return !Files::createFile(folder, QStringLiteral("EpisodeDownloadingHistory.txt"),
+                                  Files::Collision::OpenIfExists)
                     .isEmpty();
     } catch (const std::exception&) {
         return false;

@@ -44,7 +44,7 @@ const QStringList kAllSteps{QStringLiteral("slow step begins"), QStringLiteral("
 
 bool hasDefaultAction(int signal)
 {
-    struct sigaction current{};
+    struct sigaction current {};
     ::sigaction(signal, nullptr, &current);
     return current.sa_handler == SIG_DFL;
 }
