@@ -94,7 +94,8 @@ private Q_SLOTS:
             peers.unite(childrenOf(demo.processId()));
         QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
         const QString printed = QString::fromUtf8(demo.readAllStandardOutput());
-        QVERIFY2(demo.exitCode() == 0, qPrintable(printed + QString::fromUtf8(demo.readAllStandardError())));
+        QVERIFY2(demo.exitCode() == 0, qPrintable(QStringLiteral("exit %1: ").arg(demo.exitCode()) + printed
+                                                  + QString::fromUtf8(demo.readAllStandardError().right(3000))));
         QVERIFY2(peers.size() >= 2,
                  qPrintable(QStringLiteral("peers seen: %1").arg(peers.size()))); // icecast2 and ezstream
         for (const qint64 pid : std::as_const(peers))

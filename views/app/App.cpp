@@ -67,8 +67,7 @@ App::App(Options options, QObject* parent)
     // engine turns it into the light or dark look.
     Common::LocalSettings::AppThemeStyle();
     connect(m_sleepWatcher.get(), &Platform::SleepWatcher::goingToSleep, this, &App::OnSuspending);
-    connect(m_sleepWatcher.get(), &Platform::SleepWatcher::wokeUp, this,
-            [this] { Platform::fireAndForget(App_Resuming(), QStringLiteral("Reopening the log after a wake")); });
+    connect(m_sleepWatcher.get(), &Platform::SleepWatcher::wokeUp, this, &App::App_Resuming);
 }
 
 App::~App()
@@ -143,12 +142,13 @@ void App::OnSuspending()
     m_runMarker.markSuspended();
 }
 
-QCoro::Task<> App::App_Resuming()
+void App::App_Resuming()
 {
     appResumed = true;
     appSuspended = false;
     m_runMarker.markResumed();
-    co_await Platform::runOnPool([] { return ImprovedLogger::Instance().OpenLog(true, QString(LOG_NAME), true); });
+    // Whether the log opens again does not matter to the app.
+    ImprovedLogger::Instance().OpenLog(true, QString(LOG_NAME), true);
 }
 
 void App::App_EnteredBackground()
@@ -213,7 +213,9 @@ void App::ClearTemporaryFiles()
 {
     // Runs beside the rest of the start: it leaves the files that this run made since it began.
     Platform::fireAndForget(
-        []() -> QCoro::Task<> { co_await Platform::runOnPool([] { Common::FolderWorker().CleanTemporaryFiles(); }); },
+        [hold = m_backgroundWork.hold()]() -> QCoro::Task<> {
+            co_await Platform::runOnPool([] { Common::FolderWorker().CleanTemporaryFiles(); });
+        },
         QStringLiteral("Cleaning the temporary recording files"));
 }
 
@@ -294,6 +296,17 @@ void App::raiseWindow()
         m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+QCoro::Task<> App::WaitForWork(QPointer<App> app)
+{
+    if (!app)
+        co_return;
+    {
+        auto guard = co_await app->semaphoreSlimObject.lock();
+    }
+    if (app)
+        co_await app->m_backgroundWork.drained();
 }
 
 QString App::ReadLogSafe(const QString& destinationFolder, const QString& logFile)

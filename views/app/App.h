@@ -2,6 +2,7 @@
 
 #include "platform/app/ExecutionState.h"
 #include "platform/async/AsyncGate.h"
+#include "platform/async/WorkCounter.h"
 #include "platform/core/EventSubscription.h"
 #include "views/app/LaunchActivatedEventArgs.h"
 #include "views/app/LaunchParameters.h"
@@ -77,6 +78,11 @@ public:
     // What the main page calls when it takes the parameters.
     std::optional<LaunchParameters> TakeLaunchParameters();
 
+    // What the stop path awaits before the event loop ends: the launch or activation under way
+    // and the clean-up of the start, so that nothing is cut off halfway. Nothing for an app
+    // that is gone.
+    static QCoro::Task<> WaitForWork(QPointer<App> app);
+
     // The whole text of the log file, or a line "[time]: reason" when it cannot be read.
     static QString ReadLogSafe(const QString& destinationFolder, const QString& logFile);
     static QString ExecutionStateName(Platform::ExecutionState state);
@@ -86,7 +92,7 @@ Q_SIGNALS:
 
 private:
     void OnSuspending();
-    QCoro::Task<> App_Resuming();
+    void App_Resuming();
     void App_EnteredBackground();
     void App_LeavingBackground();
     void onVisibilityChanged();
@@ -107,6 +113,7 @@ private:
     void raiseWindow();
 
     Platform::AsyncGate semaphoreSlimObject;
+    Platform::WorkCounter m_backgroundWork;
     Platform::RunMarker& m_runMarker;
     const QUrl m_mainWindowUrl;
     std::unique_ptr<Platform::SleepWatcher> m_sleepWatcher;

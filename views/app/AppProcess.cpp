@@ -138,6 +138,7 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     Platform::RunMarker& marker = appOptions.runMarker ? *appOptions.runMarker : Platform::RunMarker::instance();
     appOptions.runMarker = &marker;
     App app(appOptions);
+    Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::WaitForWork(pointer); });
 
     QObject::connect(&bus, &Platform::ApplicationBus::activateRequested, &app, [&app] {
         Platform::fireAndForget(app.OnActivated(Platform::ExecutionState::Running), QStringLiteral("An activation"));
