@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -84,6 +85,22 @@ private Q_SLOTS:
         QVERIFY(log.indexOf(QStringLiteral("The app is ending")) < log.lastIndexOf(QStringLiteral("App closed")));
         // The next run starts after a run closed in order.
         QCOMPARE(Platform::RunMarker(markerPath).begin(), Platform::ExecutionState::ClosedByUser);
+    }
+
+    // A window that cannot open leaves nothing to close: the run ends with 1 instead of
+    // running on without one.
+    void aWindowThatCannotOpenEndsTheRun()
+    {
+        const QString markerPath = Platform::AppFolders::localFolder() + QStringLiteral("/process-run-state");
+        Platform::RunMarker marker(markerPath);
+        Views::AppProcess::Options options;
+        options.app.runMarker = &marker;
+        options.app.mainWindow = QUrl(QStringLiteral("qrc:/no/such/Window.qml"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Window.qml")));
+        QCOMPARE(Views::AppProcess::run({QStringLiteral("corvane")}, options), 1);
+        const QString log = readFile(Common::FolderWorker().GetFolderForLogging() + QStringLiteral("/log-1.txt"));
+        QVERIFY2(log.contains(QStringLiteral("The launch failed: the main window did not load")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("The app is ending (no main window)")), qPrintable(log));
     }
 };
 

@@ -88,6 +88,12 @@ QCoro::Task<> firstLaunch(App& app, LaunchActivatedEventArgs e, QStringList note
     co_await app.OnLaunched(std::move(e));
     for (const QString& note : notes)
         logNote(note);
+    // Without a window there is nothing a user could close: the run ends.
+    if (!app.MainWindow()) {
+        std::fprintf(stderr, "corvane: the main window could not be opened\n");
+        Platform::QuitPath::requestQuit(QStringLiteral("no main window"), 1);
+        co_return;
+    }
     watchFirstFrame(app, options);
     crash(options.crashAfterStart);
 }
