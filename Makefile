@@ -1,4 +1,6 @@
-# make run   — install what is missing, build, start the app
+# make run   — install what is missing, build, start the app (with the demo peers unless a
+#              server is configured; ARGS=--no-demo: the configured servers)
+# make probe — the same build, then the stream probe (ARGS="…")
 # make test  — install what is missing, build, run the test suite
 # make bench — build the benchmarks in release mode and run them (bench-build: only build)
 # make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
@@ -10,7 +12,7 @@ CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc)
 ARGS        ?=
 
-.PHONY: deps configure build test run bench bench-build clean
+.PHONY: deps configure build test run probe display bench bench-build clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -24,7 +26,16 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Said before the build, in one line, instead of Qt's platform-plugin error after it.
+display:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); start it with a virtual one: xvfb-run -a make run"; \
+	  exit 1; fi
+
+run: display build
+	$(BUILD)/tools/corvane-demo $(ARGS)
+
+probe: build
 	$(BUILD)/tools/corvane-probe $(ARGS)
 
 bench-build: deps

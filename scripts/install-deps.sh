@@ -20,7 +20,7 @@ PACKAGES=(
   # tests and benchmarks
   qml6-module-qttest libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
   python3 python3-mutagen openssl gnome-keyring dbus-daemon
-  playerctl xvfb xauth libgl1-mesa-dri gstreamer1.0-gl
+  playerctl xvfb xauth libgl1-mesa-dri gstreamer1.0-gl libglib2.0-bin
 )
 
 missing=()

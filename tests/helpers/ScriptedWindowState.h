@@ -5,13 +5,16 @@
 
 namespace Corvane::Tests {
 
-// A window whose size and mode are plain fields; resize() and setFullScreen() change them and
-// raise the size-changed handlers as the window would.
+// A window whose size, place, mode and visibility are plain fields; resize(), setFullScreen()
+// and setVisible() change them and raise the handlers as the window would.
 class ScriptedWindowState final : public ViewModel::Ports::WindowState {
 public:
     double width = 0;
     double height = 0;
     bool fullScreen = false;
+    double x = 0;
+    double y = 0;
+    bool visible = true;
 
     double Width() const override { return width; }
     double Height() const override { return height; }
@@ -19,6 +22,13 @@ public:
     Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) override
     {
         return sizeChanged.subscribe(std::move(handler));
+    }
+
+    QRectF Bounds() const override { return QRectF(x, y, width, height); }
+    bool IsVisible() const override { return visible; }
+    Platform::EventSubscription SubscribeVisibilityChanged(std::function<void()> handler) override
+    {
+        return visibilityChanged.subscribe(std::move(handler));
     }
 
     void resize(double newWidth, double newHeight)
@@ -32,10 +42,16 @@ public:
         fullScreen = enabled;
         sizeChanged.raise();
     }
+    void setVisible(bool shown)
+    {
+        visible = shown;
+        visibilityChanged.raise();
+    }
     bool hasSizeHandlers() const { return sizeChanged.hasHandlers(); }
 
 private:
     Platform::Event<> sizeChanged;
+    Platform::Event<> visibilityChanged;
 };
 
 } // namespace Corvane::Tests

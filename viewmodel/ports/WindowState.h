@@ -2,6 +2,8 @@
 
 #include "platform/core/EventSubscription.h"
 
+#include <QRectF>
+
 #include <functional>
 
 namespace Corvane::ViewModel::Ports {
@@ -16,6 +18,12 @@ public:
     virtual bool IsFullScreen() const = 0;
     // handler runs on the UI thread after each change of the window's size or full-screen mode.
     [[nodiscard]] virtual Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) = 0;
+    // Where the window's content lies on the screen, position and size.
+    virtual QRectF Bounds() const = 0;
+    // Shown on the screen: neither hidden nor minimised.
+    virtual bool IsVisible() const = 0;
+    // handler runs on the UI thread after the window was shown, hidden, minimised or restored.
+    [[nodiscard]] virtual Platform::EventSubscription SubscribeVisibilityChanged(std::function<void()> handler) = 0;
 };
 
 } // namespace Corvane::ViewModel::Ports

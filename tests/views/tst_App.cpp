@@ -1,0 +1,311 @@
+#include "api/requests/Core.h"
+#include "common/HouseKeeper.h"
+#include "common/files/FolderWorker.h"
+#include "common/files/TemporaryRecording.h"
+#include "common/log/ImprovedLogger.h"
+#include "common/settings/LocalSettings.h"
+#include "common/settings/SettingsAccess.h"
+#include "platform/app/RunMarker.h"
+#include "platform/storage/AppFolders.h"
+#include "tests/helpers/TestMain.h"
+#include "tests/support/DiagnosticCapture.h"
+#include "tests/support/SessionBus.h"
+#include "tests/support/TemporaryHome.h"
+#include "views/app/App.h"
+#include "views/app/QuickWindowState.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <memory>
+
+using namespace Corvane;
+using Common::Logs::ImprovedLogger;
+using Platform::ExecutionState;
+using Views::App;
+using Views::LaunchActivatedEventArgs;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+
+namespace {
+
+QString logFolder() { return Common::FolderWorker().GetFolderForLogging(); }
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QString currentLog()
+{
+    ImprovedLogger::Instance().WaitForWriter();
+    return readFile(logFolder() + QStringLiteral("/log-1.txt"));
+}
+
+QString markerPath() { return Platform::AppFolders::localFolder() + QStringLiteral("/test-run-state"); }
+
+// A fresh log folder and marker, and an app over that marker.
+struct Fixture {
+    std::unique_ptr<Platform::RunMarker> marker;
+    std::unique_ptr<App> app;
+
+    explicit Fixture(const QByteArray& markerText = QByteArray(), App::Options options = {})
+    {
+        ImprovedLogger::Instance().CloseLog();
+        QDir(logFolder()).removeRecursively();
+        QFile::remove(markerPath());
+        if (!markerText.isNull())
+            writeFile(markerPath(), markerText);
+        marker = std::make_unique<Platform::RunMarker>(markerPath());
+        options.runMarker = marker.get();
+        app = std::make_unique<App>(options);
+    }
+
+    LaunchActivatedEventArgs firstLaunch() const
+    {
+        LaunchActivatedEventArgs e;
+        e.PreviousExecutionState = marker->begin();
+        return e;
+    }
+};
+
+} // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // How the run before ended decides whether the log starts afresh or goes on.
+    void logAfterThePreviousRun_data()
+    {
+        QTest::addColumn<QByteArray>("marker");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("appended");
+        QTest::newRow("a first start rotates") << QByteArray() << QStringLiteral("NotRunning") << false;
+        QTest::newRow("a run that ended running (a crash) rotates")
+            << QByteArray("running 999999999 x\n") << QStringLiteral("NotRunning") << false;
+        QTest::newRow("a run closed in order rotates")
+            << QByteArray("closed 1 x\n") << QStringLiteral("ClosedByUser") << false;
+        QTest::newRow("a run ended while suspended appends")
+            << QByteArray("suspended 999999999 x\n") << QStringLiteral("Terminated") << true;
+    }
+    void logAfterThePreviousRun()
+    {
+        QFETCH(QByteArray, marker);
+        QFETCH(QString, state);
+        QFETCH(bool, appended);
+        Fixture fixture(marker);
+        QVERIFY(QDir().mkpath(logFolder()));
+        writeFile(logFolder() + QStringLiteral("/log-1.txt"), "the run before\r\n");
+
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+
+        const QString log = currentLog();
+        QVERIFY2(log.contains(QStringLiteral("Application started after ") + state), qPrintable(log));
+        QCOMPARE(log.contains(QStringLiteral("the run before")), appended);
+        QCOMPARE(readFile(logFolder() + QStringLiteral("/log-2.txt")).contains(QStringLiteral("the run before")),
+                 !appended);
+        QVERIFY(fixture.app->IsLaunched());
+        QVERIFY(fixture.app->MainWindow());
+        QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
+        QVERIFY(fixture.app->MainWindow()->minimumWidth() == 360 && fixture.app->MainWindow()->minimumHeight() == 480);
+    }
+
+    // Hidden or minimised is the background, shown again the foreground; each switch logs once.
+    void backgroundAndForegroundFollowTheWindow()
+    {
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QQuickWindow* window = fixture.app->MainWindow();
+        QVERIFY(window);
+        QTRY_VERIFY(fixture.app->WindowState()->IsVisible());
+        QCOMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::FOREGROUND);
+
+        window->showMinimized();
+        QTRY_COMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::BACKGROUND);
+        QTRY_COMPARE(currentLog().count(QStringLiteral("App entered background")), 1);
+
+        window->showNormal();
+        QTRY_COMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::FOREGROUND);
+        QTRY_COMPARE(currentLog().count(QStringLiteral("App leaving background")), 1);
+
+        window->hide();
+        QTRY_COMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::BACKGROUND);
+        QTRY_COMPARE(currentLog().count(QStringLiteral("App entered background")), 2);
+
+        // An activation brings the window back.
+        QCoro::waitFor(fixture.app->OnActivated(ExecutionState::Running));
+        QTRY_VERIFY(fixture.app->WindowState()->IsVisible());
+        QTRY_COMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::FOREGROUND);
+        QCOMPARE(currentLog().count(QStringLiteral("Main window opened")), 1);
+    }
+
+    // A launch and an activation that overlap run one after the other: the activation waits
+    // for the launch's start-up instead of running it a second time.
+    void overlappingLaunchAndActivationRunInTurn()
+    {
+        Fixture fixture;
+        auto launch = fixture.app->OnLaunched(fixture.firstLaunch());
+        auto activation = fixture.app->OnActivated(ExecutionState::Running);
+        QCoro::waitFor(launch);
+        QCoro::waitFor(activation);
+        const QString log = currentLog();
+        QCOMPARE(log.count(QStringLiteral("Application started after")), 1);
+        QCOMPARE(log.count(QStringLiteral("Main window opened")), 1);
+        const qsizetype started = log.indexOf(QStringLiteral("Application started after NotRunning"));
+        const qsizetype opened = log.indexOf(QStringLiteral("Main window opened"));
+        const qsizetype activated = log.indexOf(QStringLiteral("App activated by a later start"));
+        QVERIFY2(started >= 0 && started < opened && opened < activated, qPrintable(log));
+    }
+
+    // A failed start-up step is logged and the window opens all the same; the gate is free for
+    // the next launch, which runs the one-time steps again.
+    void aFailedStartStillOpensTheWindow()
+    {
+        const QString reports = Platform::AppFolders::localFolder() + QStringLiteral("/Crash Reports");
+        QDir(reports).removeRecursively();
+        writeFile(reports, "a file where the report folder belongs");
+        Fixture fixture;
+        Tests::DiagnosticCapture capture;
+
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+
+        QVERIFY(!fixture.app->IsLaunched());
+        QVERIFY(fixture.app->MainWindow());
+        QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
+        QVERIFY2(capture.shortTexts().contains(QStringLiteral("The launch failed")),
+                 qPrintable(capture.lines().join(u'\n')));
+
+        QVERIFY(QFile::remove(reports));
+        LaunchActivatedEventArgs later;
+        later.Arguments = QStringLiteral("radio");
+        later.TileId = QStringLiteral("5");
+        later.PreviousExecutionState = ExecutionState::Running;
+        QCoro::waitFor(fixture.app->OnLaunched(later));
+        QVERIFY(fixture.app->IsLaunched());
+        QVERIFY(fixture.app->LaunchParametersWaiting().has_value());
+        QCOMPARE(fixture.app->LaunchParametersWaiting()->TileId, QStringLiteral("5"));
+        const QString log = currentLog();
+        QVERIFY2(log.contains(QStringLiteral("Application started after Running")), qPrintable(log));
+        QCOMPARE(log.count(QStringLiteral("Main window opened")), 0); // the window was opened before the log
+    }
+
+    // The first start stores the device family (a stored MOBILE is kept) and the app version
+    // as four numbers.
+    void startUpValues_data()
+    {
+        QTest::addColumn<QString>("storedFamily"); // null: none stored
+        QTest::addColumn<Common::DeviceFamily>("family");
+        QTest::newRow("none stored: the desktop") << QString() << Common::DeviceFamily::DESKTOP;
+        QTest::newRow("a stored MOBILE is kept") << Common::LocalSettings::DeviceFamilyText(Common::DeviceFamily::MOBILE)
+                                                 << Common::DeviceFamily::MOBILE;
+        QTest::newRow("anything else becomes the desktop") << QStringLiteral("Windows.Xbox") << Common::DeviceFamily::DESKTOP;
+    }
+    void startUpValues()
+    {
+        QFETCH(QString, storedFamily);
+        QFETCH(Common::DeviceFamily, family);
+        Common::SettingsAccess::container().setText(QStringLiteral("DeviceFamily"), storedFamily);
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.5.0.17"));
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QCoreApplication::setApplicationVersion(version);
+        QCOMPARE(Common::LocalSettings::GetDeviceFamily(), family);
+        QCOMPARE(Api::Core::CorvaneVersion(), QStringLiteral("2.5.0.17"));
+    }
+
+    // A launch from a tile without an id brings no launch parameters.
+    void aTileWithoutIdGivesNoParameters()
+    {
+        Fixture fixture;
+        LaunchActivatedEventArgs e = fixture.firstLaunch();
+        e.Arguments = QStringLiteral("radio");
+        QCoro::waitFor(fixture.app->OnLaunched(e));
+        QVERIFY(!fixture.app->LaunchParametersWaiting().has_value());
+    }
+
+    // The clean-up runs beside the start: the ring files of the run before go, one this run
+    // made since it began stays.
+    void cleanUpLeavesThisRunsRingFiles()
+    {
+        const QString folder = Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                            QStringLiteral("individual"));
+        QVERIFY(!folder.isEmpty());
+        const auto ringName = [] {
+            return Common::TemporaryRecording::prefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        };
+        const QString old = folder + u'/' + ringName();
+        const QString fresh = folder + u'/' + ringName();
+        writeFile(old, QByteArray(4096, 'o'));
+        writeFile(fresh, QByteArray(4096, 'n'));
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QTRY_VERIFY(!QFile::exists(old));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(QFile::exists(fresh));
+        QFile::remove(fresh);
+    }
+
+    // The login manager's PrepareForSleep, here from a stand-in on a private bus: sleeping marks
+    // the run suspended, waking marks it running and reopens the log to append.
+    void sleepAndWake()
+    {
+        Tests::SessionBus bus;
+        QVERIFY(bus.start());
+        QDBusConnection manager = QDBusConnection::connectToBus(bus.address(), QStringLiteral("fake-login-manager"));
+        QVERIFY(manager.isConnected());
+        QVERIFY(manager.interface()->registerService(QStringLiteral("org.freedesktop.login1")).isValid());
+        App::Options options;
+        options.sleepBusAddress = bus.address();
+        Fixture fixture(QByteArray(), options);
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+
+        const auto prepareForSleep = [&](bool start) {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                             QStringLiteral("org.freedesktop.login1.Manager"),
+                                                             QStringLiteral("PrepareForSleep"));
+            signal << start;
+            QVERIFY(manager.send(signal));
+        };
+        prepareForSleep(true);
+        QTRY_VERIFY(readFile(markerPath()).startsWith(QStringLiteral("suspended ")));
+
+        ImprovedLogger::Instance().WaitForWriter();
+        const QString log = logFolder() + QStringLiteral("/log-1.txt");
+        QVERIFY(QFile::rename(log, logFolder() + QStringLiteral("/before-sleep.txt")));
+        prepareForSleep(false);
+        QTRY_VERIFY(readFile(markerPath()).startsWith(QStringLiteral("running ")));
+        // The log is open again: a new file where the old one was, and lines go there.
+        QTRY_VERIFY(QFile::exists(log));
+        fixture.app->MainWindow()->hide();
+        QTRY_VERIFY(currentLog().contains(QStringLiteral("App entered background")));
+
+        fixture.app.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-login-manager"));
+    }
+};
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestApp)
+#include "tst_App.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tests/support/FakeCatalogueServer.h"
+#include "tests/support/IcecastServer.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+// The local peers the demo points the app at, on loopback and free ports: the catalogue
+// server (TLS) answering geo, discovery, session and client information from the demo's
+// fixtures, a plain one for the geo lookup, and an icecast mount whose title changes every
+// few seconds. They end with this object.
+class DemoPeers : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* CatalogueHost = "api.corvane-demo.com";
+    static constexpr const char* DiscoveryDomain = "discovery.corvane-demo.com";
+    static constexpr const char* GeoHost = "geo.corvane-demo.com";
+
+    // Starts all of them; false with the reason when one does not come up.
+    bool start(const QString& fixtures, QString* error);
+
+    // What the app needs to reach them.
+    QString catalogueServer() const;
+    QString discoveryServer() const;
+    QString geoServer() const;
+    QString caFile() const { return m_catalogue.caFile(); }
+    QStringList resolveOverrides() const;
+    QUrl streamUrl() const { return m_radio ? m_radio->streamUrl() : QUrl(); }
+
+private:
+    void nextTitle();
+
+    Corvane::Tests::FakeCatalogueServer m_catalogue;
+    Corvane::Tests::FakeCatalogueServer m_geo;
+    std::unique_ptr<Corvane::Tests::IcecastServer> m_radio;
+    QTimer m_titles;
+    int m_title = 0;
+};

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Corvane.Views
+
+// The app's one window. The main page fills rootFrame; until it does the window is an empty
+// frame in the skin's colours. The application object shows it once the start-up is done.
+ApplicationWindow {
+    id: mainWindow
+    objectName: "mainWindow"
+
+    title: "Corvane"
+    minimumWidth: 360
+    minimumHeight: 480
+    width: 1024
+    height: 720
+    visible: false
+
+    Material.theme: Skin.dark ? Material.Dark : Material.Light
+    Material.accent: Skin.colors["Color_Accent"]
+    color: Skin.colors["Color_Background"]
+
+    Item {
+        id: rootFrame
+        objectName: "rootFrame"
+        anchors.fill: parent
+    }
+}
