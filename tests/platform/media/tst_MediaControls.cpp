@@ -1,19 +1,17 @@
 #include "platform/media/MediaControls.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/MprisListener.h"
 #include "tests/support/Playerctl.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QSignalSpy>
 #include <QTest>
 
 using Corvane::Platform::MediaControls;
+using Corvane::Tests::MprisListener;
 using Corvane::Tests::Playerctl;
 using Corvane::Tests::SessionBus;
 using Button = MediaControls::Button;
@@ -27,56 +25,6 @@ const QString Player = QStringLiteral("CorvaneOstrel");
 
 // playerctl prints an object path the way GLib prints the value: in single quotes.
 QString quoted(const QString& path) { return u'\'' + path + u'\''; }
-
-// A second connection to the bus, as another process would have, counting the controls'
-// PropertiesChanged signals.
-class ChangeListener : public QObject {
-    Q_OBJECT
-
-public:
-    explicit ChangeListener(const QString& address)
-        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("listener")))
-    {
-        m_bus.connect(QString(), MediaControls::ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                      QStringLiteral("PropertiesChanged"), this,
-                      SLOT(onChanged(QString, QVariantMap, QStringList)));
-    }
-    ~ChangeListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("listener")); }
-
-    QList<QVariantMap> changes;
-
-    // A round trip to the bus: every signal sent before it has reached this connection after it.
-    void sync()
-    {
-        m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                  QStringLiteral("/org/freedesktop/DBus"),
-                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-        QCoreApplication::processEvents();
-    }
-
-    QVariant property(const QString& interface, const QString& name)
-    {
-        QDBusMessage get = QDBusMessage::createMethodCall(MediaControls::ServiceName, MediaControls::ObjectPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
-        get << interface << name;
-        QDBusPendingCall call = m_bus.asyncCall(get);
-        if (!QTest::qWaitFor([&] { return call.isFinished(); }, 5000))
-            return {};
-        const QDBusReply<QDBusVariant> reply = call.reply();
-        return reply.isValid() ? reply.value().variant() : QVariant();
-    }
-
-private Q_SLOTS:
-    void onChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
-    {
-        if (interface == QLatin1String("org.mpris.MediaPlayer2.Player"))
-            changes << changed;
-    }
-
-private:
-    QDBusConnection m_bus;
-};
 
 } // namespace
 
@@ -268,8 +216,7 @@ private Q_SLOTS:
 
     void updateEmitsOnePropertiesChanged()
     {
-        ChangeListener listener(m_bus.address());
-        listener.sync();
+        MprisListener listener(m_bus.address(), MediaControls::ServiceName);
         m_controls->setPlaybackStatus(Status::Playing);
         m_controls->setTrackUid(QStringLiteral("s"));
         m_controls->setTitle(QStringLiteral("One"));
@@ -292,7 +239,7 @@ private Q_SLOTS:
 
     void rootInterfaceSaysWhatTheAppOffers()
     {
-        ChangeListener client(m_bus.address());
+        MprisListener client(m_bus.address(), MediaControls::ServiceName);
         const QString root = QStringLiteral("org.mpris.MediaPlayer2");
         QCOMPARE(client.property(root, QStringLiteral("Identity")).toString(), QStringLiteral("Corvane Ostrel"));
         QCOMPARE(client.property(root, QStringLiteral("CanQuit")), QVariant(false));
