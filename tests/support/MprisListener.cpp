@@ -1,7 +1,9 @@
 #include "tests/support/MprisListener.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -56,6 +58,21 @@ QVariant MprisListener::property(const QString& interface, const QString& name)
         return {};
     const QDBusReply<QDBusVariant> reply = call.reply();
     return reply.isValid() ? reply.value().variant() : QVariant();
+}
+
+QVariantMap MprisListener::asMap(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
+
+QString MprisListener::changedTitle(qsizetype index) const
+{
+    const QVariantMap change = changes.value(index);
+    if (!change.contains(QStringLiteral("Metadata")))
+        return QString();
+    return asMap(change.value(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:title")).toString();
 }
 
 void MprisListener::onChanged(const QString& interface, const QVariantMap& changed, const QStringList&)

@@ -22,6 +22,11 @@ public:
     // The changed-properties maps, in arrival order.
     QList<QVariantMap> changes;
 
+    // A map inside a signal's map arrives as a bus argument; this reads it.
+    static QVariantMap asMap(const QVariant& value);
+    // xesam:title of the Metadata of the change at index, null when that change has none.
+    QString changedTitle(qsizetype index) const;
+
     // A round trip through the bus: signals sent before it have arrived afterwards.
     void sync();
     // The property's value, or an invalid variant when the call failed or took over 5 s.

@@ -226,7 +226,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listener.changes.size(), 1);
         const QVariantMap changed = listener.changes.first();
         QCOMPARE(changed.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
-        QVERIFY(changed.contains(QStringLiteral("Metadata")));
+        QCOMPARE(listener.changedTitle(0), QStringLiteral("One"));
         QCOMPARE(changed.value(QStringLiteral("CanGoNext")).toBool(), false);
         QVERIFY(!changed.contains(QStringLiteral("CanGoPrevious")));
 
