@@ -3,19 +3,28 @@
 #include "platform/core/Event.h"
 #include "viewmodel/ports/WindowState.h"
 
+#include <QList>
+
 namespace Corvane::Tests {
 
 // A window whose size and mode are plain fields; resize() and setFullScreen() change them and
-// raise the size-changed handlers as the window would.
+// raise the size-changed handlers as the window would. SetFullScreen() is recorded in
+// fullScreenRequests and then granted like setFullScreen().
 class ScriptedWindowState final : public ViewModel::Ports::WindowState {
 public:
     double width = 0;
     double height = 0;
     bool fullScreen = false;
+    QList<bool> fullScreenRequests;
 
     double Width() const override { return width; }
     double Height() const override { return height; }
     bool IsFullScreen() const override { return fullScreen; }
+    void SetFullScreen(bool enabled) override
+    {
+        fullScreenRequests << enabled;
+        setFullScreen(enabled);
+    }
     Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) override
     {
         return sizeChanged.subscribe(std::move(handler));
