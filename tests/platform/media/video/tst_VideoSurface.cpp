@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibrary>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QQmlComponent>
@@ -92,6 +93,11 @@ class TestVideoSurface : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Mesa unloads its software driver when the display closes, and the leak report at exit
+        // could then not name the driver's leftovers for the suppressions: keep it loaded.
+        QLibrary driver(QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"));
+        driver.setLoadHints(QLibrary::PreventUnloadHint);
+        driver.load();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QOpenGLContext context;
         if (!context.create())
