@@ -95,7 +95,7 @@ void BM_MediaKey(benchmark::State& state)
     SmtcCoverCache covers(cache.path(), Platform::HttpClient());
     Platform::Event<const CustomSmtcWorker::ReplaceEvents&> replaceEvents;
     Tests::RecordingSmtcPlaybackTarget player;
-    CustomSmtcWorker worker(controls, std::make_shared<CustomSmtcInfo>(), replaceEvents, covers, &player);
+    CustomSmtcWorker worker(controls, std::make_shared<CustomSmtcInfo>(), &replaceEvents, covers, &player);
     QDBusConnection client = clientConnection();
 
     double bestOurs = 1e9;
@@ -150,7 +150,7 @@ void BM_MetadataUpdate(benchmark::State& state)
     SmtcCoverCache covers(cache.path(), Platform::HttpClient());
     Platform::Event<const CustomSmtcWorker::ReplaceEvents&> replaceEvents;
     const auto info = std::make_shared<CustomSmtcInfo>();
-    CustomSmtcWorker worker(controls, info, replaceEvents, covers, nullptr);
+    CustomSmtcWorker worker(controls, info, &replaceEvents, covers, nullptr);
     Tests::MprisListener listener(g_bus->address(), MediaControls::ServiceName);
 
     double bestOurs = 1e9;

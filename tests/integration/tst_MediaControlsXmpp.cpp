@@ -136,7 +136,7 @@ private Q_SLOTS:
         connection.port = m_server->port();
         m_manager = std::make_unique<XmppManager>(connection);
         m_covers = std::make_unique<SmtcCoverCache>(m_cacheDir.path(), Corvane::Platform::HttpClient());
-        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, m_manager->OnMessageReplaceReceived,
+        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, &m_manager->OnMessageReplaceReceived,
                                                       *m_covers, &m_player);
         m_manager->ConnectToXMPPServer(AppJid, Password);
 

@@ -43,7 +43,7 @@ struct CustomSmtcWorker::LocalWait {
 };
 
 CustomSmtcWorker::CustomSmtcWorker(Platform::MediaControls& smtc, std::shared_ptr<CustomSmtcInfo> smtcInfo,
-                                   Platform::Event<const ReplaceEvents&>& replaceEvents, SmtcCoverCache& covers,
+                                   Platform::Event<const ReplaceEvents&>* replaceEvents, SmtcCoverCache& covers,
                                    SmtcPlaybackTarget* player, QObject* parent)
     : QObject(parent), smtc(smtc), smtcInfo(std::move(smtcInfo)), covers(covers), player(player), localWaitTimer(this)
 {
@@ -54,12 +54,14 @@ CustomSmtcWorker::CustomSmtcWorker(Platform::MediaControls& smtc, std::shared_pt
     connect(&localWaitTimer, &QTimer::timeout, this, &CustomSmtcWorker::OnLocalWaitTimer);
 
     // Raised on the XMPP thread: the work goes to the UI thread, where the worker lives and dies.
-    m_onReplace = replaceEvents.subscribe([this, alive = std::weak_ptr<int>(m_alive)](const ReplaceEvents& events) {
-        Platform::runOnUi([this, alive, events] {
-            if (alive.lock())
-                XmppManager_OnMessageReplaceReceived(events);
+    if (replaceEvents) {
+        m_onReplace = replaceEvents->subscribe([this, alive = std::weak_ptr<int>(m_alive)](const ReplaceEvents& events) {
+            Platform::runOnUi([this, alive, events] {
+                if (alive.lock())
+                    XmppManager_OnMessageReplaceReceived(events);
+            });
         });
-    });
+    }
     if (player) {
         // A raise already under way still calls a removed handler: the weak link tells it the
         // worker is gone.

@@ -42,10 +42,12 @@ public:
 
     static constexpr int LocalWaitMs = 500;
 
-    // smtc, covers and player (when given) must outlive the worker. replaceEvents is the XMPP
-    // manager's replace event; the subscription ends with deactivate() or the worker.
+    // smtc, covers and player (when given) must outlive the worker. replaceEvents, when given, is
+    // the XMPP manager's replace event; the subscription ends with deactivate() or the worker. A
+    // worker without either only updates: the player's own one, beside the activation's worker
+    // that listens, so that an event or a key acts once.
     CustomSmtcWorker(Platform::MediaControls& smtc, std::shared_ptr<CustomSmtcInfo> smtcInfo,
-                     Platform::Event<const ReplaceEvents&>& replaceEvents, SmtcCoverCache& covers,
+                     Platform::Event<const ReplaceEvents&>* replaceEvents, SmtcCoverCache& covers,
                      SmtcPlaybackTarget* player, QObject* parent = nullptr);
     ~CustomSmtcWorker() override;
 

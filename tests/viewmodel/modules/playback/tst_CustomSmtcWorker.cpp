@@ -149,7 +149,7 @@ class TestCustomSmtcWorker : public QObject {
     {
         m_worker->deactivate();
         m_replaced.push_back(std::move(m_worker));
-        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, m_replace, *m_covers, &m_player);
+        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, &m_replace, *m_covers, &m_player);
     }
 
     // Raises the replace event on a thread of its own, as the XMPP client does.
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         m_player = {};
         m_info = std::make_shared<CustomSmtcInfo>();
-        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, m_replace, *m_covers, &m_player);
+        m_worker = std::make_unique<CustomSmtcWorker>(*m_controls, m_info, &m_replace, *m_covers, &m_player);
     }
 
     void cleanup()
@@ -273,7 +273,7 @@ private Q_SLOTS:
         Clock::setCurrent(&m_clock);
         auto radioInfo = std::make_shared<CustomSmtcInfo>();
         radioInfo->FillCustomRadioSMTC(station(QStringLiteral("s1"), QStringLiteral("A"), QStringLiteral("T")));
-        CustomSmtcWorker second(*m_controls, radioInfo, m_replace, *m_covers, nullptr);
+        CustomSmtcWorker second(*m_controls, radioInfo, &m_replace, *m_covers, nullptr);
         auto local = std::make_shared<BroadcastLocalSingleFileEntity>();
         local->file->displayName = QStringLiteral("Local");
         m_info->FillCustomLocalSMTC(local);
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(!localWaitTimerOf(*m_worker)->isActive());
         QCOMPARE(title(), QStringLiteral("Kept"));
         // The line is free again for the next worker.
-        CustomSmtcWorker next(*m_controls, m_info, m_replace, *m_covers, &m_player);
+        CustomSmtcWorker next(*m_controls, m_info, &m_replace, *m_covers, &m_player);
         m_info->FillCustomRadioSMTC(station(QStringLiteral("s2"), QStringLiteral("N"), QStringLiteral("Next one")));
         bool nextDone = false;
         auto nextTask = [&]() -> QCoro::Task<> {
@@ -513,6 +513,31 @@ private Q_SLOTS:
         }
         QCOMPARE(m_coverServer.requests().size(), 1);
         QCOMPARE(fileBytes(artUrl()), m_coverBytes);
+    }
+
+    // The player's own worker only updates: beside the activation's worker, an event still
+    // updates the panel once and a key still reaches the player once.
+    void playersOwnWorkerDoublesNothing()
+    {
+        CustomSmtcWorker own(*m_controls, m_info, nullptr, *m_covers, nullptr);
+        m_info->FillCustomRadioSMTC(station(QStringLiteral("s1"), QStringLiteral("A"), QStringLiteral("Started")));
+        bool done = false;
+        auto start = [&]() -> QCoro::Task<> {
+            co_await own.UpdateSMTC(m_info, Status::Playing);
+            done = true;
+        };
+        auto running = start();
+        QTRY_VERIFY(done);
+        QCOMPARE(title(), QStringLiteral("Started"));
+
+        MprisListener listener(m_bus.address(), MediaControls::ServiceName);
+        raiseReplace({replaceEvent({listItem(QStringLiteral("s1"), QStringLiteral("B"), QStringLiteral("Pushed"))})});
+        QTRY_COMPARE(listener.changes.size(), 1);
+        raiseReplace({replaceEvent({listItem(QStringLiteral("s1"), QStringLiteral("B"), QStringLiteral("Marker"))})});
+        QTRY_COMPARE(listener.changes.size(), 2);
+        QCOMPARE(listener.changedTitle(0), QStringLiteral("Pushed"));
+        QCOMPARE(Playerctl::ask(Player, {QStringLiteral("next")}), QString());
+        QCOMPARE(m_player.pressed, QList<Button>{Button::Next});
     }
 
     // Where the device shows no pictures with its controls, the art stays as it was.
