@@ -5,7 +5,7 @@
 //   with an empty slot.
 // - metadata_update: UpdateSMTC of a station with a new song until a client receives the
 //   PropertiesChanged, against a bare signal of the same map sent by hand.
-// ratio = bare / ours, per call, best of the runs.
+// Ours and the baseline take turns call by call; ratio = bare / ours, per call, best of the runs.
 #include "bench/BenchFigures.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/app/ProcessLifetime.h"
@@ -62,21 +62,23 @@ QDBusConnection clientConnection()
     return QDBusConnection::connectToBus(g_bus->address(), QStringLiteral("bench-client"));
 }
 
-// Seconds per PlayPause call to service/path, each awaited before the next.
-double secondsPerCall(QDBusConnection& client, const QString& service, const QString& path)
+QDBusMessage playPause(const QString& service, const QString& path)
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.mpris.MediaPlayer2.Player"),
-                                                             QStringLiteral("PlayPause"));
+    return QDBusMessage::createMethodCall(service, path, QStringLiteral("org.mpris.MediaPlayer2.Player"),
+                                          QStringLiteral("PlayPause"));
+}
+
+// Seconds from sending the call until its reply is in.
+double secondsOfCall(QDBusConnection& client, const QDBusMessage& call)
+{
     const auto start = SteadyClock::now();
-    for (int i = 0; i < kCalls; ++i) {
-        // The watcher posts its notice to this thread; a bare poll of the call could sleep past it.
-        QDBusPendingCallWatcher watcher(client.asyncCall(call));
-        bool answered = false;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&answered] { answered = true; });
-        while (!answered)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return std::chrono::duration<double>(SteadyClock::now() - start).count() / kCalls;
+    // The watcher posts its notice to this thread; a bare poll of the call could sleep past it.
+    QDBusPendingCallWatcher watcher(client.asyncCall(call));
+    bool answered = false;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&answered] { answered = true; });
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
 void BM_MediaKey(benchmark::State& state)
@@ -100,17 +102,24 @@ void BM_MediaKey(benchmark::State& state)
 
     double bestOurs = 1e9;
     double bestBare = 1e9;
+    const QDBusMessage oursCall = playPause(MediaControls::ServiceName, MediaControls::ObjectPath);
+    const QDBusMessage bareCall = playPause(BareService, BarePath);
     for (auto _ : state) {
         player.pressed.clear();
-        const double ours = secondsPerCall(client, MediaControls::ServiceName, MediaControls::ObjectPath);
+        // Call by call in turn, so that the load of the machine falls on both alike.
+        double ours = 0;
+        double bare = 0;
+        for (int i = 0; i < kCalls; ++i) {
+            ours += secondsOfCall(client, oursCall);
+            bare += secondsOfCall(client, bareCall);
+        }
         if (player.pressed.size() != kCalls) {
             state.SkipWithError("a press did not reach the player");
             break;
         }
-        const double bareCall = secondsPerCall(client, BareService, BarePath);
-        bestOurs = std::min(bestOurs, ours);
-        bestBare = std::min(bestBare, bareCall);
-        state.SetIterationTime(ours * kCalls);
+        bestOurs = std::min(bestOurs, ours / kCalls);
+        bestBare = std::min(bestBare, bare / kCalls);
+        state.SetIterationTime(ours);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("bench-client"));
     QDBusConnection::sessionBus().unregisterService(BareService);
@@ -156,21 +165,24 @@ void BM_MetadataUpdate(benchmark::State& state)
     double bestOurs = 1e9;
     double bestBare = 1e9;
     int song = 0;
+    info->FillCustomRadioSMTC(station(++song));
+    auto first = worker.UpdateSMTC(info, MediaControls::PlaybackStatus::Playing);
+    waitForChanges(listener, 1);
+    // The same map as an update's, its title changed each time as ours is.
+    QVariantMap metadata = controls.metadata();
     for (auto _ : state) {
-        listener.changes.clear();
-        auto start = SteadyClock::now();
+        // Update by update in turn, so that the load of the machine falls on both alike.
+        double ours = 0;
+        double bare = 0;
         for (int i = 0; i < kCalls; ++i) {
+            listener.changes.clear();
+            auto start = SteadyClock::now();
             info->FillCustomRadioSMTC(station(++song));
             auto update = worker.UpdateSMTC(info, MediaControls::PlaybackStatus::Playing);
-            waitForChanges(listener, i + 1);
-        }
-        const double ours = std::chrono::duration<double>(SteadyClock::now() - start).count() / kCalls;
+            waitForChanges(listener, 1);
+            ours += std::chrono::duration<double>(SteadyClock::now() - start).count();
 
-        // The same map as the last update's, its title changed each time as ours was.
-        QVariantMap metadata = controls.metadata();
-        listener.changes.clear();
-        start = SteadyClock::now();
-        for (int i = 0; i < kCalls; ++i) {
+            start = SteadyClock::now();
             metadata.insert(QStringLiteral("xesam:title"), QStringLiteral("Song %1").arg(++song));
             QDBusMessage signal = QDBusMessage::createSignal(MediaControls::ObjectPath,
                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -178,12 +190,12 @@ void BM_MetadataUpdate(benchmark::State& state)
             signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << QVariantMap{{QStringLiteral("Metadata"), metadata}}
                    << QStringList();
             QDBusConnection::sessionBus().send(signal);
-            waitForChanges(listener, i + 1);
+            waitForChanges(listener, 2);
+            bare += std::chrono::duration<double>(SteadyClock::now() - start).count();
         }
-        const double bare = std::chrono::duration<double>(SteadyClock::now() - start).count() / kCalls;
-        bestOurs = std::min(bestOurs, ours);
-        bestBare = std::min(bestBare, bare);
-        state.SetIterationTime(ours * kCalls);
+        bestOurs = std::min(bestOurs, ours / kCalls);
+        bestBare = std::min(bestBare, bare / kCalls);
+        state.SetIterationTime(ours);
     }
     state.counters["ours_us"] = bestOurs * 1e6;
     state.counters["bare_us"] = bestBare * 1e6;
