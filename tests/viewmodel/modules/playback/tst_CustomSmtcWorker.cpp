@@ -100,6 +100,13 @@ QString artist() { return Playerctl::ask(Player, {QStringLiteral("metadata"), QS
 QString status() { return Playerctl::ask(Player, {QStringLiteral("status")}); }
 QString artUrl() { return Playerctl::ask(Player, {QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}); }
 
+// Starts an update as the player does; done turns true when it has ended.
+QCoro::Task<> startUpdate(CustomSmtcWorker& worker, std::shared_ptr<CustomSmtcInfo> info, Status status, bool& done)
+{
+    co_await worker.UpdateSMTC(std::move(info), status);
+    done = true;
+}
+
 QTimer* localWaitTimerOf(CustomSmtcWorker& worker)
 {
     return worker.findChild<QTimer*>(QStringLiteral("localWaitTimer"), Qt::FindDirectChildrenOnly);
@@ -135,11 +142,7 @@ class TestCustomSmtcWorker : public QObject {
     void updateAndWait(Status playbackStatus)
     {
         bool done = false;
-        auto task = [&]() -> QCoro::Task<> {
-            co_await m_worker->UpdateSMTC(m_info, playbackStatus);
-            done = true;
-        };
-        auto running = task();
+        auto running = startUpdate(*m_worker, m_info, playbackStatus, done);
         QTRY_VERIFY(done);
     }
 
@@ -244,11 +247,7 @@ private Q_SLOTS:
         local->file->displayName = QStringLiteral("Local Song.mp3");
         m_info->FillCustomLocalSMTC(local);
         bool done = false;
-        auto task = [&]() -> QCoro::Task<> {
-            co_await m_worker->UpdateSMTC(m_info, Status::Playing);
-            done = true;
-        };
-        auto running = task();
+        auto running = startUpdate(*m_worker, m_info, Status::Playing, done);
         QTimer* timer = localWaitTimerOf(*m_worker);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), CustomSmtcWorker::LocalWaitMs);
@@ -304,11 +303,7 @@ private Q_SLOTS:
         local->file->displayName = QStringLiteral("Dropped");
         m_info->FillCustomLocalSMTC(local);
         bool done = false;
-        auto task = [&]() -> QCoro::Task<> {
-            co_await m_worker->UpdateSMTC(m_info, Status::Paused);
-            done = true;
-        };
-        auto running = task();
+        auto running = startUpdate(*m_worker, m_info, Status::Paused, done);
         m_worker->deactivate();
         QTRY_VERIFY(done);
         QVERIFY(!localWaitTimerOf(*m_worker)->isActive());
@@ -317,11 +312,7 @@ private Q_SLOTS:
         CustomSmtcWorker next(*m_controls, m_info, &m_replace, *m_covers, &m_player);
         m_info->FillCustomRadioSMTC(station(QStringLiteral("s2"), QStringLiteral("N"), QStringLiteral("Next one")));
         bool nextDone = false;
-        auto nextTask = [&]() -> QCoro::Task<> {
-            co_await next.UpdateSMTC(m_info, Status::Playing);
-            nextDone = true;
-        };
-        auto nextRunning = nextTask();
+        auto nextRunning = startUpdate(next, m_info, Status::Playing, nextDone);
         QTRY_VERIFY(nextDone);
         QCOMPARE(title(), QStringLiteral("Next one"));
     }
@@ -522,11 +513,7 @@ private Q_SLOTS:
         CustomSmtcWorker own(*m_controls, m_info, nullptr, *m_covers, nullptr);
         m_info->FillCustomRadioSMTC(station(QStringLiteral("s1"), QStringLiteral("A"), QStringLiteral("Started")));
         bool done = false;
-        auto start = [&]() -> QCoro::Task<> {
-            co_await own.UpdateSMTC(m_info, Status::Playing);
-            done = true;
-        };
-        auto running = start();
+        auto running = startUpdate(own, m_info, Status::Playing, done);
         QTRY_VERIFY(done);
         QCOMPARE(title(), QStringLiteral("Started"));
 
