@@ -3,10 +3,13 @@
 #include "platform/core/Event.h"
 #include "viewmodel/ports/WindowState.h"
 
+#include <QList>
+
 namespace Corvane::Tests {
 
 // A window whose size, place, mode and visibility are plain fields; resize(), setFullScreen()
-// and setVisible() change them and raise the handlers as the window would.
+// and setVisible() change them and raise the handlers as the window would. SetFullScreen() is
+// recorded in fullScreenRequests and then granted like setFullScreen().
 class ScriptedWindowState final : public ViewModel::Ports::WindowState {
 public:
     double width = 0;
@@ -15,10 +18,16 @@ public:
     double x = 0;
     double y = 0;
     bool visible = true;
+    QList<bool> fullScreenRequests;
 
     double Width() const override { return width; }
     double Height() const override { return height; }
     bool IsFullScreen() const override { return fullScreen; }
+    void SetFullScreen(bool enabled) override
+    {
+        fullScreenRequests << enabled;
+        setFullScreen(enabled);
+    }
     Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) override
     {
         return sizeChanged.subscribe(std::move(handler));

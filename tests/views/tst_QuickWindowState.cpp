@@ -36,9 +36,12 @@ private Q_SLOTS:
         QVERIFY(!state.IsFullScreen());
 
         const int before = sizeChanges;
-        window.showFullScreen();
+        state.SetFullScreen(true);
         QTRY_VERIFY(state.IsFullScreen());
         QVERIFY(sizeChanges > before);
+        state.SetFullScreen(false);
+        QTRY_VERIFY(!state.IsFullScreen());
+        QVERIFY(state.IsVisible());
 
         window.showMinimized();
         QTRY_VERIFY(!state.IsVisible());
@@ -55,6 +58,7 @@ private Q_SLOTS:
         QCOMPARE(state.Height(), 0.0);
         QVERIFY(!state.IsVisible());
         QVERIFY(!state.IsFullScreen());
+        state.SetFullScreen(true);
         QVERIFY(state.Bounds().isNull());
     }
 };

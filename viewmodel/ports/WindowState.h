@@ -16,6 +16,8 @@ public:
     virtual double Width() const = 0;
     virtual double Height() const = 0;
     virtual bool IsFullScreen() const = 0;
+    // Asks the window to enter or leave full-screen mode; the change arrives as a size change.
+    virtual void SetFullScreen(bool enabled) = 0;
     // handler runs on the UI thread after each change of the window's size or full-screen mode.
     [[nodiscard]] virtual Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) = 0;
     // Where the window's content lies on the screen, position and size.

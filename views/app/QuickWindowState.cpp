@@ -18,6 +18,16 @@ double QuickWindowState::Height() const { return m_window ? m_window->height() :
 
 bool QuickWindowState::IsFullScreen() const { return m_window && m_window->visibility() == QWindow::FullScreen; }
 
+void QuickWindowState::SetFullScreen(bool enabled)
+{
+    if (!m_window || enabled == IsFullScreen())
+        return;
+    if (enabled)
+        m_window->showFullScreen();
+    else
+        m_window->showNormal();
+}
+
 Platform::EventSubscription QuickWindowState::SubscribeSizeChanged(std::function<void()> handler)
 {
     return m_sizeChanged.subscribe(std::move(handler));

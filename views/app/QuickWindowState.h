@@ -22,6 +22,7 @@ public:
     double Width() const override;
     double Height() const override;
     bool IsFullScreen() const override;
+    void SetFullScreen(bool enabled) override;
     Platform::EventSubscription SubscribeSizeChanged(std::function<void()> handler) override;
     QRectF Bounds() const override;
     bool IsVisible() const override;

@@ -1,0 +1,49 @@
+#include "platform/media/VideoSurface.h"
+
+#include "platform/core/DiagnosticLog.h"
+#include "platform/media/MediaElements.h"
+
+#include <gst/gst.h>
+
+namespace Corvane::Platform {
+
+VideoSurface::VideoSurface()
+{
+    MediaElements::initialise();
+    GstElement* sink = gst_element_factory_make("qml6glsink", nullptr);
+    GstElement* bin = gst_element_factory_make("glsinkbin", "videoSurface");
+    if (!sink || !bin) {
+        diagnosticLog(QStringLiteral("VideoSurface: no video output, the GL sink bin or the Qt Quick sink is missing"));
+        if (sink)
+            gst_object_unref(gst_object_ref_sink(sink));
+        if (bin)
+            gst_object_unref(gst_object_ref_sink(bin));
+        return;
+    }
+    // The bin takes the sink; the surface owns the bin until a player shares it.
+    g_object_set(bin, "sink", sink, nullptr);
+    m_bin = GST_ELEMENT(gst_object_ref_sink(bin));
+    m_sink = sink;
+}
+
+VideoSurface::~VideoSurface()
+{
+    if (!m_bin)
+        return;
+    g_object_set(m_sink, "widget", static_cast<gpointer>(nullptr), nullptr);
+    gst_object_unref(m_bin);
+}
+
+void VideoSurface::setVideoItem(QObject* item)
+{
+    // The sink takes the pointer as its own item class: anything else would be used as one.
+    if (item && !item->inherits("Qt6GLVideoItem")) {
+        diagnosticLog(QStringLiteral("VideoSurface: not a video item - ") + QString::fromLatin1(item->metaObject()->className()));
+        return;
+    }
+    m_item = item;
+    if (m_sink)
+        g_object_set(m_sink, "widget", static_cast<gpointer>(item), nullptr);
+}
+
+} // namespace Corvane::Platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+typedef struct _GstElement GstElement;
+
+namespace Corvane::Platform {
+
+// The video output of the shared player: a GL sink bin around the Qt Quick sink, drawing into
+// the one video item of the user interface (a GstGLQt6VideoItem). Make it before the QML engine
+// loads: making the sink registers the item's QML type ("org.freedesktop.gstreamer.Qt6GLVideoItem
+// 1.0"). The scene graph must render with OpenGL.
+//
+// A player sets sinkElement() as its "video-sink" and should go to PLAYING from a render job of
+// the item's window (QQuickWindow::scheduleRenderJob, before synchronising), when the item's GL
+// context exists.
+//
+// Threading: make, hand over the item and destroy on the UI thread.
+class VideoSurface {
+public:
+    VideoSurface();
+    ~VideoSurface();
+    VideoSurface(const VideoSurface&) = delete;
+    VideoSurface& operator=(const VideoSurface&) = delete;
+
+    // False (logged) when the GL or the Qt Quick sink is missing.
+    bool isValid() const { return m_bin != nullptr; }
+    // The element for the player's "video-sink"; the surface keeps a reference of its own.
+    GstElement* sinkElement() const { return m_bin; }
+    // The video item the frames go to (a GstGLQt6VideoItem; anything else is refused and
+    // logged); null takes the sink off it.
+    void setVideoItem(QObject* item);
+    QObject* videoItem() const { return m_item; }
+
+private:
+    GstElement* m_bin = nullptr;
+    GstElement* m_sink = nullptr;
+    QPointer<QObject> m_item;
+};
+
+} // namespace Corvane::Platform

@@ -1,0 +1,166 @@
+#include "platform/media/VideoSurface.h"
+#include "tests/helpers/TestMain.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRunnable>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gst/gst.h>
+
+using Corvane::Platform::VideoSurface;
+
+namespace {
+
+// The colour bars' top row, left to right (75 % bars): grey, yellow, cyan, green, magenta, red, blue.
+struct Bar {
+    const char* name;
+    bool red;
+    bool green;
+    bool blue;
+};
+constexpr Bar Bars[] = {{"grey", true, true, true},     {"yellow", true, true, false}, {"cyan", false, true, true},
+                        {"green", false, true, false},  {"magenta", true, false, true}, {"red", true, false, false},
+                        {"blue", false, false, true}};
+
+bool high(int value) { return value > 120; }
+bool low(int value) { return value < 70; }
+
+// Whether the picture shows the seven bars across its upper part.
+bool showsBars(const QImage& image, QString* why)
+{
+    if (image.isNull() || image.width() < 70) {
+        *why = QStringLiteral("no picture");
+        return false;
+    }
+    const int y = image.height() / 4;
+    for (int i = 0; i < 7; ++i) {
+        const int x = image.width() * (2 * i + 1) / 14;
+        const QColor c = image.pixelColor(x, y);
+        const Bar& bar = Bars[i];
+        const bool ok = (bar.red ? high(c.red()) : low(c.red())) && (bar.green ? high(c.green()) : low(c.green()))
+            && (bar.blue ? high(c.blue()) : low(c.blue()));
+        if (!ok) {
+            *why = QStringLiteral("bar %1 (%2) is %3").arg(i).arg(QLatin1String(bar.name), c.name());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Starts the pipeline from the render thread, once the item's GL context is there.
+class SetPlaying : public QRunnable {
+public:
+    explicit SetPlaying(GstElement* pipeline) : m_pipeline(pipeline) {}
+    void run() override { gst_element_set_state(m_pipeline, GST_STATE_PLAYING); }
+
+private:
+    GstElement* m_pipeline;
+};
+
+const QByteArray Scene = R"(
+import QtQuick
+import org.freedesktop.gstreamer.Qt6GLVideoItem 1.0
+
+Item {
+    width: 320
+    height: 240
+    GstGLQt6VideoItem {
+        objectName: "video"
+        anchors.fill: parent
+    }
+}
+)";
+
+} // namespace
+
+class TestVideoSurface : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_movie;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Mesa unloads its software driver when the display closes, and the leak report at exit
+        // could then not name the driver's leftovers for the suppressions: keep it loaded.
+        QLibrary driver(QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"));
+        driver.setLoadHints(QLibrary::PreventUnloadHint);
+        driver.load();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QOpenGLContext context;
+        if (!context.create())
+            QSKIP("no OpenGL context on this display");
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        m_movie = m_dir.filePath(QStringLiteral("bars.mp4"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                      QStringLiteral("-i"), QStringLiteral("smptebars=size=320x240:rate=25"), QStringLiteral("-t"),
+                      QStringLiteral("20"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+                      QStringLiteral("yuv420p"), m_movie});
+        QVERIFY(ffmpeg.waitForFinished(60000));
+        QCOMPARE(ffmpeg.exitCode(), 0);
+    }
+
+    void refusesAnItemOfAnotherKind()
+    {
+        VideoSurface surface;
+        QVERIFY(surface.isValid());
+        QObject notAVideoItem;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("VideoSurface: not a video item - QObject"));
+        surface.setVideoItem(&notAVideoItem);
+        QCOMPARE(surface.videoItem(), nullptr);
+    }
+
+    // A playbin with the surface as its video sink shows the movie's colour bars in the window.
+    void playbinRendersIntoTheItem()
+    {
+        VideoSurface surface;
+        QVERIFY(surface.isValid());
+
+        QQuickView view;
+        view.resize(320, 240);
+        QQmlComponent component(view.engine());
+        component.setData(Scene, QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* rootItem = qobject_cast<QQuickItem*>(root.get());
+        rootItem->setParentItem(view.contentItem());
+        auto* item = rootItem->findChild<QQuickItem*>(QStringLiteral("video"));
+        QVERIFY(item);
+        surface.setVideoItem(item);
+        QCOMPARE(surface.videoItem(), item);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+        QVERIFY(playbin);
+        g_object_set(playbin, "uri", QUrl::fromLocalFile(m_movie).toEncoded().constData(), "video-sink",
+                     surface.sinkElement(), nullptr);
+        view.scheduleRenderJob(new SetPlaying(playbin), QQuickWindow::BeforeSynchronizingStage);
+        view.update();
+
+        QString why;
+        const bool shown = QTest::qWaitFor([&] { return showsBars(view.grabWindow(), &why); }, 30000);
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+        surface.setVideoItem(nullptr);
+        QVERIFY2(shown, qPrintable(why));
+    }
+};
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestVideoSurface)
+#include "tst_VideoSurface.moc"
