@@ -7,10 +7,13 @@
 #include "api/requests/ICorvaneClient.h"
 #include "api/session/DiscoveryAPI.h"
 #include "api/session/SessionAPI.h"
+#include "api/session/UserAPI.h"
 #include "common/device/Localization.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/core/DiagnosticLog.h"
+
+#include <stdexcept>
 
 namespace Corvane::ViewModel::Modules::Session {
 
@@ -213,6 +216,30 @@ AuthenticationType SessionControllerModule::GetAuthType(const Types::Session::Se
     if (LocalSettings::UserName() == LocalSettings::UserUid() || sessionDataModel.errorno == kAuthenticationFailed)
         return AuthenticationType::ANONYMOUS;
     return AuthenticationType::PERMANENT;
+}
+
+std::pair<QString, QString> SessionControllerModule::SessionTarget() const
+{
+    if (!discoveredServers || !discoveredServers->server || discoveredServers->server->isEmpty())
+        throw std::runtime_error("no discovered server");
+    if (!sessionData)
+        throw std::runtime_error("no session");
+    return {discoveredServers->server->first(), sessionData->session_id};
+}
+
+QCoro::Task<std::shared_ptr<Types::Session::CaptchaDataModel>> SessionControllerModule::ReloadCaptcha()
+{
+    const std::pair<QString, QString> target = SessionTarget();
+    co_return co_await Api::Session::UserAPI::GetCaptcha(target.first, target.second);
+}
+
+QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+SessionControllerModule::RegisterNewAccount(QString username, QString email, QString password,
+                                            QString captcha_challenge, QString captcha_solution)
+{
+    const std::pair<QString, QString> target = SessionTarget();
+    co_return co_await Api::Session::UserAPI::RegisterNewAccount(target.first, target.second, username, email, password,
+                                                                 captcha_challenge, captcha_solution);
 }
 
 void SessionControllerModule::SetEmptySession()
