@@ -82,6 +82,14 @@ public:
     QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
     RegisterNewAccount(QString username, QString email, QString password, QString captcha_challenge,
                        QString captcha_solution);
+    // Signs in with Facebook in the browser (permissions "public_profile", "user_friends",
+    // "email") and hands the token to the first server with remap on. Only a Facebook account
+    // already tied to a user gives an answer: the server's, with the password the user then
+    // types in `password`, so that the caller starts a session with `username` and it. Every
+    // other ending (a refused, cancelled or timed-out sign-in, any server answer, no server or
+    // session, a failure) gives none and logs one line with the cause, never the token or a
+    // password. Nothing goes to the server without a token. Never throws.
+    QCoro::Task<std::shared_ptr<Types::Session::FacebookUpdateModel>> GetFacebookCredential();
 
     // The first call keeps the given object; every later one copies its values into the object
     // already held (a null value changes nothing), so the object handed out stays current.
