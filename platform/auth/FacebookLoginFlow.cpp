@@ -8,8 +8,8 @@
 namespace Corvane::Platform {
 
 FacebookLoginFlow::FacebookLoginFlow(const FacebookSessionSettings& settings, const QStringList& permissions,
-                                     QObject* parent)
-    : QObject(parent), m_settings(settings), m_permissions(permissions)
+                                     QNetworkAccessManager& network, QObject* parent)
+    : QObject(parent), m_settings(settings), m_permissions(permissions), m_network(network)
 {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
@@ -57,7 +57,10 @@ void FacebookLoginFlow::start()
     // Queued: the flow has taken or dropped the redirect by the time these run.
     connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this,
             [this](const QVariantMap& values) { checkRedirect(values); }, Qt::QueuedConnection);
+    // Only the replies of this flow: the network object may serve later flows as well.
     connect(&m_network, &QNetworkAccessManager::finished, this, [this](QNetworkReply* reply) {
+        if (reply->url() != m_settings.tokenUrl)
+            return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString error = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
         QMetaObject::invokeMethod(

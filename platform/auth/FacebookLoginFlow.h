@@ -26,8 +26,9 @@ class FacebookLoginFlow : public QObject {
     Q_OBJECT
 
 public:
+    // network carries the token exchange; it must outlive the flow.
     FacebookLoginFlow(const FacebookSessionSettings& settings, const QStringList& permissions,
-                      QObject* parent = nullptr);
+                      QNetworkAccessManager& network, QObject* parent = nullptr);
     ~FacebookLoginFlow() override;
 
     void start();
@@ -47,7 +48,7 @@ private:
 
     const FacebookSessionSettings m_settings;
     const QStringList m_permissions;
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager& m_network;
     QOAuthHttpServerReplyHandler* m_listener = nullptr;
     QOAuth2AuthorizationCodeFlow* m_flow = nullptr;
     QTimer m_timeout;

@@ -2,9 +2,12 @@
 
 #include "platform/async/ExceptionText.h"
 #include "platform/auth/FacebookLoginFlow.h"
+#include "platform/auth/HttpClientNetworkAccess.h"
 #include "platform/auth/SecretStore.h"
 
 #include <QCoroSignal>
+#include <QDesktopServices>
+#include <QUrlQuery>
 
 #include <memory>
 #include <stop_token>
@@ -41,7 +44,10 @@ QCoro::Task<FacebookLoginResult> FacebookSession::login(QStringList permissions,
             result.reason = QStringLiteral("cancelled");
             co_return result;
         }
-        const std::unique_ptr<FacebookLoginFlow, LaterDeleter> flow(new FacebookLoginFlow(m_settings, permissions));
+        if (!m_network)
+            m_network = std::make_shared<HttpClientNetworkAccess>();
+        const std::unique_ptr<FacebookLoginFlow, LaterDeleter> flow(
+            new FacebookLoginFlow(m_settings, permissions, *m_network));
         FacebookLoginFlow* const running = flow.get();
         {
             // Runs before the flow is deleted, or not at all: the callback ends with this scope.
@@ -65,5 +71,18 @@ QCoro::Task<FacebookLoginResult> FacebookSession::login(QStringList permissions,
 QString FacebookSession::accessToken() const { return m_secrets.read(kTokenKey).secret; }
 
 void FacebookSession::logout() { m_secrets.remove(kTokenKey); }
+
+bool FacebookSession::openFeedDialog(const QList<QPair<QString, QString>>& items) const
+{
+    QUrl page = m_settings.shareUrl;
+    if (!page.isValid() || page.scheme() != u"https" || page.host().isEmpty())
+        return false;
+    QUrlQuery query(page);
+    query.addQueryItem(QStringLiteral("app_id"), m_settings.appId);
+    for (const auto& [key, value] : items)
+        query.addQueryItem(key, QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    page.setQuery(query);
+    return QDesktopServices::openUrl(page);
+}
 
 } // namespace Corvane::Platform

@@ -5,7 +5,13 @@
 #include "platform/auth/FacebookSessionSettings.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QPair>
 #include <QStringList>
+
+#include <memory>
+
+class QNetworkAccessManager;
 
 namespace Corvane::Platform {
 
@@ -16,7 +22,8 @@ class SecretStore;
 // settings file, and no log line of this layer holds it.
 //
 // UI thread only: the flow's listener and objects live on the calling thread, and login
-// resumes there. The cancel may come from any thread.
+// resumes there; the session must outlive its sign-ins. Copies share the network object of
+// the token exchange. The cancel may come from any thread.
 class FacebookSession {
 public:
     explicit FacebookSession(FacebookSessionSettings settings);
@@ -36,9 +43,16 @@ public:
     // Forgets the stored token.
     void logout();
 
+    // Opens the provider's share dialog (the settings' share page, https only) in the browser
+    // with the app id and these query items, in this order. False when the page is not https
+    // or no browser opened it; what the user does there is not reported back.
+    bool openFeedDialog(const QList<QPair<QString, QString>>& items) const;
+
 private:
     FacebookSessionSettings m_settings;
     SecretStore& m_secrets;
+    // Made by the first sign-in, on its thread; later sign-ins reuse its connections.
+    std::shared_ptr<QNetworkAccessManager> m_network;
 };
 
 } // namespace Corvane::Platform
