@@ -4,11 +4,10 @@
 // (authorize, token, update) on one reused handle, in the same run.
 #include "api/session/FacebookAPI.h"
 #include "bench/BenchFigures.h"
-#include "common/settings/LocalSettings.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/auth/FacebookSession.h"
 #include "platform/auth/SecretStore.h"
-#include "platform/net/HttpClient.h"
+#include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestBrowser.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/FakeOAuthProvider.h"
@@ -194,12 +193,7 @@ int main(int argc, char** argv)
     server.answer(QStringLiteral("/3.0/sess-bench/facebook/update"), answer);
     g_server = &server;
     g_provider = &provider;
-    Platform::HttpClientSettings settings = Platform::HttpClient::defaultSettings();
-    settings.caFile = server.caFile();
-    settings.resolveOverrides = server.resolveOverrides();
-    Platform::HttpClient::setDefaultSettings(settings);
-    Common::LocalSettings::SetUserUid(QString::fromLatin1(Tests::FakeCatalogueServer::kUserUid));
-    Common::LocalSettings::SetSecurityKey(QString::fromLatin1(Tests::FakeCatalogueServer::kSecurityKey));
+    Tests::useCatalogue({&server});
     const Tests::TestBrowser browser;
 
     benchmark::Initialize(&argc, argv);
