@@ -1,7 +1,6 @@
 #include "platform/auth/FacebookSession.h"
 #include "platform/auth/SecretStore.h"
 #include "platform/storage/SettingsContainer.h"
-#include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestBrowser.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
@@ -9,6 +8,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/TestKeyring.h"
 
+#include <QCoroTask>
 #include <QFile>
 #include <QMutex>
 #include <QTcpSocket>
@@ -16,6 +16,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <thread>
 
 using namespace Corvane;
 using Platform::FacebookLoginEnd;
@@ -137,7 +138,7 @@ private Q_SLOTS:
         FacebookSession session(settings());
         session.logout();
         Tests::DiagnosticCapture capture;
-        const FacebookLoginResult result = Tests::awaitTask(session.login(g_permissions));
+        const FacebookLoginResult result = QCoro::waitFor(session.login(g_permissions));
         capture.stop();
         QVERIFY2(result.succeeded(), qPrintable(result.reason));
         QCOMPARE(result.accessToken, QStringLiteral("fb-token-secret-0815"));
@@ -196,7 +197,7 @@ private Q_SLOTS:
         m_browser.setFollow(follow);
         FacebookSession session(settings(std::chrono::milliseconds(timeoutMs)));
         session.logout();
-        const FacebookLoginResult result = Tests::awaitTask(session.login(g_permissions));
+        const FacebookLoginResult result = QCoro::waitFor(session.login(g_permissions));
         QCOMPARE(result.end, end);
         QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
         QVERIFY(result.accessToken.isNull());
@@ -216,7 +217,7 @@ private Q_SLOTS:
         auto task = session.login(g_permissions, source.get_token());
         QTRY_COMPARE(m_browser.opened().size(), 1);
         std::thread([&source] { source.request_stop(); }).join();
-        const FacebookLoginResult result = Tests::awaitTask(std::move(task));
+        const FacebookLoginResult result = QCoro::waitFor(std::move(task));
         QCOMPARE(result.end, FacebookLoginEnd::Cancelled);
         QVERIFY(result.accessToken.isNull());
         QVERIFY(!acceptsConnections(static_cast<quint16>(redirectOf(m_browser.opened().constFirst()).port())));
@@ -228,7 +229,7 @@ private Q_SLOTS:
         FacebookSession session(settings());
         Platform::CancellationSource source;
         source.request_stop();
-        const FacebookLoginResult result = Tests::awaitTask(session.login(g_permissions, source.get_token()));
+        const FacebookLoginResult result = QCoro::waitFor(session.login(g_permissions, source.get_token()));
         QCOMPARE(result.end, FacebookLoginEnd::Cancelled);
         QVERIFY(m_browser.opened().isEmpty());
     }
@@ -259,7 +260,7 @@ private Q_SLOTS:
         unusable.authorizeUrl = QUrl(authorize);
         unusable.tokenUrl = QUrl(token);
         FacebookSession session(unusable);
-        const FacebookLoginResult result = Tests::awaitTask(session.login(g_permissions));
+        const FacebookLoginResult result = QCoro::waitFor(session.login(g_permissions));
         QCOMPARE(result.end, FacebookLoginEnd::Failed);
         QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
         QVERIFY(m_browser.opened().isEmpty());
