@@ -1,6 +1,6 @@
 # The whole third-party stack of the app, found once.
 find_package(PkgConfig REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 QuickTest DBus Network Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 QuickTest DBus Network NetworkAuth Test)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 find_package(CURL REQUIRED)
 # Only to free its per-thread state at shutdown (libcurl and libstrophe run TLS over it).

@@ -5,12 +5,34 @@
 #include "api/requests/JsonBody.h"
 #include "common/json/ObjectConverter.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/core/DiagnosticLog.h"
 
 namespace Corvane::Api::Session {
 
 using Requests::ApiLog;
 using Requests::Connector;
 using Requests::JsonBody;
+
+namespace {
+
+const QString kShareLink = QStringLiteral("https://www.microsoft.com/");
+
+} // namespace
+
+FacebookAPI::FacebookAPI() : m_session(Platform::FacebookSessionSettings::configured()) {}
+
+FacebookAPI::FacebookAPI(Platform::FacebookSession session) : m_session(std::move(session)) {}
+
+QCoro::Task<> FacebookAPI::ShareRadio()
+{
+    if (!m_session.isLoggedIn())
+        co_return;
+    const QList<QPair<QString, QString>> items{{QStringLiteral("title"), QStringLiteral("Microsoft")},
+                                               {QStringLiteral("link"), kShareLink},
+                                               {QStringLiteral("description"), QStringLiteral("Microsoft home page")}};
+    if (!m_session.openFeedDialog(items))
+        Platform::diagnosticLog(QStringLiteral("Facebook share: the share page could not be opened"));
+}
 
 QString FacebookAPI::SessionPrefix(const QString& corvaneServer, const QString& sessionId)
 {

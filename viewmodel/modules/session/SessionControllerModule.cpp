@@ -6,11 +6,17 @@
 #include "api/requests/Core.h"
 #include "api/requests/ICorvaneClient.h"
 #include "api/session/DiscoveryAPI.h"
+#include "api/session/FacebookAPI.h"
 #include "api/session/SessionAPI.h"
+#include "api/session/UserAPI.h"
 #include "common/device/Localization.h"
+#include "common/json/ObjectConverter.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/async/ExceptionText.h"
+#include "platform/auth/FacebookSession.h"
 #include "platform/core/DiagnosticLog.h"
+
+#include <stdexcept>
 
 namespace Corvane::ViewModel::Modules::Session {
 
@@ -23,6 +29,13 @@ namespace {
 
 constexpr qint32 kNoError = 0;
 constexpr qint32 kAuthenticationFailed = 7;
+constexpr qint32 kFacebookAccountInUse = 6;
+constexpr qint32 kBadRequest = 400;
+
+void logNoFacebookCredential(const QString& cause)
+{
+    Platform::diagnosticLog(QStringLiteral("Facebook sign-in gave no credential"), cause);
+}
 
 // What a failed start may say: the secrets it handled are cut out.
 QString withoutSecrets(QString text, const QStringList& secrets)
@@ -213,6 +226,83 @@ AuthenticationType SessionControllerModule::GetAuthType(const Types::Session::Se
     if (LocalSettings::UserName() == LocalSettings::UserUid() || sessionDataModel.errorno == kAuthenticationFailed)
         return AuthenticationType::ANONYMOUS;
     return AuthenticationType::PERMANENT;
+}
+
+std::pair<QString, QString> SessionControllerModule::SessionTarget() const
+{
+    if (!discoveredServers || !discoveredServers->server || discoveredServers->server->isEmpty())
+        throw std::runtime_error("no discovered server");
+    if (!sessionData)
+        throw std::runtime_error("no session");
+    return {discoveredServers->server->first(), sessionData->session_id};
+}
+
+QCoro::Task<std::shared_ptr<Types::Session::CaptchaDataModel>> SessionControllerModule::ReloadCaptcha()
+{
+    const std::pair<QString, QString> target = SessionTarget();
+    co_return co_await Api::Session::UserAPI::GetCaptcha(target.first, target.second);
+}
+
+QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+SessionControllerModule::RegisterNewAccount(QString username, QString email, QString password,
+                                            QString captcha_challenge, QString captcha_solution)
+{
+    const std::pair<QString, QString> target = SessionTarget();
+    co_return co_await Api::Session::UserAPI::RegisterNewAccount(target.first, target.second, username, email, password,
+                                                                 captcha_challenge, captcha_solution);
+}
+
+QCoro::Task<std::shared_ptr<Types::Session::FacebookUpdateModel>> SessionControllerModule::GetFacebookCredential()
+{
+    QString token;
+    try {
+        // Checked first: without a server to hand the token to, the browser is not opened.
+        const std::pair<QString, QString> target = SessionTarget();
+        Platform::FacebookSession facebook(Platform::FacebookSessionSettings::configured());
+        QStringList permissions;
+        permissions << QStringLiteral("public_profile") << QStringLiteral("user_friends") << QStringLiteral("email");
+        const Platform::FacebookLoginResult login = co_await facebook.login(permissions);
+        if (!login.succeeded()) {
+            logNoFacebookCredential(QStringLiteral("sign-in: ") + login.reason);
+            co_return {};
+        }
+        token = login.accessToken;
+        const Api::Requests::HttpResponse response
+            = co_await Api::Session::FacebookAPI::Update(token, true, target.first, target.second);
+        if (response.JsonData.isEmpty()) {
+            logNoFacebookCredential(QStringLiteral("no answer from the server (status %1)").arg(response.HttpStatus));
+            co_return {};
+        }
+        auto model = Common::ObjectConverter::Deserialize<Types::Session::FacebookUpdateModel>(response.JsonData);
+        if (!model) {
+            logNoFacebookCredential(QStringLiteral("unreadable answer (status %1)").arg(response.HttpStatus));
+            co_return {};
+        }
+        if (response.HttpStatus != kBadRequest || model->errorno != kFacebookAccountInUse) {
+            logNoFacebookCredential(QStringLiteral("the server answered status %1, error number %2")
+                                        .arg(response.HttpStatus)
+                                        .arg(model->errorno));
+            co_return {};
+        }
+        Api::ICorvaneClient* const client = Api::Core::CorvaneClient();
+        if (!client) {
+            logNoFacebookCredential(QStringLiteral("the account is in use and nobody can be asked for its password"));
+            co_return {};
+        }
+        const QString password = co_await client->PromptPasswordInput(
+            Common::Localization::GetString(QStringLiteral("facebookAPI_dialogueAccountInUse_Title")),
+            Common::Localization::GetString(QStringLiteral("facebookAPI_dialogueAccountInUse_Message")));
+        if (password.isEmpty()) {
+            logNoFacebookCredential(QStringLiteral("the account is in use and no password was given"));
+            co_return {};
+        }
+        model->password = password;
+        co_return model;
+    } catch (...) {
+        const QStringList secrets(token);
+        logNoFacebookCredential(withoutSecrets(Platform::exceptionText(std::current_exception()), secrets));
+    }
+    co_return {};
 }
 
 void SessionControllerModule::SetEmptySession()

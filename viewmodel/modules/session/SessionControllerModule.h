@@ -2,7 +2,10 @@
 
 #include "common/RequestKinds.h"
 #include "types/ClientInfo/DialogInfo.h"
+#include "types/Requests/ErrorResponseModel.h"
+#include "types/Session/CaptchaDataModel.h"
 #include "types/Session/DiscoveredServersModel.h"
+#include "types/Session/FacebookUpdateModel.h"
 #include "types/Session/GeoDataModel.h"
 #include "types/Session/SessionDataModel.h"
 #include "viewmodel/modules/session/SessionPinger.h"
@@ -12,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace Corvane::ViewModel::Modules::Session {
 
@@ -71,6 +75,22 @@ public:
     // Stores the sign-in of an accepted session and shows it.
     void UpdateSessionUI(const QString& username, const QString& password, const SessionModel& session);
 
+    // Account pages, against the first discovered server and the session id. The captcha and the
+    // registration answer come as the server gave them (none for an empty or unreadable one);
+    // without a discovered server or a session, or when the request fails, the task throws.
+    QCoro::Task<std::shared_ptr<Types::Session::CaptchaDataModel>> ReloadCaptcha();
+    QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
+    RegisterNewAccount(QString username, QString email, QString password, QString captcha_challenge,
+                       QString captcha_solution);
+    // Signs in with Facebook in the browser (permissions "public_profile", "user_friends",
+    // "email") and hands the token to the first server with remap on. Only a Facebook account
+    // already tied to a user gives an answer: the server's, with the password the user then
+    // types in `password`, so that the caller starts a session with `username` and it. Every
+    // other ending (a refused, cancelled or timed-out sign-in, any server answer, no server or
+    // session, a failure) gives none and logs one line with the cause, never the token or a
+    // password. Nothing goes to the server without a token. Never throws.
+    QCoro::Task<std::shared_ptr<Types::Session::FacebookUpdateModel>> GetFacebookCredential();
+
     // The first call keeps the given object; every later one copies its values into the object
     // already held (a null value changes nothing), so the object handed out stays current.
     void CopyGeoData(const Geo& value);
@@ -87,6 +107,8 @@ private:
     // One attempt from the geo-IP lookup on; true once a server answered with error number 0
     // or 7 (the answer is in sessionData).
     QCoro::Task<bool> GetNewSession(Common::HttpRequestSpace space, QString userName, QString userPassword);
+    // The first discovered server and the session id; throws when either is missing.
+    std::pair<QString, QString> SessionTarget() const;
     static Common::AuthenticationType GetAuthType(const Types::Session::SessionDataModel& sessionDataModel);
 
     SessionPinger sessionPinger;
