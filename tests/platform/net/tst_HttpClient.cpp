@@ -451,6 +451,34 @@ private Q_SLOTS:
         QCOMPARE(server.connections(), 1);
     }
 
+    // A session start talks to five hosts in turn (geo-IP, discovery, three API servers): the
+    // awaited sends of the next start still find a connection to each of them.
+    void awaitedSendsKeepAConnectionToEachOfFiveHosts()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        HttpTestRoute kept;
+        kept.body = "kept";
+        kept.keepAlive = true;
+        server.setRoute("/kept", kept);
+        HttpClientSettings settings;
+        settings.connectTimeoutMs = 2000;
+        settings.totalTimeoutMs = 2000;
+        QStringList hosts;
+        for (int i = 1; i <= 5; ++i) {
+            hosts << QStringLiteral("host%1.test").arg(i);
+            settings.resolveOverrides << QStringLiteral("%1:%2:127.0.0.1").arg(hosts.last()).arg(server.port());
+        }
+        const HttpClient client(settings);
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& host : std::as_const(hosts)) {
+                const QString url = QStringLiteral("http://%1:%2/kept").arg(host).arg(server.port());
+                QCOMPARE(QCoro::waitFor(client.sendAsync(get(url))).body, QByteArray("kept"));
+            }
+        }
+        QCOMPARE(server.connections(), 5);
+    }
+
     void parallelSendsFromPoolThreads()
     {
         auto all = [&]() -> QCoro::Task<int> {
