@@ -72,6 +72,16 @@ class TestHttpClient : public QObject {
         return HttpClient(settings);
     }
 
+    // "/kept" answers "kept" and leaves the connection open.
+    static bool startKeepingServer(HttpTestServer& server)
+    {
+        HttpTestRoute kept;
+        kept.body = "kept";
+        kept.keepAlive = true;
+        server.setRoute("/kept", kept);
+        return server.start();
+    }
+
     static HttpRequest get(const QString& url)
     {
         HttpRequest request;
@@ -434,11 +444,7 @@ private Q_SLOTS:
     void connectionsAreReusedByBlockingAndAwaitedSends()
     {
         HttpTestServer server;
-        QVERIFY(server.start());
-        HttpTestRoute kept;
-        kept.body = "kept";
-        kept.keepAlive = true;
-        server.setRoute("/kept", kept);
+        QVERIFY(startKeepingServer(server));
         const HttpClient client = quickClient();
         QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
         QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
@@ -456,11 +462,7 @@ private Q_SLOTS:
     void awaitedSendsKeepAConnectionToEachOfFiveHosts()
     {
         HttpTestServer server;
-        QVERIFY(server.start());
-        HttpTestRoute kept;
-        kept.body = "kept";
-        kept.keepAlive = true;
-        server.setRoute("/kept", kept);
+        QVERIFY(startKeepingServer(server));
         HttpClientSettings settings;
         settings.connectTimeoutMs = 2000;
         settings.totalTimeoutMs = 2000;
