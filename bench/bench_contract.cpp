@@ -203,7 +203,10 @@ void BM_ContractRead(benchmark::State& state)
     state.counters["sax_MB_per_s"] = double(text.size()) / sax / 1e6;
     state.counters["bytes"] = double(text.size());
 }
-BENCHMARK(BM_ContractRead)->Unit(benchmark::kMillisecond);
+// Two seconds of rounds rather than the default half second: on a busy machine the engine,
+// which touches several times the memory of the bare parse, needs more rounds before one
+// runs undisturbed.
+BENCHMARK(BM_ContractRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ContractWrite(benchmark::State& state)
 {

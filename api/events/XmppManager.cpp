@@ -6,6 +6,8 @@
 #include "common/log/ImprovedLogger.h"
 #include "platform/async/ExceptionText.h"
 
+#include <QThreadPool>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -146,8 +148,12 @@ void XmppManager::startClient(quint64 wish)
         sessionHost = host;
     }
     if (previous) {
+        // Closed here, so no handler of it runs any more; its loop thread ends at its next
+        // turn (a while after the goodbye), and the wait for that is left to the pool, so
+        // the caller (the UI thread in a session start) returns at once. The pool drains
+        // before the process ends.
         previous->close();
-        previous.reset();
+        QThreadPool::globalInstance()->start([ended = std::move(previous)]() mutable { ended.reset(); });
     }
 
     auto session = std::make_shared<Session>(Session{generation, sessionHost, XmppEventsFactory()});

@@ -19,7 +19,7 @@ QString ApiLog::Redact(const QString& text)
     if (text.isEmpty())
         return text;
     static const QRegularExpression secretMembers(QStringLiteral(
-        R"re("(session_id|old_session_id|password|fingerprintSecret|fb_access_token|Authorization|SecurityKey)"\s*:\s*(?:"(?:[^"\\]|\\.)*"|[^,}\]\s]+))re"));
+        R"re("(session_id|old_session_id|jid|password|fingerprintSecret|fb_access_token|Authorization|SecurityKey)"\s*:\s*(?:"(?:[^"\\]|\\.)*"|[^,}\]\s]+))re"));
     static const QRegularExpression signatures(QStringLiteral(R"re(KVB WEB0001:[A-Za-z0-9+/=]*)re"));
     QString cleaned = text;
     cleaned.replace(secretMembers, QStringLiteral(R"("\1":"")"));

@@ -2,6 +2,7 @@
 
 #include "platform/core/EventSubscription.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,10 @@ public:
 
     void raise(Args... args) const
     {
+        // Most events never get a handler (a record's notices while it is read): such a
+        // raise costs one load, not a lock.
+        if (!m_anyHandlers.load(std::memory_order_acquire))
+            return;
         const auto handlers = snapshot();
         if (!handlers)
             return;
@@ -110,6 +115,7 @@ private:
     {
         std::lock_guard lock(m_swap);
         m_handlers.swap(next);
+        m_anyHandlers.store(m_handlers && !m_handlers->empty(), std::memory_order_release);
         return next;
     }
 
@@ -155,6 +161,8 @@ private:
     // Null until the first handler: most records never get one, and a fresh event
     // then costs no allocation.
     std::shared_ptr<const List> m_handlers;
+    // Whether m_handlers holds a handler; written with it.
+    std::atomic<bool> m_anyHandlers{false};
     // Made by the first subscribe(): what subscriptions reach the event through.
     std::shared_ptr<EventSubscription::Link> m_link;
 };

@@ -31,6 +31,9 @@ namespace {
 // connections outlive a request, so the next one to the same host skips the handshakes.
 std::mutex g_shareLocks[CURL_LOCK_DATA_LAST];
 
+// Idle connections the awaiting thread's transfers keep open, over all hosts.
+constexpr long kKeptConnections = 16;
+
 void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { g_shareLocks[data].lock(); }
 
 void unlockShare(CURL*, curl_lock_data data, void*) { g_shareLocks[data].unlock(); }
@@ -500,6 +503,10 @@ LoopDriver::LoopDriver() : m_multi(curl_multi_init())
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &LoopDriver::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    // Without a limit of its own the multi keeps four idle connections per transfer it holds,
+    // so with one transfer at a time a fifth host (geo-IP, discovery and three API servers in
+    // a session start) pushes the oldest connection out and no connection is ever reused.
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kKeptConnections);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });

@@ -53,6 +53,25 @@ QString normalizedKey(const QString& key)
     return result;
 }
 
+// Whether the stored value already is what writing value would read back as: texts, flags and
+// whole numbers come back from the file as their text (or, from Qt's cache of the file, as
+// what was written). Other kinds are always written.
+bool readsBackAs(const QVariant& stored, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return (stored.typeId() == QMetaType::QString || stored.typeId() == value.typeId())
+            && stored.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SettingsContainer& SettingsContainer::local()
@@ -111,6 +130,10 @@ void SettingsContainer::setValue(const QString& key, const QVariant& value)
     std::lock_guard lock(m_fileMutex);
     {
         QSettings settings = opened(m_path);
+        // The value the file and this process already hold leaves both as they are: a rewrite
+        // costs a sync of the file and a second parse of it.
+        if (readsBackAs(settings.value(key), value) && readsBackAs(this->value(key), value))
+            return;
         settings.setValue(key, value);
         persistLocked(settings);
     }
@@ -127,6 +150,8 @@ void SettingsContainer::remove(const QString& key)
     std::lock_guard lock(m_fileMutex);
     {
         QSettings settings = opened(m_path);
+        if (!settings.contains(key) && !contains(key))
+            return;
         settings.remove(key);
         persistLocked(settings);
     }

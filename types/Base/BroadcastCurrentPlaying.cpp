@@ -2,21 +2,21 @@
 
 namespace Corvane::Types::Base {
 
-void BroadcastCurrentPlaying::setTitle(const QString& value)
+void BroadcastCurrentPlaying::setTitle(QString value)
 {
-    title = value;
+    title = std::move(value);
     PropertyChanged.raise(QStringLiteral("Title"));
 }
 
-void BroadcastCurrentPlaying::setArtist(const QString& value)
+void BroadcastCurrentPlaying::setArtist(QString value)
 {
-    artist = value;
+    artist = std::move(value);
     PropertyChanged.raise(QStringLiteral("Artist"));
 }
 
-void BroadcastCurrentPlaying::setCoverURL(const QString& value)
+void BroadcastCurrentPlaying::setCoverURL(QString value)
 {
-    coverURL = value;
+    coverURL = std::move(value);
     PropertyChanged.raise(QStringLiteral("CoverURL"));
 }
 

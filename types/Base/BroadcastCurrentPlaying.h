@@ -9,6 +9,7 @@ namespace Corvane::Types::Base {
 
 // The track a stream plays now. Title, Artist, CoverURL and Age are notifying twins of
 // the plain fields title, artist, coverURL and age: same value, but only they notify.
+// Text setters take their value by value: a text read from JSON is moved in, not shared.
 class BroadcastCurrentPlaying {
 public:
     static const Json::Contract<BroadcastCurrentPlaying>& contract();
@@ -16,11 +17,11 @@ public:
     Platform::Event<QString> PropertyChanged;
 
     const QString& Title() const { return title; }
-    void setTitle(const QString& value);
+    void setTitle(QString value);
     const QString& Artist() const { return artist; }
-    void setArtist(const QString& value);
+    void setArtist(QString value);
     const QString& CoverURL() const { return coverURL; }
-    void setCoverURL(const QString& value);
+    void setCoverURL(QString value);
     qint32 Age() const { return age; }
     void setAge(qint32 value);
 

@@ -20,9 +20,9 @@ void ControllerStatus::setControllerStateIndex(Common::ControllerState value)
     PropertyChanged.raise(QStringLiteral("ControllerStateIndex"));
 }
 
-void ControllerStatus::setControllerStateText(const QString& value)
+void ControllerStatus::setControllerStateText(QString value)
 {
-    controllerStateText = value;
+    controllerStateText = std::move(value);
     PropertyChanged.raise(QStringLiteral("ControllerStateText"));
 }
 
@@ -32,9 +32,9 @@ void ControllerStatus::setPlayerStateIndex(Common::ShadowPlayerState value)
     PropertyChanged.raise(QStringLiteral("PlayerStateIndex"));
 }
 
-void ControllerStatus::setPlayerStateText(const QString& value)
+void ControllerStatus::setPlayerStateText(QString value)
 {
-    playerStateText = value;
+    playerStateText = std::move(value);
     PropertyChanged.raise(QStringLiteral("PlayerStateText"));
 }
 
@@ -44,9 +44,9 @@ void ControllerStatus::setRecorderStateIndex(Common::ShadowRecorderState value)
     PropertyChanged.raise(QStringLiteral("RecorderStateIndex"));
 }
 
-void ControllerStatus::setRecorderStateText(const QString& value)
+void ControllerStatus::setRecorderStateText(QString value)
 {
-    recorderStateText = value;
+    recorderStateText = std::move(value);
     PropertyChanged.raise(QStringLiteral("RecorderStateText"));
 }
 
@@ -56,9 +56,9 @@ void ControllerStatus::setDownloaderStateIndex(Common::ShadowDownloaderState val
     PropertyChanged.raise(QStringLiteral("DownloaderStateIndex"));
 }
 
-void ControllerStatus::setDownloaderStateText(const QString& value)
+void ControllerStatus::setDownloaderStateText(QString value)
 {
-    downloaderStateText = value;
+    downloaderStateText = std::move(value);
     PropertyChanged.raise(QStringLiteral("DownloaderStateText"));
 }
 

@@ -7,11 +7,14 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace Corvane::Types::LivingItems {
 
 // The live status of one item controller (station, episode or local file): its ids, kind,
 // media and the state of its four parts. Bound views follow it through PropertyChanged;
-// only the two ids and the revision change silently.
+// only the two ids and the revision change silently. Text setters take their value by
+// value: a text read from JSON is moved in, not shared.
 class ControllerStatus {
 public:
     static const Json::Contract<ControllerStatus>& contract();
@@ -19,9 +22,9 @@ public:
     Platform::Event<QString> PropertyChanged;
 
     const QString& ControllerId() const { return controllerId; }
-    void setControllerId(const QString& value) { controllerId = value; }
+    void setControllerId(QString value) { controllerId = std::move(value); }
     const QString& AdditionalId() const { return additionalId; }
-    void setAdditionalId(const QString& value) { additionalId = value; }
+    void setAdditionalId(QString value) { additionalId = std::move(value); }
     qint32 ControllerRevision() const { return revision; }
     void setControllerRevision(qint32 value) { revision = value; }
     Common::ControllerType ControllerType() const { return controllerType; }
@@ -31,19 +34,19 @@ public:
     Common::ControllerState ControllerStateIndex() const { return controllerStateIndex; }
     void setControllerStateIndex(Common::ControllerState value);
     const QString& ControllerStateText() const { return controllerStateText; }
-    void setControllerStateText(const QString& value);
+    void setControllerStateText(QString value);
     Common::ShadowPlayerState PlayerStateIndex() const { return playerStateIndex; }
     void setPlayerStateIndex(Common::ShadowPlayerState value);
     const QString& PlayerStateText() const { return playerStateText; }
-    void setPlayerStateText(const QString& value);
+    void setPlayerStateText(QString value);
     Common::ShadowRecorderState RecorderStateIndex() const { return recorderStateIndex; }
     void setRecorderStateIndex(Common::ShadowRecorderState value);
     const QString& RecorderStateText() const { return recorderStateText; }
-    void setRecorderStateText(const QString& value);
+    void setRecorderStateText(QString value);
     Common::ShadowDownloaderState DownloaderStateIndex() const { return downloaderStateIndex; }
     void setDownloaderStateIndex(Common::ShadowDownloaderState value);
     const QString& DownloaderStateText() const { return downloaderStateText; }
-    void setDownloaderStateText(const QString& value);
+    void setDownloaderStateText(QString value);
     qint32 DownloaderStateProgress() const { return downloaderStateProgress; }
     void setDownloaderStateProgress(qint32 value);
 

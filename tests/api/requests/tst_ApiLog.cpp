@@ -26,7 +26,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cleaned");
         QTest::newRow("session answer") << "{\"errorno\":0,\"session_id\":\"abc\\\"def\",\"jid\":\"u@x\"}"
-                                        << R"({"errorno":0,"session_id":"","jid":"u@x"})";
+                                        << R"({"errorno":0,"session_id":"","jid":""})";
+        // The XMPP account the session id logs in to: the two together are a login.
+        QTest::newRow("XMPP account of the session") << R"({"jid" : "listener@corvane.test/app","timeout":300})"
+                                                     << R"({"jid":"","timeout":300})";
         QTest::newRow("old session and password") << "{\"password\":\"p\\\\w\",\"old_session_id\":\"o1\"}"
                                                   << R"({"password":"","old_session_id":""})";
         QTest::newRow("fingerprint secret, spaced") << R"({"fingerprintSecret" : "c2Vj", "name":"FM"})"
@@ -43,6 +46,8 @@ private Q_SLOTS:
                                      << "key  here";
         QTest::newRow("nothing secret") << R"({"name":"password","tagstring":"session_id"})"
                                         << R"({"name":"password","tagstring":"session_id"})";
+        QTest::newRow("a member whose name ends in jid") << R"({"userjid":"u@x","jid_count":2})"
+                                                         << R"({"userjid":"u@x","jid_count":2})";
     }
 
     void secretsAreCut()

@@ -72,6 +72,16 @@ class TestHttpClient : public QObject {
         return HttpClient(settings);
     }
 
+    // "/kept" answers "kept" and leaves the connection open.
+    static bool startKeepingServer(HttpTestServer& server)
+    {
+        HttpTestRoute kept;
+        kept.body = "kept";
+        kept.keepAlive = true;
+        server.setRoute("/kept", kept);
+        return server.start();
+    }
+
     static HttpRequest get(const QString& url)
     {
         HttpRequest request;
@@ -434,11 +444,7 @@ private Q_SLOTS:
     void connectionsAreReusedByBlockingAndAwaitedSends()
     {
         HttpTestServer server;
-        QVERIFY(server.start());
-        HttpTestRoute kept;
-        kept.body = "kept";
-        kept.keepAlive = true;
-        server.setRoute("/kept", kept);
+        QVERIFY(startKeepingServer(server));
         const HttpClient client = quickClient();
         QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
         QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
@@ -449,6 +455,30 @@ private Q_SLOTS:
         QCOMPARE(fromThread.body, QByteArray("kept"));
         QCOMPARE(QCoro::waitFor(client.sendAsync(get(server.url("/kept")))).body, QByteArray("kept"));
         QCOMPARE(server.connections(), 1);
+    }
+
+    // A session start talks to five hosts in turn (geo-IP, discovery, three API servers): the
+    // awaited sends of the next start still find a connection to each of them.
+    void awaitedSendsKeepAConnectionToEachOfFiveHosts()
+    {
+        HttpTestServer server;
+        QVERIFY(startKeepingServer(server));
+        HttpClientSettings settings;
+        settings.connectTimeoutMs = 2000;
+        settings.totalTimeoutMs = 2000;
+        QStringList hosts;
+        for (int i = 1; i <= 5; ++i) {
+            hosts << QStringLiteral("host%1.test").arg(i);
+            settings.resolveOverrides << QStringLiteral("%1:%2:127.0.0.1").arg(hosts.last()).arg(server.port());
+        }
+        const HttpClient client(settings);
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& host : std::as_const(hosts)) {
+                const QString url = QStringLiteral("http://%1:%2/kept").arg(host).arg(server.port());
+                QCOMPARE(QCoro::waitFor(client.sendAsync(get(url))).body, QByteArray("kept"));
+            }
+        }
+        QCOMPARE(server.connections(), 5);
     }
 
     void parallelSendsFromPoolThreads()

@@ -85,6 +85,65 @@ private Q_SLOTS:
         QCOMPARE(first.text(QStringLiteral("Second")), QStringLiteral("2"));
     }
 
+    // A write of what the file and the container already hold leaves the file as it is; any
+    // other write reaches the file, also one that undoes another writer's change.
+    void unchangedValuesAreNotWrittenAgain_data()
+    {
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("again");
+        QTest::addColumn<bool>("otherWriter");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the same text") << QVariant(QStringLiteral("ann")) << QVariant(QStringLiteral("ann")) << false
+                                       << false;
+        QTest::newRow("the same flag") << QVariant(true) << QVariant(true) << false << false;
+        QTest::newRow("the same number") << QVariant(42) << QVariant(42) << false << false;
+        QTest::newRow("the removal of a missing key") << QVariant() << QVariant() << false << false;
+        QTest::newRow("another text") << QVariant(QStringLiteral("ann")) << QVariant(QStringLiteral("bob")) << false
+                                      << true;
+        QTest::newRow("the text as a number") << QVariant(QStringLiteral("42")) << QVariant(42) << false << false;
+        QTest::newRow("a list, even the same") << QVariant(QStringList{QStringLiteral("x")})
+                                               << QVariant(QStringList{QStringLiteral("x")}) << false << true;
+        QTest::newRow("a removal") << QVariant(QStringLiteral("ann")) << QVariant() << false << true;
+        QTest::newRow("the value another writer replaced") << QVariant(QStringLiteral("ann"))
+                                                           << QVariant(QStringLiteral("ann")) << true << true;
+    }
+
+    void unchangedValuesAreNotWrittenAgain()
+    {
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, again);
+        QFETCH(bool, otherWriter);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer settings(path);
+        settings.setText(QStringLiteral("Other"), QStringLiteral("o"));
+        settings.setValue(QStringLiteral("Key"), first);
+        if (otherWriter)
+            SettingsContainer(path).setText(QStringLiteral("Key"), QStringLiteral("theirs"));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray textBefore = file.readAll();
+        file.close();
+
+        settings.setValue(QStringLiteral("Key"), again);
+
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        const bool touched = after.st_ino != before.st_ino || after.st_mtim.tv_sec != before.st_mtim.tv_sec
+            || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+        QCOMPARE(touched, written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (!written)
+            QCOMPARE(file.readAll(), textBefore);
+        const SettingsContainer nextRun(path);
+        QCOMPARE(nextRun.text(QStringLiteral("Key")), again.isValid() ? again.toString() : QString());
+        QCOMPARE(settings.text(QStringLiteral("Key")), nextRun.text(QStringLiteral("Key")));
+        QCOMPARE(nextRun.text(QStringLiteral("Other")), QStringLiteral("o"));
+    }
+
     void everyThreadSeesAWriteOnceItReturned()
     {
         QTemporaryDir dir;

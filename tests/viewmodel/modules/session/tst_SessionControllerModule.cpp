@@ -1,3 +1,4 @@
+#include "api/events/XmppManager.h"
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
 #include "api/requests/ICorvaneClient.h"
@@ -11,6 +12,8 @@
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PlainXmppSender.h"
+#include "tests/support/ProsodyServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/TestKeyring.h"
 #include "tests/support/TestCertificate.h"
@@ -25,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
 
 using namespace Corvane;
 using Api::Requests::Connector;
@@ -63,15 +68,19 @@ public:
 
 const QByteArray g_sessionId = "S3cr3tSess10n";
 const QByteArray g_jid = "listener@xmpp.invalid";
+// The account on the XMPP server of the login case; its password is the session id.
+const QString g_xmppDomain = QStringLiteral("corvane.test");
+const QByteArray g_xmppJid = "listener@corvane.test";
+const QString g_pushPassword = QStringLiteral("push-pw");
 
-// The answers of "session/new" by kind: none (an empty body), a session, a refusal of the
-// credentials (7) and another error (3).
-QByteArray sessionAnswer(const QString& kind)
+// The answers of "session/new" by kind: none (an empty body), a session for the JID, a
+// refusal of the credentials (7) and another error (3).
+QByteArray sessionAnswer(const QString& kind, const QByteArray& jid = g_jid)
 {
     if (kind == u"accept")
         return R"({"description":"","erroraction":"","errorno":0,"facebook":{"name":"","permanent":false,"uid":""},)"
                R"("isSessionReal":true,"jid":")"
-            + g_jid + R"(","session_id":")" + g_sessionId + R"(","timeout":300,"type":"session"})";
+            + jid + R"(","session_id":")" + g_sessionId + R"(","timeout":300,"type":"session"})";
     if (kind == u"refuse")
         return R"({"description":"authentication failed","erroraction":"","errorno":7,"type":"error"})";
     if (kind == u"error")
@@ -93,6 +102,8 @@ class TestSessionControllerModule : public QObject {
     mutable QMutex m_scriptMutex;
     QHash<QString, QStringList> m_script;
     QByteArray m_raw;
+    QByteArray m_jid = g_jid;
+    std::unique_ptr<Tests::ProsodyServer> m_prosody;
 
     QString host(const QString& name) const
     {
@@ -101,12 +112,14 @@ class TestSessionControllerModule : public QObject {
 
     // What each API server answers to "session/new", in turn (the last answer repeats), and the
     // servers discovery names.
-    void script(const QHash<QString, QStringList>& answers, const QStringList& discovered, const QByteArray& raw = {})
+    void script(const QHash<QString, QStringList>& answers, const QStringList& discovered, const QByteArray& raw = {},
+                const QByteArray& jid = g_jid)
     {
         {
             QMutexLocker lock(&m_scriptMutex);
             m_script = answers;
             m_raw = raw;
+            m_jid = jid;
         }
         QStringList hosts;
         for (const QString& name : discovered)
@@ -126,7 +139,7 @@ class TestSessionControllerModule : public QObject {
         QStringList& answers = m_script[name];
         const QString kind = answers.size() > 1 ? answers.takeFirst() : answers.value(0);
         HttpTestRoute route;
-        route.body = kind == u"raw" ? m_raw : sessionAnswer(kind);
+        route.body = kind == u"raw" ? m_raw : sessionAnswer(kind, m_jid);
         return route;
     }
 
@@ -185,10 +198,44 @@ class TestSessionControllerModule : public QObject {
         m_keyringRuns = Platform::SecretStore::instance().isPersistent();
     }
 
+    // A prosody with the session's account (the session id as its password) and a pushing
+    // account of the same domain; without prosody the login case is skipped.
+    void startProsody()
+    {
+        if (!Tests::ProsodyServer::toolsPresent())
+            return;
+        Tests::ProsodyServer::Options options;
+        options.hosts = {g_xmppDomain};
+        options.allowUnencryptedPlainAuth = true;
+        auto server = std::make_unique<Tests::ProsodyServer>(options);
+        QString error;
+        QVERIFY2(server->registerUser(QStringLiteral("listener"), g_xmppDomain, QString::fromLatin1(g_sessionId),
+                                      &error),
+                 qPrintable(error));
+        QVERIFY2(server->registerUser(QStringLiteral("server"), g_xmppDomain, g_pushPassword, &error),
+                 qPrintable(error));
+        QVERIFY2(server->start(&error), qPrintable(error));
+        m_prosody = std::move(server);
+    }
+
+    // App services of one case whose XMPP manager reaches the prosody on loopback; the request
+    // gate and the UI callback are set up on them as on the process default.
+    std::unique_ptr<Api::AppServices> xmppServices()
+    {
+        Api::AppServices::Options options = Tests::catalogueServices();
+        options.xmpp.serverAddress = QStringLiteral("127.0.0.1");
+        options.xmpp.port = m_prosody->port();
+        auto services = std::make_unique<Api::AppServices>(std::move(options));
+        Connector::SetInternetProbe([] { return true; });
+        Api::Core::SetCorvaneClient(&m_client);
+        return services;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         startKeyring();
+        startProsody();
         Tests::TestCertificate certificate;
         QVERIFY(certificate.make(m_certificates.path(),
                                  QStringLiteral("DNS:a.test.com,DNS:b.test.com,DNS:c.test.com,DNS:de.disco.test.com")));
@@ -321,38 +368,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("servers");
         QTest::addColumn<int>("geoLookups");
         QTest::addColumn<SignInTypeResult>("signIn");
+        QTest::addColumn<bool>("xmppLogin");
 
         QTest::newRow("a answers nothing, b accepts: b moves to the front, c is not asked")
             << "none"
             << "accept"
             << "accept"
-            << "a,b,c" << true << QStringList{"a", "b"} << "b,a,c" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS;
+            << "a,b,c" << true << QStringList{"a", "b"} << "b,a,c" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS << false;
         QTest::newRow("the first server accepts: the list stays")
             << "accept"
             << "accept"
             << "accept"
-            << "a,b,c" << true << QStringList{"a"} << "a,b,c" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS;
+            << "a,b,c" << true << QStringList{"a"} << "a,b,c" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS << false;
         QTest::newRow("a refuses the credentials: b is not tried, the anonymous retry starts at the geo-IP lookup")
             << "refuse,accept"
             << "accept"
             << "accept"
-            << "a,b,c" << true << QStringList{"a", "a"} << "a,b,c" << 2 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS;
+            << "a,b,c" << true << QStringList{"a", "a"} << "a,b,c" << 2 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS << false;
         QTest::newRow("refused twice: the start fails, no third attempt")
             << "refuse,refuse,accept"
             << "accept"
             << "accept"
-            << "a,b,c" << false << QStringList{"a", "a"} << "a,b,c" << 2 << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED;
+            << "a,b,c" << false << QStringList{"a", "a"} << "a,b,c" << 2 << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED << false;
         QTest::newRow("another error everywhere: every server is tried, the start fails")
             << "error"
             << "error"
             << "error"
             << "a,b,c" << false << QStringList{"a", "b", "c"} << "a,b,c" << 1
-            << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED;
+            << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED << false;
         QTest::newRow("discovery names no server: no session request")
             << "accept"
             << "accept"
             << "accept"
-            << "" << false << QStringList{} << "" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED;
+            << "" << false << QStringList{} << "" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_FAILED << false;
+        QTest::newRow("a answers nothing, b accepts: the session's JID logs in to XMPP with the session id")
+            << "none"
+            << "accept"
+            << "accept"
+            << "a,b,c" << true << QStringList{"a", "b"} << "b,a,c" << 1 << SignInTypeResult::SIGN_IN_ANONYMOUS_SUCCESS
+            << true;
     }
 
     void sessionStart()
@@ -366,15 +420,42 @@ private Q_SLOTS:
         QFETCH(QString, servers);
         QFETCH(int, geoLookups);
         QFETCH(SignInTypeResult, signIn);
+        QFETCH(bool, xmppLogin);
+        if (xmppLogin && !m_prosody)
+            QSKIP("prosody is not installed");
+        const QByteArray jid = xmppLogin ? g_xmppJid : g_jid;
         script({{QStringLiteral("a"), answersOfA.split(u',')},
                 {QStringLiteral("b"), answersOfB.split(u',')},
                 {QStringLiteral("c"), answersOfC.split(u',')}},
-               discovered.isEmpty() ? QStringList{} : discovered.split(u','));
+               discovered.isEmpty() ? QStringList{} : discovered.split(u','), {}, jid);
         LocalSettings::SetUserName(QString());
+
+        const std::unique_ptr<Api::AppServices> services = xmppLogin ? xmppServices() : nullptr;
+        std::atomic<bool> loggedIn{false};
+        std::atomic<int> pushed{0};
+        Platform::EventSubscription onLogin;
+        Platform::EventSubscription onPush;
+        if (services) {
+            onLogin = services->xmpp().OnConnectionInstalled.subscribe([&loggedIn](bool) { loggedIn = true; });
+            onPush = services->xmpp().OnMessageRefreshReceived.subscribe(
+                [&pushed](const Api::Events::XmppManager::RefreshEvents& events) { pushed += int(events.size()); });
+        }
+        const qsizetype logStart = Tests::appLog().size();
 
         SessionControllerModule session;
         Tests::DiagnosticCapture capture;
         const bool started = Tests::awaitTask(session.InitializeNewSession(QString(), QString(), true));
+        if (services) {
+            // The session's JID logs in with the session id, and an event pushed to it arrives.
+            QTRY_VERIFY_WITH_TIMEOUT(loggedIn.load(), 20000);
+            Tests::PlainXmppSender sender(g_xmppDomain, m_prosody->port());
+            QString error;
+            QVERIFY2(sender.login(QStringLiteral("server"), g_pushPassword, &error), qPrintable(error));
+            const QString body = QStringLiteral("{\"sequenceNumber\":1,\"TYPES\":{\"jData.events.List.RefreshList\":6},"
+                                                "\"events\":[{\"TYPE\":6,\"resource\":\"radio/top\"}]}");
+            QVERIFY(sender.deliver(QString::fromLatin1(jid), body));
+            QTRY_COMPARE_WITH_TIMEOUT(pushed.load(), 1, 10000);
+        }
         capture.stop();
 
         QCOMPARE(started, result);
@@ -399,11 +480,19 @@ private Q_SLOTS:
         } else {
             QVERIFY(capture.shortTexts().contains(QStringLiteral("Session start failed")));
         }
-        for (const QString& line : capture.lines()) {
+        // Neither the diagnostic lines nor the app log name the XMPP password or its account.
+        QStringList lines = capture.lines();
+        lines << Tests::appLog().mid(logStart).split(u'\n');
+        for (const QString& line : std::as_const(lines)) {
             QVERIFY2(!line.contains(QString::fromLatin1(g_sessionId)), qPrintable(line));
-            QVERIFY2(!line.contains(QString::fromLatin1(g_jid)), qPrintable(line));
+            QVERIFY2(!line.contains(QString::fromLatin1(jid)), qPrintable(line));
         }
         session.Pinger().StopPinger();
+        if (services) {
+            onLogin.reset();
+            onPush.reset();
+            services->xmpp().DissconnectFromXMPPServer();
+        }
     }
 
     // The stored sign-in is refused: it is cleared through the settings and the retry sends the
