@@ -395,6 +395,31 @@ bool IcecastServer::setTitle(const QString& song, QString* error)
     return true;
 }
 
+int IcecastServer::listenerCount(QString* error) const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    if (!socket.waitForConnected(IoTimeoutMs)) {
+        fail(error, socket.errorString());
+        return -1;
+    }
+    const QByteArray query = "/admin/listclients?mount=" + QUrl::toPercentEncoding(m_options.mount);
+    const QByteArray credentials = ("admin:" + m_adminPassword).toUtf8().toBase64();
+    socket.write("GET " + query + " HTTP/1.0\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + credentials + "\r\n\r\n");
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(IoTimeoutMs))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    const qsizetype open = answer.indexOf("<Listeners>");
+    const qsizetype close = answer.indexOf("</Listeners>");
+    if (!answer.startsWith("HTTP/1.0 200") || open < 0 || close < open) {
+        fail(error, "no listener statistics: " + QString::fromUtf8(answer.left(200)));
+        return -1;
+    }
+    const qsizetype start = open + qsizetype(sizeof("<Listeners>")) - 1;
+    return answer.mid(start, close - start).toInt();
+}
+
 QByteArray IcecastServer::readAnswerHeader(QString* error) const
 {
     QTcpSocket socket;
