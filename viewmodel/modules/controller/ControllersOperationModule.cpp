@@ -420,14 +420,15 @@ void ControllersOperationModule::SynchronizeRecordingWithServer()
     Platform::fireAndForget(
         [this]() -> QCoro::Task<> {
             co_await Platform::PoolResume::ensure();
-            co_await SendRecordingReports();
+            co_await SendRecordingReports(GetCurrentRecordingControllersId(), *sessionController, *requestController);
         },
         QStringLiteral("SynchronizeRecordingWithServer"));
 }
 
-QCoro::Task<> ControllersOperationModule::SendRecordingReports() const
+QCoro::Task<> ControllersOperationModule::SendRecordingReports(QStringList recording,
+                                                               const Session::SessionControllerModule& session,
+                                                               const Request::RequestControllerModule& request)
 {
-    const QStringList recording = GetCurrentRecordingControllersId();
     const QStringList resources{QStringLiteral("radio"), QStringLiteral("")};
     for (const QString& resource : resources) {
         auto parameters = std::make_shared<Types::Requests::CommonParameters>();
@@ -435,9 +436,8 @@ QCoro::Task<> ControllersOperationModule::SendRecordingReports() const
         parameters->RequestSpace = Common::HttpRequestSpace::REGULAR;
         parameters->StringItems = recording;
         parameters->Resource = resource;
-        co_await requestController->SendCommonRequest(sessionController->DiscoveredServers(),
-                                                      sessionController->SessionData(), sessionController->GeoData(),
-                                                      parameters);
+        co_await request.SendCommonRequest(session.DiscoveredServers(), session.SessionData(), session.GeoData(),
+                                           parameters);
     }
 }
 

@@ -106,9 +106,9 @@ public:
     // Reports the recorded stations from a pool task and returns at once; a failed report is
     // logged.
     void SynchronizeRecordingWithServer();
-    // The two reports of the whole set of recorded stations ("radio", then no resource),
-    // collected when it runs.
-    QCoro::Task<> SendRecordingReports() const;
+    // The two reports of the recorded stations (the whole set: "radio", then no resource).
+    static QCoro::Task<> SendRecordingReports(QStringList recording, const Session::SessionControllerModule& session,
+                                              const Request::RequestControllerModule& request);
 
     void WearOutEpisodeDownloaderStickers();
     void DeleteReadyEpisodeDownloaderStickers();
