@@ -8,9 +8,9 @@
 #include "viewmodel/modules/controller/StreamReportsBridge.h"
 #include "viewmodel/modules/recorder/RecorderComponent.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
-#include <QCoreApplication>
 #include <QHash>
 
 #include <benchmark/benchmark.h>
@@ -45,7 +45,8 @@ bool waitUntil(const std::function<bool()>& condition)
 bool recordsCut(const std::shared_ptr<StreamController>& controller)
 {
     const auto state = controller->StateOperator().Status()->RecorderStateIndex();
-    return state == Common::ShadowRecorderState::RECORDANDCUT_WAIT || state == Common::ShadowRecorderState::RECORDANDCUT;
+    return state == Common::ShadowRecorderState::RECORDANDCUT_WAIT
+        || state == Common::ShadowRecorderState::RECORDANDCUT;
 }
 
 void BM_RecordSwitchAgainstDirectStart(benchmark::State& state)
@@ -59,8 +60,8 @@ void BM_RecordSwitchAgainstDirectStart(benchmark::State& state)
     const auto station = peers.station(QStringLiteral("bench"));
     ControllersOperationModule controllers;
     controllers.ActivateModule(peers.session, peers.request, peers.navigation);
-    const auto recorder =
-        std::make_shared<ViewModel::Modules::Recorder::RecorderComponent>(peers.session, peers.request, controllers);
+    const auto recorder = std::make_shared<ViewModel::Modules::Recorder::RecorderComponent>(peers.session,
+                                                                                            peers.request, controllers);
     const auto reports = std::make_shared<ViewModel::Modules::Controller::StreamReportsBridge>();
     const QString server = peers.session.DiscoveredServers()->server->first();
     const QString sessionId = peers.session.SessionData()->session_id;
@@ -72,8 +73,8 @@ void BM_RecordSwitchAgainstDirectStart(benchmark::State& state)
         // Ours: the switch, until the recorder's mode is published.
         auto start = Clock::now();
         QCoro::waitFor(recorder->SwitchTheRecording(Common::RecordingCommand::RECORD, station, true));
-        const auto ours = std::dynamic_pointer_cast<StreamController>(controllers.GetControllerByControllerId(
-            QStringLiteral("bench")));
+        const auto ours = std::dynamic_pointer_cast<StreamController>(
+            controllers.GetControllerByControllerId(QStringLiteral("bench")));
         const double own = secondsOf(Clock::now() - start);
         if (!ours || !recordsCut(ours)) {
             state.SkipWithError("the switch did not record");

@@ -19,9 +19,9 @@ public:
     void Update(std::shared_ptr<Types::LivingItems::ControllerStatus> controllerStatus,
                 Common::UpdateType updateType) override
     {
-        seen.append({controllerStatus ? controllerStatus->ControllerId() : QString(), updateType,
-                     controllerStatus ? controllerStatus->DownloaderStateIndex()
-                                      : Common::ShadowDownloaderState::INACTIVE});
+        seen.append(
+            {controllerStatus ? controllerStatus->ControllerId() : QString(), updateType,
+             controllerStatus ? controllerStatus->DownloaderStateIndex() : Common::ShadowDownloaderState::INACTIVE});
     }
 
     QList<int> downloaderStates() const

@@ -66,7 +66,8 @@ public:
             return false;
         }
         const QString intake = work.filePath(QStringLiteral("intake.mp3"));
-        if (!AudioFixtures::makeMp3At(intake, 6, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")})) {
+        if (!AudioFixtures::makeMp3At(intake, 6,
+                                      {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")})) {
             *error = QStringLiteral("no MP3 intake");
             return false;
         }
@@ -78,10 +79,10 @@ public:
 
     // The station of that stream uid; the catalogue lists the icecast mount as its one mirror
     // (or a dead address).
-    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station(const QString& uid,
-                                                                             bool reachable = true)
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station(const QString& uid, bool reachable = true)
     {
-        QJsonObject mirrors = QJsonDocument::fromJson(FakeCatalogueServer::fixture(QStringLiteral("mirrors.json"))).object();
+        QJsonObject mirrors =
+            QJsonDocument::fromJson(FakeCatalogueServer::fixture(QStringLiteral("mirrors.json"))).object();
         mirrors[QStringLiteral("streamUID")] = uid;
         mirrors[QStringLiteral("mirrors")] = QJsonArray{
             reachable && icecast ? icecast->streamUrl().toString() : QStringLiteral("http://127.0.0.1:9/none")};

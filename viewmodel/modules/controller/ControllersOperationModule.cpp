@@ -186,7 +186,8 @@ std::shared_ptr<LocalController> ControllersOperationModule::GetLocalControllerF
         throw std::invalid_argument("a local controller needs its file");
     // The controller takes its id from the file; the uid keeps same-named files apart.
     localFileData->file->fileUID = LocalFileUid::UidOf(*localFileData);
-    if (auto live = std::dynamic_pointer_cast<LocalController>(GetControllerByControllerId(localFileData->file->fileUID)))
+    if (auto live = std::dynamic_pointer_cast<LocalController>(
+            GetControllerByControllerId(localFileData->file->fileUID)))
         return live;
     return CreateNewController(std::move(localFileData), controllerForPlaying);
 }
@@ -288,14 +289,16 @@ QString ControllersOperationModule::KeyOf(const ItemController* itemController) 
     return entry == entries.end() ? QString() : entry->second.key;
 }
 
-std::shared_ptr<ItemController> ControllersOperationModule::GetControllerByControllerId(const QString& controllerId) const
+std::shared_ptr<ItemController>
+ControllersOperationModule::GetControllerByControllerId(const QString& controllerId) const
 {
     std::lock_guard lock(controllerLockObject);
     const auto same = byId.constFind(controllerId);
     return same == byId.cend() ? nullptr : same->constFirst();
 }
 
-std::shared_ptr<StreamController> ControllersOperationModule::GetRecordingStreamController(const QString& controllerId) const
+std::shared_ptr<StreamController>
+ControllersOperationModule::GetRecordingStreamController(const QString& controllerId) const
 {
     std::lock_guard lock(controllerLockObject);
     const auto same = byId.constFind(controllerId);

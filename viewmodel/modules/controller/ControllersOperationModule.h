@@ -81,8 +81,8 @@ public:
     std::shared_ptr<Corvane::Controller::Episode::EpisodeController>
     GetEpisodeControllerForUsing(EpisodeData episodeDownloadData, bool controllerForPlaying);
     // The file's controller as it is, whatever its flags; else a new one.
-    std::shared_ptr<Corvane::Controller::Local::LocalController>
-    GetLocalControllerForUsing(LocalFileData localFileData, bool controllerForPlaying);
+    std::shared_ptr<Corvane::Controller::Local::LocalController> GetLocalControllerForUsing(LocalFileData localFileData,
+                                                                                            bool controllerForPlaying);
 
     // The oldest controller of that id (case-sensitive), or none.
     std::shared_ptr<Corvane::Controller::ItemController> GetControllerByControllerId(const QString& controllerId) const;
@@ -125,8 +125,8 @@ private:
 
     QCoro::Task<std::shared_ptr<Corvane::Controller::Stream::StreamController>>
     CreateNewController(Station station, bool controllerForPlaying, Status controllerStatus);
-    std::shared_ptr<Corvane::Controller::Episode::EpisodeController> CreateNewController(EpisodeData episodeDownloadData,
-                                                                                         bool controllerForPlaying);
+    std::shared_ptr<Corvane::Controller::Episode::EpisodeController>
+    CreateNewController(EpisodeData episodeDownloadData, bool controllerForPlaying);
     std::shared_ptr<Corvane::Controller::Local::LocalController> CreateNewController(LocalFileData localFileData,
                                                                                      bool controllerForPlaying);
     // Subscribes the four handlers and appends the controller under the item's id, in one

@@ -12,9 +12,8 @@ QCoro::Task<QString> StreamReportsBridge::ConnectionSucceeded(QString corvaneSer
                                                               QString streamId, QString mirrorUrl, QString target,
                                                               QString icyHeaders)
 {
-    co_return co_await requests.ConnectionSucceeded(std::move(corvaneServer), std::move(sessionId),
-                                                    std::move(streamId), std::move(mirrorUrl), std::move(target),
-                                                    std::move(icyHeaders));
+    co_return co_await requests.ConnectionSucceeded(std::move(corvaneServer), std::move(sessionId), std::move(streamId),
+                                                    std::move(mirrorUrl), std::move(target), std::move(icyHeaders));
 }
 
 QCoro::Task<QString> StreamReportsBridge::ConnectionFailed(QString corvaneServer, QString sessionId, QString streamId,

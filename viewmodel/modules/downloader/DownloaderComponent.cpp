@@ -165,8 +165,8 @@ void DownloaderComponent::DeleteResultFile(const QString& file)
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink())
         return;
-    const QString folder = QDir(Common::FolderWorker().GetFolderForPodcastDownloading(
-                                    QStringLiteral("podcast"), QStringLiteral("individual")))
+    const QString folder = QDir(Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"),
+                                                                                      QStringLiteral("individual")))
                                .canonicalPath();
     const QString resolved = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (folder.isEmpty() || info.isSymLink() || resolved != folder) {

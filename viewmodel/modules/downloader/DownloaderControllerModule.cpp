@@ -33,8 +33,7 @@ DownloaderControllerModule::DownloaderControllerModule(QObject* parent) : QObjec
 
 DownloaderControllerModule::~DownloaderControllerModule() = default;
 
-QCoro::Task<> DownloaderControllerModule::ActivateModule(ActivePageModel& activePage,
-                                                         Session::SessionControllerModule&,
+QCoro::Task<> DownloaderControllerModule::ActivateModule(ActivePageModel& activePage, Session::SessionControllerModule&,
                                                          Request::RequestControllerModule& requestController,
                                                          Controller::ControllersOperationModule& controllersController,
                                                          FrameNavigatorViewModel&, NavigationControllerModule&,
@@ -45,8 +44,8 @@ QCoro::Task<> DownloaderControllerModule::ActivateModule(ActivePageModel& active
         historyOperator->WaitForHistoryWrites();
     makeHistoryFile();
     historyOperator = std::make_shared<Corvane::Controller::Downloader::HistoryDownloadingOperator>();
-    downloaderComponent =
-        std::make_shared<DownloaderComponent>(activePage, controllersController, statusUpdater, historyOperator);
+    downloaderComponent = std::make_shared<DownloaderComponent>(activePage, controllersController, statusUpdater,
+                                                                historyOperator);
     episodeDownloader = std::make_unique<Downloader::EpisodeDownloader>(
         statusUpdater, requestController, controllersController, historyOperator, downloaderComponent);
     co_await episodeDownloader->GetAllActualDownloadings();

@@ -75,13 +75,12 @@ QCoro::Task<> EpisodeDownloader::CancelDownloadEpisode(QString episodeUid)
 
 QCoro::Task<EpisodeDownloader::Episode> EpisodeDownloader::GetEpisodeForDownload(QString episodeUid)
 {
-    const auto answer = co_await requestController.SendItemRequest(std::move(episodeUid),
-                                                                   QStringLiteral("episode_download"),
-                                                                   QStringLiteral("episode"),
-                                                                   QStringLiteral("subpodcast"), -1);
-    co_return answer ? std::dynamic_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(
-                           answer->BroadcastItem)
-                     : nullptr;
+    const auto answer = co_await requestController.SendItemRequest(
+        std::move(episodeUid), QStringLiteral("episode_download"), QStringLiteral("episode"),
+        QStringLiteral("subpodcast"), -1);
+    co_return answer
+        ? std::dynamic_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(answer->BroadcastItem)
+        : nullptr;
 }
 
 } // namespace Corvane::ViewModel::Modules::Downloader

@@ -17,8 +17,7 @@ QCoro::Task<> RadioRecorder::StartRecordRadio(Station singleStationView, bool ap
 
 QCoro::Task<> RadioRecorder::StopRecordRadio(Station singleStationView)
 {
-    co_await recorderComponent->SwitchTheRecording(Common::RecordingCommand::STOP, std::move(singleStationView),
-                                                   false);
+    co_await recorderComponent->SwitchTheRecording(Common::RecordingCommand::STOP, std::move(singleStationView), false);
 }
 
 } // namespace Corvane::ViewModel::Modules::Recorder

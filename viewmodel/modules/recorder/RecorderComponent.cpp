@@ -32,8 +32,7 @@ QString streamUidOf(const RecorderComponent::Station& station)
 RecorderComponent::RecorderComponent(Session::SessionControllerModule& sessionController,
                                      Request::RequestControllerModule& requestController,
                                      Controller::ControllersOperationModule& controllersModule)
-    : sessionController(sessionController), requestController(requestController),
-      controllersModule(controllersModule)
+    : sessionController(sessionController), requestController(requestController), controllersModule(controllersModule)
 {
 }
 

@@ -136,13 +136,16 @@ private Q_SLOTS:
 
     void aLocalFileKeepsOneControllerAndItsFlags()
     {
-        const auto first = m_module->GetLocalControllerForUsing(localFile(QStringLiteral("radio"), QStringLiteral("a.mp3")), true);
-        const auto again = m_module->GetLocalControllerForUsing(localFile(QStringLiteral("radio"), QStringLiteral("a.mp3")), false);
+        const auto first = m_module->GetLocalControllerForUsing(
+            localFile(QStringLiteral("radio"), QStringLiteral("a.mp3")), true);
+        const auto again = m_module->GetLocalControllerForUsing(
+            localFile(QStringLiteral("radio"), QStringLiteral("a.mp3")), false);
         QCOMPARE(again, first);
         QVERIFY(first->IsPlayingController());
         QCOMPARE(first->ControllerId(), QStringLiteral("radio/a.mp3"));
         // The same display name in another folder is another file.
-        const auto other = m_module->GetLocalControllerForUsing(localFile(QStringLiteral("podcast"), QStringLiteral("a.mp3")), true);
+        const auto other = m_module->GetLocalControllerForUsing(
+            localFile(QStringLiteral("podcast"), QStringLiteral("a.mp3")), true);
         QVERIFY(other != first);
         QCOMPARE(m_module->ControllersList().size(), 2);
     }
@@ -256,8 +259,8 @@ private Q_SLOTS:
 
     void aStationThatDoesNotStartLeavesNothing()
     {
-        const auto controller = Tests::awaitTask(m_module->GetStreamControllerForUsing(
-            m_peers.station(QStringLiteral("dead"), false), true, nullptr));
+        const auto controller = Tests::awaitTask(
+            m_module->GetStreamControllerForUsing(m_peers.station(QStringLiteral("dead"), false), true, nullptr));
         QVERIFY(!controller);
         QVERIFY(m_module->ControllersList().isEmpty());
         QVERIFY(!m_module->GetControllerByControllerId(QStringLiteral("dead")));

@@ -69,10 +69,7 @@ std::shared_ptr<Types::LivingItems::DownloadingItem> entryOf(const QString& guid
     return entry;
 }
 
-int countOf(const QString& text, const QString& part)
-{
-    return int(text.count(part));
-}
+int countOf(const QString& text, const QString& part) { return int(text.count(part)); }
 
 } // namespace
 
@@ -115,16 +112,17 @@ class TestDownloaderControllerModule : public QObject {
     {
         struct stat info {};
         ::stat(QFile::encodeName(file).constData(), &info);
-        return QJsonObject{{QStringLiteral("guid"), guid},
-                           {QStringLiteral("url"), m_files.url(path)},
-                           {QStringLiteral("file"), file},
-                           {QStringLiteral("bytesDone"), done},
-                           {QStringLiteral("total"), total},
-                           {QStringLiteral("etag"), QStringLiteral("\"e\"")},
-                           {QStringLiteral("lastModified"), QStringLiteral("")},
-                           {QStringLiteral("state"), completed ? QStringLiteral("completed") : QStringLiteral("running")},
-                           {QStringLiteral("device"), qint64(info.st_dev)},
-                           {QStringLiteral("inode"), qint64(info.st_ino)}};
+        return QJsonObject{
+            {QStringLiteral("guid"), guid},
+            {QStringLiteral("url"), m_files.url(path)},
+            {QStringLiteral("file"), file},
+            {QStringLiteral("bytesDone"), done},
+            {QStringLiteral("total"), total},
+            {QStringLiteral("etag"), QStringLiteral("\"e\"")},
+            {QStringLiteral("lastModified"), QStringLiteral("")},
+            {QStringLiteral("state"), completed ? QStringLiteral("completed") : QStringLiteral("running")},
+            {QStringLiteral("device"), qint64(info.st_dev)},
+            {QStringLiteral("inode"), qint64(info.st_ino)}};
     }
 
     void writeRegistry(const QJsonArray& entries) { writeFile(registryFile(), QJsonDocument(entries).toJson()); }
@@ -167,16 +165,17 @@ class TestDownloaderControllerModule : public QObject {
     // The server's episode: an audio one is tagged and named ".mp3", a video one only named.
     void answerEpisode(const QString& uid, const QString& mediaType)
     {
-        QJsonObject episode{{QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.EpisodeDownload"), 1}}},
-                            {QStringLiteral("TYPE"), 1},
-                            {QStringLiteral("episodeUID"), uid},
-                            {QStringLiteral("podcastUID"), QStringLiteral("pc-9")},
-                            {QStringLiteral("podcastName"), QStringLiteral("Show")},
-                            {QStringLiteral("episodeName"), QStringLiteral("Episode 7")},
-                            {QStringLiteral("displayPubDate"), QStringLiteral("1 May 2017")},
-                            {QStringLiteral("mediaType"), mediaType},
-                            {QStringLiteral("url"), m_files.url(QStringLiteral("/ep.bin"))},
-                            {QStringLiteral("logo"), QStringLiteral("")}};
+        QJsonObject episode{
+            {QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.EpisodeDownload"), 1}}},
+            {QStringLiteral("TYPE"), 1},
+            {QStringLiteral("episodeUID"), uid},
+            {QStringLiteral("podcastUID"), QStringLiteral("pc-9")},
+            {QStringLiteral("podcastName"), QStringLiteral("Show")},
+            {QStringLiteral("episodeName"), QStringLiteral("Episode 7")},
+            {QStringLiteral("displayPubDate"), QStringLiteral("1 May 2017")},
+            {QStringLiteral("mediaType"), mediaType},
+            {QStringLiteral("url"), m_files.url(QStringLiteral("/ep.bin"))},
+            {QStringLiteral("logo"), QStringLiteral("")}};
         Tests::HttpTestRoute route;
         route.body = QJsonDocument(episode).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(SwitchPeers::SessionId)
@@ -423,7 +422,8 @@ private Q_SLOTS:
         const QString next = m_folder + QStringLiteral("/next.bin");
         const auto second = m_service->CreateDownload(QUrl(m_files.url(QStringLiteral("/e.mp3"))), next);
         writeFile(next, "partial");
-        writeHistory({entryOf(first->GuidText(), QStringLiteral("ep-1")), entryOf(second->GuidText(), QStringLiteral("ep-2"))});
+        writeHistory(
+            {entryOf(first->GuidText(), QStringLiteral("ep-1")), entryOf(second->GuidText(), QStringLiteral("ep-2"))});
         const QString logBefore = Tests::appLog();
         activate();
         const QString log = Tests::appLog().mid(logBefore.size());

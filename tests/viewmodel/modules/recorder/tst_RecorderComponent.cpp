@@ -36,8 +36,9 @@ struct Notices {
     Notices()
     {
         auto& hub = ControllerStatusUpdater::Instance();
-        newFile = hub.OnControllerRequiresAboutNewFile.subscribe(
-            [this](Common::ControllerType type, bool ongoing) { newFiles += type == Common::ControllerType::RADIO && ongoing; });
+        newFile = hub.OnControllerRequiresAboutNewFile.subscribe([this](Common::ControllerType type, bool ongoing) {
+            newFiles += type == Common::ControllerType::RADIO && ongoing;
+        });
         refresh = hub.OnControllerRequiresAboutRefreshNeeded.subscribe(
             [this](Common::ControllerType type) { refreshes += type == Common::ControllerType::RADIO; });
     }
@@ -206,10 +207,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(notices.newFiles.load(), 2, 10000);
 
         const auto reports = m_peers.recordingReports();
-        const QList<QStringList> sets{{QStringLiteral("s1")},
-                                      {QStringLiteral("s1"), QStringLiteral("s2")},
-                                      {QStringLiteral("s2")},
-                                      {}};
+        const QList<QStringList> sets{
+            {QStringLiteral("s1")}, {QStringLiteral("s1"), QStringLiteral("s2")}, {QStringLiteral("s2")}, {}};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(reports.at(2 * i).recording, sets.at(i));
             QCOMPARE(reports.at(2 * i).resource, QStringLiteral("radio"));
