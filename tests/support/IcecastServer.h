@@ -70,6 +70,8 @@ public:
     QByteArray readMetadataBlock(const QByteArray& containing, QString* error) const;
 
 private:
+    // The whole answer to an admin request with the admin credentials; empty without one.
+    QByteArray adminGet(const QByteArray& query, QString* error) const;
     bool makeIntake(QString* error);
     bool writeConfigs(QString* error);
     bool waitUntilLive(QString* error);

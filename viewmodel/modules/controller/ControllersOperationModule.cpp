@@ -323,26 +323,25 @@ std::shared_ptr<ItemController> ControllersOperationModule::GetCurrentPlayingCon
     return nullptr;
 }
 
-QStringList ControllersOperationModule::GetCurrentRecordingControllersId() const
+QStringList ControllersOperationModule::IdsOf(bool (ItemController::*use)() const) const
 {
     std::lock_guard lock(controllerLockObject);
     QStringList ids;
     for (const auto& controller : controllers) {
-        if (controller->IsRecordingController())
+        if ((controller.get()->*use)())
             ids.append(KeyOf(controller.get()));
     }
     return ids;
 }
 
+QStringList ControllersOperationModule::GetCurrentRecordingControllersId() const
+{
+    return IdsOf(&ItemController::IsRecordingController);
+}
+
 QStringList ControllersOperationModule::GetCurrentDownloadingControllersId() const
 {
-    std::lock_guard lock(controllerLockObject);
-    QStringList ids;
-    for (const auto& controller : controllers) {
-        if (controller->IsDownloadingController())
-            ids.append(KeyOf(controller.get()));
-    }
-    return ids;
+    return IdsOf(&ItemController::IsDownloadingController);
 }
 
 QList<ControllersOperationModule::Status> ControllersOperationModule::GetAllControllersStates() const

@@ -137,6 +137,8 @@ private:
     void RemoveEventHandlers(Corvane::Controller::ItemController& itemController);
     // Session id and first discovered server; throws without a server.
     std::pair<QString, QString> SessionAndServer() const;
+    // The ids of the controllers in that use, in list order.
+    QStringList IdsOf(bool (Corvane::Controller::ItemController::*use)() const) const;
     // The item id a listed controller was made for; null for one not listed.
     QString KeyOf(const Corvane::Controller::ItemController* itemController) const;
 

@@ -84,13 +84,9 @@ QCoro::Task<> DownloaderComponent::SwitchTheDownloading(DownloadCommand download
 
 QCoro::Task<> DownloaderComponent::Download(Episode episodeDownload)
 {
-    const auto controller = controllersModule.GetEpisodeControllerForUsing(episodeDownload, false);
-    if (!controller)
+    const auto sticker = NewStickerFor(episodeDownload);
+    if (!sticker)
         co_return;
-    controller->setIsDownloadingController(true);
-    controller->ResetSticker();
-    const auto sticker = controller->Sticker();
-    AddEventHandlers(*sticker);
     co_await sticker->StartDownload(std::move(episodeDownload));
     // A download refused at its start has ended already and has nothing to keep.
     if (IsFollowed(*sticker))
@@ -128,13 +124,9 @@ QCoro::Task<> DownloaderComponent::Stick(std::shared_ptr<Platform::DownloadOpera
     auto record = std::make_shared<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>();
     record->episodeUID = entry->EpisodeUid;
     record->mediaType = entry->EpisodeMediaType;
-    const auto controller = controllersModule.GetEpisodeControllerForUsing(record, false);
-    if (!controller)
+    const auto sticker = NewStickerFor(record);
+    if (!sticker)
         co_return;
-    controller->setIsDownloadingController(true);
-    controller->ResetSticker();
-    const auto sticker = controller->Sticker();
-    AddEventHandlers(*sticker);
     // Read before the attach: a download that the sticker follows on may finish (renamed and
     // tagged) before the attach returns, and must not be taken for a discarded one.
     const DownloadStatus before = download->Progress().Status;
@@ -145,6 +137,18 @@ QCoro::Task<> DownloaderComponent::Stick(std::shared_ptr<Platform::DownloadOpera
     const QString file = download->ResultFile();
     StopControllerInCaseOfStickerIsReady(sticker.get());
     DeleteResultFile(file);
+}
+
+std::shared_ptr<DownloaderComponent::Sticker> DownloaderComponent::NewStickerFor(const Episode& episodeDownload)
+{
+    const auto controller = controllersModule.GetEpisodeControllerForUsing(episodeDownload, false);
+    if (!controller)
+        return nullptr;
+    controller->setIsDownloadingController(true);
+    controller->ResetSticker();
+    const auto sticker = controller->Sticker();
+    AddEventHandlers(*sticker);
+    return sticker;
 }
 
 std::shared_ptr<DownloaderComponent::Sticker> DownloaderComponent::LiveStickerOf(const QString& downloadGuid) const

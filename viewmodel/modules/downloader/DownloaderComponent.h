@@ -63,6 +63,9 @@ private:
     QCoro::Task<> Download(Episode episodeDownload);
     QCoro::Task<> Cancel(Episode episodeDownload);
     QCoro::Task<> Stick(std::shared_ptr<Platform::DownloadOperation> download);
+    // The episode's controller for downloading, marked, with a new sticker that is followed;
+    // none without a controller.
+    std::shared_ptr<Sticker> NewStickerFor(const Episode& episodeDownload);
     // The sticker of a listed episode controller that follows this download, if any.
     std::shared_ptr<Sticker> LiveStickerOf(const QString& downloadGuid) const;
     // Deletes a discarded download's file when it lies inside the podcasts folder; a missing
