@@ -317,6 +317,20 @@ private Q_SLOTS:
         QCOMPARE(m_peers.requestsTo("/connectionsucceeded"), 2);
     }
 
+    // Nobody waits for the recording report: its failure goes to the log.
+    void aFailedRecordingReportIsLogged()
+    {
+        Tests::SwitchPeers noServer;
+        noServer.session.CopyDiscoveredServersData(std::make_shared<Types::Session::DiscoveredServersModel>());
+        noServer.session.DiscoveredServers()->server = QStringList{};
+        noServer.request.ActivateModule(noServer.session);
+        ControllersOperationModule module;
+        module.ActivateModule(noServer.session, noServer.request, noServer.navigation);
+        module.SynchronizeRecordingWithServer();
+        QTRY_VERIFY_WITH_TIMEOUT(Tests::appLog().contains(QStringLiteral("SynchronizeRecordingWithServer failed")),
+                                 10000);
+    }
+
     void zeroStateWithoutAServerFailsItsOwnTask()
     {
         Tests::SwitchPeers noServer;
