@@ -372,27 +372,46 @@ QString IcecastServer::peerOutput() const
     return output;
 }
 
-bool IcecastServer::setTitle(const QString& song, QString* error)
+QByteArray IcecastServer::adminGet(const QByteArray& query, QString* error) const
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_port);
     if (!socket.waitForConnected(IoTimeoutMs)) {
         fail(error, socket.errorString());
-        return false;
+        return {};
     }
-    const QByteArray query = "/admin/metadata?mount=" + QUrl::toPercentEncoding(m_options.mount)
-        + "&mode=updinfo&song=" + QUrl::toPercentEncoding(song);
     const QByteArray credentials = ("admin:" + m_adminPassword).toUtf8().toBase64();
     socket.write("GET " + query + " HTTP/1.0\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + credentials + "\r\n\r\n");
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(IoTimeoutMs))
         answer += socket.readAll();
     answer += socket.readAll();
+    return answer;
+}
+
+bool IcecastServer::setTitle(const QString& song, QString* error)
+{
+    const QByteArray answer = adminGet("/admin/metadata?mount=" + QUrl::toPercentEncoding(m_options.mount)
+                                           + "&mode=updinfo&song=" + QUrl::toPercentEncoding(song),
+                                       error);
     if (!answer.startsWith("HTTP/1.0 200") || !answer.contains("<return>1</return>")) {
         fail(error, "metadata update refused: " + QString::fromUtf8(answer.left(200)));
         return false;
     }
     return true;
+}
+
+int IcecastServer::listenerCount(QString* error) const
+{
+    const QByteArray answer = adminGet("/admin/listclients?mount=" + QUrl::toPercentEncoding(m_options.mount), error);
+    const qsizetype open = answer.indexOf("<Listeners>");
+    const qsizetype close = answer.indexOf("</Listeners>");
+    if (!answer.startsWith("HTTP/1.0 200") || open < 0 || close < open) {
+        fail(error, "no listener statistics: " + QString::fromUtf8(answer.left(200)));
+        return -1;
+    }
+    const qsizetype start = open + qsizetype(sizeof("<Listeners>")) - 1;
+    return answer.mid(start, close - start).toInt();
 }
 
 QByteArray IcecastServer::readAnswerHeader(QString* error) const

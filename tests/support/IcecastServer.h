@@ -58,6 +58,10 @@ public:
     // Sets the stream title through the admin interface.
     bool setTitle(const QString& song, QString* error);
 
+    // How many listeners the mount has now, as the server's admin statistics count them;
+    // -1 when the statistics could not be read.
+    int listenerCount(QString* error) const;
+
     // The answer header (up to and including the empty line) of an ICY request for the mount.
     QByteArray readAnswerHeader(QString* error) const;
     // The first metadata block that a new listener of the mount receives holding
@@ -66,6 +70,8 @@ public:
     QByteArray readMetadataBlock(const QByteArray& containing, QString* error) const;
 
 private:
+    // The whole answer to an admin request with the admin credentials; empty without one.
+    QByteArray adminGet(const QByteArray& query, QString* error) const;
     bool makeIntake(QString* error);
     bool writeConfigs(QString* error);
     bool waitUntilLive(QString* error);
