@@ -74,9 +74,8 @@ private Q_SLOTS:
             QVERIFY2(rect.width() > 0 && rect.height() > 0, qPrintable(key));
             QVERIFY2(rect.left() >= 0 && rect.right() <= width + 0.5, qPrintable(key));
         }
-        const bool opengl = harness.view().rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-        if (!opengl)
-            qInfo("drawn in software: %s", qPrintable(g_display.running() ? QStringLiteral("no OpenGL context") : g_display.error()));
+        if (harness.view().rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+            qInfo("drawn in software: %s", qPrintable(g_display.running() ? QuickHarness::openGlMissing() : g_display.error()));
         const QString path = m_folder + QStringLiteral("/gallery-%1-%2.png").arg(skin.toLower()).arg(width);
         QCOMPARE(harness.savePng(path), path);
     }

@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QSGRendererInterface>
 #include <QTest>
 
 using namespace Corvane::Views;
@@ -37,10 +36,8 @@ private Q_SLOTS:
         ViewsModule::registerTypes();
         if (!g_display.running())
             QSKIP(qPrintable(QStringLiteral("no X server: ") + g_display.error()));
-        QuickHarness harness;
-        QVERIFY2(harness.openData("import QtQuick\nItem {}", 100, 100), qPrintable(harness.errorString()));
-        if (harness.view().rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
-            QSKIP("no OpenGL context on the X server");
+        if (const QString missing = QuickHarness::openGlMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     // A shader effect samples its source item; the software renderer leaves it out.

@@ -25,25 +25,22 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
-// "2x2 1x1" → the spans.
-QList<QSize> spans(const QString& text)
+// "2x2 1x1" (separator 'x') or "0,0 2,0" (separator ',') → the number pairs.
+QList<QPoint> pairs(const QString& text, QChar separator)
 {
-    QList<QSize> out;
-    for (const QString& span : text.split(u' ', Qt::SkipEmptyParts)) {
-        const auto parts = span.split(u'x');
-        out.append(QSize(parts[0].toInt(), parts[1].toInt()));
+    QList<QPoint> out;
+    for (const QString& pair : text.split(u' ', Qt::SkipEmptyParts)) {
+        const auto parts = pair.split(separator);
+        out.append(QPoint(parts[0].toInt(), parts[1].toInt()));
     }
     return out;
 }
 
-// "0,0 2,0" → the cells.
-QList<QPoint> cells(const QString& text)
+QList<QSize> spans(const QString& text)
 {
-    QList<QPoint> out;
-    for (const QString& cell : text.split(u' ', Qt::SkipEmptyParts)) {
-        const auto parts = cell.split(u',');
-        out.append(QPoint(parts[0].toInt(), parts[1].toInt()));
-    }
+    QList<QSize> out;
+    for (const QPoint& pair : pairs(text, u'x'))
+        out.append(QSize(pair.x(), pair.y()));
     return out;
 }
 
@@ -102,7 +99,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         const QList<QSize> requested = ::spans(spans);
         const QList<QPoint> placed = TileFlowPlacement::Place(requested, columns);
-        QCOMPARE(placed, ::cells(cells));
+        QCOMPARE(placed, pairs(cells, u','));
         QCOMPARE(TileFlowPlacement::RowCount(placed, requested, columns), rows);
     }
 

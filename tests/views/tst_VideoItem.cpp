@@ -53,10 +53,8 @@ private Q_SLOTS:
         GstElement* probe = gst_element_factory_make("qml6glsink", nullptr);
         QVERIFY2(probe, "the GL video sink (gstreamer1.0-qt6) is missing");
         gst_object_unref(probe);
-        QuickHarness harness;
-        QVERIFY2(harness.openData("import QtQuick\nItem {}", 100, 100), qPrintable(harness.errorString()));
-        if (harness.view().rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
-            QSKIP("no OpenGL context on the X server");
+        if (const QString missing = QuickHarness::openGlMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void itemShowsTheStreamFrames()
