@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -15,6 +16,11 @@ namespace Corvane::Tests {
 namespace {
 
 constexpr int startTimeoutMs = 10000;
+
+// Mesa's software driver, which the GL context on Xvfb loads. Mesa unloads it when the display
+// closes; what its globals still pointed to would then read as leaked to the leak checker.
+// Loaded here never to be unloaded, it keeps that memory reachable.
+constexpr const char* softwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 
 // Reads what Xvfb writes to its display descriptor: the display number and a line end.
 std::string readDisplayNumber(int fd)
@@ -86,6 +92,8 @@ XvfbDisplay::XvfbDisplay()
     m_display = QStringLiteral(":") + QString::fromStdString(number);
     setenv("DISPLAY", m_display.toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // A missing driver is no error: the GL context then fails, and the tests that need it skip.
+    dlopen(softwareDriver, RTLD_LAZY | RTLD_NODELETE);
 }
 
 XvfbDisplay::~XvfbDisplay()
