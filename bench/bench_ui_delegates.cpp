@@ -6,6 +6,12 @@
 // The app draws through OpenGL on an X server; without a display the benchmark starts
 // itself again under Xvfb (Mesa's llvmpipe), so its figure is the app's case. With
 // QT_QPA_PLATFORM set it runs where that says (offscreen: the software renderer).
+//
+// What is left between the two is the script engine's cost per binding: a skinned tile has
+// some twenty bindings more than the literal one (skin values, the title, tint and icon handed
+// down, the converters' calls, the trigger and its state), each made, run and subscribed once
+// per tile; the play button's bindings run uncompiled, as the compiler cannot type a control
+// whose style is picked at run time.
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
 #include "views/module/ViewsModule.h"
@@ -197,25 +203,28 @@ int main(int argc, char** argv)
     plainComponent.setData(plain, QUrl(QStringLiteral("qrc:/bench/plain.qml")));
     QQmlComponent oursComponent(view.engine());
     oursComponent.setData(ours, QUrl(QStringLiteral("qrc:/bench/ours.qml")));
-    // The figure is the CPU time: on a machine that others load, the wall time of a round
-    // varies by a third, the work it takes much less. The wall times are printed beside it.
-    std::vector<double> plainCpu, oursCpu, plainWall, oursWall;
+    // The figure is the CPU time, a plain round over the ours round that follows it, the
+    // median of these pairs: on a machine that others load, the wall time of a round varies by
+    // a third, and the load drifts; the work of two neighbouring rounds varies much less. The
+    // medians of the times are printed beside it.
+    std::vector<double> plainCpu, oursCpu, plainWall, oursWall, pairs;
     for (int i = 0; i < 2; ++i) {
         if (round(view, plainComponent).cpuMs < 0 || round(view, oursComponent).cpuMs < 0)
             return 1;
     }
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 21; ++i) {
         const Cost plainCost = round(view, plainComponent);
         const Cost oursCost = round(view, oursComponent);
         plainCpu.push_back(plainCost.cpuMs);
         plainWall.push_back(plainCost.wallMs);
         oursCpu.push_back(oursCost.cpuMs);
         oursWall.push_back(oursCost.wallMs);
+        pairs.push_back(plainCost.cpuMs / oursCost.cpuMs);
     }
     std::printf("renderer=%s platform=%s\n", rendererName(view.rendererInterface()->graphicsApi()),
                 qPrintable(QGuiApplication::platformName()));
     std::printf("ui_delegates cpu_ms plain=%.1f ours=%.1f wall_ms plain=%.1f ours=%.1f\n", median(plainCpu), median(oursCpu),
                 median(plainWall), median(oursWall));
-    std::printf("ui_delegates ratio=%.3f target=0.7\n", median(plainCpu) / median(oursCpu));
+    std::printf("ui_delegates ratio=%.3f target=0.7\n", median(pairs));
     return 0;
 }
