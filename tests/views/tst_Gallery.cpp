@@ -2,17 +2,22 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
+#include "tests/support/quick/XvfbDisplay.h"
 #include "views/module/ViewsModule.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QTest>
 
 using namespace Corvane::Views;
 using Corvane::Tests::QuickHarness;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
+// The pictures are drawn as the app draws them, by OpenGL on an X server (Xvfb); without one
+// the offscreen platform draws them in software.
+static const Corvane::Tests::XvfbDisplay g_display;
 
 // Draws every template in the three skins at a desktop and a phone width, checks that each
 // one is filled and inside the page, and keeps the pictures (CORVANE_GALLERY_DIR, else
@@ -69,6 +74,8 @@ private Q_SLOTS:
             QVERIFY2(rect.width() > 0 && rect.height() > 0, qPrintable(key));
             QVERIFY2(rect.left() >= 0 && rect.right() <= width + 0.5, qPrintable(key));
         }
+        if (harness.view().rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+            qInfo("drawn in software: %s", qPrintable(g_display.running() ? QuickHarness::openGlMissing() : g_display.error()));
         const QString path = m_folder + QStringLiteral("/gallery-%1-%2.png").arg(skin.toLower()).arg(width);
         QCOMPARE(harness.savePng(path), path);
     }

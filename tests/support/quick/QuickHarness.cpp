@@ -1,10 +1,12 @@
 #include "tests/support/quick/QuickHarness.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHoverEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTabletEvent>
 #include <QTest>
@@ -150,6 +152,16 @@ void QuickHarness::hover(QQuickItem* item, const QPointingDevice* device, bool e
 const QPointingDevice* QuickHarness::mouseDevice()
 {
     return QPointingDevice::primaryPointingDevice();
+}
+
+QString QuickHarness::openGlMissing()
+{
+    QuickHarness probe;
+    if (!probe.openData("import QtQuick\nItem {}", 100, 100))
+        return QStringLiteral("no window: ") + probe.errorString();
+    if (probe.view().rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL)
+        return QStringLiteral("no OpenGL context on platform ") + QGuiApplication::platformName();
+    return {};
 }
 
 QString QuickHarness::savePng(const QString& path)

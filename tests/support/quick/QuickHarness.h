@@ -52,6 +52,10 @@ public:
     static const QPointingDevice* mouseDevice();
     const QPointingDevice* touchDevice();
 
+    // Why a window here draws without OpenGL (shader effects and the GL video item need it);
+    // empty when it draws with OpenGL.
+    static QString openGlMissing();
+
     // Writes the window's picture (grabWindow); the path is returned (empty on failure).
     QString savePng(const QString& path);
 

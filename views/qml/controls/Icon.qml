@@ -3,15 +3,12 @@ import QtQuick.Shapes
 import Corvane.Views
 
 // An icon of the skin, drawn from its path data (24 x 24 grid) and tinted.
-Item {
+IconItem {
     id: root
 
-    property string iconKey
-    property string pathData: Skin.icons[root.iconKey] ?? ""
-    property color color: Skin.colors["Color_Foreground"]
-
-    implicitWidth: Skin.sizes["Size_Icon"]
-    implicitHeight: Skin.sizes["Size_Icon"]
+    color: SkinValues.foreground
+    implicitWidth: SkinValues.icon
+    implicitHeight: SkinValues.icon
 
     Shape {
         id: shape

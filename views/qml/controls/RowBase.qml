@@ -11,29 +11,29 @@ ItemDelegate {
     property string iconKey: "ic_placeholder_radioStation"
 
     width: ListView.view ? ListView.view.width : implicitWidth
-    height: Skin.sizes["Size_ListRow"]
+    height: SkinValues.listRow
     text: root.title
     Accessible.name: root.title
 
     contentItem: Row {
-        spacing: Skin.sizes["Size_Spacing"]
+        spacing: SkinValues.spacing
         Icon {
             anchors.verticalCenter: parent.verticalCenter
             iconKey: root.iconKey
-            color: Skin.colors["Color_Foreground"]
+            color: SkinValues.foreground
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             Label {
                 text: root.title
-                color: Skin.colors["Color_Foreground"]
-                font.pixelSize: Skin.sizes["Size_FontBody"]
+                color: SkinValues.foreground
+                font.pixelSize: SkinValues.fontBody
             }
             Label {
                 text: root.detail
                 visible: text.length > 0
-                color: Skin.colors["Color_ForegroundSecondary"]
-                font.pixelSize: Skin.sizes["Size_FontSmall"]
+                color: SkinValues.foregroundSecondary
+                font.pixelSize: SkinValues.fontSmall
             }
         }
     }

@@ -8,50 +8,53 @@ VariableGrid {
 
     property string title
     property string iconKey: "ic_placeholder_radioStation"
-    property color tint: Skin.colors["Brush_Tile_Background"]
+    property color tint: SkinValues.tileBackground
     property bool playable: true
 
-    width: GridView.view ? GridView.view.cellWidth : Skin.sizes["Size_Tile"]
-    height: GridView.view ? GridView.view.cellHeight : Skin.sizes["Size_Tile"]
+    width: GridView.view ? GridView.view.cellWidth : SkinValues.tileSize
+    height: GridView.view ? GridView.view.cellHeight : SkinValues.tileSize
 
     Rectangle {
         id: face
         objectName: "tileFace"
         anchors.fill: parent
-        anchors.margins: Skin.thickness("Thickness_Tile_Desktop_Margin").left
-        radius: Skin.sizes["Size_Radius"]
+        anchors.margins: SkinValues.tileDesktopMargin
+        radius: SkinValues.radius
         color: root.tint
 
         Icon {
             anchors.centerIn: parent
-            width: Skin.sizes["Size_IconLarge"]
+            width: SkinValues.iconLarge
             height: width
             iconKey: root.iconKey
-            color: Skin.colors["Color_Foreground"]
+            color: SkinValues.foreground
         }
-        Label {
+        // Text, not Label: the colour and size come from the skin, and the compiler types a
+        // Text's bindings, which a style-dependent control leaves to the script engine.
+        Text {
             objectName: "tileTitle"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: Skin.sizes["Size_Spacing"]
+            anchors.margins: SkinValues.spacing
             text: root.title
             elide: Text.ElideRight
-            color: Skin.colors["Color_Foreground"]
-            font.pixelSize: Skin.sizes["Size_FontBody"]
+            color: SkinValues.foreground
+            font.pixelSize: SkinValues.fontBody
         }
         Button {
             objectName: "playPauseButton"
             visible: false
+            // Flat: a raised Material button draws its shadow through a layer, which every tile
+            // would make at creation although the button shows only under the mouse.
+            flat: true
             enabled: root.playable
             anchors.centerIn: parent
-            icon.width: Skin.sizes["Size_Icon"]
-            icon.height: Skin.sizes["Size_Icon"]
             text: qsTr("Play")
             display: AbstractButton.IconOnly
             Accessible.name: qsTr("Play or pause %1").arg(root.title)
             opacity: visible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: Skin.sizes["Duration_StateChange"] } }
+            Behavior on opacity { NumberAnimation { duration: SkinValues.stateChange } }
         }
     }
 }

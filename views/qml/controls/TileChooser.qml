@@ -2,7 +2,8 @@ import QtQuick
 import Qt.labs.qmlmodels
 import Corvane.Views
 
-// Picks a tile's template by the "templateKey" role of an ItemSelectionModel.
+// Picks a tile's template by the "templateKey" role of an ItemSelectionModel; in a home
+// group's TileGroupFlow the tile takes the cells of its "columnSpan" and "rowSpan" roles.
 DelegateChooser {
     role: "templateKey"
     DelegateChoice {
@@ -10,6 +11,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_General_FakeItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -17,6 +20,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_RadioItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -24,6 +29,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_RadioItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -31,6 +38,8 @@ DelegateChooser {
         GridViewItem_SpacedLargeTileItemTemplate_Phone_RadioItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -38,6 +47,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_PodcastItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -45,6 +56,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_PodcastItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -52,6 +65,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_General_EpisodeItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -59,6 +74,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_PinnedItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -66,6 +83,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_PinnedItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -73,6 +92,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_FavoriteItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -80,6 +101,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_FavoriteItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -87,6 +110,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_LabelItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -94,6 +119,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_LabelItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -101,6 +128,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Desktop_DownloadingItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -108,6 +137,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_General_UnknownItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
     DelegateChoice {
@@ -115,6 +146,8 @@ DelegateChooser {
         GridViewItem_SpacedTileItemTemplate_Phone_UnknownItem {
             title: model.display ?? ""
             item: model.item ?? null
+            TileGroupFlow.columnSpan: model.columnSpan ?? 1
+            TileGroupFlow.rowSpan: model.rowSpan ?? 1
         }
     }
 }

@@ -5,5 +5,5 @@ TileBase {
     objectName: "GridViewItem_SpacedTileItemTemplate_Desktop_DownloadingItem"
     iconKey: "ic_placeholder_podcast"
     playable: false
-    tint: Skin.colors["Brush_Tile_Background"]
+    tint: SkinValues.tileBackground
 }

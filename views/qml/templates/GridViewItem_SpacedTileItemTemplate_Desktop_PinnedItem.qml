@@ -5,5 +5,5 @@ TileBase {
     objectName: "GridViewItem_SpacedTileItemTemplate_Desktop_PinnedItem"
     iconKey: "ic_pin"
     playable: true
-    tint: Skin.colors["Brush_Tile_Background"]
+    tint: SkinValues.tileBackground
 }

@@ -5,5 +5,5 @@ TileBase {
     objectName: "GridViewItem_SpacedTileItemTemplate_Desktop_PodcastItem"
     iconKey: "ic_tab_podcasts"
     playable: true
-    tint: Skin.colors["Brush_Tile_Background"]
+    tint: SkinValues.tileBackground
 }

@@ -5,5 +5,5 @@ TileBase {
     objectName: "GridViewItem_SpacedTileItemTemplate_General_EpisodeItem"
     iconKey: "ic_placeholder_podcast"
     playable: true
-    tint: Skin.colors["Brush_Tile_Background"]
+    tint: SkinValues.tileBackground
 }
