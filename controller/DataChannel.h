@@ -20,6 +20,7 @@ public:
     using ChannelIsFilled = Platform::Event<int>;
     using ChannelIsCleared = Platform::Event<int>;
     using ChannelIsStopped = Platform::Event<int>;
+    using ChannelIsClosed = Platform::Event<int>;
 
     DataChannel(int channelSize, int bitRate, int channelNumber, bool channelIsPassive);
 
@@ -28,6 +29,9 @@ public:
     // The consumer has left: a reader waiting for this channel's block to be taken goes on
     // without it.
     ChannelIsStopped OnChannelIsStopped;
+    // The reader has left (stopped, or its stream lost): no block follows, so a consumer
+    // waiting for one ends its stream.
+    ChannelIsClosed OnChannelIsClosed;
 
     // Copies bytes in from offset 0; std::length_error for more bytes than the channel holds.
     void SetBytesToChannel(const QByteArray& bytes, bool notify);
@@ -35,6 +39,7 @@ public:
     void GetBytesFromChannel(QByteArray& bytes, bool notify);
     void StartStreamChannel();
     void StopStreamChannel();
+    void CloseStreamChannel();
     void NotifyFilled();
     void NotifyCleared();
 

@@ -436,6 +436,7 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
         return;
     failure = why;
     StopPump();
+    CloseChannels();
     Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why),
                             QStringLiteral("stream ") + streamId);
     ReportConnectionEnded();
@@ -445,6 +446,21 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
         Platform::diagnosticLog(QStringLiteral("A stream-lost handler failed"),
                                 QStringLiteral("stream ") + streamId + QStringLiteral(": ")
                                     + Platform::exceptionText(std::current_exception()));
+    }
+}
+
+void ReaderModule::CloseChannels()
+{
+    for (const ChannelSlot& slot : channels) {
+        if (!slot.channel)
+            continue;
+        try {
+            slot.channel->CloseStreamChannel();
+        } catch (...) {
+            Platform::diagnosticLog(
+                QStringLiteral("Stream channel %1 failed at its close").arg(slot.channel->ChannelNumber()),
+                Platform::exceptionText(std::current_exception()));
+        }
     }
 }
 
@@ -517,6 +533,7 @@ QCoro::Task<> ReaderModule::Destroy()
         for (ChannelSlot& slot : channels)
             RemoveEventHandlers(slot);
         StopPump();
+        CloseChannels();
         ReportConnectionEnded();
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream stop failed"),

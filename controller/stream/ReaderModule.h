@@ -145,6 +145,8 @@ private:
     // Ends a stream that was in state `from` as lost; nothing when a stop got there first.
     void StreamLost(StreamFailure why, Common::ReaderState from);
     void ReportConnectionEnded();
+    // Tells both consumers that no block follows.
+    void CloseChannels();
 
     // Fixed at construction.
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
