@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <gio/gio.h>
 #include <gst/gst.h>
 
 #include <algorithm>
@@ -36,6 +37,28 @@ milliseconds toMilliseconds(gint64 nanoseconds) { return milliseconds(nanosecond
 bool hasProperty(GstElement* element, const char* name)
 {
     return g_object_class_find_property(G_OBJECT_GET_CLASS(element), name) != nullptr;
+}
+
+// Peer verification stays on; the HTTP client's CA file, where one is set, is the only anchor.
+void setUpTls(GstElement* source)
+{
+    if (hasProperty(source, "ssl-strict"))
+        g_object_set(source, "ssl-strict", TRUE, nullptr);
+    const QString caFile = HttpClient::defaultSettings().caFile;
+    if (caFile.isEmpty() || !hasProperty(source, "tls-database"))
+        return;
+    GError* error = nullptr;
+    GTlsDatabase* database = g_tls_file_database_new(caFile.toUtf8().constData(), &error);
+    if (!database) {
+        // Without its anchor nothing verifies: the source fails instead of trusting the system.
+        diagnosticLog(QStringLiteral("CA file unusable for media"),
+                      caFile + QStringLiteral(": ") + QString::fromUtf8(error ? error->message : ""));
+        g_clear_error(&error);
+        g_object_set(source, "ssl-use-system-ca-file", FALSE, nullptr);
+        return;
+    }
+    g_object_set(source, "tls-database", database, nullptr);
+    g_object_unref(database);
 }
 
 } // namespace
@@ -116,19 +139,15 @@ MediaPlayer::MediaPlayer(Settings settings) : m_settings(std::move(settings)), m
     if (!m_playbin)
         throw std::runtime_error("the media pipeline has no playbin");
     gst_object_ref_sink(m_playbin);
-    if (!m_settings.audioSink.isEmpty()) {
-        GError* error = nullptr;
-        GstElement* sink = gst_parse_bin_from_description(m_settings.audioSink.constData(), TRUE, &error);
-        if (error) {
-            const QString text = QString::fromUtf8(error->message);
-            g_clear_error(&error);
-            if (sink)
-                gst_object_unref(sink);
-            gst_object_unref(m_playbin);
-            throw std::invalid_argument("the audio output cannot be made: " + text.toStdString());
-        }
-        g_object_set(m_playbin, "audio-sink", sink, nullptr);
+    GstElement* sink = nullptr;
+    try {
+        sink = makeAudioSink();
+    } catch (...) {
+        gst_object_unref(m_playbin);
+        throw;
     }
+    if (sink)
+        g_object_set(m_playbin, "audio-sink", sink, nullptr);
     guint flags = 0;
     g_object_get(m_playbin, "flags", &flags, nullptr);
     g_object_set(m_playbin, "flags", flags & ~(flagVideo | flagText), nullptr);
@@ -148,12 +167,7 @@ MediaPlayer::MediaPlayer(Settings settings) : m_settings(std::move(settings)), m
                                  stream->attach(source);
                              return;
                          }
-                         if (hasProperty(source, "ssl-strict"))
-                             g_object_set(source, "ssl-strict", TRUE, nullptr);
-                         const QString caFile = HttpClient::defaultSettings().caFile;
-                         if (!caFile.isEmpty() && hasProperty(source, "ssl-ca-file"))
-                             g_object_set(source, "ssl-ca-file", caFile.toUtf8().constData(),
-                                          "ssl-use-system-ca-file", FALSE, nullptr);
+                         setUpTls(source);
                      }),
                      m_link.get());
     g_signal_connect(m_playbin, "element-setup", G_CALLBACK(+[](GstElement*, GstElement* element, gpointer) {
@@ -288,6 +302,28 @@ void MediaPlayer::setVideoSink(GstElement* sink)
     guint flags = 0;
     g_object_get(m_playbin, "flags", &flags, nullptr);
     g_object_set(m_playbin, "video-sink", sink, "flags", sink ? (flags | flagVideo) : (flags & ~flagVideo), nullptr);
+}
+
+GstElement* MediaPlayer::makeAudioSink() const
+{
+    if (m_settings.audioSink.isEmpty())
+        return nullptr;
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(m_settings.audioSink.constData(), TRUE, &error);
+    if (error) {
+        const QString text = QString::fromUtf8(error->message);
+        g_clear_error(&error);
+        if (sink)
+            gst_object_unref(sink);
+        throw std::invalid_argument("the audio output cannot be made: " + text.toStdString());
+    }
+    return sink;
+}
+
+void MediaPlayer::setAudioSink(GstElement* sink)
+{
+    resetPipeline();
+    g_object_set(m_playbin, "audio-sink", sink ? sink : makeAudioSink(), nullptr);
 }
 
 void MediaPlayer::resetPipeline()

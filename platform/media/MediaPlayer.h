@@ -85,6 +85,9 @@ public:
 
     // The element that shows video, taken from the next source on; null: none.
     void setVideoSink(GstElement* sink);
+    // The element that plays the audio in place of the settings' one, from the next source
+    // on (a test's capture); null: back to the settings' one. Drops the current source.
+    void setAudioSink(GstElement* sink);
 
 private:
     class Bus;
@@ -101,6 +104,7 @@ private:
     void pollPosition();
     void closeStreamSource();
     void setPipelineState(int state);
+    GstElement* makeAudioSink() const;
 
     const Settings m_settings;
     GstElement* m_playbin = nullptr;
