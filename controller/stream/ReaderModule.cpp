@@ -533,7 +533,11 @@ QCoro::Task<> ReaderModule::Destroy()
         for (ChannelSlot& slot : channels)
             RemoveEventHandlers(slot);
         StopPump();
-        CloseChannels();
+        {
+            // A reading step under way hands its block out first: the close is the last word.
+            auto reading = co_await semaphoreSlimObject->lock();
+            CloseChannels();
+        }
         ReportConnectionEnded();
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream stop failed"),

@@ -66,6 +66,7 @@ void MediaStream::StreamChannel_OnChannelIsFilled(int number)
         return;
     const std::shared_ptr<::Corvane::Controller::DataChannel> channel = playerChannel;
     try {
+        std::lock_guard lock(cutMutex);
         channel->GetBytesFromChannel(metaintBytes, false);
         for (const QByteArray& sample : cutter->Cut(metaintBytes))
             MSS->push(sample);
@@ -85,8 +86,14 @@ void MediaStream::StreamChannel_OnChannelIsFilled(int number)
 
 void MediaStream::StreamChannel_OnChannelIsClosed(int number)
 {
-    if (number == 1)
-        MSS->endOfStream();
+    if (number != 1)
+        return;
+    std::lock_guard lock(cutMutex);
+    // No byte is lost at the end either: a sample begun in the last block goes out short.
+    const QByteArray rest = cutter->TakeRest();
+    if (!rest.isEmpty())
+        MSS->push(rest);
+    MSS->endOfStream();
 }
 
 void MediaStream::MSS_Closed()

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Corvane::Controller {
@@ -67,6 +68,8 @@ private:
     void StreamChannel_OnChannelIsClosed(int number);
     void MSS_Closed();
 
+    // Between the reader's threads: its filled handler and its close.
+    std::mutex cutMutex;
     std::shared_ptr<::Corvane::Controller::Stream::ReaderModule> readerModule;
     std::shared_ptr<::Corvane::Controller::DataChannel> playerChannel;
     QByteArray metaintBytes;

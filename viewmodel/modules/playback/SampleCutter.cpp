@@ -30,4 +30,11 @@ QList<QByteArray> SampleCutter::Cut(const QByteArray& block)
     return samples;
 }
 
+QByteArray SampleCutter::TakeRest()
+{
+    const QByteArray rest(sampleBytes.constData(), filled);
+    filled = 0;
+    return rest;
+}
+
 } // namespace Corvane::ViewModel::Modules::Playback

@@ -20,6 +20,9 @@ public:
     // The samples that the block completes; the rest waits for the next block.
     QList<QByteArray> Cut(const QByteArray& block);
 
+    // The begun sample, shorter than the size, at the end of the stream; empty when none.
+    QByteArray TakeRest();
+
     int SampleSize() const { return int(sampleBytes.size()); }
     // Bytes of a sample begun in an earlier block.
     int Pending() const { return int(filled); }
