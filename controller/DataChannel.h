@@ -14,7 +14,7 @@ namespace Corvane::Controller {
 //
 // Threading: the copy in or out, its count, its flag and its event are one step under the
 // channel's lock, and the filled and cleared handlers run inside it (re-entrant, so a handler
-// may take the block on the same thread). Start, stop and the two notices take no lock.
+// may take the block on the same thread). Start, stop, close and the two notices take no lock.
 class DataChannel {
 public:
     using ChannelIsFilled = Platform::Event<int>;

@@ -328,8 +328,9 @@ void MediaPlayer::setAudioSink(GstElement* sink)
 
 void MediaPlayer::resetPipeline()
 {
-    ++m_link->generation;
     gst_element_set_state(m_playbin, GST_STATE_NULL);
+    // What the old pipeline posted, its way down included, is of no interest any more.
+    ++m_link->generation;
     closeStreamSource();
     m_bus->poll().stop();
     m_sourceSet = false;

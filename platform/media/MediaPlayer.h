@@ -33,7 +33,8 @@ class RadioStreamSource;
 // default settings when one is set (tests), else the system's.
 //
 // Threading: make, use and destroy it on one thread with a Qt event loop; every event is
-// raised there, from that loop, never inside a call. Sources may be fed from any thread.
+// raised there: what the pipeline reports from that loop, the None of a new source or a stop
+// inside that call. Sources may be fed from any thread.
 class MediaPlayer {
 public:
     enum class State { None, Opening, Buffering, Playing, Paused };

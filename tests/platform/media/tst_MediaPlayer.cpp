@@ -1,4 +1,5 @@
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/PlayerKeeper.h"
 #include "platform/media/RadioStreamSource.h"
 #include "platform/net/HttpClient.h"
 #include "tests/helpers/TestMain.h"
@@ -20,6 +21,7 @@ using namespace std::chrono_literals;
 using Corvane::Platform::HttpClient;
 using Corvane::Platform::HttpClientSettings;
 using Corvane::Platform::MediaPlayer;
+using Corvane::Platform::PlayerKeeper;
 using Corvane::Platform::RadioStreamSource;
 using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::HttpTestRoute;
@@ -384,6 +386,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!seen.failures.isEmpty() || seen.ended > 0, 15000);
         QCOMPARE(closed, 1);
         QVERIFY(source->isClosed());
+    }
+
+    void theKeeperHoldsOnePlayer()
+    {
+        PlayerKeeper& keeper = PlayerKeeper::Instance();
+        QVERIFY(keeper.setSettings(clocked()));
+        MediaPlayer& player = keeper.Player();
+        QCOMPARE(&PlayerKeeper::Instance().Player(), &player);
+        // Too late for the one player there is.
+        QVERIFY(!keeper.setSettings(MediaPlayer::Settings()));
+        QVERIFY(player.setFileSource(m_shortFile));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
     }
 
 private:

@@ -292,6 +292,33 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 bytes read for %2 s played").arg(tapped.size()).arg(played)));
     }
 
+    void aLostStreamEndsThePlayback()
+    {
+        QTemporaryDir dir;
+        Mp3Spec spec;
+        spec.seconds = 10.0;
+        const QString file = AudioFixtures::makeMp3(dir.path(), spec);
+        QVERIFY(!file.isEmpty());
+        const QByteArray audio = AudioFixtures::readFile(file);
+        QVERIFY(audio.size() >= 10 * 8192);
+        // Ten blocks, then the station's connection ends.
+        ScriptedStreamServer::Script script = RadioFixture::loopedStation(audio.left(10 * 8192), 8192);
+        script.last() = ScriptedStreamServer::send(script.last().bytes);
+        script.append(ScriptedStreamServer::close());
+        ScriptedStreamServer server;
+        server.setScript(script);
+        QVERIFY(server.start());
+        RadioFixture fixture(server.url(), QStringLiteral("MP3"));
+        QVERIFY(fixture.start());
+        Playback playback;
+        QVERIFY(playback.start(fixture, false));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.reader()->Status(), ReaderState::NOTSTARTED, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(playback.ended, 1, 15000);
+        // Every block the reader handed out was heard: nine behind the one it kept for itself.
+        QCOMPARE(fixture.blocks(), 9);
+        QVERIFY(!fixture.reader()->PlayerChannel()->InUse());
+    }
+
     void aPauseLeavesTheChannel()
     {
         QTemporaryDir dir;
