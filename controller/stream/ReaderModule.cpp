@@ -178,6 +178,10 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
             roundReady = pumpStopped = false;
         }
         endReported = false;
+        {
+            std::lock_guard delivery(deliveryMutex);
+            channelsClosed = false;
+        }
         status = ReaderState::STARTED;
         Platform::fireAndForget(Pump(self), QStringLiteral("Stream pump of ") + streamId);
         co_return true;
@@ -289,8 +293,11 @@ void ReaderModule::NotifyChannels()
 {
     if (status != ReaderState::STARTED)
         return;
+    std::lock_guard delivery(deliveryMutex);
     for (const ChannelSlot& slot : channels) {
         const std::shared_ptr<DataChannel>& channel = slot.channel;
+        if (channelsClosed)
+            return;
         if (!channel || !channel->InUse())
             continue;
         try {
@@ -451,6 +458,12 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
 
 void ReaderModule::CloseChannels()
 {
+    {
+        // A block being handed out goes first; none follows the close.
+        std::lock_guard delivery(deliveryMutex);
+        if (std::exchange(channelsClosed, true))
+            return;
+    }
     for (const ChannelSlot& slot : channels) {
         if (!slot.channel)
             continue;
@@ -533,11 +546,7 @@ QCoro::Task<> ReaderModule::Destroy()
         for (ChannelSlot& slot : channels)
             RemoveEventHandlers(slot);
         StopPump();
-        {
-            // A reading step under way hands its block out first: the close is the last word.
-            auto reading = co_await semaphoreSlimObject->lock();
-            CloseChannels();
-        }
+        CloseChannels();
         ReportConnectionEnded();
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream stop failed"),

@@ -198,6 +198,11 @@ private:
     bool pumpStopped = false;
     std::coroutine_handle<> pumpWaiting;
 
+    // deliveryMutex: a block handed to the channels, and their close, which no block follows.
+    // Re-entrant: a consumer may stop the reader from inside its handler.
+    std::recursive_mutex deliveryMutex;
+    bool channelsClosed = false;
+
     // Atomic: read and written from any thread.
     std::atomic<quint64> readBytesFromStream{0};
     std::atomic<bool> terminated{false};
