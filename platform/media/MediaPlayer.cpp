@@ -199,9 +199,7 @@ bool MediaPlayer::setUriSource(const QUrl& url)
         diagnosticLog(QStringLiteral("Media address refused"), url.toString());
         return false;
     }
-    g_object_set(m_playbin, "uri", url.toEncoded().constData(), nullptr);
-    m_sourceSet = true;
-    m_bus->poll().start();
+    takeUri(url.toEncoded());
     return true;
 }
 
@@ -213,9 +211,7 @@ bool MediaPlayer::setFileSource(const QString& path)
         diagnosticLog(QStringLiteral("Media file not found"), path);
         return false;
     }
-    g_object_set(m_playbin, "uri", QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded().constData(), nullptr);
-    m_sourceSet = true;
-    m_bus->poll().start();
+    takeUri(QUrl::fromLocalFile(file.absoluteFilePath()).toEncoded());
     return true;
 }
 
@@ -229,7 +225,12 @@ void MediaPlayer::setStreamSource(std::shared_ptr<RadioStreamSource> source)
         std::lock_guard lock(m_link->mutex);
         m_link->stream = std::move(source);
     }
-    g_object_set(m_playbin, "uri", "appsrc://", nullptr);
+    takeUri("appsrc://");
+}
+
+void MediaPlayer::takeUri(const QByteArray& uri)
+{
+    g_object_set(m_playbin, "uri", uri.constData(), nullptr);
     m_sourceSet = true;
     m_bus->poll().start();
 }

@@ -95,6 +95,7 @@ private:
     struct Link;
 
     void resetPipeline();
+    void takeUri(const QByteArray& uri);
     void handleMessage(void* message);
     void onStateMessage(int oldState, int newState, int pendingState);
     void onAsyncDone();

@@ -178,12 +178,7 @@ private Q_SLOTS:
         if (peer == Peer::Icecast && !IcecastServer::toolsPresent())
             QSKIP("icecast2 or the audio tools are not installed");
         QTemporaryDir dir;
-        Station station;
-        station.peer = peer;
-        station.mp3 = mp3;
-        station.metaint = metaint;
-        station.rate = rate;
-        station.vbr = vbr;
+        Station station{.peer = peer, .mp3 = mp3, .metaint = metaint, .rate = rate, .vbr = vbr};
         QString error;
         QVERIFY2(station.start(dir.path(), &error), qPrintable(error));
         RadioFixture fixture(station.url, mp3 ? QStringLiteral("MP3") : QStringLiteral("AAC"));
@@ -234,13 +229,7 @@ private Q_SLOTS:
         if (peer == Peer::Icecast && !IcecastServer::toolsPresent())
             QSKIP("icecast2 or the audio tools are not installed");
         QTemporaryDir dir;
-        Station station;
-        station.peer = peer;
-        station.mp3 = mp3;
-        station.metaint = 16000;
-        station.rate = rate;
-        station.vbr = vbr;
-        station.seconds = 40.0;
+        Station station{.peer = peer, .mp3 = mp3, .metaint = 16000, .rate = rate, .vbr = vbr, .seconds = 40.0};
         QString error;
         QVERIFY2(station.start(dir.path(), &error), qPrintable(error));
         RadioFixture fixture(station.url, mp3 ? QStringLiteral("MP3") : QStringLiteral("AAC"));
