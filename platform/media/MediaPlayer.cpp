@@ -226,6 +226,7 @@ void MediaPlayer::setStreamSource(std::shared_ptr<RadioStreamSource> source)
         m_link->stream = std::move(source);
     }
     takeUri("appsrc://");
+    m_radio = true;
 }
 
 void MediaPlayer::takeUri(const QByteArray& uri)
@@ -243,6 +244,16 @@ void MediaPlayer::play()
 {
     if (!m_sourceSet)
         return;
+    bool closedRadio = false;
+    if (m_radio) {
+        std::lock_guard lock(m_link->mutex);
+        closedRadio = !m_link->stream;
+    }
+    if (closedRadio) {
+        // A station left at its pause or end has nothing to go on with: it needs a new source.
+        diagnosticLog(QStringLiteral("A closed radio source does not play again"));
+        return;
+    }
     m_wantPlaying = true;
     if (!m_opened)
         setPipelineState(GST_STATE_PAUSED);
@@ -335,6 +346,7 @@ void MediaPlayer::resetPipeline()
     closeStreamSource();
     m_bus->poll().stop();
     m_sourceSet = false;
+    m_radio = false;
     m_opened = false;
     m_wantPlaying = false;
     m_buffering = false;

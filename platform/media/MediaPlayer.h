@@ -27,7 +27,7 @@ class RadioStreamSource;
 //
 // A new source first takes the pipeline to NULL, so nothing of the previous one survives; a
 // radio source closes there at the latest (its feeder leaves), or at pause(), at stop(),
-// at an error or end, and at the player's end.
+// at an error or end, and at the player's end. A closed radio source does not play again.
 //
 // https goes through with peer verification on, against the CA file of the HTTP client's
 // default settings when one is set (tests), else the system's.
@@ -115,6 +115,8 @@ private:
     State m_state = State::None;
     double m_volume = 1.0;
     bool m_sourceSet = false;
+    // The source is a radio source, whether or not it is closed by now.
+    bool m_radio = false;
     bool m_opened = false;
     bool m_wantPlaying = false;
     bool m_buffering = false;

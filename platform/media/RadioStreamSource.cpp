@@ -141,9 +141,15 @@ void RadioStreamSource::adopt()
 
 void RadioStreamSource::attach(GstElement* appsrc)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed || m_appsrc)
+            return;
+    }
     GstCaps* caps = capsOf(m_format, m_sampleRate, m_channels);
+    // More is asked for at half the queue, so the next block is on its way while the rest plays.
     g_object_set(appsrc, "is-live", FALSE, "stream-type", GST_APP_STREAM_TYPE_STREAM, "format", GST_FORMAT_TIME,
-                 "block", FALSE, "max-bytes", guint64(m_queueBytes), "caps", caps, nullptr);
+                 "block", FALSE, "max-bytes", guint64(m_queueBytes), "min-percent", 50u, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = [](GstAppSrc*, guint, gpointer data) { queueChanged(data, false); };
@@ -156,7 +162,7 @@ void RadioStreamSource::attach(GstElement* appsrc)
     std::function<void()> now;
     {
         std::lock_guard lock(m_mutex);
-        if (m_closed || m_appsrc)
+        if (m_closed)
             return;
         m_appsrc = GST_ELEMENT(gst_object_ref(appsrc));
         std::swap(held, m_held);

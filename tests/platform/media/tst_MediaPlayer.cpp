@@ -5,6 +5,7 @@
 #include "tests/helpers/TestMain.h"
 #include "tests/platform/media/SinkCapture.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificate.h"
 
@@ -364,6 +365,13 @@ private Q_SLOTS:
         }
         QCOMPARE(closed, 1);
         QVERIFY(!source->push(QByteArray(10, '\0')));
+        if (how == 0) {
+            // Nothing to go on with: it stays paused.
+            QTRY_COMPARE_WITH_TIMEOUT(player->state(), State::Paused, 5000);
+            const Corvane::Tests::DiagnosticCapture log;
+            player->play();
+            QCOMPARE(log.shortTexts(), QStringList{QStringLiteral("A closed radio source does not play again")});
+        }
         if (player)
             player.reset();
         QCOMPARE(closed, 1);
