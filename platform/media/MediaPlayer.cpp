@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <gio/gio.h>
@@ -28,7 +27,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int positionPollMs = 250;
-// playbin's flags: video, audio, subtitles, soft volume.
+// The playbin flags of video and subtitles, off until a video sink is given.
 constexpr guint flagVideo = 0x1;
 constexpr guint flagText = 0x4;
 
@@ -235,8 +234,6 @@ void MediaPlayer::takeUri(const QByteArray& uri)
     m_sourceSet = true;
     m_bus->poll().start();
 }
-
-void MediaPlayer::clearSource() { resetPipeline(); }
 
 void MediaPlayer::stop() { resetPipeline(); }
 

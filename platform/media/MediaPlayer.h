@@ -63,7 +63,6 @@ public:
     bool setFileSource(const QString& path);
     // A radio source the app feeds; a closed or null one leaves the player without a source.
     void setStreamSource(std::shared_ptr<RadioStreamSource> source);
-    void clearSource();
 
     void play();
     void pause();
