@@ -203,8 +203,9 @@ private Q_SLOTS:
     {
         QFETCH(double, volume);
         QFETCH(bool, silent);
-        MediaPlayer player(clocked());
+        // Outlives the player, whose streaming threads write into it until its end.
         SinkCapture capture(false);
+        MediaPlayer player(clocked());
         player.setAudioSink(capture.element());
         Seen seen(player);
         player.setVolume(volume);
@@ -287,8 +288,9 @@ private Q_SLOTS:
         source->whenReady([&readyCalls] { ++readyCalls; });
         QCOMPARE(readyCalls.load(), 0);
 
-        MediaPlayer player(clocked());
+        // Outlives the player, whose streaming threads write into it until its end.
         SinkCapture capture(false);
+        MediaPlayer player(clocked());
         player.setAudioSink(capture.element());
         Seen seen(player);
         player.setStreamSource(source);

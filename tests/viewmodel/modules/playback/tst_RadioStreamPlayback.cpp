@@ -123,8 +123,9 @@ class TestRadioStreamPlayback : public QObject {
     Q_OBJECT
 
     struct Playback {
-        MediaPlayer player{MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")}};
+        // Outlives the player, whose streaming threads write into it until its end.
         std::unique_ptr<SinkCapture> capture;
+        MediaPlayer player{MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")}};
         std::shared_ptr<MediaStream> stream;
         int ended = 0;
         EventSubscription endedToken = player.ended.subscribe([this] { ++ended; });
