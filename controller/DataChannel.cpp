@@ -53,6 +53,8 @@ void DataChannel::StopStreamChannel()
     OnChannelIsStopped.raise(channelNumber);
 }
 
+void DataChannel::CloseStreamChannel() { OnChannelIsClosed.raise(channelNumber); }
+
 void DataChannel::NotifyFilled() { OnChannelIsFilled.raise(channelNumber); }
 
 void DataChannel::NotifyCleared() { OnChannelIsCleared.raise(channelNumber); }

@@ -14,12 +14,13 @@ namespace Corvane::Controller {
 //
 // Threading: the copy in or out, its count, its flag and its event are one step under the
 // channel's lock, and the filled and cleared handlers run inside it (re-entrant, so a handler
-// may take the block on the same thread). Start, stop and the two notices take no lock.
+// may take the block on the same thread). Start, stop, close and the two notices take no lock.
 class DataChannel {
 public:
     using ChannelIsFilled = Platform::Event<int>;
     using ChannelIsCleared = Platform::Event<int>;
     using ChannelIsStopped = Platform::Event<int>;
+    using ChannelIsClosed = Platform::Event<int>;
 
     DataChannel(int channelSize, int bitRate, int channelNumber, bool channelIsPassive);
 
@@ -28,6 +29,9 @@ public:
     // The consumer has left: a reader waiting for this channel's block to be taken goes on
     // without it.
     ChannelIsStopped OnChannelIsStopped;
+    // The reader has left (stopped, or its stream lost): no block follows, so a consumer
+    // waiting for one ends its stream.
+    ChannelIsClosed OnChannelIsClosed;
 
     // Copies bytes in from offset 0; std::length_error for more bytes than the channel holds.
     void SetBytesToChannel(const QByteArray& bytes, bool notify);
@@ -35,6 +39,7 @@ public:
     void GetBytesFromChannel(QByteArray& bytes, bool notify);
     void StartStreamChannel();
     void StopStreamChannel();
+    void CloseStreamChannel();
     void NotifyFilled();
     void NotifyCleared();
 

@@ -178,6 +178,10 @@ QCoro::Task<bool> ReaderModule::StartConnectionToTheStation()
             roundReady = pumpStopped = false;
         }
         endReported = false;
+        {
+            std::lock_guard delivery(deliveryMutex);
+            channelsClosed = false;
+        }
         status = ReaderState::STARTED;
         Platform::fireAndForget(Pump(self), QStringLiteral("Stream pump of ") + streamId);
         co_return true;
@@ -289,8 +293,11 @@ void ReaderModule::NotifyChannels()
 {
     if (status != ReaderState::STARTED)
         return;
+    std::lock_guard delivery(deliveryMutex);
     for (const ChannelSlot& slot : channels) {
         const std::shared_ptr<DataChannel>& channel = slot.channel;
+        if (channelsClosed)
+            return;
         if (!channel || !channel->InUse())
             continue;
         try {
@@ -436,6 +443,7 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
         return;
     failure = why;
     StopPump();
+    CloseChannels();
     Platform::diagnosticLog(QStringLiteral("Stream lost: ") + streamFailureText(why),
                             QStringLiteral("stream ") + streamId);
     ReportConnectionEnded();
@@ -445,6 +453,27 @@ void ReaderModule::StreamLost(StreamFailure why, ReaderState from)
         Platform::diagnosticLog(QStringLiteral("A stream-lost handler failed"),
                                 QStringLiteral("stream ") + streamId + QStringLiteral(": ")
                                     + Platform::exceptionText(std::current_exception()));
+    }
+}
+
+void ReaderModule::CloseChannels()
+{
+    {
+        // A block being handed out goes first; none follows the close.
+        std::lock_guard delivery(deliveryMutex);
+        if (std::exchange(channelsClosed, true))
+            return;
+    }
+    for (const ChannelSlot& slot : channels) {
+        if (!slot.channel)
+            continue;
+        try {
+            slot.channel->CloseStreamChannel();
+        } catch (...) {
+            Platform::diagnosticLog(
+                QStringLiteral("Stream channel %1 failed at its close").arg(slot.channel->ChannelNumber()),
+                Platform::exceptionText(std::current_exception()));
+        }
     }
 }
 
@@ -517,6 +546,7 @@ QCoro::Task<> ReaderModule::Destroy()
         for (ChannelSlot& slot : channels)
             RemoveEventHandlers(slot);
         StopPump();
+        CloseChannels();
         ReportConnectionEnded();
     } catch (...) {
         Platform::diagnosticLog(QStringLiteral("Stream stop failed"),

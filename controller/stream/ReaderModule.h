@@ -145,6 +145,8 @@ private:
     // Ends a stream that was in state `from` as lost; nothing when a stop got there first.
     void StreamLost(StreamFailure why, Common::ReaderState from);
     void ReportConnectionEnded();
+    // Tells both consumers that no block follows.
+    void CloseChannels();
 
     // Fixed at construction.
     const std::shared_ptr<Platform::AsyncGate> semaphoreSlimObject;
@@ -195,6 +197,11 @@ private:
     bool roundReady = false;
     bool pumpStopped = false;
     std::coroutine_handle<> pumpWaiting;
+
+    // deliveryMutex: a block handed to the channels, and their close, which no block follows.
+    // Re-entrant: a consumer may stop the reader from inside its handler.
+    std::recursive_mutex deliveryMutex;
+    bool channelsClosed = false;
 
     // Atomic: read and written from any thread.
     std::atomic<quint64> readBytesFromStream{0};

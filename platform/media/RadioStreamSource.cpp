@@ -1,0 +1,230 @@
+#include "platform/media/RadioStreamSource.h"
+
+#include "platform/async/ExceptionText.h"
+#include "platform/core/DiagnosticLog.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <utility>
+
+namespace Corvane::Platform {
+
+namespace {
+
+void releaseStreamBytes(gpointer bytes) { delete static_cast<QByteArray*>(bytes); }
+
+// A feeder's handler, also on the streaming thread: what it throws stays here.
+void runHandler(const std::function<void()>& ready)
+{
+    try {
+        ready();
+    } catch (...) {
+        diagnosticLog(QStringLiteral("A radio source's feeder failed"), exceptionText(std::current_exception()));
+    }
+}
+
+void releaseLink(gpointer link) { delete static_cast<std::weak_ptr<RadioStreamSource>*>(link); }
+
+// The bytes go into the pipeline without a copy and without times.
+GstBuffer* bufferOf(const QByteArray& bytes)
+{
+    auto* held = new QByteArray(bytes);
+    return gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<char*>(held->constData()),
+                                       gsize(held->size()), 0, gsize(held->size()), held, releaseStreamBytes);
+}
+
+GstCaps* capsOf(RadioStreamSource::Format format, int sampleRate, int channels)
+{
+    if (format == RadioStreamSource::Format::Mp3)
+        return gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 1, "layer", G_TYPE_INT, 3, "rate",
+                                   G_TYPE_INT, sampleRate, "channels", G_TYPE_INT, channels, nullptr);
+    return gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 4, "stream-format", G_TYPE_STRING, "adts",
+                               "rate", G_TYPE_INT, sampleRate, "channels", G_TYPE_INT, channels, nullptr);
+}
+
+} // namespace
+
+std::shared_ptr<RadioStreamSource> RadioStreamSource::create(Format format, int sampleRate, int channels,
+                                                             qint64 queueBytes)
+{
+    if (sampleRate <= 0 || channels <= 0 || queueBytes <= 0)
+        return nullptr;
+    return std::make_shared<RadioStreamSource>(Token(), format, sampleRate, channels, queueBytes);
+}
+
+RadioStreamSource::RadioStreamSource(Token, Format format, int sampleRate, int channels, qint64 queueBytes)
+    : m_format(format), m_sampleRate(sampleRate), m_channels(channels), m_queueBytes(queueBytes)
+{
+}
+
+RadioStreamSource::~RadioStreamSource()
+{
+    if (m_appsrc)
+        gst_object_unref(m_appsrc);
+}
+
+bool RadioStreamSource::push(const QByteArray& bytes)
+{
+    GstElement* appsrc = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        if (!m_appsrc) {
+            m_held.push_back(bytes);
+            return true;
+        }
+        appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
+    }
+    // Never blocks: the queue only reports that it is full (enough-data).
+    const GstFlowReturn flow = gst_app_src_push_buffer(GST_APP_SRC(appsrc), bufferOf(bytes));
+    gst_object_unref(appsrc);
+    return flow == GST_FLOW_OK;
+}
+
+void RadioStreamSource::whenReady(std::function<void()> ready)
+{
+    std::function<void()> now;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        m_ready = std::move(ready);
+        now = takeReadyLocked();
+    }
+    if (now)
+        now();
+}
+
+void RadioStreamSource::endOfStream()
+{
+    GstElement* appsrc = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        if (!m_appsrc) {
+            m_heldEnd = true;
+            return;
+        }
+        appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
+    }
+    gst_app_src_end_of_stream(GST_APP_SRC(appsrc));
+    gst_object_unref(appsrc);
+}
+
+void RadioStreamSource::setClosedHandler(std::function<void()> closed)
+{
+    std::lock_guard lock(m_mutex);
+    m_closedHandler = std::move(closed);
+}
+
+void RadioStreamSource::keepFeederWhilePlaying(const std::shared_ptr<void>& feeder)
+{
+    std::lock_guard lock(m_mutex);
+    m_feederWeak = feeder;
+}
+
+bool RadioStreamSource::isClosed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
+void RadioStreamSource::adopt()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_closed)
+        m_feeder = m_feederWeak.lock();
+}
+
+void RadioStreamSource::attach(GstElement* appsrc)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed || m_appsrc)
+            return;
+    }
+    GstCaps* caps = capsOf(m_format, m_sampleRate, m_channels);
+    // More is asked for at half the queue, so the next block is on its way while the rest plays.
+    g_object_set(appsrc, "is-live", FALSE, "stream-type", GST_APP_STREAM_TYPE_STREAM, "format", GST_FORMAT_TIME,
+                 "block", FALSE, "max-bytes", guint64(m_queueBytes), "min-percent", 50u, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = [](GstAppSrc*, guint, gpointer data) { queueChanged(data, false); };
+    callbacks.enough_data = [](GstAppSrc*, gpointer data) { queueChanged(data, true); };
+    gst_app_src_set_callbacks(GST_APP_SRC(appsrc), &callbacks, new std::weak_ptr<RadioStreamSource>(weak_from_this()),
+                              releaseLink);
+
+    std::vector<QByteArray> held;
+    bool heldEnd = false;
+    std::function<void()> now;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        m_appsrc = GST_ELEMENT(gst_object_ref(appsrc));
+        std::swap(held, m_held);
+        heldEnd = std::exchange(m_heldEnd, false);
+    }
+    for (const QByteArray& bytes : held)
+        gst_app_src_push_buffer(GST_APP_SRC(appsrc), bufferOf(bytes));
+    if (heldEnd)
+        gst_app_src_end_of_stream(GST_APP_SRC(appsrc));
+    {
+        std::lock_guard lock(m_mutex);
+        now = takeReadyLocked();
+    }
+    if (now)
+        runHandler(now);
+}
+
+void RadioStreamSource::close()
+{
+    std::function<void()> closed;
+    std::shared_ptr<void> feeder;
+    GstElement* appsrc = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        m_closed = true;
+        m_ready = nullptr;
+        m_held.clear();
+        std::swap(closed, m_closedHandler);
+        std::swap(feeder, m_feeder);
+        std::swap(appsrc, m_appsrc);
+    }
+    if (appsrc)
+        gst_object_unref(appsrc);
+    if (closed)
+        runHandler(closed);
+}
+
+void RadioStreamSource::queueChanged(void* link, bool full)
+{
+    if (const auto source = static_cast<std::weak_ptr<RadioStreamSource>*>(link)->lock())
+        source->setFull(full);
+}
+
+void RadioStreamSource::setFull(bool full)
+{
+    std::function<void()> now;
+    {
+        std::lock_guard lock(m_mutex);
+        m_full = full;
+        now = takeReadyLocked();
+    }
+    if (now)
+        runHandler(now);
+}
+
+std::function<void()> RadioStreamSource::takeReadyLocked()
+{
+    if (m_closed || !m_appsrc || m_full)
+        return nullptr;
+    return std::exchange(m_ready, nullptr);
+}
+
+} // namespace Corvane::Platform

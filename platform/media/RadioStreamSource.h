@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef struct _GstElement GstElement;
+
+namespace Corvane::Platform {
+
+class MediaPlayer;
+
+// Compressed radio audio (MP3 or ADTS frames, cut anywhere) that the app pushes into the
+// player. The player hands the source an appsrc when it opens it; the frames carry no times:
+// the player's parser stamps each frame with its own length, so the times follow the audio.
+//
+// The queue holds queueBytes; a feeder pushes what it has and then asks whenReady() to learn
+// when to bring more. Nothing here ever waits: a push before the player has opened the source
+// is kept for the opening, and a full queue only delays the ready call.
+//
+// The source closes once, when the player is done with it (a new source, a pause or stop, an
+// error, the end of the stream, the player's end); closed() then runs once on that thread, and
+// pushes and ready calls are dropped from then on.
+//
+// Threading: push, whenReady and endOfStream from any thread; the ready call runs on the
+// pusher's thread when there is room at once, otherwise on the player's streaming thread.
+class RadioStreamSource : public std::enable_shared_from_this<RadioStreamSource> {
+    struct Token {};
+
+public:
+    enum class Format { Mp3, Adts };
+
+    // Null for a sample rate or channel count of 0 or less: the parser could not be told what
+    // the stream is, and a source that never opens would hold the feeder for ever.
+    static std::shared_ptr<RadioStreamSource> create(Format format, int sampleRate, int channels, qint64 queueBytes);
+    RadioStreamSource(Token, Format format, int sampleRate, int channels, qint64 queueBytes);
+    ~RadioStreamSource();
+    RadioStreamSource(const RadioStreamSource&) = delete;
+    RadioStreamSource& operator=(const RadioStreamSource&) = delete;
+
+    // False once the source is closed.
+    bool push(const QByteArray& bytes);
+    // ready runs once the queue has room: now, when it has, else when the player asks for
+    // data again. A second call before the first ran replaces it.
+    void whenReady(std::function<void()> ready);
+    // No more audio: what is queued still plays, then the player ends.
+    void endOfStream();
+
+    // Runs once when the source closes; set it before the source goes to the player.
+    void setClosedHandler(std::function<void()> closed);
+    // What feeds the source is kept alive while a player plays it (from the player's taking
+    // it up to the close), and only weakly before, so a source that never plays leaks nothing.
+    void keepFeederWhilePlaying(const std::shared_ptr<void>& feeder);
+
+    bool isClosed() const;
+    Format format() const { return m_format; }
+    int sampleRate() const { return m_sampleRate; }
+    int channels() const { return m_channels; }
+
+private:
+    friend class MediaPlayer;
+
+    // Player side: taken into a player, given its appsrc, closed.
+    void adopt();
+    void attach(GstElement* appsrc);
+    void close();
+
+    // The appsrc's need-data (room again) and enough-data (full), on its threads.
+    static void queueChanged(void* link, bool full);
+    void setFull(bool full);
+    // The ready call, taken out under the lock, when the queue has room and a player is on.
+    std::function<void()> takeReadyLocked();
+
+    const Format m_format;
+    const int m_sampleRate;
+    const int m_channels;
+    const qint64 m_queueBytes;
+
+    mutable std::mutex m_mutex;
+    GstElement* m_appsrc = nullptr;
+    std::vector<QByteArray> m_held;
+    bool m_heldEnd = false;
+    bool m_full = false;
+    bool m_closed = false;
+    std::function<void()> m_ready;
+    std::function<void()> m_closedHandler;
+    std::weak_ptr<void> m_feederWeak;
+    std::shared_ptr<void> m_feeder;
+};
+
+} // namespace Corvane::Platform
