@@ -94,6 +94,7 @@ public:
 class BenchStatusUpdater final : public ViewModel::PageContentUpdater {
 public:
     void UpdatePageContentFromHistoryList(Common::ActivePageName) override {}
+    QList<std::shared_ptr<Types::LivingItems::ControllerStatus>> HistoryStatuses() const override { return {}; }
     void deactivate() override { timer.stop(); }
 
     QTimer timer;
