@@ -72,6 +72,11 @@ public:
 class BenchEpisodePage final : public ViewModel::EpisodePageNavigation {
 public:
     ViewModel::EpisodePageStateModel* EpisodePageState() const override { return &pageState; }
+    QCoro::Task<> LoadEpisodePage(std::shared_ptr<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>,
+                                  QString) override
+    {
+        co_return;
+    }
     void deactivate() override { active = false; }
 
     mutable ViewModel::EpisodePageStateModel pageState;

@@ -12,7 +12,6 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/PlaybackUnitPresenter.h"
-#include "viewmodel/SearchQueryEncoder.h"
 
 #include <QPointer>
 
@@ -44,54 +43,18 @@ bool isCompleteStation(const Types::Base::BroadcastAnswer& answer)
     return false;
 }
 
-template <typename Page> const auto& breadcrumbsOf(const Types::Base::BroadcastListView& listView)
-{
-    return static_cast<const Page&>(listView).breadcrumbs;
-}
-
 } // namespace
 
-RadioNavigationViewModel::RadioNavigationViewModel(CorvaneViewModel& viewModel)
-    : corvaneViewModel(viewModel), activePage(*viewModel.ActivePage()),
-      sessionController(*viewModel.SessionController()), requestController(*viewModel.RequestController()),
-      sizeController(*viewModel.SizeController()), navigationController(*viewModel.NavigationController()),
-      broadcastPageState(std::make_unique<PageStateModel>())
-{
-}
-
-RadioNavigationViewModel::~RadioNavigationViewModel() = default;
-
-void RadioNavigationViewModel::deactivate() { requests.Stop(); }
-
-int RadioNavigationViewModel::SearchTileCountDivider() const { return sizeController.GetActualColumnNumber() + 1; }
-
-QString RadioNavigationViewModel::encodeSearchQuery(const QString& text) { return SearchQueryEncoder::Encode(text); }
-
-void RadioNavigationViewModel::TakeListHeader(
-    const Types::Base::BroadcastListView& listView,
-    const std::optional<QList<std::shared_ptr<Types::Base::BroadcastBreadcrumb>>>& breadcrumbs)
+template <typename Page> void RadioNavigationViewModel::TakeListHeader(const Types::Base::BroadcastListView& listView)
 {
     broadcastPageState->SetBaseRadioPath(listView.basePath);
-    broadcastPageState->SetLatestBroadcastBreadcrumb(
-        PageNavigationViewModel::GetLatestBreadcrumb(breadcrumbs, QStringLiteral("Radio")));
-}
-
-void RadioNavigationViewModel::UpdateStatuses() const
-{
-    if (PageContentUpdater* updater = navigationController.StatusUpdater())
-        updater->UpdatePageContentFromHistoryList(activePage.ActivePage());
-}
-
-void RadioNavigationViewModel::SetButtons(const Answer& answer) const
-{
-    if (PageNavigationViewModel* pageNavigation = navigationController.PageNavigation())
-        pageNavigation->SetNavigationButtonsState(answer);
+    broadcastPageState->SetLatestBroadcastBreadcrumb(LatestBreadcrumbOf<Page>(listView, QStringLiteral("Radio")));
 }
 
 QCoro::Task<> RadioNavigationViewModel::LoadRadioPage()
 {
     const QPointer<RadioNavigationViewModel> self(this);
-    const int request = requests.Next();
+    const int request = NextRequest();
     const int divider = sizeController.GetActualColumnNumber();
     latestPath = QStringLiteral("");
     const Answer answer = co_await requestController.SendItemRequest(PageStateModel::RADIO_CORE_PATH_SLASH,
@@ -100,7 +63,7 @@ QCoro::Task<> RadioNavigationViewModel::LoadRadioPage()
     if (!self || !IsCurrent(request) || !answer || !answer->IsListViewPresent<BroadcastRadioListView>())
         co_return;
     const auto& listView = answer->BroadcastListViewAnswer;
-    TakeListHeader(*listView, breadcrumbsOf<BroadcastRadioListView>(*listView));
+    TakeListHeader<BroadcastRadioListView>(*listView);
     SetButtons(answer);
     ConstructPageDueLayout(listView);
     UpdateStatuses();
@@ -109,14 +72,14 @@ QCoro::Task<> RadioNavigationViewModel::LoadRadioPage()
 QCoro::Task<RadioNavigationViewModel::Navigation> RadioNavigationViewModel::SearchOnRadioPage(QString query)
 {
     const QPointer<RadioNavigationViewModel> self(this);
-    const int request = requests.Next();
+    const int request = NextRequest();
     const Answer answer = co_await requestController.SendItemRequest(
         query, QStringLiteral("search"), QStringLiteral("radio"), QStringLiteral("radio"), SearchTileCountDivider());
     if (!self || !IsCurrent(request) || !answer || !answer->IsListViewPresent<BroadcastRadioListView>())
         co_return std::nullopt;
     const auto& listView = answer->BroadcastListViewAnswer;
     BrowseListFilter::KeepLinkedItems(*listView);
-    TakeListHeader(*listView, breadcrumbsOf<BroadcastRadioListView>(*listView));
+    TakeListHeader<BroadcastRadioListView>(*listView);
     SetButtons(answer);
     // The page first, then the statuses: they are applied to the items on the page.
     ConstructPageDueLayout(listView);
@@ -130,7 +93,7 @@ QCoro::Task<> RadioNavigationViewModel::RefreshRadioPage()
     PageNavigationViewModel* pageNavigation = navigationController.PageNavigation();
     if (!pageNavigation)
         co_return;
-    const int request = requests.Next();
+    const int request = NextRequest();
     const Answer answer = co_await pageNavigation->RefreshExecute(Common::BroadcastType::RADIO,
                                                                   QStringLiteral("radio"));
     if (!self || !IsCurrent(request) || !answer)
@@ -147,7 +110,7 @@ QCoro::Task<> RadioNavigationViewModel::RefreshRadioPage()
     } else if (answer->IsListViewPresent<BroadcastRadioListView>()) {
         const auto& listView = answer->BroadcastListViewAnswer;
         BrowseListFilter::KeepLinkedItems(*listView);
-        TakeListHeader(*listView, breadcrumbsOf<BroadcastRadioListView>(*listView));
+        TakeListHeader<BroadcastRadioListView>(*listView);
         ConstructPageDueLayout(listView);
         UpdateStatuses();
     }
@@ -162,7 +125,7 @@ QCoro::Task<RadioNavigationViewModel::Navigation> RadioNavigationViewModel::Radi
     const QString link = item->navigationURL;
     latestPath = BrowseLinkResolver::ResolvedPath(link, broadcastPageState->BaseRadioPath())
         + BrowseLinkResolver::QueryPart(link);
-    const int request = requests.Next();
+    const int request = NextRequest();
     const int divider = sizeController.GetActualColumnNumber();
     const Answer answer = co_await requestController.SendItemRequest(latestPath, QStringLiteral("radio"),
                                                                      QStringLiteral("radio"), resourceType, divider);
@@ -182,9 +145,10 @@ QCoro::Task<RadioNavigationViewModel::Navigation> RadioNavigationViewModel::Radi
         co_return std::nullopt;
     const auto& listView = answer->BroadcastListViewAnswer;
     BrowseListFilter::KeepLinkedItems(*listView);
-    TakeListHeader(*listView,
-                   radioList ? breadcrumbsOf<BroadcastRadioListView>(*listView)
-                             : breadcrumbsOf<BroadcastFavoritesListView>(*listView));
+    if (radioList)
+        TakeListHeader<BroadcastRadioListView>(*listView);
+    else
+        TakeListHeader<BroadcastFavoritesListView>(*listView);
     if (fromPage)
         SetButtons(answer);
     ConstructPageDueLayout(listView);
@@ -211,13 +175,6 @@ void RadioNavigationViewModel::ConstructPageDueLayout(std::shared_ptr<Types::Bas
 {
     BrowsePageLayout::Construct(*broadcastPageState, listView, stationGroups);
 }
-
-void RadioNavigationViewModel::ReactivateTemplateSelectors()
-{
-    BrowsePageLayout::ReactivateTemplateSelectors(*broadcastPageState);
-}
-
-void RadioNavigationViewModel::NullableSource() { BrowsePageLayout::NullableSource(*broadcastPageState); }
 
 void RadioNavigationViewModel::SetCoexistenceWithFooter(bool coexistence)
 {

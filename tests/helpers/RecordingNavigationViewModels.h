@@ -97,6 +97,14 @@ public:
     RecordingEpisodePage(int generation, NavigationCallLog log) : tag(QStringLiteral("episode"), generation, log) {}
 
     ViewModel::EpisodePageStateModel* EpisodePageState() const override { return &pageState; }
+    QCoro::Task<>
+    LoadEpisodePage(std::shared_ptr<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView> singlePodcastView,
+                    QString) override
+    {
+        tag.record(QStringLiteral("LoadEpisodePage"));
+        pageState.SetSinglePodcastData(singlePodcastView);
+        co_return;
+    }
     void deactivate() override { tag.deactivated(); }
 
     RecordingViewModelTag tag;
