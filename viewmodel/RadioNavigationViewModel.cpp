@@ -129,20 +129,28 @@ QCoro::Task<RadioNavigationViewModel::Navigation> RadioNavigationViewModel::Radi
     const int divider = sizeController.GetActualColumnNumber();
     const Answer answer = co_await requestController.SendItemRequest(latestPath, QStringLiteral("radio"),
                                                                      QStringLiteral("radio"), resourceType, divider);
-    if (!self || !IsCurrent(request) || !answer)
+    if (!self || !IsCurrent(request))
         co_return std::nullopt;
+    co_return TakeItemAnswer(answer, std::move(item), resourceType);
+}
+
+RadioNavigationViewModel::Navigation RadioNavigationViewModel::TakeItemAnswer(const Answer& answer, Item item,
+                                                                              const QString& resourceType)
+{
+    if (!answer)
+        return std::nullopt;
     const bool fromPage = resourceType == QLatin1String("radio");
     if (answer->IsSingleViewPresent<BroadcastRadioSingleStationEntity>()) {
         if (!isCompleteStation(*answer))
-            co_return std::nullopt;
+            return std::nullopt;
         if (fromPage)
             SetButtons(answer);
-        answer->BroadcastItem = item;
-        co_return NavigationTuple{&corvaneViewModel, answer, QStringLiteral("Play")};
+        answer->BroadcastItem = std::move(item);
+        return NavigationTuple{&corvaneViewModel, answer, QStringLiteral("Play")};
     }
     const bool radioList = answer->IsListViewPresent<BroadcastRadioListView>();
     if (!radioList && !answer->IsListViewPresent<BroadcastFavoritesListView>())
-        co_return std::nullopt;
+        return std::nullopt;
     const auto& listView = answer->BroadcastListViewAnswer;
     BrowseListFilter::KeepLinkedItems(*listView);
     if (radioList)
@@ -153,7 +161,7 @@ QCoro::Task<RadioNavigationViewModel::Navigation> RadioNavigationViewModel::Radi
         SetButtons(answer);
     ConstructPageDueLayout(listView);
     UpdateStatuses();
-    co_return NavigationTuple{&corvaneViewModel, answer, QStringLiteral("Radio")};
+    return NavigationTuple{&corvaneViewModel, answer, QStringLiteral("Radio")};
 }
 
 QCoro::Task<RadioNavigationViewModel::Answer> RadioNavigationViewModel::GetRadioItemFromUid(QString itemUid,

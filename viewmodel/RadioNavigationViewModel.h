@@ -31,6 +31,8 @@ public:
     // a radio or favourites list is built in place with only the items with a target and
     // gives the radio page. None otherwise, also for an item without a link.
     QCoro::Task<Navigation> RadioItemNavigation(Item item, QString resourceType);
+    // What a tap does with the server's answer to it, once it has come.
+    Navigation TakeItemAnswer(const Answer& answer, Item item, const QString& resourceType);
     // A station by its id, as the server answers; the page state is not touched. None without
     // an id, and nothing is sent.
     QCoro::Task<Answer> GetRadioItemFromUid(QString itemUid, QString resourceType);
