@@ -1,4 +1,5 @@
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/RecordingNavigationViewModels.h"
 #include "tests/helpers/TestMain.h"
@@ -65,12 +66,9 @@ private Q_SLOTS:
                                       R"({"TYPE":2,"text":"late","navigationURL":"l"}]})");
         slow.delayMs = 300;
         m_server.answer(QStringLiteral("/3.0/sid-7/broadcast/radio/browse/HomeView/"), slow);
-        Tests::NavigationTestRig rig(m_server, QStringLiteral("radioPage"),
-                                     [](Tests::RecordingNavigationViewModels& views) {
-                                         views.makeRadio = [](ViewModel::CorvaneViewModel& vm) {
-                                             return std::make_unique<ViewModel::RadioNavigationViewModel>(vm);
-                                         };
-                                     });
+        const auto rigHolder = Tests::rigWithReal<ViewModel::RadioNavigationViewModel>(
+            m_server, QStringLiteral("radioPage"), &Tests::RecordingNavigationViewModels::makeRadio);
+        Tests::NavigationTestRig& rig = *rigHolder;
         QPointer<ViewModel::RadioNavigationViewModel> old(
             static_cast<ViewModel::RadioNavigationViewModel*>(rig.vm->NavigationController()->RadioNavigation()));
         auto load = old->LoadRadioPage();

@@ -2,6 +2,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -82,12 +83,8 @@ private Q_SLOTS:
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         Common::LocalSettings::SetIsSignedin(false);
         Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::ONLINE;
-        m_rig = std::make_unique<NavigationTestRig>(m_server, QStringLiteral("dashboardPage"),
-                                                    [](Tests::RecordingNavigationViewModels& views) {
-                                                        views.makeDashboard = [](ViewModel::CorvaneViewModel& vm) {
-                                                            return std::make_unique<DashboardNavigationViewModel>(vm);
-                                                        };
-                                                    });
+        m_rig = Tests::rigWithReal<DashboardNavigationViewModel>(m_server, QStringLiteral("dashboardPage"),
+                                                                 &Tests::RecordingNavigationViewModels::makeDashboard);
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::DASHBOARD);
         m_rig->radio().navigationResult = ViewModel::NavigationTuple{m_rig->vm.get(), nullptr, "from radio"};
         m_rig->podcast().navigationResult = ViewModel::NavigationTuple{m_rig->vm.get(), nullptr, "from podcast"};

@@ -1,6 +1,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -30,8 +31,6 @@ const QString kSession = QStringLiteral("/3.0/sid-7");
 const QString kListPath = kSession + QStringLiteral("/broadcast/podcast/PodcastEpisodeList");
 const QString kOneEpisode = QStringLiteral("/broadcast/podcast/browse/HomeView/PodcastEpisodeList/OneEpisode/");
 
-QByteArray quoted(const QString& text) { return '"' + text.toUtf8() + '"'; }
-
 QByteArray episodeList(const QStringList& uids)
 {
     QByteArray body = R"({"TYPES":{"jData.broadcast.podcast.EpisodeListView":1,)"
@@ -39,7 +38,7 @@ QByteArray episodeList(const QStringList& uids)
                       R"("basePath":"/broadcast/podcast/PodcastEpisodeList/","data":[)";
     for (qsizetype i = 0; i < uids.size(); ++i) {
         body += QByteArray(i ? "," : "") + R"({"TYPE":2,"itemID":)" + QByteArray::number(i + 1) + R"(,"text":)"
-            + quoted(uids[i]) + R"(,"episode":{"episodeUID":)" + quoted(uids[i]) + "}}";
+            + Tests::jsonText(uids[i]) + R"(,"episode":{"episodeUID":)" + Tests::jsonText(uids[i]) + "}}";
     }
     return body + "]}";
 }
@@ -48,7 +47,7 @@ QByteArray episodeAnswer(const QString& uid)
 {
     return R"({"TYPES":{"jData.broadcast.podcast.SingleEpisodeView":1},"TYPE":1,)"
            R"("data":{"episode":{"episodeUID":)"
-        + quoted(uid) + "}}}";
+        + Tests::jsonText(uid) + "}}}";
 }
 
 EpisodeNavigationViewModel::PodcastView podcastView(const QString& uid)
@@ -121,12 +120,8 @@ private Q_SLOTS:
     {
         Tests::prepareBrowseCase(m_services, m_server);
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        m_rig = std::make_unique<NavigationTestRig>(m_server, QStringLiteral("episodePage"),
-                                                    [](Tests::RecordingNavigationViewModels& views) {
-                                                        views.makeEpisode = [](ViewModel::CorvaneViewModel& vm) {
-                                                            return std::make_unique<EpisodeNavigationViewModel>(vm);
-                                                        };
-                                                    });
+        m_rig = Tests::rigWithReal<EpisodeNavigationViewModel>(m_server, QStringLiteral("episodePage"),
+                                                               &Tests::RecordingNavigationViewModels::makeEpisode);
         m_server.clearRequests();
     }
 

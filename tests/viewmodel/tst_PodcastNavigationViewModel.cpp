@@ -1,6 +1,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
@@ -30,15 +31,13 @@ const QByteArray kSession = "/3.0/sid-7";
 const QString kHomePath = QStringLiteral("/3.0/sid-7/broadcast/podcast/browse/HomeView/");
 const QString kSearchPath = QStringLiteral("/3.0/sid-7/broadcast/podcast/browse/HomeView/SearchView/");
 
-QByteArray quoted(const QString& text) { return '"' + text.toUtf8() + '"'; }
-
 // A podcast list answer: "P:name" a podcast, "L:name" a label, a trailing "-" for no link.
 QByteArray podcastList(const QStringList& entries, const QString& basePath = QStringLiteral("/broadcast/podcast/c/"))
 {
     QByteArray body = R"({"TYPES":{"jData.broadcast.podcast.BrowseListView":1,)"
                       R"("jData.broadcast.podcast.PodcastListItem":2,"jData.broadcast.Label":3},"TYPE":1,)"
                       R"("title":"From the server","isBackEnabled":true,"basePath":)"
-        + quoted(basePath) + R"(,"data":[)";
+        + Tests::jsonText(basePath) + R"(,"data":[)";
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString entry = entries[i];
         const bool linked = !entry.endsWith(u'-');
@@ -47,11 +46,11 @@ QByteArray podcastList(const QStringList& entries, const QString& basePath = QSt
         const bool podcast = entry.startsWith(QLatin1String("P:"));
         const QString name = entry.mid(2);
         body += QByteArray(i ? "," : "") + R"({"TYPE":)" + (podcast ? "2" : "3") + R"(,"itemID":)"
-            + QByteArray::number(i + 1) + R"(,"text":)" + quoted(name);
+            + QByteArray::number(i + 1) + R"(,"text":)" + Tests::jsonText(name);
         if (linked)
-            body += R"(,"navigationURL":)" + quoted(name + u'/');
+            body += R"(,"navigationURL":)" + Tests::jsonText(name + u'/');
         if (podcast)
-            body += R"(,"podcast":{"podcastUID":)" + quoted(name) + "}";
+            body += R"(,"podcast":{"podcastUID":)" + Tests::jsonText(name) + "}";
         body += "}";
     }
     return body + "]}";
@@ -63,16 +62,6 @@ QByteArray podcastView(bool withData)
     if (withData)
         body += R"(,"data":{"podcast":{"podcastUID":"pc-9"}})";
     return body + "}";
-}
-
-QStringList texts(const std::shared_ptr<Types::Base::BroadcastListView>& view)
-{
-    QStringList seen;
-    if (view && view->Data()) {
-        for (const auto& item : *view->Data())
-            seen << item->text;
-    }
-    return seen;
 }
 
 std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episodeView(const QString& uid)
@@ -101,26 +90,13 @@ class TestPodcastNavigationViewModel : public QObject {
 
     void makeRig()
     {
-        m_rig = std::make_unique<NavigationTestRig>(m_server, QStringLiteral("podcastPage"),
-                                                    [](Tests::RecordingNavigationViewModels& views) {
-                                                        views.makePodcast = [](ViewModel::CorvaneViewModel& vm) {
-                                                            return std::make_unique<PodcastNavigationViewModel>(vm);
-                                                        };
-                                                    });
+        m_rig = Tests::rigWithReal<PodcastNavigationViewModel>(m_server, QStringLiteral("podcastPage"),
+                                                               &Tests::RecordingNavigationViewModels::makePodcast);
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::PODCAST);
         m_server.clearRequests();
     }
 
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> seen;
-        for (const auto& request : m_server.requests()) {
-            const QByteArray target = request.request.target;
-            const qsizetype stamp = target.lastIndexOf("_dc=");
-            seen << (stamp > 0 ? target.left(stamp - 1) : target);
-        }
-        return seen;
-    }
+    QList<QByteArray> targets() const { return Tests::stampedTargets(m_server); }
 
     static QByteArray browseTarget(const QByteArray& path, const QByteArray& tiles)
     {
@@ -172,7 +148,7 @@ private Q_SLOTS:
         Tests::awaitTask(podcast().LoadPodcastPage());
         QVERIFY(podcast().IsLoaded());
         QCOMPARE(targets(), QList<QByteArray>{browseTarget("/broadcast/podcast/browse/HomeView/?", tiles)});
-        QCOMPARE(texts(state().InternalListViewData()), (QStringList{"News", "one", "two", "dead"}));
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), (QStringList{"News", "one", "two", "dead"}));
         QCOMPARE(state().InternalListViewData()->title, QStringLiteral("Podcasts"));
         QCOMPARE(state().BasePodcastPath(), QStringLiteral("/broadcast/podcast/c/"));
         QCOMPARE(state().LatestBroadcastBreadcrumb()->text, QStringLiteral("Podcast"));
@@ -218,7 +194,7 @@ private Q_SLOTS:
         } else {
             Tests::awaitTask(podcast().RefreshPodcastPage());
         }
-        QCOMPARE(::texts(state().InternalListViewData()), texts);
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), texts);
         QCOMPARE(state().InternalListViewData()->title, QStringLiteral("Podcasts"));
         QCOMPARE(m_rig->calls(), calls);
     }
@@ -381,7 +357,7 @@ private Q_SLOTS:
         auto second = podcast().SearchOnPodcastPage(encoded("abcd"));
         QVERIFY(Tests::awaitTask(std::move(second)));
         QVERIFY(!Tests::awaitTask(std::move(first)));
-        QCOMPARE(texts(state().InternalListViewData()), QStringList{"abcd"});
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), QStringList{"abcd"});
     }
 
     void modelsStayConsistent()

@@ -1,6 +1,7 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
@@ -36,14 +37,12 @@ const QByteArray kRadioFilter = "mp3_minq=-1&aac_minq=-1&wma_minq=-1&perfect_cut
                                 "&stream_format=mp3,aac&stream_grouping=1&orderby=rank&orderdirection=desc";
 const QByteArray kGeo = "&country=DE&latitude=52.52&longitude=13.40";
 
-QByteArray quoted(const QString& text) { return '"' + text.toUtf8() + '"'; }
-
 // A radio list answer: "S:name" a station, "L:name" a label, "-" after it for no link.
 QByteArray radioList(const QStringList& entries, const QString& basePath = QStringLiteral("/broadcast/radio/x/"))
 {
     QByteArray body = R"({"TYPES":{"jData.broadcast.radio.BrowseListView":1,"jData.broadcast.radio.StreamListItem":2,)"
                       R"("jData.broadcast.Label":3},"TYPE":1,"isBackEnabled":true,"basePath":)"
-        + quoted(basePath) + R"(,"data":[)";
+        + Tests::jsonText(basePath) + R"(,"data":[)";
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QString entry = entries[i];
         const bool linked = !entry.endsWith(u'-');
@@ -52,11 +51,11 @@ QByteArray radioList(const QStringList& entries, const QString& basePath = QStri
         const bool station = entry.startsWith(QLatin1String("S:"));
         const QString name = entry.mid(2);
         body += QByteArray(i ? "," : "") + R"({"TYPE":)" + (station ? "2" : "3") + R"(,"itemID":)"
-            + QByteArray::number(i + 1) + R"(,"text":)" + quoted(name);
+            + QByteArray::number(i + 1) + R"(,"text":)" + Tests::jsonText(name);
         if (linked)
-            body += R"(,"navigationURL":)" + quoted(name + u'/');
+            body += R"(,"navigationURL":)" + Tests::jsonText(name + u'/');
         if (station)
-            body += R"(,"stream":{"streamUID":)" + quoted(name) + "}";
+            body += R"(,"stream":{"streamUID":)" + Tests::jsonText(name) + "}";
         body += "}";
     }
     return body + "]}";
@@ -68,16 +67,6 @@ QByteArray stationAnswer(bool withData)
     if (withData)
         body += R"(,"data":{"itemID":5,"stream":{"streamUID":"alpha","flag":"f.png"}})";
     return body + "}";
-}
-
-QStringList texts(const std::shared_ptr<Types::Base::BroadcastListView>& view)
-{
-    QStringList seen;
-    if (view && view->Data()) {
-        for (const auto& item : *view->Data())
-            seen << item->text;
-    }
-    return seen;
 }
 
 // "title[items]headerType" per group, e.g. "A[]3" or "[1 2]4".
@@ -131,27 +120,13 @@ class TestRadioNavigationViewModel : public QObject {
 
     void makeRig()
     {
-        m_rig = std::make_unique<NavigationTestRig>(m_server, QStringLiteral("radioPage"),
-                                                    [](Tests::RecordingNavigationViewModels& views) {
-                                                        views.makeRadio = [](ViewModel::CorvaneViewModel& vm) {
-                                                            return std::make_unique<RadioNavigationViewModel>(vm);
-                                                        };
-                                                    });
+        m_rig = Tests::rigWithReal<RadioNavigationViewModel>(m_server, QStringLiteral("radioPage"),
+                                                             &Tests::RecordingNavigationViewModels::makeRadio);
         m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
         m_server.clearRequests();
     }
 
-    // The targets the server saw, without the connector's time stamp.
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> seen;
-        for (const auto& request : m_server.requests()) {
-            const QByteArray target = request.request.target;
-            const qsizetype stamp = target.lastIndexOf("_dc=");
-            seen << (stamp > 0 ? target.left(stamp - 1) : target);
-        }
-        return seen;
-    }
+    QList<QByteArray> targets() const { return Tests::stampedTargets(m_server); }
 
     static QByteArray browseTarget(const QByteArray& path, const QByteArray& tiles)
     {
@@ -201,11 +176,11 @@ private Q_SLOTS:
         Common::ApplicationSettings::SetLayoutStyle(layout);
         m_server.answerWithFixture(kHomePath, QStringLiteral("browse-radio-mixed.json"));
         QStringList seenAtUpdate;
-        m_rig->status().onUpdate = [&] { seenAtUpdate = texts(state().InternalListViewData()); };
+        m_rig->status().onUpdate = [&] { seenAtUpdate = Tests::itemTexts(state().InternalListViewData()); };
         Tests::awaitTask(radio().LoadRadioPage());
         QCOMPARE(targets(), QList<QByteArray>{browseTarget("/broadcast/radio/browse/HomeView/?", tiles)});
         const QStringList all{"Top", "Alpha FM", "Beta FM", "More", "Gamma FM", "Jazz"};
-        QCOMPARE(texts(state().InternalListViewData()), all);
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), all);
         QCOMPARE(seenAtUpdate, all);
         QCOMPARE(state().BaseRadioPath(), QStringLiteral("/broadcast/radio/browse/HomeView/Genre/"));
         QCOMPARE(state().LatestBroadcastBreadcrumb()->text, QStringLiteral("Genres"));
@@ -401,7 +376,7 @@ private Q_SLOTS:
         const auto stale = Tests::awaitTask(std::move(first));
         QVERIFY(newest);
         QVERIFY(!stale);
-        QCOMPARE(texts(state().InternalListViewData()), QStringList{"abcd"});
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), QStringList{"abcd"});
         QCOMPARE(describe(*state().ServerItemsCollectionViewSource()), QStringList{"[abcd]4"});
         QCOMPARE(m_rig->calls(), QStringList{"status#1 UpdatePageContentFromHistoryList 3"});
     }
@@ -419,14 +394,14 @@ private Q_SLOTS:
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Radio"));
         QCOMPARE(result->viewModel, m_rig->vm.get());
-        QCOMPARE(texts(state().InternalListViewData()), (QStringList{"found", "linked"}));
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), (QStringList{"found", "linked"}));
         QCOMPARE(seenAtUpdate, (QStringList{"[found]4", "linked[]2"}));
         QCOMPARE(state().BaseRadioPath(), QStringLiteral("/broadcast/radio/x/"));
         QCOMPARE(state().LatestBroadcastBreadcrumb()->text, QStringLiteral("Radio"));
 
         m_server.answer(kSearchPath, Tests::jsonAnswer(stationAnswer(true)));
         QVERIFY(!Tests::awaitTask(radio().SearchOnRadioPage(QStringLiteral("%66"))));
-        QCOMPARE(texts(state().InternalListViewData()), (QStringList{"found", "linked"}));
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), (QStringList{"found", "linked"}));
     }
 
     void refresh_data()
@@ -458,7 +433,7 @@ private Q_SLOTS:
         QCOMPARE(targets().size(), 1);
         QVERIFY(targets().at(0).startsWith(kSession + "/broadcast/radio/browse/refresh"));
         QCOMPARE(m_rig->calls(), calls);
-        QCOMPARE(texts(state().InternalListViewData()), list);
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), list);
         QCOMPARE(capture.shortTexts().contains(QStringLiteral("Station view without its data skipped")), logged);
     }
 
@@ -498,7 +473,7 @@ private Q_SLOTS:
         const auto result = Tests::awaitTask(radio().RadioItemNavigation(label, QStringLiteral("radio")));
         QVERIFY(result);
         QCOMPARE(result->pageKind, QStringLiteral("Radio"));
-        QCOMPARE(texts(state().InternalListViewData()), QStringList{"one"});
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), QStringList{"one"});
         QCOMPARE(state().BaseRadioPath(), QStringLiteral("/broadcast/radio/g/"));
 
         Tests::DiagnosticCapture capture;
@@ -532,7 +507,7 @@ private Q_SLOTS:
         auto load = radio().LoadRadioPage();
         radio().deactivate();
         Tests::awaitTask(std::move(load));
-        QCOMPARE(texts(state().InternalListViewData()), QStringList{});
+        QCOMPARE(Tests::itemTexts(state().InternalListViewData()), QStringList{});
         QVERIFY(m_rig->calls().isEmpty());
     }
 
