@@ -83,6 +83,9 @@ double factorySeconds(const QString& text)
 double viewModelSeconds(const QString& text, ViewModel::RadioNavigationViewModel& radio,
                         const std::shared_ptr<Types::Base::BroadcastBaseItem>& tapped)
 {
+    // The previous pass's page goes first: freeing it is not part of taking the answer in,
+    // as the baseline's answer is freed outside its timing too.
+    radio.ConstructPageDueLayout(std::make_shared<Types::Base::BroadcastListView>());
     const auto start = std::chrono::steady_clock::now();
     const auto navigation = radio.TakeItemAnswer(readAnswer(text), tapped, QStringLiteral("radio"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
