@@ -72,6 +72,11 @@ public:
 class BenchEpisodePage final : public ViewModel::EpisodePageNavigation {
 public:
     ViewModel::EpisodePageStateModel* EpisodePageState() const override { return &pageState; }
+    QCoro::Task<> LoadEpisodePage(std::shared_ptr<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>,
+                                  QString) override
+    {
+        co_return;
+    }
     void deactivate() override { active = false; }
 
     mutable ViewModel::EpisodePageStateModel pageState;
@@ -94,6 +99,7 @@ public:
 class BenchStatusUpdater final : public ViewModel::PageContentUpdater {
 public:
     void UpdatePageContentFromHistoryList(Common::ActivePageName) override {}
+    QList<std::shared_ptr<Types::LivingItems::ControllerStatus>> HistoryStatuses() const override { return {}; }
     void deactivate() override { timer.stop(); }
 
     QTimer timer;

@@ -8,6 +8,7 @@
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioListView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/BrowseListFilter.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/EpisodePageStateModel.h"
 #include "viewmodel/PageStateModel.h"
@@ -37,19 +38,6 @@ Parameters commonParameters(RequestType requestType, BroadcastType broadcastType
     parameters->BroadcastType = broadcastType;
     parameters->Resource = resource;
     return parameters;
-}
-
-// Items without a target cannot be opened; the radio tree drops them.
-void keepLinkedItems(Types::Base::BroadcastListView& listView)
-{
-    if (!listView.Data())
-        return;
-    QList<std::shared_ptr<Types::Base::BroadcastBaseItem>> linked;
-    for (const auto& item : *listView.Data()) {
-        if (item && !item->navigationURL.isNull())
-            linked << item;
-    }
-    listView.setData(linked);
 }
 
 // A station page needs its data record; an answer without one is skipped.
@@ -345,7 +333,7 @@ QCoro::Task<PageNavigationViewModel::Navigation> PageNavigationViewModel::SpawnV
 void PageNavigationViewModel::ShowRadioList(const Types::Base::BroadcastAnswer& answer, bool withButtons)
 {
     const auto listView = std::static_pointer_cast<BroadcastRadioListView>(answer.BroadcastListViewAnswer);
-    keepLinkedItems(*listView);
+    BrowseListFilter::KeepLinkedItems(*listView);
     ListPageNavigation* radio = navigationController.RadioNavigation();
     if (radio) {
         radio->BroadcastPageState()->SetBaseRadioPath(listView->basePath);

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 namespace Corvane::Tests {
@@ -61,10 +62,14 @@ inline void prepareBrowseCase(std::optional<Api::AppServices>& services, FakeCat
 // frame, and a 1000 by 700 page registered with the size module (six desktop columns).
 class NavigationTestRig {
 public:
-    explicit NavigationTestRig(const FakeCatalogueServer& server, const QString& pageName = QStringLiteral("radioPage"))
+    // setUp may put real page view models in place of recording ones before the first activation.
+    explicit NavigationTestRig(const FakeCatalogueServer& server, const QString& pageName = QStringLiteral("radioPage"),
+                               const std::function<void(RecordingNavigationViewModels&)>& setUp = {})
         : vm(std::make_unique<ViewModel::CorvaneViewModel>()), views(std::make_shared<RecordingNavigationViewModels>()),
           units(views->log)
     {
+        if (setUp)
+            setUp(*views);
         auto& session = *vm->SessionController();
         useCatalogueSession(session, server);
         vm->RequestController()->ActivateModule(session);
@@ -99,6 +104,10 @@ public:
     RecordingEpisodePage& episode() const
     {
         return static_cast<RecordingEpisodePage&>(*vm->NavigationController()->EpisodeNavigation());
+    }
+    RecordingStatusUpdater& status() const
+    {
+        return static_cast<RecordingStatusUpdater&>(*vm->NavigationController()->StatusUpdater());
     }
     RecordingRecordPage& record() const
     {

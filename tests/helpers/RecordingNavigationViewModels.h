@@ -12,6 +12,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -96,6 +97,14 @@ public:
     RecordingEpisodePage(int generation, NavigationCallLog log) : tag(QStringLiteral("episode"), generation, log) {}
 
     ViewModel::EpisodePageStateModel* EpisodePageState() const override { return &pageState; }
+    QCoro::Task<>
+    LoadEpisodePage(std::shared_ptr<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView> singlePodcastView,
+                    QString) override
+    {
+        tag.record(QStringLiteral("LoadEpisodePage"));
+        pageState.SetSinglePodcastData(singlePodcastView);
+        co_return;
+    }
     void deactivate() override { tag.deactivated(); }
 
     RecordingViewModelTag tag;
@@ -130,10 +139,16 @@ public:
     void UpdatePageContentFromHistoryList(Common::ActivePageName activePage) override
     {
         tag.record(QStringLiteral("UpdatePageContentFromHistoryList ") + QString::number(int(activePage)));
+        if (onUpdate)
+            onUpdate();
     }
+    QList<std::shared_ptr<Types::LivingItems::ControllerStatus>> HistoryStatuses() const override { return history; }
     void deactivate() override { tag.deactivated(); }
 
     RecordingViewModelTag tag;
+    // The statuses it hands out, and what a test wants to look at when the page is updated.
+    QList<std::shared_ptr<Types::LivingItems::ControllerStatus>> history;
+    std::function<void()> onUpdate;
 };
 
 class RecordingTiles final : public ViewModel::ReplaceableViewModel {
@@ -144,7 +159,8 @@ public:
     RecordingViewModelTag tag;
 };
 
-// The playback module's units: logs "SetUnitData HEADER <streamUID>" and keeps the station.
+// The playback module's units: logs "SetUnitData 1 <streamUID>" (1 the header) or
+// "SetUnitData 1 episode <episodeUID>" and keeps the station or episode.
 class RecordingPlaybackUnits final : public ViewModel::PlaybackUnitPresenter {
 public:
     explicit RecordingPlaybackUnits(NavigationCallLog log) : log(std::move(log)) {}
@@ -157,36 +173,56 @@ public:
         *log << QStringLiteral("SetUnitData ") + QString::number(int(location)) + QLatin1Char(' ') + uid;
         stations << station;
     }
+    void SetUnitData(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episode,
+                     Common::UnitLocation location) override
+    {
+        const QString uid = episode && episode->data && episode->data->episode ? episode->data->episode->episodeUID
+                                                                               : QString();
+        *log << QStringLiteral("SetUnitData ") + QString::number(int(location)) + QStringLiteral(" episode ") + uid;
+        episodes << episode;
+    }
 
     QList<std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity>> stations;
+    QList<std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView>> episodes;
 
 private:
     NavigationCallLog log;
 };
 
 // Makes a set of recording view models per activation, numbered from 1, all into one log.
+// A page view model whose maker is set is made by it instead (a real one under test).
 class RecordingNavigationViewModels final : public ViewModel::NavigationViewModelFactory {
 public:
+    template <typename T> using Maker = std::function<std::unique_ptr<T>(ViewModel::CorvaneViewModel&)>;
+
     explicit RecordingNavigationViewModels(NavigationCallLog log = std::make_shared<QStringList>())
         : log(std::move(log))
     {
     }
 
-    std::unique_ptr<ViewModel::BrowsePageNavigation> CreateDashboardNavigation(ViewModel::CorvaneViewModel&) override
+    std::unique_ptr<ViewModel::BrowsePageNavigation> CreateDashboardNavigation(ViewModel::CorvaneViewModel& vm) override
     {
         ++generation;
+        if (makeDashboard)
+            return makeDashboard(vm);
         return std::make_unique<RecordingListPage>(QStringLiteral("dashboard"), generation, log);
     }
-    std::unique_ptr<ViewModel::ListPageNavigation> CreateRadioNavigation(ViewModel::CorvaneViewModel&) override
+    std::unique_ptr<ViewModel::ListPageNavigation> CreateRadioNavigation(ViewModel::CorvaneViewModel& vm) override
     {
+        if (makeRadio)
+            return makeRadio(vm);
         return std::make_unique<RecordingListPage>(QStringLiteral("radio"), generation, log);
     }
-    std::unique_ptr<ViewModel::ListPageNavigation> CreatePodcastNavigation(ViewModel::CorvaneViewModel&) override
+    std::unique_ptr<ViewModel::ListPageNavigation> CreatePodcastNavigation(ViewModel::CorvaneViewModel& vm) override
     {
+        if (makePodcast)
+            return makePodcast(vm);
         return std::make_unique<RecordingListPage>(QStringLiteral("podcast"), generation, log);
     }
-    std::unique_ptr<ViewModel::EpisodePageNavigation> CreateEpisodeNavigation(ViewModel::CorvaneViewModel&) override
+    std::unique_ptr<ViewModel::EpisodePageNavigation> CreateEpisodeNavigation(ViewModel::CorvaneViewModel& vm) override
     {
+        if (makeEpisode)
+            return makeEpisode(vm);
         return std::make_unique<RecordingEpisodePage>(generation, log);
     }
     std::unique_ptr<ViewModel::RecordPageNavigation> CreateRecordNavigation(ViewModel::CorvaneViewModel&) override
@@ -204,6 +240,10 @@ public:
 
     const NavigationCallLog log;
     int generation = 0;
+    Maker<ViewModel::BrowsePageNavigation> makeDashboard;
+    Maker<ViewModel::ListPageNavigation> makeRadio;
+    Maker<ViewModel::ListPageNavigation> makePodcast;
+    Maker<ViewModel::EpisodePageNavigation> makeEpisode;
 };
 
 } // namespace Corvane::Tests

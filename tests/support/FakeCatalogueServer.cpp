@@ -63,10 +63,17 @@ void FakeCatalogueServer::answer(const QString& path, const HttpTestRoute& route
     m_answers.insert(path.toUtf8(), route);
 }
 
+void FakeCatalogueServer::answerForQuery(const QString& path, const QByteArray& queryText, const HttpTestRoute& route)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queryAnswers.append({path.toUtf8(), queryText, route});
+}
+
 void FakeCatalogueServer::clearAnswers()
 {
     QMutexLocker lock(&m_mutex);
     m_answers.clear();
+    m_queryAnswers.clear();
 }
 
 void FakeCatalogueServer::setFallback(const HttpTestRoute& route)
@@ -124,6 +131,13 @@ HttpTestRoute FakeCatalogueServer::handle(const HttpTestRequest& request)
     QMutexLocker lock(&m_mutex);
     m_requests.append(seen);
     HttpTestRoute route = m_answers.value(seen.path, m_fallback);
+    const QByteArray queryPart = query < 0 ? QByteArray() : request.target.mid(query + 1);
+    for (const QueryAnswer& answer : m_queryAnswers) {
+        if (answer.path == seen.path && queryPart.contains(answer.queryText)) {
+            route = answer.route;
+            break;
+        }
+    }
     route.keepAlive = m_keepAlive;
     return route;
 }

@@ -52,6 +52,9 @@ public:
     // The answer on a path (query ignored): a fixture file of tests/fixtures/api, or a route.
     void answerWithFixture(const QString& path, const QString& fixture, int status = 200);
     void answer(const QString& path, const HttpTestRoute& route);
+    // The answer on a path whose query holds the text (a search, say); it goes before the
+    // answer on the path alone. Give the route a delay to make it come after a later request's.
+    void answerForQuery(const QString& path, const QByteArray& queryText, const HttpTestRoute& route);
     void clearAnswers();
     // Answered when no path matches; the default is 404 without a body.
     void setFallback(const HttpTestRoute& route);
@@ -73,6 +76,12 @@ private:
     QElapsedTimer m_clock;
     mutable QMutex m_mutex;
     QHash<QByteArray, HttpTestRoute> m_answers;
+    struct QueryAnswer {
+        QByteArray path;
+        QByteArray queryText;
+        HttpTestRoute route;
+    };
+    QList<QueryAnswer> m_queryAnswers;
     HttpTestRoute m_fallback;
     bool m_keepAlive = true;
     QList<CatalogueRequest> m_requests;

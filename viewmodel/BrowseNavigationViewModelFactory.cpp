@@ -1,0 +1,56 @@
+#include "viewmodel/BrowseNavigationViewModelFactory.h"
+
+#include "viewmodel/DashboardNavigationViewModel.h"
+#include "viewmodel/EpisodeNavigationViewModel.h"
+#include "viewmodel/PageContentUpdater.h"
+#include "viewmodel/PodcastNavigationViewModel.h"
+#include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/RecordPageNavigation.h"
+
+namespace Corvane::ViewModel {
+
+BrowseNavigationViewModelFactory::BrowseNavigationViewModelFactory(std::shared_ptr<NavigationViewModelFactory> others)
+    : others(std::move(others))
+{
+}
+
+std::unique_ptr<BrowsePageNavigation>
+BrowseNavigationViewModelFactory::CreateDashboardNavigation(CorvaneViewModel& viewModel)
+{
+    return std::make_unique<DashboardNavigationViewModel>(viewModel);
+}
+
+std::unique_ptr<ListPageNavigation> BrowseNavigationViewModelFactory::CreateRadioNavigation(CorvaneViewModel& viewModel)
+{
+    return std::make_unique<RadioNavigationViewModel>(viewModel);
+}
+
+std::unique_ptr<ListPageNavigation>
+BrowseNavigationViewModelFactory::CreatePodcastNavigation(CorvaneViewModel& viewModel)
+{
+    return std::make_unique<PodcastNavigationViewModel>(viewModel);
+}
+
+std::unique_ptr<EpisodePageNavigation>
+BrowseNavigationViewModelFactory::CreateEpisodeNavigation(CorvaneViewModel& viewModel)
+{
+    return std::make_unique<EpisodeNavigationViewModel>(viewModel);
+}
+
+std::unique_ptr<RecordPageNavigation>
+BrowseNavigationViewModelFactory::CreateRecordNavigation(CorvaneViewModel& viewModel)
+{
+    return others ? others->CreateRecordNavigation(viewModel) : nullptr;
+}
+
+std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStatusUpdater(CorvaneViewModel& viewModel)
+{
+    return others ? others->CreateStatusUpdater(viewModel) : nullptr;
+}
+
+std::unique_ptr<ReplaceableViewModel> BrowseNavigationViewModelFactory::CreateTilesViewModel()
+{
+    return others ? others->CreateTilesViewModel() : nullptr;
+}
+
+} // namespace Corvane::ViewModel
