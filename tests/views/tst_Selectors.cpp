@@ -11,6 +11,9 @@
 #include "types/Podcast/Podcast/BroadcastPodcastCategoryItem.h"
 #include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
 #include "types/Radio/BroadcastRadioListItem.h"
+#include "viewmodel/BroadcastHomeGroupStructure.h"
+#include "views/attached/Thickness.h"
+#include "views/converters/FromHeaderGroupTypeToBorderForm.h"
 #include "views/selectors/ItemSelectionModel.h"
 #include "views/selectors/ListItemTemplateSelector.h"
 #include "views/selectors/TemplateCatalog.h"
@@ -149,11 +152,43 @@ private Q_SLOTS:
         QFETCH(int, headerType);
         QFETCH(QString, desktop);
         QFETCH(QString, phone);
-        Base::BroadcastBaseItem header;
-        header.headerGroupType = static_cast<Corvane::Common::HeaderGroupType>(headerType);
-        const Base::BroadcastBaseItem* headerItem = headerType < 0 ? nullptr : &header;
-        QCOMPARE(ListItemTemplateSelector::SelectGroupStyle(isGroup, headerItem, DeviceFamily::DESKTOP), desktop);
-        QCOMPARE(ListItemTemplateSelector::SelectGroupStyle(isGroup, headerItem, DeviceFamily::MOBILE), phone);
+        auto header = std::make_shared<Base::BroadcastBaseItem>();
+        header->headerGroupType = static_cast<Corvane::Common::HeaderGroupType>(headerType);
+        auto group = std::make_shared<Corvane::ViewModel::BroadcastHomeGroupStructure>();
+        if (headerType >= 0)
+            group->HeaderItem = header;
+        // What is not a group: a plain item, as a flat list hands over.
+        const QVariant value = isGroup ? QVariant::fromValue(group) : QVariant::fromValue(header);
+        QCOMPARE(ListItemTemplateSelector::SelectGroupStyle(value, DeviceFamily::DESKTOP), desktop);
+        QCOMPARE(ListItemTemplateSelector::SelectGroupStyle(value, DeviceFamily::MOBILE), phone);
+    }
+
+    // The lines under and above a home group's header follow its header item's type.
+    void groupHeaderBorders_data()
+    {
+        QTest::addColumn<int>("headerType");
+        QTest::addColumn<Thickness>("border");
+        QTest::newRow("both lines") << 1 << Thickness{0, 1, 0, 1};
+        QTest::newRow("top line") << 2 << Thickness{0, 1, 0, 0};
+        QTest::newRow("bottom line") << 3 << Thickness{0, 0, 0, 1};
+        QTest::newRow("no line") << 0 << Thickness{};
+        QTest::newRow("empty space") << 4 << Thickness{};
+        QTest::newRow("an unknown type") << 9 << Thickness{};
+        QTest::newRow("a group without header item") << -1 << Thickness{};
+    }
+    void groupHeaderBorders()
+    {
+        QFETCH(int, headerType);
+        QFETCH(Thickness, border);
+        auto group = std::make_shared<Corvane::ViewModel::BroadcastHomeGroupStructure>();
+        if (headerType >= 0) {
+            group->HeaderItem = std::make_shared<Base::BroadcastBaseItem>();
+            group->HeaderItem->headerGroupType = static_cast<Corvane::Common::HeaderGroupType>(headerType);
+        }
+        const FromHeaderGroupTypeToBorderForm converter;
+        QCOMPARE(converter.Convert(QVariant::fromValue(group), {}).value<Thickness>(), border);
+        QCOMPARE(converter.Convert(QVariant::fromValue(group->HeaderItem), {}).value<Thickness>(), Thickness{});
+        QCOMPARE(converter.Convert(QVariant(), {}).value<Thickness>(), Thickness{});
     }
 
     void breadcrumbs()

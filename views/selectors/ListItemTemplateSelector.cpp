@@ -2,6 +2,7 @@
 
 #include "types/Base/BroadcastBaseItem.h"
 #include "types/Base/BroadcastBreadcrumb.h"
+#include "viewmodel/BroadcastHomeGroupStructure.h"
 #include "views/selectors/DesktopItemContainerStyleSelector.h"
 #include "views/selectors/DesktopListItemTemplateSelector.h"
 #include "views/selectors/PhoneItemContainerStyleSelector.h"
@@ -28,12 +29,15 @@ QString ListItemTemplateSelector::SelectBreadcrumb(const QString& pageName, cons
     return breadcrumb.navigationURL.isNull() ? QStringLiteral("DisabledBreadcrumb") : QStringLiteral("EnabledBreadcrumb");
 }
 
-QString ListItemTemplateSelector::SelectGroupStyle(bool isGroup, const Types::Base::BroadcastBaseItem* headerItem, Common::DeviceFamily family)
+QString ListItemTemplateSelector::SelectGroupStyle(const QVariant& group, Common::DeviceFamily family)
 {
+    using Group = std::shared_ptr<ViewModel::BroadcastHomeGroupStructure>;
     const bool phone = family == Common::DeviceFamily::MOBILE;
     const QString empty = phone ? QStringLiteral("Phone_Header_Group_Style_Empty") : QStringLiteral("Desktop_Header_Group_Style_Empty");
-    if (!isGroup)
+    const Group structure = group.metaType() == QMetaType::fromType<Group>() ? group.value<Group>() : Group();
+    if (!structure)
         return empty;
+    const Types::Base::BroadcastBaseItem* headerItem = structure->HeaderItem.get();
     if (!headerItem)
         return QString();
     const auto type = static_cast<qint32>(headerItem->headerGroupType);

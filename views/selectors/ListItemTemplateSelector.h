@@ -3,6 +3,7 @@
 #include "common/AppStates.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace Corvane::Types::Base {
 class BroadcastBaseItem;
@@ -22,11 +23,11 @@ public:
     // navigation address (an empty one counts), "DisabledBreadcrumb" when it has none; an
     // empty key on other pages.
     static QString SelectBreadcrumb(const QString& pageName, const Types::Base::BroadcastBreadcrumb& breadcrumb);
-    // A home group's header style: no group gives the family's empty style; a group whose
-    // header item has a header type of 0-3 the family's header style, 4 the empty style, any
-    // other type no style on a desktop and the empty style on a phone; a group without header
-    // item no style.
-    static QString SelectGroupStyle(bool isGroup, const Types::Base::BroadcastBaseItem* headerItem, Common::DeviceFamily family);
+    // A home group's header style by what the list hands over: anything but a group gives the
+    // family's empty style; a group whose header item has a header type of 0-3 the family's
+    // header style, 4 the empty style, any other type no style on a desktop and the empty style
+    // on a phone; a group without header item no style.
+    static QString SelectGroupStyle(const QVariant& group, Common::DeviceFamily family);
 };
 
 } // namespace Corvane::Views
