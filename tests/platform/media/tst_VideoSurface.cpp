@@ -1,9 +1,9 @@
 #include "platform/media/VideoSurface.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/quick/XvfbDisplay.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QQmlComponent>
@@ -19,6 +19,9 @@
 #include <gst/gst.h>
 
 using Corvane::Platform::VideoSurface;
+
+// Before the application: the video sink draws with OpenGL, which the offscreen platform lacks.
+static const Corvane::Tests::XvfbDisplay g_display;
 
 namespace {
 
@@ -93,11 +96,8 @@ class TestVideoSurface : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Mesa unloads its software driver when the display closes, and the leak report at exit
-        // could then not name the driver's leftovers for the suppressions: keep it loaded.
-        QLibrary driver(QStringLiteral("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"));
-        driver.setLoadHints(QLibrary::PreventUnloadHint);
-        driver.load();
+        if (!g_display.running())
+            QSKIP(qPrintable(QStringLiteral("no X server: ") + g_display.error()));
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QOpenGLContext context;
         if (!context.create())
