@@ -49,10 +49,10 @@ std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> localFile(const QS
 // A regular request to the catalogue server: status 200 when it went out.
 int sendRegularRequest(const FakeCatalogueServer& server)
 {
-    return Tests::awaitTask(Connector::SendRequest(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET,
-                                                   QStringLiteral("https://") + server.host()
-                                                       + QStringLiteral("/after-stop"),
-                                                   server.host(), QString()))
+    return Tests::awaitTask(
+               Connector::SendRequest(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET,
+                                      QStringLiteral("https://") + server.host() + QStringLiteral("/after-stop"),
+                                      server.host(), QString()))
         .HttpStatus;
 }
 
@@ -271,10 +271,10 @@ private Q_SLOTS:
     {
         CorvaneViewModel vm;
         Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
-        const auto listed =
-            vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("c.mp3")), true);
-        const auto failing =
-            listed->OnControllerStopped.subscribe([](auto*) { throw std::runtime_error("the stop broke"); });
+        const auto listed = vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("c.mp3")),
+                                                                                   true);
+        const auto failing = listed->OnControllerStopped.subscribe(
+            [](auto*) { throw std::runtime_error("the stop broke"); });
         Tests::DiagnosticCapture capture;
         auto stop = [&vm]() -> QCoro::Task<QByteArray> {
             try {
