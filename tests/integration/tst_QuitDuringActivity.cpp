@@ -1,4 +1,5 @@
 #include "common/files/FolderWorker.h"
+#include "common/files/TemporaryRecording.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamRingRecorder.h"
@@ -140,6 +141,9 @@ private Q_SLOTS:
         std::lock_guard lock(closedMutex);
         QCOMPARE(closed.size(), 1);
         QVERIFY2(QFileInfo(closed[0]).size() > 0, qPrintable(closed[0]));
+        QVERIFY2(!Common::TemporaryRecording::isUnfinishedRecording(QFileInfo(closed[0]).fileName()),
+                 qPrintable(closed[0]));
+        QVERIFY2(closed[0].endsWith(QStringLiteral(".mp3")), qPrintable(closed[0]));
         QVERIFY(root->ControllersController()->ControllersList().isEmpty());
         QVERIFY2(playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
     }
