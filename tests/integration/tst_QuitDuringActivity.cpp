@@ -1,5 +1,6 @@
 #include "common/files/FolderWorker.h"
 #include "common/files/TemporaryRecording.h"
+#include "common/log/ImprovedLogger.h"
 #include "controller/stream/StreamController.h"
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamRingRecorder.h"
@@ -37,6 +38,13 @@ using Views::App;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
+
+QString currentLog()
+{
+    Common::Logs::ImprovedLogger::Instance().WaitForWriter();
+    QFile file(Common::FolderWorker().GetFolderForLogging() + QStringLiteral("/log-1.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 // What GStreamer's discoverer makes of the file: its length in milliseconds when it holds an
 // audio stream, else -1.
@@ -207,6 +215,10 @@ private Q_SLOTS:
         QVERIFY(entries[0].bytesDone < content.size());
         QVERIFY2(QFileInfo::exists(entries[0].file), qPrintable(entries[0].file));
         QCOMPARE(QFileInfo(entries[0].file).size(), entries[0].bytesDone);
+        // The download's own handling learns of the closed service too, and keeps the file.
+        QTRY_VERIFY_WITH_TIMEOUT(currentLog().contains(QStringLiteral("paused until the next start")), 10000);
+        QVERIFY2(QFileInfo::exists(entries[0].file), qPrintable(entries[0].file));
+        QCOMPARE(registry.read().size(), 1);
     }
 };
 
