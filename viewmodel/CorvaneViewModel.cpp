@@ -1,5 +1,13 @@
 #include "viewmodel/CorvaneViewModel.h"
 
+#include "api/requests/Connector.h"
+#include "platform/async/ExceptionText.h"
+#include "platform/core/DiagnosticLog.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
 namespace Corvane::ViewModel {
 
 CorvaneViewModel::CorvaneViewModel(QObject* parent)
@@ -37,6 +45,25 @@ QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
     sizeController->ActivateModule(*this);
     backButtonHandler->ActivateComponent(*this);
     isStarted = true;
+}
+
+QCoro::Task<> CorvaneViewModel::StopActivity()
+{
+    using Api::Requests::Connector;
+    if (!isStarted)
+        co_return;
+    Connector::SetFreezeStateForRegularRequests(true);
+    // A failed stop must not leave the app without its regular requests.
+    const auto unfreeze = qScopeGuard([] { Connector::SetFreezeStateForRegularRequests(false); });
+    std::exception_ptr failure;
+    try {
+        co_await controllersController->StopAllControllers();
+    } catch (...) {
+        failure = std::current_exception();
+        Platform::diagnosticLog(QStringLiteral("Stopping the controllers failed"), Platform::exceptionText(failure));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace Corvane::ViewModel

@@ -62,6 +62,11 @@ public:
     // trigger does not change the steps. A failing step faults the task; the later steps do not
     // run and IsStarted keeps its value.
     QCoro::Task<> ActivateModules(Common::AppStartTrigger appStartTrigger);
+    // Stops every running controller (recordings closed under their final names, downloads
+    // let go) while regular requests are held back; nothing before the first activation. The
+    // requests go out again on every path, and a failure is logged and rethrown once all steps
+    // have run. There is no player yet, so nothing plays that could be stopped.
+    QCoro::Task<> StopActivity();
 
     bool IsStarted() const { return isStarted; }
 

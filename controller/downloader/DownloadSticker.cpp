@@ -288,6 +288,15 @@ QCoro::Task<> DownloadSticker::HandleDownloadAsync(std::shared_ptr<Platform::Dow
     } catch (...) {
         failure = Platform::exceptionText(std::current_exception());
     }
+    // The service closed with the app: the transfer stays registered and goes on at the next
+    // start, so neither its file nor its history entry may go.
+    if (!transferred && !failure.isNull()
+        && download->Progress().Status == Platform::DownloadStatus::PausedByApplication) {
+        stickerLog(QStringLiteral("HandleDownloadAsync : paused until the next start"), current);
+        std::lock_guard lock(ctsMutex);
+        cts.reset();
+        co_return;
+    }
     if (canceled || !failure.isNull()) {
         if (!failure.isNull())
             stickerLog(QStringLiteral("HandleDownloadAsync : Error"), failure);

@@ -2,8 +2,10 @@
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
 #include "controller/ControllerStatusUpdater.h"
+#include "controller/local/LocalController.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/DiagnosticCapture.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -32,6 +34,26 @@ QList<QObject*> ownedObjects(const CorvaneViewModel& vm)
     for (QObject* root : roots)
         all << root->findChildren<QObject*>();
     return all;
+}
+
+std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> localFile(const QString& name)
+{
+    auto entity = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+    entity->file->placeType = QStringLiteral("radio");
+    entity->file->fullName = name;
+    entity->file->displayName = name;
+    entity->file->fileUID = name;
+    return entity;
+}
+
+// A regular request to the catalogue server: status 200 when it went out.
+int sendRegularRequest(const FakeCatalogueServer& server)
+{
+    return Tests::awaitTask(
+               Connector::SendRequest(Common::HttpRequestSpace::REGULAR, Common::HttpRequestType::GET,
+                                      QStringLiteral("https://") + server.host() + QStringLiteral("/after-stop"),
+                                      server.host(), QString()))
+        .HttpStatus;
 }
 
 } // namespace
@@ -208,6 +230,64 @@ private Q_SLOTS:
         Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
         QVERIFY(vm.IsStarted());
         QVERIFY(!vm.RequestController()->SessionData());
+    }
+
+    // Before the first activation nothing is stopped and the requests are never held back.
+    void stopActivityBeforeActivationChangesNothing()
+    {
+        CorvaneViewModel vm;
+        auto* const controllers = vm.ControllersController();
+        const auto listed = controllers->GetLocalControllerForUsing(localFile(QStringLiteral("a.mp3")), true);
+        bool frozenOnce = false;
+        const auto seen = listed->OnControllerStopped.subscribe([&](auto*) { frozenOnce = true; });
+        Tests::awaitTask(vm.StopActivity());
+        QVERIFY(!frozenOnce);
+        QCOMPARE(controllers->ControllersList().size(), 1);
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+    }
+
+    // Every running controller stops while regular requests are held back; then they go out.
+    void stopActivityStopsEveryControllerWhileRequestsAreHeldBack()
+    {
+        CorvaneViewModel vm;
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        auto* const controllers = vm.ControllersController();
+        const auto first = controllers->GetLocalControllerForUsing(localFile(QStringLiteral("a.mp3")), true);
+        const auto second = controllers->GetLocalControllerForUsing(localFile(QStringLiteral("b.mp3")), false);
+        QList<bool> frozenAtStop;
+        const auto firstSeen = first->OnControllerStopped.subscribe(
+            [&](auto*) { frozenAtStop.append(Connector::IsRegularRequestsFreezed()); });
+        const auto secondSeen = second->OnControllerStopped.subscribe(
+            [&](auto*) { frozenAtStop.append(Connector::IsRegularRequestsFreezed()); });
+        Tests::awaitTask(vm.StopActivity());
+        QCOMPARE(frozenAtStop, (QList<bool>{true, true}));
+        QVERIFY(controllers->ControllersList().isEmpty());
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+        QCOMPARE(sendRegularRequest(m_server), 200);
+    }
+
+    // A stop that fails is logged and reaches the caller, and regular requests still go out.
+    void failedStopActivityLetsRequestsGoOutAgain()
+    {
+        CorvaneViewModel vm;
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        const auto listed = vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("c.mp3")),
+                                                                                   true);
+        const auto failing = listed->OnControllerStopped.subscribe(
+            [](auto*) { throw std::runtime_error("the stop broke"); });
+        Tests::DiagnosticCapture capture;
+        auto stop = [&vm]() -> QCoro::Task<QByteArray> {
+            try {
+                co_await vm.StopActivity();
+            } catch (const std::runtime_error& error) {
+                co_return QByteArray(error.what());
+            }
+            co_return QByteArray();
+        };
+        QCOMPARE(Tests::awaitTask(stop()), QByteArray("the stop broke"));
+        QVERIFY(capture.shortTexts().contains(QStringLiteral("Stopping the controllers failed")));
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+        QCOMPARE(sendRegularRequest(m_server), 200);
     }
 };
 

@@ -5,12 +5,14 @@
 #include "common/log/ImprovedLogger.h"
 #include "common/settings/LocalSettings.h"
 #include "common/settings/SettingsAccess.h"
+#include "controller/local/LocalController.h"
 #include "platform/app/RunMarker.h"
 #include "platform/storage/AppFolders.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "views/app/App.h"
 #include "views/app/QuickWindowState.h"
 
@@ -91,6 +93,32 @@ class TestApp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The stop step ends what the view models run; before the window (and so before the view
+    // models) it has nothing to do, and an app that is gone is no failure.
+    void theStopStepEndsWhatRuns()
+    {
+        Fixture fixture;
+        QVERIFY(!fixture.app->ViewModelRoot());
+        QCoro::waitFor(App::StopActivity(fixture.app.get()));
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        ViewModel::CorvaneViewModel* root = fixture.app->ViewModelRoot();
+        QVERIFY(root);
+        QVERIFY(!root->IsStarted());
+        QCoro::waitFor(root->ActivateModules(Common::AppStartTrigger::DEFAULT));
+        auto file = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+        file->file->placeType = QStringLiteral("radio");
+        file->file->fileUID = QStringLiteral("a.mp3");
+        const auto running = root->ControllersController()->GetLocalControllerForUsing(file, true);
+        QCOMPARE(root->ControllersController()->ControllersList().size(), 1);
+
+        QCoro::waitFor(App::StopActivity(fixture.app.get()));
+        QVERIFY(root->ControllersController()->ControllersList().isEmpty());
+        QCOMPARE(running->Status(), Common::ControllerState::STOPPED);
+        QTRY_COMPARE(currentLog().count(QStringLiteral("Stopping the recordings and downloads")), 1);
+        fixture.app.reset();
+        QCoro::waitFor(App::StopActivity(nullptr));
+    }
+
     // How the run before ended decides whether the log starts afresh or goes on.
     void logAfterThePreviousRun_data()
     {
@@ -213,9 +241,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedFamily"); // null: none stored
         QTest::addColumn<Common::DeviceFamily>("family");
         QTest::newRow("none stored: the desktop") << QString() << Common::DeviceFamily::DESKTOP;
-        QTest::newRow("a stored MOBILE is kept") << Common::LocalSettings::DeviceFamilyText(Common::DeviceFamily::MOBILE)
-                                                 << Common::DeviceFamily::MOBILE;
-        QTest::newRow("anything else becomes the desktop") << QStringLiteral("Windows.Xbox") << Common::DeviceFamily::DESKTOP;
+        QTest::newRow("a stored MOBILE is kept")
+            << Common::LocalSettings::DeviceFamilyText(Common::DeviceFamily::MOBILE) << Common::DeviceFamily::MOBILE;
+        QTest::newRow("anything else becomes the desktop")
+            << QStringLiteral("Windows.Xbox") << Common::DeviceFamily::DESKTOP;
     }
     void startUpValues()
     {

@@ -83,6 +83,12 @@ private Q_SLOTS:
         const QString log = readFile(Common::FolderWorker().GetFolderForLogging() + QStringLiteral("/log-1.txt"));
         QVERIFY2(log.contains(QStringLiteral("The app is ending (%1)").arg(reason)), qPrintable(log));
         QVERIFY(log.indexOf(QStringLiteral("The app is ending")) < log.lastIndexOf(QStringLiteral("App closed")));
+        // Recordings and downloads end before the loop does.
+        QVERIFY2(log.indexOf(QStringLiteral("The app is ending"))
+                     < log.indexOf(QStringLiteral("Stopping the recordings and downloads")),
+                 qPrintable(log));
+        QVERIFY(log.indexOf(QStringLiteral("Stopping the recordings and downloads"))
+                < log.lastIndexOf(QStringLiteral("App closed")));
         // The next run starts after a run closed in order.
         QCOMPARE(Platform::RunMarker(markerPath).begin(), Platform::ExecutionState::ClosedByUser);
     }

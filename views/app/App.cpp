@@ -16,6 +16,7 @@
 #include "platform/core/DiagnosticLog.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/sysinfo/SystemInfo.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "views/app/QuickWindowState.h"
 #include "views/app/SettingsInitializer.h"
 #include "views/module/ViewsModule.h"
@@ -73,6 +74,7 @@ App::App(Options options, QObject* parent)
 App::~App()
 {
     m_visibilitySubscription = {};
+    m_viewModel.reset();
     m_windowState.reset();
     m_engine.reset();
 }
@@ -283,6 +285,9 @@ void App::openWindow()
     m_window = window;
     m_windowState = std::make_unique<QuickWindowState>(window);
     m_visibilitySubscription = m_windowState->SubscribeVisibilityChanged([this] { onVisibilityChanged(); });
+    // Made once the window has loaded and kept for the process; it starts no session.
+    if (!m_viewModel)
+        m_viewModel = std::make_unique<ViewModel::CorvaneViewModel>();
     log(QStringLiteral("Main window opened"));
 }
 
@@ -307,6 +312,14 @@ QCoro::Task<> App::WaitForWork(QPointer<App> app)
     }
     if (app)
         co_await app->m_backgroundWork.drained();
+}
+
+QCoro::Task<> App::StopActivity(QPointer<App> app)
+{
+    if (!app || !app->m_viewModel)
+        co_return;
+    log(QStringLiteral("Stopping the recordings and downloads"));
+    co_await app->m_viewModel->StopActivity();
 }
 
 QString App::ReadLogSafe(const QString& destinationFolder, const QString& logFile)

@@ -19,6 +19,10 @@
 
 class QQmlApplicationEngine;
 
+namespace Corvane::ViewModel {
+class CorvaneViewModel;
+}
+
 namespace Corvane::Platform {
 class RunMarker;
 class SleepWatcher;
@@ -71,6 +75,8 @@ public:
     QQuickWindow* MainWindow() const { return m_window; }
     // The main window as the view models see it; null until it exists.
     QuickWindowState* WindowState() const { return m_windowState.get(); }
+    // The root of the view models, made once the main window has loaded; null until then.
+    ViewModel::CorvaneViewModel* ViewModelRoot() const { return m_viewModel.get(); }
     bool IsLaunched() const { return appLaunched; }
     // The tile parameters that wait for the main page (Running for a later start).
     const std::optional<LaunchParameters>& LaunchParametersWaiting() const { return m_launchParameters; }
@@ -82,6 +88,10 @@ public:
     // and the clean-up of the start, so that nothing is cut off halfway. Nothing for an app
     // that is gone.
     static QCoro::Task<> WaitForWork(QPointer<App> app);
+    // What the stop path awaits after that: the recordings and downloads end as a user's stop
+    // ends them (files under their final names; a download stays registered and goes on at the
+    // next start). Nothing for an app that is gone or has no view models yet.
+    static QCoro::Task<> StopActivity(QPointer<App> app);
 
     // The whole text of the log file, or a line "[time]: reason" when it cannot be read.
     static QString ReadLogSafe(const QString& destinationFolder, const QString& logFile);
@@ -120,6 +130,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<QuickWindowState> m_windowState;
+    std::unique_ptr<ViewModel::CorvaneViewModel> m_viewModel;
     Platform::EventSubscription m_visibilitySubscription;
     bool appLaunched = false;
     bool appSuspended = false;

@@ -145,6 +145,7 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     appOptions.runMarker = &marker;
     App app(appOptions);
     Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::WaitForWork(pointer); });
+    Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::StopActivity(pointer); });
 
     QObject::connect(&bus, &Platform::ApplicationBus::activateRequested, &app, [&app] {
         Platform::fireAndForget(app.OnActivated(Platform::ExecutionState::Running), QStringLiteral("An activation"));
