@@ -8,6 +8,7 @@
 #include "tests/support/IcecastServer.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/NavigationControllerModule.h"
+#include "viewmodel/modules/controller/ControllersOperationModule.h"
 #include "viewmodel/modules/request/RequestControllerModule.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -123,6 +125,23 @@ public:
             reports.append(report);
         }
         return reports;
+    }
+
+    // A controllers module on the session, request and navigation modules, the requests of
+    // earlier cases forgotten.
+    std::unique_ptr<ViewModel::Modules::Controller::ControllersOperationModule> controllers()
+    {
+        catalogue.clearRequests();
+        auto module = std::make_unique<ViewModel::Modules::Controller::ControllersOperationModule>();
+        module->ActivateModule(session, request, navigation);
+        return module;
+    }
+
+    // Stops every controller of the module; true once the station has no listener left.
+    bool stopControllers(ViewModel::Modules::Controller::ControllersOperationModule& module)
+    {
+        awaitTask(module.StopAllControllers());
+        return QTest::qWaitFor([this] { return listeners() == 0; }, 20000);
     }
 
     // Requests whose path holds the text.

@@ -3,11 +3,11 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/ScriptedBackSource.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
-#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "viewmodel/BackButtonHandler.h"
 
@@ -16,7 +16,6 @@
 using namespace Corvane;
 using Api::Requests::Connector;
 using Common::ActivePageName;
-using Tests::FakeCatalogueServer;
 using Tests::NavigationTestRig;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
@@ -48,26 +47,19 @@ bool dashboardCleared(const Tests::RecordingListPage& dashboard)
 
 } // namespace
 
-class TestBackButtonHandler : public QObject {
+class TestBackButtonHandler : public Tests::BrowseFixture {
     Q_OBJECT
 
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
     Tests::ScriptedBackSource m_back;
 
     ViewModel::BackButtonHandler& handler() { return *m_rig->vm->BackHandler(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         m_rig = std::make_unique<NavigationTestRig>(m_server);
         handler().SetBackSource(&m_back);
         handler().ActivateComponent(*m_rig->vm);
@@ -77,8 +69,7 @@ private Q_SLOTS:
     void cleanup()
     {
         handler().SetBackSource(nullptr);
-        m_rig.reset();
-        m_services.reset();
+        endCase();
     }
 
     void routing_data()

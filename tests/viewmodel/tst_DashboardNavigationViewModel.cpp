@@ -3,7 +3,7 @@
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/BrowseCase.h"
-#include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -21,7 +21,6 @@
 using namespace Corvane;
 using Common::ActivePageName;
 using Tests::FakeCatalogueServer;
-using Tests::NavigationTestRig;
 using ViewModel::DashboardNavigationViewModel;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
@@ -57,12 +56,8 @@ QStringList describe(const ViewModel::GroupsModel& groups)
 
 } // namespace
 
-class TestDashboardNavigationViewModel : public QObject {
+class TestDashboardNavigationViewModel : public Tests::BrowseFixture {
     Q_OBJECT
-
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
 
     DashboardNavigationViewModel& dashboard() const
     {
@@ -71,31 +66,22 @@ class TestDashboardNavigationViewModel : public QObject {
     ViewModel::PageStateModel& state() const { return *dashboard().BroadcastPageState(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         Common::LocalSettings::SetIsSignedin(false);
         Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::ONLINE;
-        m_rig = Tests::rigWithReal<DashboardNavigationViewModel>(m_server, QStringLiteral("dashboardPage"),
-                                                                 &Tests::RecordingNavigationViewModels::makeDashboard);
-        m_rig->vm->ActivePage()->SetActivePage(ActivePageName::DASHBOARD);
+        useRealPage<DashboardNavigationViewModel>(QStringLiteral("dashboardPage"),
+                                                  &Tests::RecordingNavigationViewModels::makeDashboard,
+                                                  ActivePageName::DASHBOARD);
         m_rig->radio().navigationResult = ViewModel::NavigationTuple{m_rig->vm.get(), nullptr, "from radio"};
         m_rig->podcast().navigationResult = ViewModel::NavigationTuple{m_rig->vm.get(), nullptr, "from podcast"};
-        m_server.clearRequests();
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_services.reset();
-    }
+    void cleanup() { endCase(); }
 
     // The server's groups in order, an empty one kept, a stray item hidden; the local group;
     // the column count even in the "List" layout; both buttons off.

@@ -2,9 +2,8 @@
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/BrowseCase.h"
-#include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/TestMain.h"
-#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
 #include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeViewData.h"
@@ -19,8 +18,6 @@ using namespace Corvane;
 using Common::ControllerType;
 using Common::RequestType;
 using Common::ShadowPlayerState;
-using Tests::FakeCatalogueServer;
-using Tests::NavigationTestRig;
 using ViewModel::EpisodeNavigationViewModel;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
@@ -81,12 +78,8 @@ using Statuses = QList<std::shared_ptr<Types::LivingItems::ControllerStatus>>;
 
 Q_DECLARE_METATYPE(Statuses)
 
-class TestEpisodeNavigationViewModel : public QObject {
+class TestEpisodeNavigationViewModel : public Tests::BrowseFixture {
     Q_OBJECT
-
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
 
     EpisodeNavigationViewModel& episodes() const
     {
@@ -110,26 +103,17 @@ class TestEpisodeNavigationViewModel : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        m_rig = Tests::rigWithReal<EpisodeNavigationViewModel>(m_server, QStringLiteral("episodePage"),
-                                                               &Tests::RecordingNavigationViewModels::makeEpisode);
-        m_server.clearRequests();
+        useRealPage<EpisodeNavigationViewModel>(QStringLiteral("episodePage"),
+                                                &Tests::RecordingNavigationViewModels::makeEpisode);
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_services.reset();
-    }
+    void cleanup() { endCase(); }
 
     void playingEpisode_data()
     {

@@ -3,10 +3,10 @@
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
-#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Base/BroadcastLabelItem.h"
 #include "types/Podcast/Podcast/BroadcastPodcastListView.h"
@@ -21,7 +21,6 @@ using namespace Corvane;
 using Api::Requests::Connector;
 using Common::ActivePageName;
 using Common::BroadcastType;
-using Tests::FakeCatalogueServer;
 using Tests::NavigationTestRig;
 using ViewModel::PageNavigationViewModel;
 
@@ -117,37 +116,17 @@ Answer listViewAnswer(bool backEnabled)
 
 } // namespace
 
-class TestPageNavigationViewModel : public QObject {
+class TestPageNavigationViewModel : public Tests::BrowseFixture {
     Q_OBJECT
-
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
 
     PageNavigationViewModel& navigation() { return m_rig->pageNavigation(); }
 
-    // The targets the server saw, without the connector's time stamp.
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> seen;
-        for (const auto& request : m_server.requests()) {
-            const QByteArray target = request.request.target;
-            const qsizetype stamp = target.lastIndexOf("_dc=");
-            seen << (stamp > 0 ? target.left(stamp - 1) : target);
-        }
-        return seen;
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         Common::ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("0"));
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         m_rig = std::make_unique<NavigationTestRig>(m_server);
@@ -155,11 +134,7 @@ private Q_SLOTS:
         m_server.clearRequests();
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_services.reset();
-    }
+    void cleanup() { endCase(); }
 
     void buttons_data()
     {

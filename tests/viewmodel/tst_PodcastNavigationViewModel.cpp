@@ -2,10 +2,9 @@
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/BrowseCase.h"
-#include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
-#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Base/BroadcastLabelItem.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
@@ -19,8 +18,6 @@
 
 using namespace Corvane;
 using Common::ActivePageName;
-using Tests::FakeCatalogueServer;
-using Tests::NavigationTestRig;
 using ViewModel::PodcastNavigationViewModel;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
@@ -75,28 +72,14 @@ std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> epis
 
 } // namespace
 
-class TestPodcastNavigationViewModel : public QObject {
+class TestPodcastNavigationViewModel : public Tests::BrowseFixture {
     Q_OBJECT
-
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
 
     PodcastNavigationViewModel& podcast() const
     {
         return static_cast<PodcastNavigationViewModel&>(*m_rig->vm->NavigationController()->PodcastNavigation());
     }
     ViewModel::PageStateModel& state() const { return *podcast().BroadcastPageState(); }
-
-    void makeRig()
-    {
-        m_rig = Tests::rigWithReal<PodcastNavigationViewModel>(m_server, QStringLiteral("podcastPage"),
-                                                               &Tests::RecordingNavigationViewModels::makePodcast);
-        m_rig->vm->ActivePage()->SetActivePage(ActivePageName::PODCAST);
-        m_server.clearRequests();
-    }
-
-    QList<QByteArray> targets() const { return Tests::stampedTargets(m_server); }
 
     static QByteArray browseTarget(const QByteArray& path, const QByteArray& tiles)
     {
@@ -107,25 +90,18 @@ class TestPodcastNavigationViewModel : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         Common::ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("0"));
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        makeRig();
+        useRealPage<PodcastNavigationViewModel>(
+            QStringLiteral("podcastPage"), &Tests::RecordingNavigationViewModels::makePodcast, ActivePageName::PODCAST);
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_services.reset();
-    }
+    void cleanup() { endCase(); }
 
     void homeLoad_data()
     {

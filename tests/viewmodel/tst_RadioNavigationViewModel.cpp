@@ -2,10 +2,9 @@
 #include "common/settings/LocalSettings.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/helpers/BrowseCase.h"
-#include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/BrowseFixture.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
-#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Base/BroadcastLabelItem.h"
 #include "types/Radio/BroadcastRadioListItem.h"
@@ -22,8 +21,6 @@
 using namespace Corvane;
 using Common::ActivePageName;
 using Common::HeaderGroupType;
-using Tests::FakeCatalogueServer;
-using Tests::NavigationTestRig;
 using ViewModel::RadioNavigationViewModel;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
@@ -105,12 +102,8 @@ std::shared_ptr<Types::Base::BroadcastListView> memoryList(const QStringList& en
 
 } // namespace
 
-class TestRadioNavigationViewModel : public QObject {
+class TestRadioNavigationViewModel : public Tests::BrowseFixture {
     Q_OBJECT
-
-    FakeCatalogueServer m_server;
-    std::optional<Api::AppServices> m_services;
-    std::unique_ptr<NavigationTestRig> m_rig;
 
     RadioNavigationViewModel& radio() const
     {
@@ -120,13 +113,9 @@ class TestRadioNavigationViewModel : public QObject {
 
     void makeRig()
     {
-        m_rig = Tests::rigWithReal<RadioNavigationViewModel>(m_server, QStringLiteral("radioPage"),
-                                                             &Tests::RecordingNavigationViewModels::makeRadio);
-        m_rig->vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
-        m_server.clearRequests();
+        useRealPage<RadioNavigationViewModel>(QStringLiteral("radioPage"),
+                                              &Tests::RecordingNavigationViewModels::makeRadio, ActivePageName::RADIO);
     }
-
-    QList<QByteArray> targets() const { return Tests::stampedTargets(m_server); }
 
     static QByteArray browseTarget(const QByteArray& path, const QByteArray& tiles)
     {
@@ -136,24 +125,16 @@ class TestRadioNavigationViewModel : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        Tests::useCatalogue({&m_server});
-    }
+    void initTestCase() { QVERIFY(startCatalogue()); }
 
     void init()
     {
-        Tests::prepareBrowseCase(m_services, m_server);
+        prepareCase();
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         makeRig();
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_services.reset();
-    }
+    void cleanup() { endCase(); }
 
     void homeLoad_data()
     {

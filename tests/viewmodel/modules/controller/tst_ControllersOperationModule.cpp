@@ -76,17 +76,11 @@ private Q_SLOTS:
             QSKIP(qPrintable(error));
     }
 
-    void init()
-    {
-        m_peers.catalogue.clearRequests();
-        m_module = std::make_unique<ControllersOperationModule>();
-        m_module->ActivateModule(m_peers.session, m_peers.request, m_peers.navigation);
-    }
+    void init() { m_module = m_peers.controllers(); }
 
     void cleanup()
     {
-        Tests::awaitTask(m_module->StopAllControllers());
-        QTRY_VERIFY_WITH_TIMEOUT(m_peers.listeners() == 0, 20000);
+        QVERIFY(m_peers.stopControllers(*m_module));
         m_module.reset();
     }
 

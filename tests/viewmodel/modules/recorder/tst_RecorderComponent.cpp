@@ -102,17 +102,14 @@ private Q_SLOTS:
 
     void init()
     {
-        m_peers.catalogue.clearRequests();
-        m_controllers = std::make_unique<ControllersOperationModule>();
-        m_controllers->ActivateModule(m_peers.session, m_peers.request, m_peers.navigation);
+        m_controllers = m_peers.controllers();
         m_module = std::make_unique<RecorderControllerModule>();
         m_module->ActivateModule(m_page, m_peers.session, m_peers.request, *m_controllers, m_frame, m_peers.navigation);
     }
 
     void cleanup()
     {
-        Tests::awaitTask(m_controllers->StopAllControllers());
-        QTRY_VERIFY_WITH_TIMEOUT(m_peers.listeners() == 0, 20000);
+        QVERIFY(m_peers.stopControllers(*m_controllers));
         m_module.reset();
         m_controllers.reset();
     }
