@@ -12,6 +12,8 @@
 #include "platform/async/PoolResume.h"
 #include "platform/async/RunOnUi.h"
 #include "viewmodel/LocalFileUid.h"
+#include "viewmodel/NavigationControllerModule.h"
+#include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/modules/controller/StreamReportsBridge.h"
 #include "viewmodel/modules/request/RequestControllerModule.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
@@ -415,6 +417,12 @@ QCoro::Task<> ControllersOperationModule::SynchronizePlaybackWithServer()
     co_await requestController->SendCommonRequest(sessionController->DiscoveredServers(),
                                                   sessionController->SessionData(), sessionController->GeoData(),
                                                   parameters);
+    // The footer's view of the playing station, asked again on the new session; its answer is
+    // not read here.
+    if (navigationController) {
+        if (auto* radio = dynamic_cast<RadioNavigationViewModel*>(navigationController->RadioNavigation()))
+            co_await radio->GetRadioItemFromUid(playing->ControllerId(), QStringLiteral("footer"));
+    }
 }
 
 void ControllersOperationModule::SynchronizeRecordingWithServer()

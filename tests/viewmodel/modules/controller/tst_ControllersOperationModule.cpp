@@ -3,13 +3,18 @@
 #include "controller/episode/EpisodeController.h"
 #include "controller/local/LocalController.h"
 #include "controller/stream/StreamController.h"
+#include "tests/helpers/BrowseCase.h"
+#include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
+#include "viewmodel/NavigationControllerModule.h"
+#include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/modules/controller/ControllersOperationModule.h"
 
 #include <QCoroTask>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Corvane;
@@ -309,6 +314,26 @@ private Q_SLOTS:
         // Both connections stay; their reports of the connection went out again.
         QCOMPARE(m_module->ControllersList().size(), 2);
         QCOMPARE(m_peers.requestsTo("/connectionsucceeded"), 2);
+    }
+
+    // With the radio page's view model in place, the zero state of a playing station also asks
+    // for the station's footer view, after its playback report.
+    void zeroStateAsksForThePlayingStationsFooterView()
+    {
+        const auto rig = Tests::rigWithReal<ViewModel::RadioNavigationViewModel>(
+            m_peers.catalogue, QStringLiteral("radioPage"), &Tests::RecordingNavigationViewModels::makeRadio);
+        ControllersOperationModule module;
+        module.ActivateModule(m_peers.session, m_peers.request, *rig->vm->NavigationController());
+        QVERIFY(Tests::awaitTask(module.GetStreamControllerForUsing(m_peers.station(QStringLiteral("s1")), true, nullptr)));
+        m_peers.catalogue.clearRequests();
+        QVERIFY(Tests::awaitTask(module.SetControllersToZeroState()));
+        QStringList targets;
+        for (const auto& seen : m_peers.catalogue.requests())
+            targets << QString::fromLatin1(seen.request.target);
+        const qsizetype report = targets.indexOf(QRegularExpression(QStringLiteral(".*/update_state/s1([?].*)?")));
+        const qsizetype footer = targets.indexOf(QRegularExpression(QStringLiteral(".*/broadcast/common/view/s1[?].*footer.*")));
+        QVERIFY2(report >= 0 && footer > report, qPrintable(targets.join(u' ')));
+        QVERIFY(m_peers.stopControllers(module));
     }
 
     // Nobody waits for the recording report: its failure goes to the log.
