@@ -143,6 +143,22 @@ struct LossLog {
     ControllerState stateWhenLost = ControllerState::NONE;
 };
 
+// An icecast station looping a 6 s MP3 at 128 kbit/s CBR; none, with the reason, when it does not start.
+std::unique_ptr<IcecastServer> startStation(const QTemporaryDir& dir, QString* error)
+{
+    const QString intake = dir.filePath(QStringLiteral("intake.mp3"));
+    if (!AudioFixtures::makeMp3At(intake, 6, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")})) {
+        *error = QStringLiteral("the station's MP3 could not be made");
+        return nullptr;
+    }
+    IcecastServer::Options serverOptions;
+    serverOptions.intakeFile = intake;
+    auto server = std::make_unique<IcecastServer>(serverOptions);
+    if (!server->start(error))
+        return nullptr;
+    return server;
+}
+
 ReaderModule::Options quickOptions()
 {
     ReaderModule::Options options;
@@ -160,14 +176,10 @@ private Q_SLOTS:
         if (!IcecastServer::toolsPresent())
             QSKIP("icecast2, ezstream, sox or lame is not installed");
         QTemporaryDir dir;
-        const QString intake = dir.filePath(QStringLiteral("intake.mp3"));
-        QVERIFY(AudioFixtures::makeMp3At(intake, 6,
-                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
-        IcecastServer::Options serverOptions;
-        serverOptions.intakeFile = intake;
-        IcecastServer server(serverOptions);
         QString error;
-        QVERIFY2(server.start(&error), qPrintable(error));
+        const auto icecast = startStation(dir, &error);
+        QVERIFY2(icecast, qPrintable(error));
+        IcecastServer& server = *icecast;
 
         auto reports = std::make_shared<RecordingReports>();
         reports->setMirrors({server.streamUrl().toString()});
@@ -386,14 +398,10 @@ private Q_SLOTS:
         if (!IcecastServer::toolsPresent())
             QSKIP("icecast2, ezstream, sox or lame is not installed");
         QTemporaryDir dir;
-        const QString intake = dir.filePath(QStringLiteral("intake.mp3"));
-        QVERIFY(AudioFixtures::makeMp3At(intake, 6,
-                                         {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
-        IcecastServer::Options serverOptions;
-        serverOptions.intakeFile = intake;
-        IcecastServer server(serverOptions);
         QString error;
-        QVERIFY2(server.start(&error), qPrintable(error));
+        const auto icecast = startStation(dir, &error);
+        QVERIFY2(icecast, qPrintable(error));
+        IcecastServer& server = *icecast;
 
         auto reports = std::make_shared<RecordingReports>();
         reports->setMirrors({server.streamUrl().toString()});
