@@ -10,6 +10,8 @@
 
 namespace Corvane::ViewModel {
 
+class PageStateModel;
+
 // The view model of the recordings page as the shared navigation and the list-item command
 // use it.
 class RecordPageNavigation : public ReplaceableViewModel {
@@ -23,6 +25,11 @@ public:
     LocalItemFastPlayNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem> item) = 0;
     // Reloads the list of stations being recorded.
     virtual QCoro::Task<> UpdateOngoing() = 0;
+    // Reload the recorded files or the downloaded episodes after a controller wrote a new file.
+    virtual QCoro::Task<> UpdateRecordedStreams() = 0;
+    virtual QCoro::Task<> UpdateDownloadedEpisodes() = 0;
+    // The page state of the ongoing block, whose list the status updater's tick counts.
+    virtual PageStateModel* OngoingPageState() const = 0;
 };
 
 } // namespace Corvane::ViewModel

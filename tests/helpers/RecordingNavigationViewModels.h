@@ -126,10 +126,22 @@ public:
         tag.record(QStringLiteral("UpdateOngoing"));
         co_return;
     }
+    QCoro::Task<> UpdateRecordedStreams() override
+    {
+        tag.record(QStringLiteral("UpdateRecordedStreams"));
+        co_return;
+    }
+    QCoro::Task<> UpdateDownloadedEpisodes() override
+    {
+        tag.record(QStringLiteral("UpdateDownloadedEpisodes"));
+        co_return;
+    }
+    ViewModel::PageStateModel* OngoingPageState() const override { return &ongoingState; }
     void deactivate() override { tag.deactivated(); }
 
     RecordingViewModelTag tag;
     std::optional<ViewModel::NavigationTuple> navigationResult;
+    mutable ViewModel::PageStateModel ongoingState;
 };
 
 class RecordingStatusUpdater final : public ViewModel::PageContentUpdater {
