@@ -3,19 +3,24 @@
 #include "platform/app/ProcessLifetime.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/async/ResumeScope.h"
+#include "platform/async/TimerQueue.h"
 #include "platform/core/DiagnosticLog.h"
 
 #include <QThreadPool>
 
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 #include <utility>
 
 namespace Corvane::Platform {
 
-// One start() of the timer: a thread that keeps the schedule and hands due ticks to the pool.
+// One start() of the timer. The schedule is kept on the shared timer queue, so a start costs no
+// thread of its own; due ticks are handed to the pool.
 class PoolTimer::Run : public std::enable_shared_from_this<PoolTimer::Run> {
 public:
+    using Clock = std::chrono::steady_clock;
+
     Run(std::chrono::milliseconds period, std::function<void()> callback, CancellationToken token)
         : m_period(period), m_callback(std::move(callback)), m_token(std::move(token))
     {
@@ -27,44 +32,54 @@ public:
     {
         std::lock_guard lock(m_mutex);
         if (!m_stopping)
-            m_scheduler = std::thread([self = shared_from_this()] { self->schedule(); });
+            scheduleAt(Clock::now() + m_period);
     }
 
     void finish()
     {
-        std::thread scheduler;
+        TimerQueue::Id pending = 0;
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
-            scheduler = std::move(m_scheduler);
+            // Nothing schedules once stopping is set, so this is the last one.
+            pending = std::exchange(m_timer, 0);
         }
-        m_wake.notify_all();
-        if (scheduler.joinable())
-            scheduler.join();
+        if (pending)
+            TimerQueue::instance().cancel(pending);
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return !m_tickBusy || m_tickThread == std::this_thread::get_id(); });
     }
 
 private:
-    void schedule()
+    // Called with m_mutex held.
+    void scheduleAt(Clock::time_point due)
     {
-        using Clock = std::chrono::steady_clock;
-        auto due = Clock::now() + m_period;
+        m_due = due;
+        const auto after = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+        m_timer = TimerQueue::instance().schedule(after, [weak = weak_from_this()] {
+            if (const auto self = weak.lock())
+                self->fire();
+        });
+    }
+
+    // On the timer queue's thread: keep the schedule and hand the tick on, never run it here.
+    void fire()
+    {
         std::unique_lock lock(m_mutex);
-        // A cancel wakes the wait, which then reports "not stopping": the token is checked apart.
-        while (!m_wake.wait_until(lock, m_token, due, [this] { return m_stopping; }) && !m_token.stop_requested()) {
-            const auto now = Clock::now();
-            due += m_period;
-            if (due <= now)
-                due = now + m_period;
-            // Pool work drains at the process's end: nothing new joins it.
-            if (m_tickBusy || ProcessLifetime::endingNow())
-                continue;
-            m_tickBusy = true;
-            lock.unlock();
-            QThreadPool::globalInstance()->start([self = shared_from_this()] { self->tick(); });
-            lock.lock();
-        }
+        m_timer = 0;
+        if (m_stopping || m_token.stop_requested())
+            return;
+        const auto now = Clock::now();
+        auto next = m_due + m_period;
+        if (next <= now)
+            next = now + m_period;
+        scheduleAt(next);
+        // Pool work drains at the process's end: nothing new joins it.
+        if (m_tickBusy || ProcessLifetime::endingNow())
+            return;
+        m_tickBusy = true;
+        lock.unlock();
+        QThreadPool::globalInstance()->start([self = shared_from_this()] { self->tick(); });
     }
 
     void tick()
@@ -98,8 +113,9 @@ private:
     const std::function<void()> m_callback;
     const CancellationToken m_token;
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::thread m_scheduler;
+    std::condition_variable m_wake;
+    Clock::time_point m_due;
+    TimerQueue::Id m_timer = 0;
     bool m_stopping = false;
     bool m_tickBusy = false;
     std::thread::id m_tickThread;

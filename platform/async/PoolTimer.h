@@ -11,8 +11,8 @@ namespace Corvane::Platform {
 
 // A periodic timer whose ticks run on QThreadPool::globalInstance(). The first tick comes one
 // period after start(); a tick that falls due while the previous one still runs is skipped, so
-// ticks never overlap. An exception from the callback is logged. A timer on the UI thread is a
-// plain QTimer.
+// ticks never overlap. The schedule is kept on the shared TimerQueue, so a start costs no thread.
+// An exception from the callback is logged. A timer on the UI thread is a plain QTimer.
 //
 // Threading: start() and stop() from any thread, also from inside a tick. stop() returns once
 // no tick runs any more (except the calling tick itself); start() on a running timer stops it
