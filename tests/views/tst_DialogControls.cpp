@@ -89,6 +89,8 @@ private Q_SLOTS:
             << DeviceFamily::DESKTOP << QVariant() << QVariant(200) << QList<int>{700} << QList<double>{200};
         QTest::newRow("in-app height 0 is none")
             << DeviceFamily::DESKTOP << QVariant() << QVariant(0) << QList<int>{700} << QList<double>{86};
+        QTest::newRow("negative in-app height is none")
+            << DeviceFamily::DESKTOP << QVariant() << QVariant(-5) << QList<int>{700} << QList<double>{86};
         QTest::newRow("custom size 0 wins over in-app 200")
             << DeviceFamily::DESKTOP << QVariant(0) << QVariant(200) << QList<int>{700} << QList<double>{86};
         QTest::newRow("negative server height counts as none")

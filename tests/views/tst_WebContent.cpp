@@ -39,6 +39,13 @@ ColumnLayout {
     FooterDialogControl { objectName: "banner"; Layout.fillWidth: true; Layout.preferredHeight: implicitHeight }
 })";
 
+const QByteArray twoBannersMarkup = R"(import QtQuick
+import Corvane.Views
+Item {
+    FooterDialogControl { objectName: "footer"; width: parent.width }
+    DashboardDialogControl { objectName: "dashboard"; width: parent.width }
+})";
+
 } // namespace
 
 class TestWebContent : public QObject {
@@ -103,6 +110,21 @@ private Q_SLOTS:
         QVERIFY(!address.isShown());
         QVERIFY(!address.openInBrowser());
         QVERIFY(browser.opened().isEmpty());
+    }
+
+    void eachBannerLoadsItsOwnCardOnce()
+    {
+        QuickHarness harness;
+        ViewsModule::prepareEngine(harness.engine());
+        QVERIFY2(harness.openData(twoBannersMarkup, 1280, 1000), qPrintable(harness.errorString()));
+        for (const QString& name : {QStringLiteral("footer"), QStringLiteral("dashboard")}) {
+            auto* banner = qobject_cast<DialogControl*>(harness.find(name));
+            QVERIFY(banner);
+            QVERIFY(banner->IsContentLoaded());
+            QCOMPARE(banner->findChildren<QQuickItem*>(QStringLiteral("webViewContainer"), Qt::FindDirectChildrenOnly).size(), 1);
+            QVERIFY(!banner->isVisible());
+        }
+        QCOMPARE(harness.findAll(QStringLiteral("webViewContainer")).size(), 2);
     }
 
     // The banner loads its card once, sizes itself by the window it is shown in and takes no

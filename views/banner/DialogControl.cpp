@@ -19,7 +19,6 @@ using Types::ClientInfo::DialogDescriptionObject::DialogDescription;
 
 DialogControl::DialogControl(QQuickItem* parent) : QQuickItem(parent)
 {
-    setFlag(ItemHasContents, false);
     UpdateLayout();
 }
 
