@@ -47,6 +47,21 @@ void verifyCleared(const DialogControl& control)
     QVERIFY(control.IsDialogActive());
 }
 
+// A footer banner that sizes itself by a scripted window of the given size.
+struct FooterInWindow {
+    FooterInWindow(double width, double height)
+    {
+        window.resize(width, height);
+        control.SetWindowState(&window);
+    }
+    void set(const std::shared_ptr<Corvane::Types::ClientInfo::DialogInfo>& info)
+    {
+        control.SetBannerInfo(DialogType::FOOTER_INFO, info, DeviceFamily::DESKTOP);
+    }
+    ScriptedWindowState window;
+    FooterDialogControl control;
+};
+
 } // namespace
 
 class TestDialogControls : public QObject {
@@ -57,19 +72,16 @@ private Q_SLOTS:
 
     void newControlIsHiddenAndIgnoresResizes()
     {
-        ScriptedWindowState window;
-        window.resize(1280, 700);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        QVERIFY(!control.CurrentDialogInfo());
-        QCOMPARE(control.DialogControlVisibility(), Visibility::Collapsed);
-        QCOMPARE(control.DialogControlSource(), QString(""));
-        QCOMPARE(control.DialogControlHeight(), 0.0);
-        QVERIFY(!control.IsDialogActive());
-        QVERIFY(!control.isVisible());
-        QCOMPARE(control.implicitHeight(), 0.0);
-        window.resize(1280, 900);
-        QCOMPARE(control.DialogControlHeight(), 0.0);
+        FooterInWindow f(1280, 700);
+        QVERIFY(!f.control.CurrentDialogInfo());
+        QCOMPARE(f.control.DialogControlVisibility(), Visibility::Collapsed);
+        QCOMPARE(f.control.DialogControlSource(), QString(""));
+        QCOMPARE(f.control.DialogControlHeight(), 0.0);
+        QVERIFY(!f.control.IsDialogActive());
+        QVERIFY(!f.control.isVisible());
+        QCOMPARE(f.control.implicitHeight(), 0.0);
+        f.window.resize(1280, 900);
+        QCOMPARE(f.control.DialogControlHeight(), 0.0);
     }
 
     // Each row: the server's heights, the window heights (the first when the banner is set,
@@ -82,9 +94,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("windowHeights");
         QTest::addColumn<QList<double>>("expected");
         QTest::newRow("server height from 600 high windows, else 86")
-            << DeviceFamily::DESKTOP << QVariant(120) << QVariant() << QList<int>{700, 599, 600} << QList<double>{120, 86, 120};
+            << DeviceFamily::DESKTOP << QVariant(120) << QVariant() << QList<int>{700, 599, 600}
+            << QList<double>{120, 86, 120};
         QTest::newRow("no height is 86 at any window height")
-            << DeviceFamily::DESKTOP << QVariant() << QVariant() << QList<int>{700, 2000, 300} << QList<double>{86, 86, 86};
+            << DeviceFamily::DESKTOP << QVariant() << QVariant() << QList<int>{700, 2000, 300}
+            << QList<double>{86, 86, 86};
         QTest::newRow("in-app height counts without a custom size")
             << DeviceFamily::DESKTOP << QVariant() << QVariant(200) << QList<int>{700} << QList<double>{200};
         QTest::newRow("in-app height 0 is none")
@@ -106,36 +120,30 @@ private Q_SLOTS:
         QFETCH(QList<int>, windowHeights);
         QFETCH(QList<double>, expected);
         LocalSettings::SetDeviceFamily(family);
-        ScriptedWindowState window;
-        window.resize(1280, windowHeights.first());
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        const BannerInfo banner{QStringLiteral("https://banners.example/footer"), height(customHeight), height(inAppHeight)};
-        control.SetBannerInfo(DialogType::FOOTER_INFO, banner.footer(), family);
-        QCOMPARE(control.DialogControlSource(), QStringLiteral("https://banners.example/footer"));
+        FooterInWindow f(1280, windowHeights.first());
+        const BannerInfo banner{QStringLiteral("https://banners.example/footer"), height(customHeight),
+                                height(inAppHeight)};
+        f.control.SetBannerInfo(DialogType::FOOTER_INFO, banner.footer(), family);
+        QCOMPARE(f.control.DialogControlSource(), QStringLiteral("https://banners.example/footer"));
         for (qsizetype i = 0; i < windowHeights.size(); ++i) {
             if (i > 0)
-                window.resize(1280, windowHeights[i]);
-            verifyShown(control, expected[i]);
+                f.window.resize(1280, windowHeights[i]);
+            verifyShown(f.control, expected[i]);
         }
     }
 
     void footerOnPhoneKeepsTheSourceAndStaysHidden()
     {
         LocalSettings::SetDeviceFamily(DeviceFamily::MOBILE);
-        ScriptedWindowState window;
-        window.resize(400, 800);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        control.SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/f"), 120}.footer(),
-                              DeviceFamily::DESKTOP);
-        QCOMPARE(control.DialogControlSource(), QStringLiteral("https://banners.example/f"));
-        QCOMPARE(control.DialogControlVisibility(), Visibility::Collapsed);
-        QCOMPARE(control.DialogControlHeight(), 0.0);
-        QVERIFY(!control.IsDialogActive());
-        QVERIFY(!control.isVisible());
-        window.resize(800, 400);
-        QCOMPARE(control.DialogControlHeight(), 0.0);
+        FooterInWindow f(400, 800);
+        f.set(BannerInfo{QStringLiteral("https://banners.example/f"), 120}.footer());
+        QCOMPARE(f.control.DialogControlSource(), QStringLiteral("https://banners.example/f"));
+        QCOMPARE(f.control.DialogControlVisibility(), Visibility::Collapsed);
+        QCOMPARE(f.control.DialogControlHeight(), 0.0);
+        QVERIFY(!f.control.IsDialogActive());
+        QVERIFY(!f.control.isVisible());
+        f.window.resize(800, 400);
+        QCOMPARE(f.control.DialogControlHeight(), 0.0);
     }
 
     // Each row: window sizes (the first when the banner is set, the others one resize each)
@@ -149,8 +157,8 @@ private Q_SLOTS:
         QTest::newRow("server height from three times as high windows, else 86")
             << DeviceFamily::DESKTOP << QVariant(300) << QList<QSizeF>{{1280, 899}, {1280, 900}, {1280, 899}}
             << QList<double>{86, 300, 86};
-        QTest::newRow("no height is 86")
-            << DeviceFamily::DESKTOP << QVariant() << QList<QSizeF>{{1280, 2000}} << QList<double>{86};
+        QTest::newRow("no height is 86") << DeviceFamily::DESKTOP << QVariant() << QList<QSizeF>{{1280, 2000}}
+                                         << QList<double>{86};
         QTest::newRow("phone in landscape is 0, in portrait the ratio rule")
             << DeviceFamily::MOBILE << QVariant(300) << QList<QSizeF>{{1000, 900}, {900, 1000}, {400, 899}}
             << QList<double>{0, 300, 86};
@@ -172,9 +180,9 @@ private Q_SLOTS:
         window.resize(windowSizes.first().width(), windowSizes.first().height());
         DashboardDialogControl control;
         control.SetWindowState(&window);
-        control.SetBannerInfo(DialogType::DASHBOARD_INFO,
-                              BannerInfo{QStringLiteral("https://banners.example/dash"), height(customHeight)}.dashboard(),
-                              family);
+        control.SetBannerInfo(
+            DialogType::DASHBOARD_INFO,
+            BannerInfo{QStringLiteral("https://banners.example/dash"), height(customHeight)}.dashboard(), family);
         QCOMPARE(control.DialogControlSource(), QStringLiteral("https://banners.example/dash"));
         for (qsizetype i = 0; i < windowSizes.size(); ++i) {
             if (i > 0)
@@ -210,7 +218,8 @@ private Q_SLOTS:
             control = std::make_unique<FooterDialogControl>();
         control->SetWindowState(&window);
         const auto info = [&](const BannerInfo& banner) { return dashboard ? banner.dashboard() : banner.footer(); };
-        control->SetBannerInfo(DialogType::FOOTER_INFO, info(BannerInfo{QStringLiteral("https://banners.example/a"), 120}),
+        control->SetBannerInfo(DialogType::FOOTER_INFO,
+                               info(BannerInfo{QStringLiteral("https://banners.example/a"), 120}),
                                DeviceFamily::DESKTOP);
         verifyShown(*control, 120);
 
@@ -228,39 +237,32 @@ private Q_SLOTS:
 
     void informationWithoutTheControlsPartChangesNothing()
     {
-        ScriptedWindowState window;
-        window.resize(1280, 700);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        control.SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
-                              DeviceFamily::DESKTOP);
+        FooterInWindow f(1280, 700);
+        f.set(BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer());
         const auto dashboardOnly = BannerInfo{QStringLiteral("https://banners.example/b"), 200}.dashboard();
-        control.SetBannerInfo(DialogType::FOOTER_INFO, dashboardOnly, DeviceFamily::DESKTOP);
-        QCOMPARE(control.CurrentDialogInfo(), dashboardOnly);
-        QCOMPARE(control.DialogControlSource(), QStringLiteral("https://banners.example/a"));
-        verifyShown(control, 120);
+        f.set(dashboardOnly);
+        QCOMPARE(f.control.CurrentDialogInfo(), dashboardOnly);
+        QCOMPARE(f.control.DialogControlSource(), QStringLiteral("https://banners.example/a"));
+        verifyShown(f.control, 120);
     }
 
     void everySetNotifiesAlsoWithoutChange()
     {
-        ScriptedWindowState window;
-        window.resize(1280, 700);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        QSignalSpy info(&control, &DialogControl::currentDialogInfoChanged);
-        QSignalSpy source(&control, &DialogControl::dialogControlSourceChanged);
-        QSignalSpy height(&control, &DialogControl::dialogControlHeightChanged);
-        QSignalSpy visibility(&control, &DialogControl::dialogControlVisibilityChanged);
-        QSignalSpy active(&control, &DialogControl::isDialogActiveChanged);
+        FooterInWindow f(1280, 700);
+        QSignalSpy info(&f.control, &DialogControl::currentDialogInfoChanged);
+        QSignalSpy source(&f.control, &DialogControl::dialogControlSourceChanged);
+        QSignalSpy height(&f.control, &DialogControl::dialogControlHeightChanged);
+        QSignalSpy visibility(&f.control, &DialogControl::dialogControlVisibilityChanged);
+        QSignalSpy active(&f.control, &DialogControl::isDialogActiveChanged);
         const auto banner = BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer();
-        control.SetBannerInfo(DialogType::FOOTER_INFO, banner, DeviceFamily::DESKTOP);
-        control.SetBannerInfo(DialogType::FOOTER_INFO, banner, DeviceFamily::DESKTOP);
+        f.set(banner);
+        f.set(banner);
         QCOMPARE(info.count(), 2);
         QCOMPARE(source.count(), 2);
         QCOMPARE(height.count(), 2);
         QCOMPARE(visibility.count(), 2);
         QCOMPARE(active.count(), 2);
-        window.resize(1280, 650);
+        f.window.resize(1280, 650);
         QCOMPARE(height.count(), 3);
     }
 
@@ -268,45 +270,37 @@ private Q_SLOTS:
     // the banner ends with the second banner's source and height together.
     void informationSetFromAChangeHandlerRunsAfterTheCurrentOne()
     {
-        ScriptedWindowState window;
-        window.resize(1280, 700);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
+        FooterInWindow f(1280, 700);
         const auto second = BannerInfo{QStringLiteral("https://banners.example/b"), 200}.footer();
         bool handed = false;
-        connect(&control, &DialogControl::dialogControlSourceChanged, &control, [&] {
+        connect(&f.control, &DialogControl::dialogControlSourceChanged, &f.control, [&] {
             if (std::exchange(handed, true))
                 return;
-            control.SetBannerInfo(DialogType::FOOTER_INFO, second, DeviceFamily::DESKTOP);
+            f.set(second);
             // Not yet: the first configuring still runs.
-            QCOMPARE(control.CurrentDialogInfo() == second, false);
+            QCOMPARE(f.control.CurrentDialogInfo() == second, false);
         });
-        control.SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
-                              DeviceFamily::DESKTOP);
-        QCOMPARE(control.CurrentDialogInfo(), second);
-        QCOMPARE(control.DialogControlSource(), QStringLiteral("https://banners.example/b"));
-        verifyShown(control, 200);
+        f.set(BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer());
+        QCOMPARE(f.control.CurrentDialogInfo(), second);
+        QCOMPARE(f.control.DialogControlSource(), QStringLiteral("https://banners.example/b"));
+        verifyShown(f.control, 200);
     }
 
     // A resize that a change handler causes is sized once the configuring is done.
     void resizesDuringConfiguringFoldIntoOneAfterIt()
     {
-        ScriptedWindowState window;
-        window.resize(1280, 700);
-        FooterDialogControl control;
-        control.SetWindowState(&window);
-        QSignalSpy height(&control, &DialogControl::dialogControlHeightChanged);
+        FooterInWindow f(1280, 700);
+        QSignalSpy height(&f.control, &DialogControl::dialogControlHeightChanged);
         bool resized = false;
-        connect(&control, &DialogControl::dialogControlHeightChanged, &control, [&] {
+        connect(&f.control, &DialogControl::dialogControlHeightChanged, &f.control, [&] {
             if (std::exchange(resized, true))
                 return;
-            window.resize(1280, 650);
-            window.resize(1280, 599);
-            QCOMPARE(control.DialogControlHeight(), 120.0);
+            f.window.resize(1280, 650);
+            f.window.resize(1280, 599);
+            QCOMPARE(f.control.DialogControlHeight(), 120.0);
         });
-        control.SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
-                              DeviceFamily::DESKTOP);
-        verifyShown(control, 86);
+        f.set(BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer());
+        verifyShown(f.control, 86);
         QCOMPARE(height.count(), 2);
     }
 
@@ -316,7 +310,8 @@ private Q_SLOTS:
         window.resize(1280, 700);
         auto control = std::make_unique<FooterDialogControl>();
         control->SetWindowState(&window);
-        control->SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
+        control->SetBannerInfo(DialogType::FOOTER_INFO,
+                               BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
                                DeviceFamily::DESKTOP);
         QVERIFY(window.hasSizeHandlers());
         control.reset();
@@ -332,7 +327,8 @@ private Q_SLOTS:
         second.resize(1280, 599);
         FooterDialogControl control;
         control.SetWindowState(&first);
-        control.SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
+        control.SetBannerInfo(DialogType::FOOTER_INFO,
+                              BannerInfo{QStringLiteral("https://banners.example/a"), 120}.footer(),
                               DeviceFamily::DESKTOP);
         control.SetWindowState(&second);
         QVERIFY(!first.hasSizeHandlers());

@@ -58,8 +58,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("host");
-        QTest::newRow("https shows its host") << QStringLiteral("https://banners.example/footer?id=3") << QStringLiteral("banners.example");
-        QTest::newRow("https with a port shows the host") << QStringLiteral("https://banners.example:8443/a") << QStringLiteral("banners.example");
+        QTest::newRow("https shows its host")
+            << QStringLiteral("https://banners.example/footer?id=3") << QStringLiteral("banners.example");
+        QTest::newRow("https with a port shows the host")
+            << QStringLiteral("https://banners.example:8443/a") << QStringLiteral("banners.example");
         QTest::newRow("http draws nothing") << QStringLiteral("http://banners.example/footer") << QString();
         QTest::newRow("file draws nothing") << QStringLiteral("file:///etc/passwd") << QString();
         QTest::newRow("script draws nothing") << QStringLiteral("javascript:alert(1)") << QString();
@@ -121,7 +123,9 @@ private Q_SLOTS:
             auto* banner = qobject_cast<DialogControl*>(harness.find(name));
             QVERIFY(banner);
             QVERIFY(banner->IsContentLoaded());
-            QCOMPARE(banner->findChildren<QQuickItem*>(QStringLiteral("webViewContainer"), Qt::FindDirectChildrenOnly).size(), 1);
+            QCOMPARE(banner->findChildren<QQuickItem*>(QStringLiteral("webViewContainer"), Qt::FindDirectChildrenOnly)
+                         .size(),
+                     1);
             QVERIFY(!banner->isVisible());
         }
         QCOMPARE(harness.findAll(QStringLiteral("webViewContainer")).size(), 2);
@@ -141,11 +145,13 @@ private Q_SLOTS:
         QQuickItem* page = harness.find(QStringLiteral("page"));
         QTRY_COMPARE(page->height(), 700.0);
 
-        banner->SetBannerInfo(DialogType::FOOTER_INFO, BannerInfo{QStringLiteral("https://banners.example/footer"), 120}.footer(),
+        banner->SetBannerInfo(DialogType::FOOTER_INFO,
+                              BannerInfo{QStringLiteral("https://banners.example/footer"), 120}.footer(),
                               DeviceFamily::DESKTOP);
         QTRY_COMPARE(banner->height(), 120.0);
         QTRY_COMPARE(page->height(), 580.0);
-        QCOMPARE(harness.find(QStringLiteral("webContentHost"))->property("text").toString(), QStringLiteral("banners.example"));
+        QCOMPARE(harness.find(QStringLiteral("webContentHost"))->property("text").toString(),
+                 QStringLiteral("banners.example"));
         QCOMPARE(harness.find(QStringLiteral("webViewContainer"))->height(), 120.0);
 
         QVERIFY(harness.resize(1280, 599));

@@ -9,13 +9,15 @@ DashboardDialogControl::DashboardDialogControl(QQuickItem* parent) : DialogContr
     setObjectName(QStringLiteral("dashboardDialogControl"));
 }
 
-DialogControl::DescriptionPtr DashboardDialogControl::DescriptionOf(const Types::ClientInfo::DialogInfo& dialogInfo) const
+DialogControl::DescriptionPtr
+DashboardDialogControl::DescriptionOf(const Types::ClientInfo::DialogInfo& dialogInfo) const
 {
     return dialogInfo.DashboardInfo() ? dialogInfo.DashboardInfo()->DialogDescription() : nullptr;
 }
 
 // A negative height from the server counts as none.
-double DashboardDialogControl::HeightFor(Common::DeviceFamily family, double settingHeight, const QRectF& windowBounds) const
+double DashboardDialogControl::HeightFor(Common::DeviceFamily family, double settingHeight,
+                                         const QRectF& windowBounds) const
 {
     if (family == Common::DeviceFamily::MOBILE && windowBounds.width() >= windowBounds.height())
         return 0;

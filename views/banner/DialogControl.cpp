@@ -17,10 +17,7 @@ Q_LOGGING_CATEGORY(lcDialogControl, "corvane.views.banner")
 
 using Types::ClientInfo::DialogDescriptionObject::DialogDescription;
 
-DialogControl::DialogControl(QQuickItem* parent) : QQuickItem(parent)
-{
-    UpdateLayout();
-}
+DialogControl::DialogControl(QQuickItem* parent) : QQuickItem(parent) { UpdateLayout(); }
 
 DialogControl::~DialogControl() = default;
 

@@ -65,7 +65,8 @@ public:
 
     // Stores the information and shows, resizes or clears the banner by it (none clears it).
     // The dialog type and device family are not read: the family comes from the settings.
-    void SetBannerInfo(Common::DialogType dialogType, const DialogInfoPtr& dialogInfo, Common::DeviceFamily deviceFamily);
+    void SetBannerInfo(Common::DialogType dialogType, const DialogInfoPtr& dialogInfo,
+                       Common::DeviceFamily deviceFamily);
 
     void SetWindowState(ViewModel::Ports::WindowState* windowState);
 

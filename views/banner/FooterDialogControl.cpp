@@ -15,7 +15,8 @@ DialogControl::DescriptionPtr FooterDialogControl::DescriptionOf(const Types::Cl
 }
 
 // A negative height from the server counts as none.
-double FooterDialogControl::HeightFor(Common::DeviceFamily family, double settingHeight, const QRectF& windowBounds) const
+double FooterDialogControl::HeightFor(Common::DeviceFamily family, double settingHeight,
+                                      const QRectF& windowBounds) const
 {
     if (family == Common::DeviceFamily::MOBILE)
         return 0;
