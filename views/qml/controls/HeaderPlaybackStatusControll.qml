@@ -3,6 +3,6 @@ import Corvane.Views
 
 // The playback status in the header of a station or file page.
 PlaybackStatusControl {
-    ringSize: SkinValues.icon
+    ringSize: SkinValues.iconLarge
     fontSize: SkinValues.fontBody
 }
