@@ -84,13 +84,38 @@ void StatusUpdaterViewModel::AddEventHandlers()
         [shared](ControllerType type) { HandOverRefreshNeeded(shared, type); }));
 }
 
-void StatusUpdaterViewModel::Queue(const std::shared_ptr<Guard>& guard,
-                                   std::function<void(StatusUpdaterViewModel&)> reaction)
+StatusUpdaterViewModel::Guard::~Guard()
 {
-    Platform::runOnUi([guard, reaction = std::move(reaction)] {
+    for (Node* node = pending.exchange(nullptr); node;) {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+}
+
+void StatusUpdaterViewModel::Queue(const std::shared_ptr<Guard>& guard, Reaction reaction)
+{
+    auto* node = new Guard::Node{std::move(reaction)};
+    node->next = guard->pending.load(std::memory_order_relaxed);
+    while (!guard->pending.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                                 std::memory_order_relaxed)) {
+    }
+    // The first one after a drain took the list posts the next drain.
+    if (!node->next)
+        Platform::runOnUi([guard] { Drain(guard); });
+}
+
+void StatusUpdaterViewModel::Drain(const std::shared_ptr<Guard>& guard)
+{
+    std::vector<std::unique_ptr<Guard::Node>> batch;
+    for (Guard::Node* node = guard->pending.exchange(nullptr, std::memory_order_acquire); node; node = node->next)
+        batch.emplace_back(node);
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
         if (guard->target)
-            reaction(*guard->target);
-    });
+            (*it)->reaction(*guard->target);
+    }
+    if (guard->target)
+        guard->target->FlushPageRefresh();
 }
 
 void StatusUpdaterViewModel::HandOverStatus(const std::shared_ptr<Guard>& guard,
@@ -101,7 +126,7 @@ void StatusUpdaterViewModel::HandOverStatus(const std::shared_ptr<Guard>& guard,
     // The hub raises inside the controller's status lock: this is the one consistent moment.
     auto copy = StatusCopy::Of(*controllerStatus);
     Queue(guard, [copy = std::move(copy), updateType](StatusUpdaterViewModel& self) {
-        self.UpdateHistoryList(copy, updateType);
+        self.UpdateHistoryList(copy, updateType, true);
     });
 }
 
@@ -109,6 +134,7 @@ void StatusUpdaterViewModel::HandOverNewFile(const std::shared_ptr<Guard>& guard
                                              bool updateOngoing)
 {
     Queue(guard, [controllerType, updateOngoing](StatusUpdaterViewModel& self) {
+        self.FlushPageRefresh();
         Platform::fireAndForget(self.NewFileReaction(controllerType, updateOngoing), QStringLiteral("new file"));
     });
 }
@@ -116,6 +142,7 @@ void StatusUpdaterViewModel::HandOverNewFile(const std::shared_ptr<Guard>& guard
 void StatusUpdaterViewModel::HandOverRefreshNeeded(const std::shared_ptr<Guard>& guard, ControllerType controllerType)
 {
     Queue(guard, [controllerType](StatusUpdaterViewModel& self) {
+        self.FlushPageRefresh();
         Platform::fireAndForget(self.RefreshNeededReaction(controllerType), QStringLiteral("refresh needed"));
     });
 }
@@ -123,6 +150,7 @@ void StatusUpdaterViewModel::HandOverRefreshNeeded(const std::shared_ptr<Guard>&
 void StatusUpdaterViewModel::HandOverReplace(const std::shared_ptr<Guard>& guard, const ReplaceEvents& replaceItems)
 {
     Queue(guard, [replaceItems](StatusUpdaterViewModel& self) {
+        self.FlushPageRefresh();
         self.UpdateFromReplaceItem(self.ActivePage(), replaceItems);
     });
 }
@@ -130,6 +158,7 @@ void StatusUpdaterViewModel::HandOverReplace(const std::shared_ptr<Guard>& guard
 void StatusUpdaterViewModel::HandOverRefresh(const std::shared_ptr<Guard>& guard, const RefreshEvents& itemsForRefresh)
 {
     Queue(guard, [itemsForRefresh](StatusUpdaterViewModel& self) {
+        self.FlushPageRefresh();
         if (auto* pages = self.corvaneViewModel.NavigationController()->PageNavigation())
             Platform::fireAndForget(pages->RefreshFromXmppEvent(itemsForRefresh), QStringLiteral("xmpp refresh"));
     });
@@ -216,7 +245,8 @@ std::shared_ptr<StatusUpdaterViewModel::Status> StatusUpdaterViewModel::GetContr
     return nullptr;
 }
 
-void StatusUpdaterViewModel::UpdateHistoryList(const std::shared_ptr<Status>& incoming, UpdateType updateType)
+void StatusUpdaterViewModel::UpdateHistoryList(const std::shared_ptr<Status>& incoming, UpdateType updateType,
+                                               bool deferPageRefresh)
 {
     AssertUiThread();
     indexForDeleting = -1;
@@ -257,14 +287,31 @@ void StatusUpdaterViewModel::UpdateHistoryList(const std::shared_ptr<Status>& in
         }
         break;
     }
-    UpdatePageContentFromHistoryList(ActivePage());
     if (indexForDeleting != -1) {
+        // The stopped state reaches the list before the entry goes.
+        UpdatePageContentFromHistoryList(ActivePage());
         historyStatuses.removeAt(indexForDeleting);
         indexForDeleting = -1;
+        pageRefreshPending = false;
+    } else {
+        pageRefreshPending = true;
     }
-    auto* shell = corvaneViewModel.PaneShell();
-    radioUpdater.CheckForTabActivities(historyStatuses, shell->RadioItem());
-    episodeUpdater.CheckForTabActivities(historyStatuses, shell->PodcastItem());
+    tabCheckPending = true;
+    if (!deferPageRefresh)
+        FlushPageRefresh();
+}
+
+void StatusUpdaterViewModel::FlushPageRefresh()
+{
+    if (pageRefreshPending)
+        UpdatePageContentFromHistoryList(ActivePage());
+    if (tabCheckPending) {
+        auto* shell = corvaneViewModel.PaneShell();
+        radioUpdater.CheckForTabActivities(historyStatuses, shell->RadioItem());
+        episodeUpdater.CheckForTabActivities(historyStatuses, shell->PodcastItem());
+    }
+    pageRefreshPending = false;
+    tabCheckPending = false;
 }
 
 void StatusUpdaterViewModel::SetCentralIcons()

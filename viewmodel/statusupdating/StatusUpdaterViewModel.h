@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -86,14 +87,26 @@ public:
     void SetDurationSource(DurationSource source) { durationSource = std::move(source); }
 
 private:
-    // Shared with the queued reactions, so that one running after the updater went does nothing.
+    using Reaction = std::function<void(StatusUpdaterViewModel&)>;
+    // Shared with the raising threads and the queued reactions: the reactions wait here (pushed
+    // without a lock, so a raiser never waits for another one), and one posted drain runs, in
+    // raise order, all that came until it ran. The target is read and cleared on the UI thread
+    // only, so a reaction after the updater went does nothing.
     struct Guard {
+        struct Node {
+            Reaction reaction;
+            Node* next = nullptr;
+        };
+        ~Guard();
         StatusUpdaterViewModel* target = nullptr;
+        // Newest first.
+        std::atomic<Node*> pending{nullptr};
     };
 
     void AddEventHandlers();
     // The hand-overs touch nothing but the guard and the copy on the raising thread.
-    static void Queue(const std::shared_ptr<Guard>& guard, std::function<void(StatusUpdaterViewModel&)> reaction);
+    static void Queue(const std::shared_ptr<Guard>& guard, Reaction reaction);
+    static void Drain(const std::shared_ptr<Guard>& guard);
     static void HandOverStatus(const std::shared_ptr<Guard>& guard, const std::shared_ptr<Status>& controllerStatus,
                                Common::UpdateType updateType);
     static void HandOverNewFile(const std::shared_ptr<Guard>& guard, Common::ControllerType controllerType,
@@ -104,8 +117,12 @@ private:
     void AssertUiThread() const;
     Playback::PlaybackStates* States() const;
 
-    // incoming is the screen's own copy.
-    void UpdateHistoryList(const std::shared_ptr<Status>& incoming, Common::UpdateType updateType);
+    // incoming is the screen's own copy. A run of queued statuses refreshes the page once, after
+    // the last of them (or at once before an entry goes, so its stopped state reaches the list).
+    void UpdateHistoryList(const std::shared_ptr<Status>& incoming, Common::UpdateType updateType,
+                           bool deferPageRefresh = false);
+    // The page and the tabs, when a deferred status left them behind.
+    void FlushPageRefresh();
     void UpdateHeaderAndFooterUnits(const Status& incoming);
     void SetCentralIcons();
     QCoro::Task<> NewFileReaction(Common::ControllerType controllerType, bool updateOngoing);
@@ -126,6 +143,8 @@ private:
     CorvaneViewModel& corvaneViewModel;
     History historyStatuses;
     int indexForDeleting = -1;
+    bool pageRefreshPending = false;
+    bool tabCheckPending = false;
     QTimer dispatcherTimer;
     DashboardStatusUpdater dashboardUpdater;
     RadioStatusUpdater radioUpdater;
