@@ -198,6 +198,28 @@ private Q_SLOTS:
         QCOMPARE(footer.RemainingTime(), remainingAfter);
     }
 
+    void theStationPageCountsItsHeaderWhileItHoldsAStation_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("a station in the header is counted") << false << 11;
+        QTest::newRow("a clear header is not") << true << 10;
+    }
+
+    void theStationPageCountsItsHeaderWhileItHoldsAStation()
+    {
+        QFETCH(bool, clear);
+        QFETCH(int, remaining);
+        StatusUpdaterRig rig;
+        rig.showPage(ActivePageName::SINGLE_RADIO);
+        auto& header = *rig.states().HeaderUnit();
+        rig.showInUnit(header, QStringLiteral("s1"), UnitType::RADIO);
+        header.SetIsClear(clear);
+        header.SetRemainingTime(10);
+        rig.updater().dispatcherTimer_Tick();
+        QCOMPARE(header.RemainingTime(), remaining);
+    }
+
     void aClearFooterIsNeitherCountedNorEstimated()
     {
         StatusUpdaterRig rig;
