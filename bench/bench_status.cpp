@@ -41,6 +41,8 @@ template <typename Raise> double runThreads(Raise raise)
     std::vector<std::thread> workers;
     for (int t = 0; t < Threads; ++t)
         workers.emplace_back([t, &raise] {
+            // A controller thread has allocated long before it raises: its heap is set up.
+            const auto warm = std::make_unique<QString>(QStringLiteral("warm %1").arg(t));
             for (int i = 0; i < EventsPerThread; ++i)
                 raise(t, i);
         });
