@@ -130,6 +130,8 @@ void StateModule::SetDownloaderStatus(ShadowDownloaderState status, int progress
 
 void StateModule::SendStatus(UpdateType updateType)
 {
+    // Handlers copy the status while this lock holds it still.
+    std::lock_guard lock(lockObject);
     controllerStatus->setControllerRevision(controllerStatus->ControllerRevision() + 1);
     ControllerStatusUpdater::Instance().UpdateControllerStatus(controllerStatus, updateType);
 }

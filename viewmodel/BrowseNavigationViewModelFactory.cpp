@@ -6,6 +6,7 @@
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
+#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 
 namespace Corvane::ViewModel {
 
@@ -45,7 +46,7 @@ BrowseNavigationViewModelFactory::CreateRecordNavigation(CorvaneViewModel& viewM
 
 std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStatusUpdater(CorvaneViewModel& viewModel)
 {
-    return others ? others->CreateStatusUpdater(viewModel) : nullptr;
+    return std::make_unique<StatusUpdating::StatusUpdaterViewModel>(viewModel);
 }
 
 std::unique_ptr<ReplaceableViewModel> BrowseNavigationViewModelFactory::CreateTilesViewModel()

@@ -3,6 +3,7 @@
 #include "api/requests/Connector.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/core/DiagnosticLog.h"
+#include "viewmodel/IStatusUpdater.h"
 
 #include <QScopeGuard>
 
@@ -39,8 +40,11 @@ QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
                                        *frameNavigator, *navigationController);
     recorderController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
                                        *frameNavigator, *navigationController);
+    // The status updater of this activation: a later one replaces it, so none is kept beyond it.
+    auto* statusUpdater = dynamic_cast<IStatusUpdater*>(navigationController->StatusUpdater());
     co_await downloaderController->ActivateModule(*activePage, *sessionController, *requestController,
-                                                  *controllersController, *frameNavigator, *navigationController);
+                                                  *controllersController, *frameNavigator, *navigationController,
+                                                  statusUpdater);
     commandController->ActivateModule(*this);
     sizeController->ActivateModule(*this);
     backButtonHandler->ActivateComponent(*this);

@@ -241,8 +241,10 @@ public:
     {
         return std::make_unique<RecordingRecordPage>(generation, log);
     }
-    std::unique_ptr<ViewModel::PageContentUpdater> CreateStatusUpdater(ViewModel::CorvaneViewModel&) override
+    std::unique_ptr<ViewModel::PageContentUpdater> CreateStatusUpdater(ViewModel::CorvaneViewModel& vm) override
     {
+        if (makeStatusUpdater)
+            return makeStatusUpdater(vm);
         return std::make_unique<RecordingStatusUpdater>(generation, log);
     }
     std::unique_ptr<ViewModel::ReplaceableViewModel> CreateTilesViewModel() override
@@ -256,6 +258,7 @@ public:
     Maker<ViewModel::ListPageNavigation> makeRadio;
     Maker<ViewModel::ListPageNavigation> makePodcast;
     Maker<ViewModel::EpisodePageNavigation> makeEpisode;
+    Maker<ViewModel::PageContentUpdater> makeStatusUpdater;
 };
 
 } // namespace Corvane::Tests

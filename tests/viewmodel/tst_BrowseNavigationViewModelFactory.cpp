@@ -11,6 +11,7 @@
 #include "viewmodel/EpisodeNavigationViewModel.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 
 #include <QPointer>
 #include <QTest>
@@ -36,8 +37,8 @@ private Q_SLOTS:
     void init() { Tests::prepareBrowseCase(m_services, m_server); }
     void cleanup() { m_services.reset(); }
 
-    // The navigation module makes the four browse view models; the others come from the
-    // factory it was given.
+    // The navigation module makes the four browse view models and the status updater; the others
+    // come from the factory it was given.
     void makesTheBrowseViewModels()
     {
         ViewModel::CorvaneViewModel vm;
@@ -50,11 +51,12 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<ViewModel::PodcastNavigationViewModel*>(module.PodcastNavigation()));
         QVERIFY(dynamic_cast<ViewModel::EpisodeNavigationViewModel*>(module.EpisodeNavigation()));
         QVERIFY(dynamic_cast<Tests::RecordingRecordPage*>(module.RecordNavigation()));
-        QVERIFY(dynamic_cast<Tests::RecordingStatusUpdater*>(module.StatusUpdater()));
+        QVERIFY(dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(module.StatusUpdater()));
         QVERIFY(dynamic_cast<Tests::RecordingTiles*>(module.TilesViewModel()));
 
         ViewModel::BrowseNavigationViewModelFactory alone;
-        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateStatusUpdater(vm) && !alone.CreateTilesViewModel());
+        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateTilesViewModel());
+        QVERIFY(dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(alone.CreateStatusUpdater(vm).get()));
     }
 
     // A second activation replaces the radio view model; the old one's load that was still
