@@ -6,6 +6,7 @@
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 
 namespace Corvane::ViewModel {
 
@@ -40,7 +41,7 @@ BrowseNavigationViewModelFactory::CreateEpisodeNavigation(CorvaneViewModel& view
 std::unique_ptr<RecordPageNavigation>
 BrowseNavigationViewModelFactory::CreateRecordNavigation(CorvaneViewModel& viewModel)
 {
-    return others ? others->CreateRecordNavigation(viewModel) : nullptr;
+    return std::make_unique<RecordingTab::RecordNavigationViewModel>(viewModel);
 }
 
 std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStatusUpdater(CorvaneViewModel& viewModel)

@@ -2,6 +2,7 @@
 #include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/RecordingNavigationViewModels.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -49,12 +50,13 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<ViewModel::RadioNavigationViewModel*>(module.RadioNavigation()));
         QVERIFY(dynamic_cast<ViewModel::PodcastNavigationViewModel*>(module.PodcastNavigation()));
         QVERIFY(dynamic_cast<ViewModel::EpisodeNavigationViewModel*>(module.EpisodeNavigation()));
-        QVERIFY(dynamic_cast<Tests::RecordingRecordPage*>(module.RecordNavigation()));
+        QVERIFY(dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(module.RecordNavigation()));
         QVERIFY(dynamic_cast<Tests::RecordingStatusUpdater*>(module.StatusUpdater()));
         QVERIFY(dynamic_cast<Tests::RecordingTiles*>(module.TilesViewModel()));
 
         ViewModel::BrowseNavigationViewModelFactory alone;
-        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateStatusUpdater(vm) && !alone.CreateTilesViewModel());
+        QVERIFY(dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(alone.CreateRecordNavigation(vm).get()));
+        QVERIFY(!alone.CreateStatusUpdater(vm) && !alone.CreateTilesViewModel());
     }
 
     // A second activation replaces the radio view model; the old one's load that was still
