@@ -26,9 +26,10 @@ QCoro::Task<int> MessageShower::ShowMessageDialog(QString title, QString content
     QStringList commands{command0Text};
     if (!command1Text.isEmpty())
         commands << command1Text;
+    const qsizetype shown = commands.size();
     const int chosen = co_await service->ShowMessage(std::move(title), std::move(content), std::move(commands));
     // Only the indexes of the buttons shown count as a choice.
-    co_return chosen >= 0 && chosen < commands.size() ? chosen : -1;
+    co_return chosen >= 0 && chosen < shown ? chosen : -1;
 }
 
 } // namespace Corvane::ViewModel::Message

@@ -1,8 +1,8 @@
 #include "viewmodel/recordingtab/LocalFileScan.h"
 
-#include "common/log/ImprovedLogger.h"
 #include "common/tags/ID3Helper.h"
 #include "platform/async/RunOnPool.h"
+#include "platform/core/DiagnosticLog.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/storage/Files.h"
 
@@ -57,9 +57,8 @@ QCoro::Task<FolderScan> LocalFileScan::ScanOnPool(QString folder, Rule rule)
 void LocalFileScan::LogSkipped(const QString& what, const FolderScan& scan)
 {
     for (const QString& name : scan.skipped) {
-        Common::Logs::ImprovedLogger::Instance().AddToLog(Common::Logs::ImprovedLogMessage(
-            what + QStringLiteral(": skipped '") + name + QStringLiteral("', its length cannot be read"),
-            QStringLiteral("")));
+        Platform::diagnosticLog(what + QStringLiteral(": skipped '") + name
+                                + QStringLiteral("', its length cannot be read"));
     }
 }
 
