@@ -9,19 +9,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QThread>
+
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 namespace Corvane::ViewModel::RecordingTab {
 
-FolderScan LocalFileScan::Scan(const QString& folder, const Rule& rule)
+FolderScan LocalFileScan::ReadFiles(const QString& folder, const QStringList& names, const Rule& rule)
 {
     FolderScan scan;
-    QStringList names;
-    try {
-        names = Platform::Files::listFiles(folder);
-    } catch (const std::exception&) {
-        return scan;
-    }
     scan.listed = true;
     const QDir dir(folder);
     for (const QString& name : names) {
@@ -50,8 +49,32 @@ FolderScan LocalFileScan::Scan(const QString& folder, const Rule& rule)
 
 QCoro::Task<FolderScan> LocalFileScan::ScanOnPool(QString folder, Rule rule)
 {
-    auto job = [folder = std::move(folder), rule = std::move(rule)] { return Scan(folder, rule); };
-    co_return co_await Platform::runOnPool(job);
+    auto list = [folder]() -> std::optional<QStringList> {
+        try {
+            return Platform::Files::listFiles(folder);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<QStringList> names = co_await Platform::runOnPool(list);
+    if (!names)
+        co_return FolderScan{};
+    const qsizetype runs = std::clamp<qsizetype>(names->size() / FilesPerRunAtLeast, 1, QThread::idealThreadCount());
+    const qsizetype perRun = (names->size() + runs - 1) / runs;
+    // Tasks start at once, so the runs go side by side; they are collected in listing order.
+    std::vector<QCoro::Task<FolderScan>> started;
+    for (qsizetype from = 0; from < names->size() || started.empty(); from += perRun) {
+        auto run = [folder, part = names->mid(from, perRun), rule] { return ReadFiles(folder, part, rule); };
+        started.push_back(Platform::runOnPool(run));
+    }
+    FolderScan scan;
+    scan.listed = true;
+    for (auto& task : started) {
+        FolderScan part = co_await std::move(task);
+        scan.files += std::move(part.files);
+        scan.skipped += std::move(part.skipped);
+    }
+    co_return scan;
 }
 
 void LocalFileScan::LogSkipped(const QString& what, const FolderScan& scan)

@@ -34,10 +34,10 @@ struct FolderScan {
 
 // Reads the files directly in a folder that the caller's rule keeps: creation time (the birth
 // time where the file system keeps one, else the last change), playing time and, for audio,
-// the ID3 tag.
+// the ID3 tag. The files are read in runs side by side on the pool; the result keeps the
+// order of the listing.
 //
-// Threading: Scan blocks and runs on any thread; ScanOnPool runs it on the pool and resumes
-// the caller where it was.
+// Threading: the caller resumes where it awaited; the rule is called on pool threads.
 class LocalFileScan {
 public:
     enum class Kind { Skip, Audio, Video };
@@ -46,10 +46,15 @@ public:
 
     LocalFileScan() = delete;
 
-    static FolderScan Scan(const QString& folder, const Rule& rule);
     static QCoro::Task<FolderScan> ScanOnPool(QString folder, Rule rule);
     // Names the skipped files in the log.
     static void LogSkipped(const QString& what, const FolderScan& scan);
+
+private:
+    // Fewer files than this are read in one run: a run costs a hop to the pool and back.
+    static constexpr qsizetype FilesPerRunAtLeast = 64;
+
+    static FolderScan ReadFiles(const QString& folder, const QStringList& names, const Rule& rule);
 };
 
 } // namespace Corvane::ViewModel::RecordingTab
