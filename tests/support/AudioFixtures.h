@@ -94,8 +94,7 @@ public:
     static int adtsHeaderBitRate(int sampleRate);
 
 private:
-    static QString makeAac(const QString& dir, const AacSpec& spec, const QString& container,
-                           const QString& extension);
+    static QString makeAac(const QString& dir, const AacSpec& spec, const QString& container, const QString& extension);
 };
 
 } // namespace Corvane::Tests

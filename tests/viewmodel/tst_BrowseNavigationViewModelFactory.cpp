@@ -2,7 +2,6 @@
 #include "tests/helpers/BrowseCase.h"
 #include "tests/helpers/NavigationTestRig.h"
 #include "tests/helpers/RecordingNavigationViewModels.h"
-#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
@@ -12,6 +11,7 @@
 #include "viewmodel/EpisodeNavigationViewModel.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 
 #include <QPointer>
 #include <QTest>
@@ -55,7 +55,8 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<Tests::RecordingTiles*>(module.TilesViewModel()));
 
         ViewModel::BrowseNavigationViewModelFactory alone;
-        QVERIFY(dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(alone.CreateRecordNavigation(vm).get()));
+        QVERIFY(
+            dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(alone.CreateRecordNavigation(vm).get()));
         QVERIFY(!alone.CreateStatusUpdater(vm) && !alone.CreateTilesViewModel());
     }
 

@@ -21,10 +21,10 @@ LocalFileScan::Kind episodeKind(const QString& name)
     const QString displayName = Platform::Files::displayName(name);
     if (type == u".mp3")
         return displayName.contains(Common::CommonConstants::MP3_DOWNLOADING_BASE64) ? LocalFileScan::Kind::Skip
-                                                                                      : LocalFileScan::Kind::Audio;
+                                                                                     : LocalFileScan::Kind::Audio;
     if (type == u".mp4")
         return displayName.contains(Common::CommonConstants::MP4_DOWNLOADING_BASE64) ? LocalFileScan::Kind::Skip
-                                                                                      : LocalFileScan::Kind::Video;
+                                                                                     : LocalFileScan::Kind::Video;
     return LocalFileScan::Kind::Skip;
 }
 
@@ -43,13 +43,8 @@ DownloadedEpisodeViewer::Item DownloadedEpisodeViewer::MakeItem(const ScannedFil
                              audio ? QStringLiteral("audio") : QStringLiteral("video"),
                              audio ? QStringLiteral("MP3") : QStringLiteral("MP4")};
     Item item = LocalItemFactory::Make(scanned, kind);
-    if (scanned.tags) {
-        auto& file = *item->file;
-        const QString shown = LocalItemFactory::ArtistAndTitle(*scanned.tags);
-        if (!shown.isEmpty())
-            file.displayName = shown;
-        LocalItemFactory::TakeResourceAndCover(file, *scanned.tags);
-    }
+    if (scanned.tags)
+        LocalItemFactory::TakeTag(*item->file, *scanned.tags, LocalItemFactory::ArtistAndTitle(*scanned.tags));
     return item;
 }
 

@@ -7,8 +7,7 @@
 
 namespace Corvane::ViewModel::RecordingTab {
 
-QCoro::Task<LocalFileDeletion::Outcome> LocalFileDeletion::AskAndDelete(QString folder, QString fullName,
-                                                                        QString title)
+QCoro::Task<LocalFileDeletion::Outcome> LocalFileDeletion::AskAndDelete(QString folder, QString fullName, QString title)
 {
     if (folder.isEmpty() || fullName.isEmpty() || !Platform::Files::listFiles(folder).contains(fullName))
         co_return Outcome::NotFound;

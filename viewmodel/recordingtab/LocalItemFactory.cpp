@@ -12,7 +12,7 @@ bool holdsText(const QString& text) { return !text.trimmed().isEmpty(); }
 } // namespace
 
 std::shared_ptr<Types::Local::BroadcastLocalListItem> LocalItemFactory::Make(const ScannedFile& scanned,
-                                                                               const LocalItemKind& kind)
+                                                                             const LocalItemKind& kind)
 {
     auto item = std::make_shared<Types::Local::BroadcastLocalListItem>();
     auto& file = *item->file;
@@ -33,9 +33,11 @@ std::shared_ptr<Types::Local::BroadcastLocalListItem> LocalItemFactory::Make(con
     return item;
 }
 
-void LocalItemFactory::TakeResourceAndCover(Types::Local::BroadcastLocalFile& file,
-                                            const Common::TagsHelper::ID3Items& tags)
+void LocalItemFactory::TakeTag(Types::Local::BroadcastLocalFile& file, const Common::TagsHelper::ID3Items& tags,
+                               const QString& shownName)
 {
+    if (!shownName.isEmpty())
+        file.displayName = shownName;
     if (holdsText(tags.CoverURL))
         file.cover = tags.CoverURL;
     if (!tags.FileTakenFromResource.isEmpty())

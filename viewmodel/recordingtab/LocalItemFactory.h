@@ -30,9 +30,10 @@ public:
     // unknown, until the caller takes the tag's values.
     static std::shared_ptr<Types::Local::BroadcastLocalListItem> Make(const ScannedFile& scanned,
                                                                       const LocalItemKind& kind);
-    // Takes the tag's station and cover where they hold something besides spaces.
-    static void TakeResourceAndCover(Types::Local::BroadcastLocalFile& file,
-                                     const Common::TagsHelper::ID3Items& tags);
+    // Shows the name made of the tag when it is set, and takes the tag's station and cover
+    // where they hold something besides spaces.
+    static void TakeTag(Types::Local::BroadcastLocalFile& file, const Common::TagsHelper::ID3Items& tags,
+                        const QString& shownName);
     // "Artist - Title" when both are set, else nothing.
     static QString ArtistAndTitle(const Common::TagsHelper::ID3Items& tags);
     // "mm:ss" below an hour, "h:mm:ss" from an hour on.

@@ -61,9 +61,9 @@ QVariant LocalItemsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LocalItemsModel::roleNames() const
 {
-    return {{RecordRole, "record"},           {FileUidRole, "fileUid"},   {DisplayNameRole, "displayName"},
-            {FileLengthRole, "fileLength"},   {DateCreatedRole, "dateCreated"}, {ResourceRole, "resource"},
-            {CoverRole, "cover"},             {MediaTypeRole, "mediaType"}, {StreamTypeRole, "streamType"},
+    return {{RecordRole, "record"},         {FileUidRole, "fileUid"},         {DisplayNameRole, "displayName"},
+            {FileLengthRole, "fileLength"}, {DateCreatedRole, "dateCreated"}, {ResourceRole, "resource"},
+            {CoverRole, "cover"},           {MediaTypeRole, "mediaType"},     {StreamTypeRole, "streamType"},
             {PositionRole, "position"}};
 }
 

@@ -21,9 +21,8 @@ QSet<QString> uidsOf(const LocalItemsModel::Items& items)
 
 void LocalListMerge::Merge(LocalItemsModel& shown, LocalItemsModel::Items found)
 {
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a->file->dateCreated < b->file->dateCreated;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a->file->dateCreated < b->file->dateCreated; });
     const QSet<QString> foundUids = uidsOf(found);
     const QSet<QString> shownUids = uidsOf(shown.ItemList());
     for (int row = static_cast<int>(shown.ItemList().size()) - 1; row >= 0; --row) {

@@ -97,8 +97,8 @@ RecordNavigationViewModel::LocalItemFastPlayNavigation(std::shared_ptr<Types::Ba
     return LocalItemFastPlayNavigation(std::move(entity));
 }
 
-std::optional<NavigationTuple>
-RecordNavigationViewModel::LocalItemFastPlayNavigation(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> entity)
+std::optional<NavigationTuple> RecordNavigationViewModel::LocalItemFastPlayNavigation(
+    std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> entity)
 {
     if (!entity)
         return std::nullopt;

@@ -26,13 +26,13 @@ class RecordNavigationViewModel : public RecordPageNavigation {
     Q_OBJECT
     Q_PROPERTY(bool atLeastOneItemExist READ AtLeastOneItemExist NOTIFY atLeastOneItemExistChanged)
     Q_PROPERTY(bool firstTimeRefreshed READ FirstTimeRefreshed NOTIFY firstTimeRefreshedChanged)
-    Q_PROPERTY(Corvane::ViewModel::RecordingTab::OngoingViewer* ongoingRecordingViewer READ OngoingRecordingViewer
-                   CONSTANT)
+    Q_PROPERTY(
+        Corvane::ViewModel::RecordingTab::OngoingViewer* ongoingRecordingViewer READ OngoingRecordingViewer CONSTANT)
     Q_PROPERTY(Corvane::ViewModel::RecordingTab::RecordedStreamsViewer* recordedViewer READ RecordedViewer CONSTANT)
     Q_PROPERTY(
         Corvane::ViewModel::RecordingTab::DownloadedEpisodeViewer* downloadedViewer READ DownloadedViewer CONSTANT)
-    Q_PROPERTY(Corvane::ViewModel::RecordingTab::DeleteSavedItemCommand* deleteSavedItemCommand READ
-                   DeleteCommand CONSTANT)
+    Q_PROPERTY(
+        Corvane::ViewModel::RecordingTab::DeleteSavedItemCommand* deleteSavedItemCommand READ DeleteCommand CONSTANT)
 
 public:
     static inline const QString IMMEDIATELY_START_TO_PLAY = QStringLiteral("immediately_start_to_play");

@@ -53,11 +53,8 @@ RecordedStreamsViewer::Item RecordedStreamsViewer::MakeItem(const ScannedFile& s
                              QStringLiteral("audio"), type == u".mp3" ? QStringLiteral("MP3") : QStringLiteral("AAC")};
     Item item = LocalItemFactory::Make(scanned, kind);
     if (scanned.tags) {
-        auto& file = *item->file;
-        const QString shown = cutSong ? LocalItemFactory::ArtistAndTitle(*scanned.tags) : scanned.tags->Title;
-        if (!shown.isEmpty())
-            file.displayName = shown;
-        LocalItemFactory::TakeResourceAndCover(file, *scanned.tags);
+        LocalItemFactory::TakeTag(*item->file, *scanned.tags,
+                                  cutSong ? LocalItemFactory::ArtistAndTitle(*scanned.tags) : scanned.tags->Title);
     }
     return item;
 }

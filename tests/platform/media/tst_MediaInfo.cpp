@@ -49,7 +49,8 @@ private Q_SLOTS:
         } else {
             AacSpec spec;
             spec.seconds = seconds;
-            path = kind == u"aac" ? AudioFixtures::makeAdts(here.path(), spec) : AudioFixtures::makeMp4(here.path(), spec);
+            path = kind == u"aac" ? AudioFixtures::makeAdts(here.path(), spec)
+                                  : AudioFixtures::makeMp4(here.path(), spec);
         }
         QVERIFY(!path.isEmpty());
         if (!renameTo.isEmpty()) {

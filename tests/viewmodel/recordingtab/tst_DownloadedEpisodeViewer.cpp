@@ -83,26 +83,64 @@ private Q_SLOTS:
 
         const Tag full{"Host", "Episode 7", "The Show", "http://covers.example/e.png"};
         QTest::newRow("a tagged audio episode shows artist and title, show and cover")
-            << "ep7.mp3" << true << full << true << "Host - Episode 7" << "The Show" << "http://covers.example/e.png"
-            << "audio" << "MP3" << "00:02";
-        QTest::newRow("an untagged audio episode shows its file name")
-            << "ep8.mp3" << false << Tag{} << true << "ep8" << "Unknown resource" << "" << "audio" << "MP3" << "00:02";
+            << "ep7.mp3" << true << full << true << "Host - Episode 7"
+            << "The Show"
+            << "http://covers.example/e.png"
+            << "audio"
+            << "MP3"
+            << "00:02";
+        QTest::newRow("an untagged audio episode shows its file name") << "ep8.mp3" << false << Tag{} << true << "ep8"
+                                                                       << "Unknown resource"
+                                                                       << ""
+                                                                       << "audio"
+                                                                       << "MP3"
+                                                                       << "00:02";
         QTest::newRow("a cover of one space is no cover")
-            << "ep9.mp3" << true << Tag{"H", "T", "S", " "} << true << "H - T" << "S" << "" << "audio" << "MP3"
+            << "ep9.mp3" << true << Tag{"H", "T", "S", " "} << true << "H - T"
+            << "S"
+            << ""
+            << "audio"
+            << "MP3"
             << "00:02";
         QTest::newRow("a video episode shows its file name and no tag values")
-            << "talk.mp4" << false << Tag{} << true << "talk" << "Unknown resource" << "" << "video" << "MP4"
+            << "talk.mp4" << false << Tag{} << true << "talk"
+            << "Unknown resource"
+            << ""
+            << "video"
+            << "MP4"
             << "00:03";
         QTest::newRow("an audio download that still runs is not listed")
-            << "ep10bXAzZG93bmxvYWRpbmc=.mp3" << false << Tag{} << false << "" << "" << "" << "" << "" << "";
+            << "ep10bXAzZG93bmxvYWRpbmc=.mp3" << false << Tag{} << false << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "";
         QTest::newRow("a video download that still runs is not listed")
-            << "talkbXA0ZG93bmxvYWRpbmc=.mp4" << false << Tag{} << false << "" << "" << "" << "" << "" << "";
-        QTest::newRow("an upper-case MP3 type is not listed")
-            << "EP.MP3" << false << Tag{} << false << "" << "" << "" << "" << "" << "";
-        QTest::newRow("a mixed-case MP4 type is not listed")
-            << "talk.Mp4" << false << Tag{} << false << "" << "" << "" << "" << "" << "";
-        QTest::newRow("an AAC file is not listed")
-            << "ep.aac" << false << Tag{} << false << "" << "" << "" << "" << "" << "";
+            << "talkbXA0ZG93bmxvYWRpbmc=.mp4" << false << Tag{} << false << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "";
+        QTest::newRow("an upper-case MP3 type is not listed") << "EP.MP3" << false << Tag{} << false << ""
+                                                              << ""
+                                                              << ""
+                                                              << ""
+                                                              << ""
+                                                              << "";
+        QTest::newRow("a mixed-case MP4 type is not listed") << "talk.Mp4" << false << Tag{} << false << ""
+                                                             << ""
+                                                             << ""
+                                                             << ""
+                                                             << ""
+                                                             << "";
+        QTest::newRow("an AAC file is not listed") << "ep.aac" << false << Tag{} << false << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "";
     }
     void listing()
     {

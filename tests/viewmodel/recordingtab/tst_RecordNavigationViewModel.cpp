@@ -40,12 +40,12 @@ namespace {
 // The server's list of the stations this session records.
 QByteArray recordingList(const QStringList& stations)
 {
-    QByteArray body = R"({"TYPES":{"jData.broadcast.radio.BrowseListView":1,"jData.broadcast.radio.StreamListItem":2},)"
-                      R"("TYPE":1,"isBackEnabled":false,"basePath":"/broadcast/radio/browse/HomeView/recording/","data":[)";
+    QByteArray body =
+        R"({"TYPES":{"jData.broadcast.radio.BrowseListView":1,"jData.broadcast.radio.StreamListItem":2},)"
+        R"("TYPE":1,"isBackEnabled":false,"basePath":"/broadcast/radio/browse/HomeView/recording/","data":[)";
     for (qsizetype i = 0; i < stations.size(); ++i) {
-        body += QByteArray(i ? "," : "") + R"({"TYPE":2,"itemID":)" + QByteArray::number(i + 1)
-            + R"(,"text":")" + stations.at(i).toUtf8() + R"(","stream":{"streamUID":")" + stations.at(i).toUtf8()
-            + R"("}})";
+        body += QByteArray(i ? "," : "") + R"({"TYPE":2,"itemID":)" + QByteArray::number(i + 1) + R"(,"text":")"
+            + stations.at(i).toUtf8() + R"(","stream":{"streamUID":")" + stations.at(i).toUtf8() + R"("}})";
     }
     return body + "]}";
 }
@@ -199,13 +199,14 @@ private Q_SLOTS:
     {
         auto navigation = makeNavigation();
         const auto item = localItem(1, "individual", "a.mp3");
-        const auto tuple = navigation->LocalItemFastPlayNavigation(std::static_pointer_cast<Types::Base::BroadcastBaseItem>(item));
+        const auto tuple = navigation->LocalItemFastPlayNavigation(
+            std::static_pointer_cast<Types::Base::BroadcastBaseItem>(item));
         QVERIFY(tuple);
         QCOMPARE(tuple->pageKind, QStringLiteral("immediately_start_to_play"));
         QCOMPARE(tuple->viewModel, m_rig->vm.get());
         QVERIFY(tuple->answer && !tuple->answer->BroadcastItem && !tuple->answer->BroadcastListViewAnswer);
-        const auto entity =
-            std::dynamic_pointer_cast<Types::Local::BroadcastLocalSingleFileEntity>(tuple->answer->BroadcastSingleViewAnswer);
+        const auto entity = std::dynamic_pointer_cast<Types::Local::BroadcastLocalSingleFileEntity>(
+            tuple->answer->BroadcastSingleViewAnswer);
         QVERIFY(entity);
         QCOMPARE(entity->file.get(), item->file.get());
 
@@ -213,7 +214,8 @@ private Q_SLOTS:
         QVERIFY(!navigation->LocalItemFastPlayNavigation(std::shared_ptr<Types::Base::BroadcastBaseItem>()));
         auto noFile = localItem(1, "individual", "a.mp3");
         noFile->file.reset();
-        QVERIFY(!navigation->LocalItemFastPlayNavigation(std::static_pointer_cast<Types::Base::BroadcastBaseItem>(noFile)));
+        QVERIFY(
+            !navigation->LocalItemFastPlayNavigation(std::static_pointer_cast<Types::Base::BroadcastBaseItem>(noFile)));
     }
 
     void deleteGoesToTheBlockOfTheFile_data()
@@ -236,9 +238,13 @@ private Q_SLOTS:
         m_dialogs.buttonAnswers << 1;
         auto* command = navigation->DeleteCommand();
         QVERIFY(command->CanExecute({}));
+        // The delete ends with a look at what is left.
+        QSignalSpy ended(navigation.get(), &RecordNavigationViewModel::atLeastOneItemExistChanged);
         command->Execute(QVariant::fromValue(
             std::static_pointer_cast<Types::Base::BroadcastBaseItem>(localItem(fileType, place, "a.mp3"))));
-        QTRY_VERIFY(!QFile::exists(QDir(m_folders->filePath(folder)).filePath("a.mp3")));
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(!QFile::exists(QDir(m_folders->filePath(folder)).filePath("a.mp3")));
+        QVERIFY(!navigation->AtLeastOneItemExist());
         QCOMPARE(m_dialogs.calls, QStringList{"ShowMessage " + title + " | Delete 'a'? | Cancel,Delete"});
     }
 

@@ -71,7 +71,8 @@ private Q_SLOTS:
     {
         folders.emplace();
         QVERIFY(folders->isValid());
-        QVERIFY(QDir(folders->path()).mkpath(QStringLiteral("cut")) && QDir(folders->path()).mkpath(QStringLiteral("continuous")));
+        QVERIFY(QDir(folders->path()).mkpath(QStringLiteral("cut"))
+                && QDir(folders->path()).mkpath(QStringLiteral("continuous")));
         cutDir = folders->filePath(QStringLiteral("cut"));
         continuousDir = folders->filePath(QStringLiteral("continuous"));
         FolderWorker::SetTrackFolder(cutDir);
@@ -97,35 +98,75 @@ private Q_SLOTS:
 
         const Tag full{"Artist", "Title", "Station FM", "http://covers.example/a.jpg"};
         QTest::newRow("a tagged cut song shows artist and title, station and cover")
-            << true << "song.mp3" << "mp3" << true << full << true << "Artist - Title" << "Station FM"
-            << "http://covers.example/a.jpg" << "MP3" << "00:02";
+            << true << "song.mp3"
+            << "mp3" << true << full << true << "Artist - Title"
+            << "Station FM"
+            << "http://covers.example/a.jpg"
+            << "MP3"
+            << "00:02";
         QTest::newRow("a cut song without artist shows its file name")
-            << true << "lonely.mp3" << "mp3" << true << Tag{"", "Title", "Station FM", ""} << true << "lonely"
-            << "Station FM" << "" << "MP3" << "00:02";
-        QTest::newRow("a continuous recording shows its title alone")
-            << false << "stream.mp3" << "mp3" << true << full << true << "Title" << "Station FM"
-            << "http://covers.example/a.jpg" << "MP3" << "00:02";
+            << true << "lonely.mp3"
+            << "mp3" << true << Tag{"", "Title", "Station FM", ""} << true << "lonely"
+            << "Station FM"
+            << ""
+            << "MP3"
+            << "00:02";
+        QTest::newRow("a continuous recording shows its title alone") << false << "stream.mp3"
+                                                                      << "mp3" << true << full << true << "Title"
+                                                                      << "Station FM"
+                                                                      << "http://covers.example/a.jpg"
+                                                                      << "MP3"
+                                                                      << "00:02";
         QTest::newRow("a continuous recording without title shows its file name")
-            << false << "stream.mp3" << "mp3" << true << Tag{"Artist", "", "", ""} << true << "stream"
-            << "Unknown resource" << "" << "MP3" << "00:02";
+            << false << "stream.mp3"
+            << "mp3" << true << Tag{"Artist", "", "", ""} << true << "stream"
+            << "Unknown resource"
+            << ""
+            << "MP3"
+            << "00:02";
         QTest::newRow("a cover of spaces only is no cover")
-            << true << "song.mp3" << "mp3" << true << Tag{"A", "T", "S", "   "} << true << "A - T" << "S" << ""
-            << "MP3" << "00:02";
-        QTest::newRow("an untagged file has an unknown resource")
-            << true << "plain.mp3" << "mp3" << false << Tag{} << true << "plain" << "Unknown resource" << ""
-            << "MP3" << "00:02";
-        QTest::newRow("an AAC recording is listed as AAC")
-            << false << "stream.aac" << "aac" << false << Tag{} << true << "stream" << "Unknown resource" << ""
-            << "AAC" << "00:02";
-        QTest::newRow("a recording of an hour and more shows the hours")
-            << false << "long.mp3" << "long" << false << Tag{} << true << "long" << "Unknown resource" << ""
-            << "MP3" << "1:15:00";
-        QTest::newRow("an upper-case MP3 type is not listed")
-            << true << "LOUD.MP3" << "mp3" << false << Tag{} << false << "" << "" << "" << "" << "";
-        QTest::newRow("a mixed-case AAC type is not listed")
-            << false << "stream.Aac" << "aac" << false << Tag{} << false << "" << "" << "" << "" << "";
-        QTest::newRow("another type is not listed")
-            << true << "song.wav" << "mp3" << false << Tag{} << false << "" << "" << "" << "" << "";
+            << true << "song.mp3"
+            << "mp3" << true << Tag{"A", "T", "S", "   "} << true << "A - T"
+            << "S"
+            << ""
+            << "MP3"
+            << "00:02";
+        QTest::newRow("an untagged file has an unknown resource") << true << "plain.mp3"
+                                                                  << "mp3" << false << Tag{} << true << "plain"
+                                                                  << "Unknown resource"
+                                                                  << ""
+                                                                  << "MP3"
+                                                                  << "00:02";
+        QTest::newRow("an AAC recording is listed as AAC") << false << "stream.aac"
+                                                           << "aac" << false << Tag{} << true << "stream"
+                                                           << "Unknown resource"
+                                                           << ""
+                                                           << "AAC"
+                                                           << "00:02";
+        QTest::newRow("a recording of an hour and more shows the hours") << false << "long.mp3"
+                                                                         << "long" << false << Tag{} << true << "long"
+                                                                         << "Unknown resource"
+                                                                         << ""
+                                                                         << "MP3"
+                                                                         << "1:15:00";
+        QTest::newRow("an upper-case MP3 type is not listed") << true << "LOUD.MP3"
+                                                              << "mp3" << false << Tag{} << false << ""
+                                                              << ""
+                                                              << ""
+                                                              << ""
+                                                              << "";
+        QTest::newRow("a mixed-case AAC type is not listed") << false << "stream.Aac"
+                                                             << "aac" << false << Tag{} << false << ""
+                                                             << ""
+                                                             << ""
+                                                             << ""
+                                                             << "";
+        QTest::newRow("another type is not listed") << true << "song.wav"
+                                                    << "mp3" << false << Tag{} << false << ""
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << "";
     }
     void listing()
     {
@@ -138,7 +179,8 @@ private Q_SLOTS:
 
         const QString folder = cutSong ? cutDir : continuousDir;
         const QString from = source == u"aac" ? plainAac : source == u"long" ? longMp3 : plainMp3;
-        QVERIFY(hasTag ? LocalFolderFiles::tagged(from, folder, name, tag) : LocalFolderFiles::copy(from, folder, name));
+        QVERIFY(hasTag ? LocalFolderFiles::tagged(from, folder, name, tag)
+                       : LocalFolderFiles::copy(from, folder, name));
 
         RecordedStreamsViewer viewer;
         QCoro::waitFor(viewer.RefreshRecordedList());
@@ -248,7 +290,8 @@ private Q_SLOTS:
         QVERIFY(LocalFolderFiles::copy(plainMp3, cutDir, "a.mp3"));
         QVERIFY(LocalFolderFiles::copy(plainMp3, continuousDir, "b.mp3"));
         RecordedStreamsViewer viewer;
-        QAbstractItemModelTester tester(viewer.MixedFilesList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(viewer.MixedFilesList(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(viewer.RefreshRecordedList());
         QCOMPARE(viewer.MixedFilesList()->rowCount(), 2);
 
@@ -312,7 +355,8 @@ private Q_SLOTS:
         QCoro::waitFor(viewer.RefreshRecordedList());
         const QString uid = (chooseCutSong ? "individual" : "continual") + QStringLiteral("/same.mp3");
         const auto& items = viewer.MixedFilesList()->ItemList();
-        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i->file->fileUID == uid; });
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&](const auto& i) { return i->file->fileUID == uid; });
         QVERIFY(it != items.end());
 
         dialogs.buttonAnswers << 1;
