@@ -195,6 +195,18 @@ private Q_SLOTS:
         Platform::DownloadService::setShared(nullptr);
     }
 
+    void episodeControllerWithoutDownloadIsNotListed()
+    {
+        auto episode = std::make_shared<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>();
+        episode->episodeUID = QStringLiteral("ep-8");
+        QVERIFY(m_rig->vm->ControllersController()->GetEpisodeControllerForUsing(episode, false));
+        auto navigation = makeNavigation();
+        QCoro::waitFor(navigation->UpdateOngoing());
+        QCOMPARE(navigation->OngoingRecordingViewer()->BlockParameters()->ItemsInBlock(), 0);
+        QVERIFY(navigation->OngoingPageState()->ListViewAnswer()->Data()->isEmpty());
+        QVERIFY(!navigation->AtLeastOneItemExist());
+    }
+
     void fastPlayOpensTheItemsOwnRecord()
     {
         auto navigation = makeNavigation();
