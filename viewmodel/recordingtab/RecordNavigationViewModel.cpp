@@ -41,34 +41,31 @@ QCoro::Task<> RecordNavigationViewModel::RefreshAllParts()
     }
 }
 
-QCoro::Task<> RecordNavigationViewModel::UpdateOngoing()
+template <typename T> QCoro::Task<> RecordNavigationViewModel::CheckAfter(QCoro::Task<T> refresh)
 {
-    if (deactivated)
-        co_return;
     QPointer<RecordNavigationViewModel> self(this);
-    co_await ongoingViewer->RefreshOngoingList();
+    co_await std::move(refresh);
     if (self)
         CheckForItemsExisting();
+}
+
+QCoro::Task<> RecordNavigationViewModel::UpdateOngoing()
+{
+    if (!deactivated)
+        co_await CheckAfter(ongoingViewer->RefreshOngoingList());
 }
 
 QCoro::Task<> RecordNavigationViewModel::UpdateRecordedStreams()
 {
-    if (deactivated)
-        co_return;
-    QPointer<RecordNavigationViewModel> self(this);
-    co_await recordedViewer->RefreshRecordedList();
-    if (self)
-        CheckForItemsExisting();
+    if (!deactivated)
+        co_await CheckAfter(recordedViewer->RefreshRecordedList());
 }
 
 QCoro::Task<> RecordNavigationViewModel::UpdateDownloadedEpisodes()
 {
-    if (deactivated)
-        co_return;
-    QPointer<RecordNavigationViewModel> self(this);
-    co_await downloadedViewer->RefreshDownloadedList();
-    if (self)
-        CheckForItemsExisting();
+    // Whether the folder was there is told by the list itself.
+    if (!deactivated)
+        co_await CheckAfter(downloadedViewer->RefreshDownloadedList());
 }
 
 void RecordNavigationViewModel::CheckForItemsExisting()

@@ -70,6 +70,8 @@ Q_SIGNALS:
 
 private:
     void SetAtLeastOneItemExist(bool value);
+    // Awaits the refresh, then looks at what the blocks hold, unless this went meanwhile.
+    template <typename T> QCoro::Task<> CheckAfter(QCoro::Task<T> refresh);
 
     CorvaneViewModel* corvaneViewModel;
     const std::unique_ptr<OngoingViewer> ongoingViewer;
