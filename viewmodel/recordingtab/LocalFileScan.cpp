@@ -18,6 +18,23 @@
 
 namespace Corvane::ViewModel::RecordingTab {
 
+std::optional<ScannedFile> LocalFileScan::ReadFile(const QString& path, const QString& name, Kind kind)
+{
+    const auto duration = Platform::MediaInfo::durationMs(path);
+    if (!duration)
+        return std::nullopt;
+    const QFileInfo info(path);
+    ScannedFile file;
+    file.name = name;
+    // tmpfs and overlay file systems keep no birth time.
+    const QDateTime birth = info.birthTime();
+    file.created = (birth.isValid() ? birth : info.lastModified()).toLocalTime();
+    file.durationMs = *duration;
+    if (kind == Kind::Audio)
+        file.tags = Common::TagsHelper::ID3Helper::ItemsFromFile(path);
+    return file;
+}
+
 FolderScan LocalFileScan::ReadFiles(const QString& folder, const QStringList& names, const Rule& rule)
 {
     FolderScan scan;
@@ -27,22 +44,16 @@ FolderScan LocalFileScan::ReadFiles(const QString& folder, const QStringList& na
         const Kind kind = rule(name);
         if (kind == Kind::Skip)
             continue;
-        const QString path = dir.filePath(name);
-        const auto duration = Platform::MediaInfo::durationMs(path);
-        if (!duration) {
+        // A run never fails: the others run side by side and are awaited after it.
+        try {
+            std::optional<ScannedFile> file = ReadFile(dir.filePath(name), name, kind);
+            if (file)
+                scan.files << std::move(*file);
+            else
+                scan.skipped << name;
+        } catch (const std::exception&) {
             scan.skipped << name;
-            continue;
         }
-        const QFileInfo info(path);
-        ScannedFile file;
-        file.name = name;
-        // tmpfs and overlay file systems keep no birth time.
-        const QDateTime birth = info.birthTime();
-        file.created = (birth.isValid() ? birth : info.lastModified()).toLocalTime();
-        file.durationMs = *duration;
-        if (kind == Kind::Audio)
-            file.tags = Common::TagsHelper::ID3Helper::ItemsFromFile(path);
-        scan.files << std::move(file);
     }
     return scan;
 }
@@ -69,11 +80,19 @@ QCoro::Task<FolderScan> LocalFileScan::ScanOnPool(QString folder, Rule rule)
     }
     FolderScan scan;
     scan.listed = true;
+    // Every run is awaited, also after one was refused, so none wakes a coroutine that is gone.
+    std::exception_ptr refused;
     for (auto& task : started) {
-        FolderScan part = co_await std::move(task);
-        scan.files += std::move(part.files);
-        scan.skipped += std::move(part.skipped);
+        try {
+            FolderScan part = co_await std::move(task);
+            scan.files += std::move(part.files);
+            scan.skipped += std::move(part.skipped);
+        } catch (...) {
+            refused = std::current_exception();
+        }
     }
+    if (refused)
+        std::rethrow_exception(refused);
     co_return scan;
 }
 

@@ -54,6 +54,8 @@ private:
     // Fewer files than this are read in one run: a run costs a hop to the pool and back.
     static constexpr qsizetype FilesPerRunAtLeast = 64;
 
+    // None for a file whose length cannot be read.
+    static std::optional<ScannedFile> ReadFile(const QString& path, const QString& name, Kind kind);
     static FolderScan ReadFiles(const QString& folder, const QStringList& names, const Rule& rule);
 };
 
