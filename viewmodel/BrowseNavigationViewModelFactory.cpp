@@ -7,6 +7,7 @@
 #include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
 #include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 
 namespace Corvane::ViewModel {
 
@@ -41,7 +42,7 @@ BrowseNavigationViewModelFactory::CreateEpisodeNavigation(CorvaneViewModel& view
 std::unique_ptr<RecordPageNavigation>
 BrowseNavigationViewModelFactory::CreateRecordNavigation(CorvaneViewModel& viewModel)
 {
-    return others ? others->CreateRecordNavigation(viewModel) : nullptr;
+    return std::make_unique<RecordingTab::RecordNavigationViewModel>(viewModel);
 }
 
 std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStatusUpdater(CorvaneViewModel& viewModel)

@@ -35,6 +35,8 @@ public:
     QCoro::Task<bool> WriteTags(QString fileWithData, QString fileWithTags, std::optional<ID3Items> id3Items) const;
     // Nothing for a file without tags; all texts null for a file with an ID3v1 tag only.
     QCoro::Task<std::optional<ID3Items>> ReadTags(QString file) const;
+    // What ReadTags yields, on the calling thread: for callers that already run on the pool.
+    static std::optional<ID3Items> ItemsFromFile(const QString& file);
 
     // Cover bytes are kept only up to this size.
     static constexpr qint64 MaxCoverBytes = 8 * 1024 * 1024;
@@ -45,7 +47,6 @@ private:
     // The picture bytes, only from a success answer that starts like a JPEG or PNG image.
     static QCoro::Task<QByteArray> GetBytesFromCoverUrl(QString coverURL, Platform::HttpClient httpClient);
     static QString GetMimeTypeByExtension(const QString& coverURL);
-    static std::optional<ID3Items> ItemsFromFile(const QString& file);
 
     Platform::HttpClient m_httpClient;
 };

@@ -81,11 +81,22 @@ bool AudioFixtures::makeMp3At(const QString& path, double seconds, const QString
 
 QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)
 {
+    return makeAac(dir, spec, QStringLiteral("adts"), QStringLiteral("aac"));
+}
+
+QString AudioFixtures::makeMp4(const QString& dir, const AacSpec& spec)
+{
+    return makeAac(dir, spec, QStringLiteral("mp4"), QStringLiteral("mp4"));
+}
+
+QString AudioFixtures::makeAac(const QString& dir, const AacSpec& spec, const QString& container,
+                               const QString& extension)
+{
     const QString wav = makeWav(dir, spec.sampleRate, spec.channels, spec.seconds);
     if (wav.isEmpty())
         return {};
     const QString path = QDir(dir).filePath(
-        QStringLiteral("%1-%2-%3ch.aac").arg(spec.bitRate).arg(spec.sampleRate).arg(spec.channels));
+        QStringLiteral("%1-%2-%3ch.%4").arg(spec.bitRate).arg(spec.sampleRate).arg(spec.channels).arg(extension));
     const QStringList arguments{QStringLiteral("-nostdin"),
                                 QStringLiteral("-hide_banner"),
                                 QStringLiteral("-loglevel"),
@@ -98,7 +109,7 @@ QString AudioFixtures::makeAdts(const QString& dir, const AacSpec& spec)
                                 QStringLiteral("-b:a"),
                                 QString::number(spec.bitRate),
                                 QStringLiteral("-f"),
-                                QStringLiteral("adts"),
+                                container,
                                 path};
     return run(QStringLiteral("ffmpeg"), arguments) ? path : QString();
 }

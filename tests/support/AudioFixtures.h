@@ -65,6 +65,8 @@ public:
     static QString makeWav(const QString& dir, int sampleRate, int channels, double seconds);
     static QString makeMp3(const QString& dir, const Mp3Spec& spec);
     static QString makeAdts(const QString& dir, const AacSpec& spec);
+    // The same AAC audio in an MP4 container.
+    static QString makeMp4(const QString& dir, const AacSpec& spec);
     // Encodes `seconds` of 44.1 kHz stereo noise into path with lame's defaults and the
     // extra arguments given (tags such as "--tt", "Old", "--add-id3v2"); false when a tool failed.
     static bool makeMp3At(const QString& path, double seconds = 1.0, const QStringList& lameArguments = {});
@@ -90,6 +92,9 @@ public:
     // Bits per second that the 7-byte ADTS header of every 1024-sample frame adds to the
     // encoder's own rate.
     static int adtsHeaderBitRate(int sampleRate);
+
+private:
+    static QString makeAac(const QString& dir, const AacSpec& spec, const QString& container, const QString& extension);
 };
 
 } // namespace Corvane::Tests

@@ -11,6 +11,7 @@
 #include "viewmodel/EpisodeNavigationViewModel.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 
 #include <QPointer>
@@ -50,13 +51,15 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<ViewModel::RadioNavigationViewModel*>(module.RadioNavigation()));
         QVERIFY(dynamic_cast<ViewModel::PodcastNavigationViewModel*>(module.PodcastNavigation()));
         QVERIFY(dynamic_cast<ViewModel::EpisodeNavigationViewModel*>(module.EpisodeNavigation()));
-        QVERIFY(dynamic_cast<Tests::RecordingRecordPage*>(module.RecordNavigation()));
+        QVERIFY(dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(module.RecordNavigation()));
         QVERIFY(dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(module.StatusUpdater()));
         QVERIFY(dynamic_cast<Tests::RecordingTiles*>(module.TilesViewModel()));
 
         ViewModel::BrowseNavigationViewModelFactory alone;
-        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateTilesViewModel());
+        QVERIFY(
+            dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(alone.CreateRecordNavigation(vm).get()));
         QVERIFY(dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(alone.CreateStatusUpdater(vm).get()));
+        QVERIFY(!alone.CreateTilesViewModel());
     }
 
     // A second activation replaces the radio view model; the old one's load that was still
