@@ -6,6 +6,7 @@
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
+#include "viewmodel/TilesViewModel.h"
 
 namespace Corvane::ViewModel {
 
@@ -50,7 +51,9 @@ std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStat
 
 std::unique_ptr<ReplaceableViewModel> BrowseNavigationViewModelFactory::CreateTilesViewModel()
 {
-    return others ? others->CreateTilesViewModel() : nullptr;
+    if (auto tiles = others ? others->CreateTilesViewModel() : nullptr)
+        return tiles;
+    return std::make_unique<TilesViewModel>();
 }
 
 } // namespace Corvane::ViewModel

@@ -7,8 +7,9 @@
 namespace Corvane::ViewModel {
 
 // The factory the app installs in the navigation module: it makes the dashboard, radio,
-// podcast and episode view models, and leaves the record page, the status updater and the
-// tiles to the factory it is given (none without one). UI thread only.
+// podcast and episode view models, and leaves the record page and the status updater to the
+// factory it is given (none without one); the tiles come from that factory when it makes
+// them, otherwise it makes them itself. UI thread only.
 class BrowseNavigationViewModelFactory final : public NavigationViewModelFactory {
 public:
     explicit BrowseNavigationViewModelFactory(std::shared_ptr<NavigationViewModelFactory> others = nullptr);

@@ -11,6 +11,7 @@
 #include "viewmodel/EpisodeNavigationViewModel.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/TilesViewModel.h"
 
 #include <QPointer>
 #include <QTest>
@@ -54,7 +55,8 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<Tests::RecordingTiles*>(module.TilesViewModel()));
 
         ViewModel::BrowseNavigationViewModelFactory alone;
-        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateStatusUpdater(vm) && !alone.CreateTilesViewModel());
+        QVERIFY(!alone.CreateRecordNavigation(vm) && !alone.CreateStatusUpdater(vm));
+        QVERIFY(dynamic_cast<ViewModel::TilesViewModel*>(alone.CreateTilesViewModel().get()));
     }
 
     // A second activation replaces the radio view model; the old one's load that was still
