@@ -34,10 +34,7 @@ bool hasControls(const QString& text)
     return false;
 }
 
-QString text(const char* key)
-{
-    return Platform::ResourceMap::strings().getString(QString::fromLatin1(key));
-}
+QString text(const char* key) { return Platform::ResourceMap::strings().getString(QString::fromLatin1(key)); }
 
 QCoro::Task<bool> confirm(Ports::DialogService& dialogs, QString actionKey, QString name)
 {
@@ -56,15 +53,9 @@ TilesViewModel::TilesViewModel(Platform::DesktopEntries entries, QString localFo
 {
 }
 
-void TilesViewModel::SetDialogService(Ports::DialogService* value)
-{
-    dialogs = value;
-}
+void TilesViewModel::SetDialogService(Ports::DialogService* value) { dialogs = value; }
 
-void TilesViewModel::deactivate()
-{
-    dialogs = nullptr;
-}
+void TilesViewModel::deactivate() { dialogs = nullptr; }
 
 std::optional<TilesViewModel::Tile> TilesViewModel::TileOf(const Types::Base::BroadcastSingleView& view)
 {
@@ -170,9 +161,6 @@ QCoro::Task<bool> TilesViewModel::UnpinAdditionalTile(std::shared_ptr<Types::Bas
     co_return false;
 }
 
-bool TilesViewModel::IsTilePinned(const QString& tileId) const
-{
-    return entries.exists(tileId);
-}
+bool TilesViewModel::IsTilePinned(const QString& tileId) const { return entries.exists(tileId); }
 
 } // namespace Corvane::ViewModel
