@@ -11,11 +11,18 @@ using Types::LivingItems::ControllerStatus;
 
 namespace {
 
+// Ids share long prefixes ("station-…"), so the length and the last character rule out
+// nearly every other status before the full comparison.
+bool sameId(const QString& candidate, const QString& id)
+{
+    return candidate.size() == id.size() && (id.isEmpty() || candidate.back() == id.back()) && candidate == id;
+}
+
 std::shared_ptr<ControllerStatus> firstMatch(const MenuSources::Statuses& statuses, const QString& id,
                                              const QString& (ControllerStatus::*key)() const)
 {
     for (const auto& status : statuses) {
-        if (status && (status.get()->*key)() == id)
+        if (status && sameId((status.get()->*key)(), id))
             return status;
     }
     return nullptr;

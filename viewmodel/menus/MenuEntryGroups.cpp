@@ -71,6 +71,8 @@ qint32 playerState(const MenuEntryGroups::Status& status)
 
 void MenuEntryGroups::Fixed(Entries& entries, const Item& item, const char* key, const char* action)
 {
+    // No page menu has more entries than this: one allocation per menu.
+    entries.reserve(6);
     entries << MenuFlyoutHelper::CreateItem(text(key), QString::fromLatin1(action), item);
 }
 
