@@ -318,6 +318,7 @@ private Q_SLOTS:
             built << entry.actionType;
             QCOMPARE(entry.item, target);
             QCOMPARE(entry.itemId, QStringLiteral("77"));
+            QVERIFY2(!entry.text.isEmpty(), qPrintable(entry.actionType));
         }
         QCOMPARE(built, actions);
         if (!secondText.isEmpty())
