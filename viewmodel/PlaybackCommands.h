@@ -24,6 +24,9 @@ public:
     ContextPlayClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station) = 0;
     virtual QCoro::Task<>
     ContextStopClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station) = 0;
+    // The podcast component: plays a podcast's episode, or stops the episode of that podcast.
+    virtual QCoro::Task<> ContextPodcastPlayClick(std::shared_ptr<Types::Base::BroadcastBaseItem> podcast) = 0;
+    virtual QCoro::Task<> ContextPodcastStopClick(QString episodeUid, QString podcastUid) = 0;
     // The footer player's buttons.
     virtual QCoro::Task<> FooterPlayPauseStopButtonClick() = 0;
     virtual QCoro::Task<> NavigateNextPreviouse(Common::RequestType direction, QString resource, bool callFromFooter,

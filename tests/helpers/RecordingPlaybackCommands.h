@@ -31,6 +31,16 @@ public:
         record(QStringLiteral("ContextStopClick ") + streamOf(station));
         co_return;
     }
+    QCoro::Task<> ContextPodcastPlayClick(std::shared_ptr<Types::Base::BroadcastBaseItem> podcast) override
+    {
+        record(QStringLiteral("ContextPodcastPlayClick ") + (podcast ? podcast->TYPE : QStringLiteral("none")));
+        co_return;
+    }
+    QCoro::Task<> ContextPodcastStopClick(QString episodeUid, QString podcastUid) override
+    {
+        record(QStringLiteral("ContextPodcastStopClick ") + episodeUid + u' ' + podcastUid);
+        co_return;
+    }
     QCoro::Task<> FooterPlayPauseStopButtonClick() override
     {
         record(QStringLiteral("FooterPlayPauseStopButtonClick"));

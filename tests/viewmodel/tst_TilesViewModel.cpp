@@ -76,10 +76,7 @@ QString keyValue(const QByteArray& text, const QString& key)
     return found.size() == 1 ? found.first() : QStringLiteral("<%1 lines>").arg(found.size());
 }
 
-bool wait(QCoro::Task<bool> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
+bool wait(QCoro::Task<bool> task) { return QCoro::waitFor(std::move(task)); }
 
 } // namespace
 
@@ -132,8 +129,8 @@ private Q_SLOTS:
     void stationLogoLandsWholeAndEntryStartsTheStation()
     {
         m_dialogs.buttonAnswers = {0};
-        QVERIFY(wait(m_tiles->PinAdditionalTile(station(QStringLiteral("s42"), QStringLiteral("Jazz FM"),
-                                                        m_server.url(QStringLiteral("/logo.jpg"))))));
+        QVERIFY(wait(m_tiles->PinAdditionalTile(
+            station(QStringLiteral("s42"), QStringLiteral("Jazz FM"), m_server.url(QStringLiteral("/logo.jpg"))))));
         const QString logoPath = localFolder() + QStringLiteral("/TilesLogotypes/s42.jpg");
         QCOMPARE(fileBytes(logoPath), Logo);
         QVERIFY(m_tiles->IsTilePinned(QStringLiteral("s42")));
@@ -142,7 +139,8 @@ private Q_SLOTS:
         QCOMPARE(keyValue(text, QStringLiteral("Icon")), logoPath);
         QCOMPARE(QProcess::splitCommand(keyValue(text, QStringLiteral("Exec"))),
                  (QStringList{"/usr/bin/corvane", "--tile-args", "radio", "--tile-id", "s42"}));
-        QCOMPARE(m_dialogs.calls, QStringList{QStringLiteral("ShowMessage Pin to Start | Jazz FM | Pin to Start,Cancel")});
+        QCOMPARE(m_dialogs.calls,
+                 QStringList{QStringLiteral("ShowMessage Pin to Start | Jazz FM | Pin to Start,Cancel")});
     }
 
     void podcastEntryStartsThePodcast()
@@ -172,7 +170,8 @@ private Q_SLOTS:
             logo = m_server.url(logo);
         m_dialogs.buttonAnswers = {0};
         QVERIFY(wait(m_tiles->PinAdditionalTile(station(QStringLiteral("s1"), QStringLiteral("One"), logo))));
-        QCOMPARE(keyValue(entryOf(QStringLiteral("s1")), QStringLiteral("Icon")), QStringLiteral("com.corvane.Corvane"));
+        QCOMPARE(keyValue(entryOf(QStringLiteral("s1")), QStringLiteral("Icon")),
+                 QStringLiteral("com.corvane.Corvane"));
         QVERIFY(m_server.requests().isEmpty());
         QVERIFY(allFiles(localFolder()).isEmpty());
     }
@@ -188,8 +187,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         m_dialogs.buttonAnswers = {0};
-        QVERIFY(!wait(m_tiles->PinAdditionalTile(
-            station(QStringLiteral("s2"), QStringLiteral("Two"), m_server.url(path)))));
+        QVERIFY(!wait(
+            m_tiles->PinAdditionalTile(station(QStringLiteral("s2"), QStringLiteral("Two"), m_server.url(path)))));
         QCOMPARE(m_server.requests().size(), 1);
         QVERIFY(allFiles(localFolder()).isEmpty());
         QVERIFY(allFiles(dataHome()).isEmpty());
@@ -271,7 +270,8 @@ private Q_SLOTS:
         m_dialogs.buttonAnswers = answers;
         QCOMPARE(wait(m_tiles->UnpinAdditionalTile(item)), removed);
         QCOMPARE(m_tiles->IsTilePinned(QStringLiteral("s5")), !removed);
-        QCOMPARE(m_dialogs.calls, QStringList{QStringLiteral("ShowMessage Unpin from Start | s5 | Unpin from Start,Cancel")});
+        QCOMPARE(m_dialogs.calls,
+                 QStringList{QStringLiteral("ShowMessage Unpin from Start | s5 | Unpin from Start,Cancel")});
     }
 
     void unpinWithoutEntryAsksNothing()

@@ -38,6 +38,7 @@ void CommandControllerModule::DeactivateCommands()
     deactivate(navigationLocalList);
     deactivate(navigationGeneralList);
     deactivate(mediaCommands);
+    deactivate(contextCommands);
 }
 
 void CommandControllerModule::ActivateModule(CorvaneViewModel& corvaneViewModel)
@@ -76,6 +77,11 @@ void CommandControllerModule::ActivateModule(CorvaneViewModel& corvaneViewModel)
                    [this] { Q_EMIT navigationGeneralListCommandChanged(); });
     replaceCommand(mediaCommands, std::make_unique<MediaElementCommand>(playbackCommands),
                    [this] { Q_EMIT mediaCommandsChanged(); });
+    replaceCommand(contextCommands,
+                   std::make_unique<MenuFlyoutCommand>(&navigation, frame, playbackCommands,
+                                                       corvaneViewModel.RecorderController(),
+                                                       corvaneViewModel.DownloaderController()),
+                   [this] { Q_EMIT contextCommandsChanged(); });
 }
 
 } // namespace Corvane::ViewModel

@@ -10,6 +10,7 @@
 #include "viewmodel/commands/PlaybackLocalItemCommand.h"
 #include "viewmodel/commands/PlaybackPodcastItemCommand.h"
 #include "viewmodel/commands/PlaybackRadioItemCommand.h"
+#include "viewmodel/menus/MenuFlyoutCommand.h"
 
 #include <QObject>
 
@@ -47,6 +48,8 @@ class CommandControllerModule : public QObject {
     Q_PROPERTY(Corvane::ViewModel::NavigationGeneralListItemCommand* navigationGeneralListCommand READ
                    NavigationGeneralListCommand NOTIFY navigationGeneralListCommandChanged)
     Q_PROPERTY(Corvane::ViewModel::MediaElementCommand* mediaCommands READ MediaCommands NOTIFY mediaCommandsChanged)
+    Q_PROPERTY(
+        Corvane::ViewModel::MenuFlyoutCommand* contextCommands READ ContextCommands NOTIFY contextCommandsChanged)
 
 public:
     explicit CommandControllerModule(QObject* parent = nullptr);
@@ -56,8 +59,8 @@ public:
     // module's use. Without them the playback commands cannot execute.
     void SetPlaybackCommands(PlaybackCommands* playback) { playbackCommands = playback; }
 
-    // Makes the new set from the view model's frame navigator, active page, navigation view
-    // models and downloader module.
+    // Makes the new set from the view model's frame navigator, active page, navigation module
+    // and its view models, recorder and downloader modules.
     void ActivateModule(CorvaneViewModel& corvaneViewModel);
 
     ViewModel::PlaybackRadioItemCommand* PlaybackRadioItemCommand() const { return playbackRadioItem.get(); }
@@ -73,6 +76,7 @@ public:
     NavigationLocalListItemCommand* NavigationLocalListCommand() const { return navigationLocalList.get(); }
     NavigationGeneralListItemCommand* NavigationGeneralListCommand() const { return navigationGeneralList.get(); }
     MediaElementCommand* MediaCommands() const { return mediaCommands.get(); }
+    MenuFlyoutCommand* ContextCommands() const { return contextCommands.get(); }
 
 Q_SIGNALS:
     void playbackRadioItemCommandChanged();
@@ -85,6 +89,7 @@ Q_SIGNALS:
     void navigationLocalListCommandChanged();
     void navigationGeneralListCommandChanged();
     void mediaCommandsChanged();
+    void contextCommandsChanged();
 
 private:
     void DeactivateCommands();
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<NavigationLocalListItemCommand> navigationLocalList;
     std::unique_ptr<NavigationGeneralListItemCommand> navigationGeneralList;
     std::unique_ptr<MediaElementCommand> mediaCommands;
+    std::unique_ptr<MenuFlyoutCommand> contextCommands;
 };
 
 } // namespace Corvane::ViewModel

@@ -12,10 +12,7 @@ using Corvane::Platform::DesktopEntries;
 
 namespace {
 
-QStringList linesOf(const QByteArray& text)
-{
-    return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
-}
+QStringList linesOf(const QByteArray& text) { return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts); }
 
 QStringList keyLines(const QByteArray& text, const QString& key)
 {
@@ -140,8 +137,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(bool, plainForSplitCommand);
-        const QStringList arguments{QStringLiteral("--tile-args"), QStringLiteral("radio"),
-                                    QStringLiteral("--tile-id"), id};
+        const QStringList arguments{QStringLiteral("--tile-args"), QStringLiteral("radio"), QStringLiteral("--tile-id"),
+                                    id};
         const QByteArray text = entries().entryText({QStringLiteral("Name"), arguments, QString()});
         const QStringList exec = keyLines(text, QStringLiteral("Exec"));
         QCOMPARE(exec.size(), 1);
@@ -182,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(!tiles.remove(id));
         QVERIFY(tiles.write(id, {QStringLiteral("One"), {QStringLiteral("--tile-id"), id}, QStringLiteral("icon")}));
         QVERIFY(tiles.exists(id));
-        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(tiles.filePath(id)).fileName()});
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(tiles.filePath(id)).fileName()});
         QVERIFY(tiles.write(id, {QStringLiteral("Two"), {}, {}}));
         QFile file(tiles.filePath(id));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -208,7 +206,8 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
         const DesktopEntries tiles;
         qputenv("XDG_DATA_HOME", before);
-        QCOMPARE(QFileInfo(tiles.filePath(QStringLiteral("s1"))).absolutePath(), QFileInfo(folder()).absoluteFilePath());
+        QCOMPARE(QFileInfo(tiles.filePath(QStringLiteral("s1"))).absolutePath(),
+                 QFileInfo(folder()).absoluteFilePath());
     }
 };
 

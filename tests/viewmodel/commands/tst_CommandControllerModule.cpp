@@ -18,11 +18,17 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
-const QStringList Properties{"playbackRadioItemCommand",     "navigationRadioListCommand",
-                             "playbackPodcastItemCommand",   "navigationPodcastListCommand",
-                             "playbackEpisodeItemCommand",   "downloadingEpisodeItemCommand",
-                             "playbackLocalItemCommand",     "navigationLocalListCommand",
-                             "navigationGeneralListCommand", "mediaCommands"};
+const QStringList Properties{"playbackRadioItemCommand",
+                             "navigationRadioListCommand",
+                             "playbackPodcastItemCommand",
+                             "navigationPodcastListCommand",
+                             "playbackEpisodeItemCommand",
+                             "downloadingEpisodeItemCommand",
+                             "playbackLocalItemCommand",
+                             "navigationLocalListCommand",
+                             "navigationGeneralListCommand",
+                             "mediaCommands",
+                             "contextCommands"};
 
 // Receives one notice and writes its property's name.
 class NoticeRecorder : public QObject {
