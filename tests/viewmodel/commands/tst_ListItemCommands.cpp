@@ -1,4 +1,5 @@
 #include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/PageAnswers.h"
 #include "tests/helpers/RecordingPlaybackCommands.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -93,13 +94,6 @@ QVariant parameterOf(const QString& kind)
     return QVariant();
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> singleViewAnswer(std::shared_ptr<Types::Base::BroadcastSingleView> view)
-{
-    auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-    answer->BroadcastSingleViewAnswer = std::move(view);
-    return answer;
-}
-
 } // namespace
 
 class TestListItemCommands : public QObject {
@@ -125,17 +119,7 @@ private Q_SLOTS:
     {
         m_rig = std::make_unique<Tests::NavigationTestRig>(m_server);
         m_playback = Tests::RecordingPlaybackCommands();
-        auto station = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
-        station->data = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntityData>();
-        station->data->stream = std::make_shared<Types::Radio::BroadcastRadioStream>();
-        station->data->stream->streamUID = QStringLiteral("s1");
-        m_rig->radio().navigationResult = NavigationTuple{m_rig->vm.get(), singleViewAnswer(station), {}};
-        m_rig->podcast().navigationResult = NavigationTuple{
-            m_rig->vm.get(),
-            singleViewAnswer(std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>()),
-            {}};
-        m_rig->record().navigationResult = NavigationTuple{
-            m_rig->vm.get(), singleViewAnswer(std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>()), {}};
+        Tests::answerWithSinglePages(*m_rig);
         commands().SetPlaybackCommands(&m_playback);
         commands().ActivateModule(*m_rig->vm);
     }

@@ -1,4 +1,5 @@
 #include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/PageAnswers.h"
 #include "tests/helpers/RecordingPlaybackCommands.h"
 #include "tests/helpers/ScriptedDialogService.h"
 #include "tests/helpers/TestMain.h"
@@ -57,13 +58,6 @@ Item itemOf(const QString& kind)
     return label;
 }
 
-std::shared_ptr<Types::Base::BroadcastAnswer> singleViewAnswer(std::shared_ptr<Types::Base::BroadcastSingleView> view)
-{
-    auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-    answer->BroadcastSingleViewAnswer = std::move(view);
-    return answer;
-}
-
 } // namespace
 
 class TestMenuFlyoutCommand : public QObject {
@@ -87,15 +81,7 @@ private Q_SLOTS:
     {
         m_rig = std::make_unique<Tests::NavigationTestRig>(m_server);
         m_playback = Tests::RecordingPlaybackCommands();
-        auto station = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
-        station->data = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntityData>();
-        station->data->stream = std::make_shared<Types::Radio::BroadcastRadioStream>();
-        station->data->stream->streamUID = QStringLiteral("s1");
-        m_rig->radio().navigationResult = NavigationTuple{m_rig->vm.get(), singleViewAnswer(station), {}};
-        m_rig->podcast().navigationResult = NavigationTuple{
-            m_rig->vm.get(),
-            singleViewAnswer(std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>()),
-            {}};
+        Tests::answerWithSinglePages(*m_rig);
         m_command = std::make_unique<MenuFlyoutCommand>(m_rig->vm->NavigationController(), m_rig->vm->FrameNavigator(),
                                                         &m_playback, m_rig->vm->RecorderController(),
                                                         m_rig->vm->DownloaderController());
