@@ -1,7 +1,11 @@
 #include "viewmodel/menus/ItemsContextShower.h"
 
 #include "viewmodel/BroadcastHomeGroupStructure.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/menus/MenuFlyoutCommand.h"
 #include "viewmodel/menus/MenuFlyoutFactory.h"
+
+#include <QPointer>
 
 namespace Corvane::ViewModel {
 
@@ -32,6 +36,14 @@ void ItemsContextShower::CreateAndShowContext(const std::shared_ptr<Types::Base:
         // The shared menu keeps no entries of an earlier request.
         menu.ShowMenu({}, point, {});
         return;
+    }
+    if (!chosen) {
+        // The app's context command, as the registry holds it now.
+        QPointer<MenuFlyoutCommand> command = corvaneViewModel.CommandsController()->ContextCommands();
+        chosen = [command](const Ports::MenuEntry& entry) {
+            if (command)
+                command->Execute(entry);
+        };
     }
     menu.ShowMenu(*entries, point, std::move(chosen));
 }

@@ -20,7 +20,8 @@ public:
 
     // Only when isPointerPressed: empties the shared menu, builds the page's entries for the
     // item and, when there are any, shows them at position (relative to the app window);
-    // chosen gets the entry the user picks.
+    // chosen gets the entry the user picks; without one it goes to the registry's context
+    // command.
     static void ItemsRightClick(const QVariant& delegateData, QPointF position, bool isPointerPressed,
                                 const CorvaneViewModel& corvaneViewModel, const QString& pageName,
                                 Ports::MenuPresenter& menu, Ports::MenuPresenter::Chosen chosen);

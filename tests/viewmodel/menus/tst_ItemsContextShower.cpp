@@ -1,4 +1,5 @@
 #include "tests/helpers/NavigationTestRig.h"
+#include "tests/helpers/RecordingPlaybackCommands.h"
 #include "tests/helpers/ScriptedMenuPresenter.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -103,6 +104,23 @@ private Q_SLOTS:
         rightClick(data, pressed, page);
         QCOMPARE(m_menu.calls, calls);
         QVERIFY(!m_menu.choose(0));
+    }
+
+    // Without a receiver of its own the choice runs the registry's context command.
+    void theContextCommandRunsTheChoice()
+    {
+        Tests::RecordingPlaybackCommands playback;
+        m_rig->vm->CommandsController()->SetPlaybackCommands(&playback);
+        m_rig->vm->CommandsController()->ActivateModule(*m_rig->vm);
+        auto playing = std::make_shared<Types::LivingItems::ControllerStatus>();
+        playing->setControllerId(QStringLiteral("s1"));
+        playing->setPlayerStateIndex(Common::ShadowPlayerState::PLAYING);
+        m_rig->status().history = {playing};
+        ItemsContextShower::ItemsRightClick(QVariant::fromValue(station()), QPointF(1, 2), true, *m_rig->vm,
+                                            QStringLiteral("recordPage"), m_menu, {});
+        QCOMPARE(m_menu.entries.at(1).actionType, QStringLiteral("StopRadioListen"));
+        QVERIFY(m_menu.choose(1));
+        QTRY_COMPARE(playback.calls, QStringList{"ContextStopClick s1"});
     }
 
     void aGroupStandsForItsHeaderItem()
