@@ -29,10 +29,7 @@ QString withoutControls(const QString& text)
 }
 
 // The escapes of a string value: only the backslash, the line breaks are gone already.
-QString stringValue(const QString& text)
-{
-    return withoutControls(text).replace(u'\\', QLatin1String("\\\\"));
-}
+QString stringValue(const QString& text) { return withoutControls(text).replace(u'\\', QLatin1String("\\\\")); }
 
 bool needsQuotes(const QString& argument)
 {
