@@ -6,8 +6,9 @@
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
 #include "viewmodel/RecordPageNavigation.h"
-#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
+#include "viewmodel/TilesViewModel.h"
 #include "viewmodel/recordingtab/RecordNavigationViewModel.h"
+#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 
 namespace Corvane::ViewModel {
 
@@ -52,7 +53,9 @@ std::unique_ptr<PageContentUpdater> BrowseNavigationViewModelFactory::CreateStat
 
 std::unique_ptr<ReplaceableViewModel> BrowseNavigationViewModelFactory::CreateTilesViewModel()
 {
-    return others ? others->CreateTilesViewModel() : nullptr;
+    if (auto tiles = others ? others->CreateTilesViewModel() : nullptr)
+        return tiles;
+    return std::make_unique<TilesViewModel>();
 }
 
 } // namespace Corvane::ViewModel

@@ -7,8 +7,8 @@
 namespace Corvane::ViewModel {
 
 // The factory the app installs in the navigation module: it makes the dashboard, radio,
-// podcast, episode and recordings view models, and leaves the status updater and the tiles to
-// the factory it is given (none without one). UI thread only.
+// podcast, episode and recordings view models and the status updater; the tiles come from the
+// factory it is given when that one makes them, otherwise it makes them itself. UI thread only.
 class BrowseNavigationViewModelFactory final : public NavigationViewModelFactory {
 public:
     explicit BrowseNavigationViewModelFactory(std::shared_ptr<NavigationViewModelFactory> others = nullptr);

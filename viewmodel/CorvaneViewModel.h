@@ -2,7 +2,7 @@
 
 #include "viewmodel/ActivePageModel.h"
 #include "viewmodel/BackButtonHandler.h"
-#include "viewmodel/CommandControllerModule.h"
+#include "viewmodel/commands/CommandControllerModule.h"
 #include "viewmodel/FrameNavigatorViewModel.h"
 #include "viewmodel/MessageShowingViewModel.h"
 #include "viewmodel/NavigationControllerModule.h"

@@ -11,6 +11,7 @@
 #include "viewmodel/EpisodeNavigationViewModel.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/TilesViewModel.h"
 #include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 
@@ -59,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(
             dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(alone.CreateRecordNavigation(vm).get()));
         QVERIFY(dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(alone.CreateStatusUpdater(vm).get()));
-        QVERIFY(!alone.CreateTilesViewModel());
+        QVERIFY(dynamic_cast<ViewModel::TilesViewModel*>(alone.CreateTilesViewModel().get()));
     }
 
     // A second activation replaces the radio view model; the old one's load that was still
