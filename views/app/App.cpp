@@ -19,6 +19,7 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/app/QuickWindowState.h"
 #include "views/app/SettingsInitializer.h"
+#include "views/shell/MainPage.h"
 #include "views/module/ViewsModule.h"
 #include "views/skin/Skin.h"
 
@@ -74,7 +75,6 @@ App::App(Options options, QObject* parent)
 App::~App()
 {
     m_visibilitySubscription = {};
-    m_viewModel.reset();
     m_windowState.reset();
     m_engine.reset();
 }
@@ -110,6 +110,13 @@ QCoro::Task<> App::OnActivated(ExecutionState previousExecutionState)
     } catch (...) {
         recoverFromFailedStart(QStringLiteral("activation"), std::current_exception());
     }
+}
+
+MainPage* App::MainPageView() const { return m_mainPage.data(); }
+
+ViewModel::CorvaneViewModel* App::ViewModelRoot() const
+{
+    return m_mainPage ? m_mainPage->ViewModelRoot() : nullptr;
 }
 
 std::optional<LaunchParameters> App::TakeLaunchParameters()
@@ -268,6 +275,21 @@ void App::SetLaunchParameters(std::optional<LaunchParameters> launchParameters, 
     log(QStringLiteral("Launch parameters waiting for the main page: ") + describe(*launchParameters));
     m_launchParameters = std::move(launchParameters);
     Q_EMIT launchParametersChanged();
+    handOverLaunchParameters();
+}
+
+void App::handOverLaunchParameters()
+{
+    if (!m_mainPage || !m_launchParameters)
+        return;
+    m_mainPage->SetLaunchParameters(TakeLaunchParameters(), m_launchExecutionState);
+    if (m_mainPage->Started())
+        Platform::fireAndForget(
+            [page = m_mainPage]() -> QCoro::Task<> {
+                if (page)
+                    co_await page->ActivateLaunchParameters();
+            },
+            QStringLiteral("Opening the item of a later launch"));
 }
 
 void App::openWindow()
@@ -285,10 +307,14 @@ void App::openWindow()
     m_window = window;
     m_windowState = std::make_unique<QuickWindowState>(window);
     m_visibilitySubscription = m_windowState->SubscribeVisibilityChanged([this] { onVisibilityChanged(); });
-    // Made once the window has loaded and kept for the process; it starts no session.
-    if (!m_viewModel)
-        m_viewModel = std::make_unique<ViewModel::CorvaneViewModel>();
     log(QStringLiteral("Main window opened"));
+    // The main page makes the view models and starts the session, with the tile's parameters
+    // of this launch.
+    m_mainPage = window->findChild<MainPage*>();
+    if (m_mainPage) {
+        handOverLaunchParameters();
+        m_mainPage->mainPage_Loaded();
+    }
 }
 
 void App::raiseWindow()
@@ -316,10 +342,10 @@ QCoro::Task<> App::WaitForWork(QPointer<App> app)
 
 QCoro::Task<> App::StopActivity(QPointer<App> app)
 {
-    if (!app || !app->m_viewModel)
+    if (!app || !app->ViewModelRoot())
         co_return;
     log(QStringLiteral("Stopping the recordings and downloads"));
-    co_await app->m_viewModel->StopActivity();
+    co_await app->ViewModelRoot()->StopActivity();
 }
 
 QString App::ReadLogSafe(const QString& destinationFolder, const QString& logFile)
