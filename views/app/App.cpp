@@ -338,6 +338,9 @@ QCoro::Task<> App::WaitForWork(QPointer<App> app)
     }
     if (app)
         co_await app->m_backgroundWork.drained();
+    // The session start of the main page (and a restart under way) ends before the page goes.
+    if (app && app->m_mainPage)
+        co_await app->m_mainPage->WaitForStarts();
 }
 
 QCoro::Task<> App::StopActivity(QPointer<App> app)

@@ -5,6 +5,16 @@
 
 namespace Corvane::Views {
 
+namespace {
+// The empty text, never none: it holds storage.
+QString emptyText()
+{
+    QString text;
+    text.reserve(1);
+    return text;
+}
+} // namespace
+
 DialogHost::DialogHost(QObject* parent) : QObject(parent) {}
 
 DialogHost::~DialogHost() = default;
@@ -32,7 +42,7 @@ QCoro::Task<QString> DialogHost::AskText(QString title, QString text, bool passw
         co_return QString();
     // "OK" on an empty box answers the empty text, never none.
     if (shown.entered.isNull())
-        co_return QString(QLatin1String(""));
+        co_return emptyText();
     co_return shown.entered;
 }
 

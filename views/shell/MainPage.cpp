@@ -152,6 +152,7 @@ void MainPage::mainPage_Loaded()
     loadStarted = true;
     HouseKeeper::ApplicationStatus = Common::AppStatus::STARTING;
     RunHandler(QStringLiteral("mainPage_Loaded"), [this]() -> QCoro::Task<> {
+        const auto held = starts.hold();
         // The app counts as started however the load ended.
         const auto started = qScopeGuard([this] {
             HouseKeeper::ApplicationStatus = Common::AppStatus::STARTED;
@@ -178,6 +179,7 @@ QCoro::Task<> MainPage::LoadPage()
 QCoro::Task<bool> MainPage::StartCorvane(AppStartTrigger appStartTrigger, bool loggingIn, const QString& username,
                                          const QString& password, std::optional<ActivePageName> desiredPage)
 {
+    const auto held = starts.hold();
     ++startsAsked;
     const auto asked = qScopeGuard([this] { --startsAsked; });
     // Copies: the caller's texts may be gone by the time this start has its turn.
@@ -347,6 +349,7 @@ void MainPage::MoveAppToOfflineMode()
 
 QCoro::Task<> MainPage::Connector_OnInternetStatusWasChanged(bool isInternetConnectionActive)
 {
+    const auto held = starts.hold();
     ++startsAsked;
     const auto asked = qScopeGuard([this] { --startsAsked; });
     auto turn = co_await startGate.lock();
@@ -366,6 +369,7 @@ QCoro::Task<> MainPage::Connector_OnInternetStatusWasChanged(bool isInternetConn
 
 QCoro::Task<> MainPage::Connector_OnConnectorFoundTheRediscoveryCommand()
 {
+    const auto held = starts.hold();
     ++startsAsked;
     const auto asked = qScopeGuard([this] { --startsAsked; });
     auto turn = co_await startGate.lock();

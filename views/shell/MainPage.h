@@ -2,6 +2,7 @@
 
 #include "api/requests/ICorvaneClient.h"
 #include "platform/async/AsyncGate.h"
+#include "platform/async/WorkCounter.h"
 #include "viewmodel/ConnectorSubscription.h"
 #include "platform/app/ExecutionState.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -71,6 +72,10 @@ public:
     bool Started() const { return loadDone; }
     bool Phone() const { return phone; }
     const std::optional<LaunchParameters>& LaunchParametersWaiting() const { return launchParameters; }
+    // Starts and restarts asked for and not ended; the page must not die before they have.
+    int PendingStarts() const { return startsAsked; }
+    // Ends once no start or restart is asked for or running (the app's stop path awaits it).
+    QCoro::Task<> WaitForStarts() { return starts.drained(); }
     QVariant FooterDialogInfo() const { return footerDialogInfo; }
 
     void SetLaunchParameters(std::optional<LaunchParameters> newLaunchParameters,
@@ -139,6 +144,7 @@ private:
     std::optional<LaunchParameters> launchParameters;
     Platform::ExecutionState executionState = Platform::ExecutionState::NotRunning;
     Platform::AsyncGate startGate;
+    Platform::WorkCounter starts;
     // Starts asked for and not ended, the one running included.
     int startsAsked = 0;
     // The server-unavailable report put the app offline; a "connection back" report restarts.
