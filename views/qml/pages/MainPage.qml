@@ -103,6 +103,11 @@ MainPageBase {
         }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: Skin.colors["Color_Background"]
+    }
+
     Item {
         id: mainGrid
         objectName: "mainGrid"
@@ -118,6 +123,8 @@ MainPageBase {
             anchors.leftMargin: mainPage.paneWidth
             anchors.right: parent.right
             anchors.top: parent.top
+            // Below the drawer's button when there is no rail to hold it.
+            anchors.topMargin: mainPage.displayMode === "Overlay" ? 48 : 0
             anchors.bottom: footerAreaButton.visible ? footerAreaButton.top : webViewContainer.top
             clip: true
             Component.onCompleted: mainPage.frame.stackView = frameStack
