@@ -370,6 +370,7 @@ private Q_SLOTS:
         QTRY_VERIFY(host->IsOpen());
         QCOMPARE(host->Buttons(), QStringList{QStringLiteral("OK")});
         host->finish(0, QString());
+        QTRY_COMPARE(host->Pending(), 0);
     }
 
     void layout_data()
