@@ -66,8 +66,9 @@ public:
     void answerSession(int status)
     {
         HttpTestRoute route;
-        route.body = status == 200 ? fixture("session.json")
-                                   : QByteArray(R"({"description":"busy","erroraction":"","errorno":3,"type":"error"})");
+        route.body = status == 200
+            ? fixture("session.json")
+            : QByteArray(R"({"description":"busy","erroraction":"","errorno":3,"type":"error"})");
         catalogue.answer(QStringLiteral("/3.0/session/new"), route);
     }
 

@@ -219,8 +219,9 @@ private Q_SLOTS:
         QCOMPARE(mode(), expected);
         QCOMPARE(page()->NetworkEntriesEnabled(), expected == AppWorkingMode::ONLINE);
         QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
-        QVERIFY(restarts == 0 || m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible()
-                == (expected != AppWorkingMode::ONLINE));
+        QVERIFY(restarts == 0
+                || m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible()
+                    == (expected != AppWorkingMode::ONLINE));
     }
 
     // Two "connection back" reports in a burst: the second waits for the first and finds the
@@ -273,7 +274,8 @@ private Q_SLOTS:
     void serverUnavailableDuringAStartDoesNothing()
     {
         QVERIFY(open(1280, 800));
-        auto restart = page()->StartCorvane(Common::AppStartTrigger::INTERNET, true, QString(), QString(), std::nullopt);
+        auto restart = page()->StartCorvane(Common::AppStartTrigger::INTERNET, true, QString(), QString(),
+                                            std::nullopt);
         page()->Connector_OnServerUnavailable();
         QVERIFY(QCoro::waitFor(std::move(restart)));
         QCOMPARE(mode(), AppWorkingMode::ONLINE);
@@ -514,7 +516,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/main-%1-%2.png").arg(skin.toLower(), phone ? QStringLiteral("mobile") : QString::number(width));
+        const QString path = folder
+            + QStringLiteral("/main-%1-%2.png")
+                  .arg(skin.toLower(), phone ? QStringLiteral("mobile") : QString::number(width));
         QCOMPARE(m_harness->savePng(path), path);
     }
 };

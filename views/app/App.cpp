@@ -19,8 +19,8 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/app/QuickWindowState.h"
 #include "views/app/SettingsInitializer.h"
-#include "views/shell/MainPage.h"
 #include "views/module/ViewsModule.h"
+#include "views/shell/MainPage.h"
 #include "views/skin/Skin.h"
 
 #include <QCoreApplication>
@@ -114,10 +114,7 @@ QCoro::Task<> App::OnActivated(ExecutionState previousExecutionState)
 
 MainPage* App::MainPageView() const { return m_mainPage.data(); }
 
-ViewModel::CorvaneViewModel* App::ViewModelRoot() const
-{
-    return m_mainPage ? m_mainPage->ViewModelRoot() : nullptr;
-}
+ViewModel::CorvaneViewModel* App::ViewModelRoot() const { return m_mainPage ? m_mainPage->ViewModelRoot() : nullptr; }
 
 std::optional<LaunchParameters> App::TakeLaunchParameters()
 {

@@ -80,10 +80,7 @@ void BrowsePageFrame::InitializeRulesDueToDeviceType()
     Q_EMIT rulesChanged();
 }
 
-BrowsePageFrame::Item BrowsePageFrame::ItemFrom(const QVariant& value)
-{
-    return value.value<Item>();
-}
+BrowsePageFrame::Item BrowsePageFrame::ItemFrom(const QVariant& value) { return value.value<Item>(); }
 
 void BrowsePageFrame::LogCatch(const QString& handler, std::exception_ptr failure) const
 {

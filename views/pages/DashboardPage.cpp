@@ -127,8 +127,8 @@ void DashboardPage::localItemsGrigView_SelectionChanged(const QVariant& value)
     if (item->navigationURL == u"local_recordings")
         NavigateFrame(QStringLiteral("RecordPage"), tuple);
     else if (item->navigationURL == u"local_sign_in")
-        NavigateFrame(Common::LocalSettings::IsSignedin() ? QStringLiteral("ProfilePage") : QStringLiteral("SigninPage"),
-                      tuple);
+        NavigateFrame(
+            Common::LocalSettings::IsSignedin() ? QStringLiteral("ProfilePage") : QStringLiteral("SigninPage"), tuple);
 }
 
 void DashboardPage::offlineModeButton_Click()

@@ -28,8 +28,8 @@ QCoro::Task<int> DialogHost::ShowMessage(QString title, QString text, QStringLis
 QCoro::Task<int> DialogHost::ShowCommands(QString title, QString text, QStringList buttons, int defaultIndex,
                                           int cancelIndex)
 {
-    const Shown shown = co_await Show(std::move(title), std::move(text), std::move(buttons), defaultIndex,
-                                      cancelIndex, Input::None);
+    const Shown shown = co_await Show(std::move(title), std::move(text), std::move(buttons), defaultIndex, cancelIndex,
+                                      Input::None);
     co_return shown.button;
 }
 

@@ -38,8 +38,8 @@ bool Frame::Navigate(const QString& pageName, const QVariant& parameter)
     Q_EMIT pageRequested(*found);
     auto* page = qobject_cast<BrowsePageFrame*>(stack->property("currentItem").value<QObject*>());
     if (!page) {
-        Common::Logs::ImprovedLogger::Instance().AddToLog(Common::Logs::ImprovedLogMessage(
-            QStringLiteral("The page did not load: ") + pageName, found->toString()));
+        Common::Logs::ImprovedLogger::Instance().AddToLog(
+            Common::Logs::ImprovedLogMessage(QStringLiteral("The page did not load: ") + pageName, found->toString()));
         current = nullptr;
         currentName.clear();
         Q_EMIT currentPageChanged();

@@ -72,17 +72,19 @@ MainPage::MainPage(QQuickItem* parent)
         [self](bool active) -> QCoro::Task<> {
             Platform::runOnUi([self, active] {
                 if (self)
-                    self->RunHandler(QStringLiteral("Connector_OnInternetStatusWasChanged"),
-                                     [page = self.data(), active] { return page->Connector_OnInternetStatusWasChanged(active); });
+                    self->RunHandler(
+                        QStringLiteral("Connector_OnInternetStatusWasChanged"),
+                        [page = self.data(), active] { return page->Connector_OnInternetStatusWasChanged(active); });
             });
             co_return;
         });
-    rediscoverySubscription =
-        ViewModel::ConnectorSubscription::OnConnectorFoundTheRediscoveryCommand([self]() -> QCoro::Task<> {
+    rediscoverySubscription = ViewModel::ConnectorSubscription::OnConnectorFoundTheRediscoveryCommand(
+        [self]() -> QCoro::Task<> {
             Platform::runOnUi([self] {
                 if (self)
-                    self->RunHandler(QStringLiteral("Connector_OnConnectorFoundTheRediscoveryCommand"),
-                                     [page = self.data()] { return page->Connector_OnConnectorFoundTheRediscoveryCommand(); });
+                    self->RunHandler(
+                        QStringLiteral("Connector_OnConnectorFoundTheRediscoveryCommand"),
+                        [page = self.data()] { return page->Connector_OnConnectorFoundTheRediscoveryCommand(); });
             });
             co_return;
         });
@@ -236,7 +238,8 @@ QCoro::Task<bool> MainPage::StartCorvaneInTurn(AppStartTrigger appStartTrigger, 
             if (frame->CurrentRegisteredName() != desired)
                 NavigateWithTuple(desired);
         } else {
-            co_await PromptMessage(QStringLiteral(""), Localization::GetString(QStringLiteral("error_wrongCredentials")));
+            co_await PromptMessage(QStringLiteral(""),
+                                   Localization::GetString(QStringLiteral("error_wrongCredentials")));
         }
     } else {
         const bool consumed = co_await ActivateLaunchParameters();
@@ -391,8 +394,8 @@ void MainPage::Connector_OnServerUnavailable()
 
 bool MainPage::NavigateWithTuple(const QString& pageName)
 {
-    return frame->Navigate(pageName, QVariant::fromValue(ViewModel::NavigationTuple{corvaneViewModel.get(), nullptr,
-                                                                                    QStringLiteral("")}));
+    return frame->Navigate(
+        pageName, QVariant::fromValue(ViewModel::NavigationTuple{corvaneViewModel.get(), nullptr, QStringLiteral("")}));
 }
 
 void MainPage::NavigateEntry(const QString& handler, const QString& pageName)
@@ -461,9 +464,9 @@ QCoro::Task<> MainPage::ShowWindowsLibraryError()
     const QStringList commands{Localization::GetString(QStringLiteral("error_FolderError_FixWindowsButton")),
                                Localization::GetString(QStringLiteral("error_FolderError_CustomFolderButton")),
                                Localization::GetString(QStringLiteral("error_FolderError_CancelButton"))};
-    const int chosen = co_await dialogs->ShowCommands(Localization::GetString(QStringLiteral("error_FolderError_Title")),
-                                                      Localization::GetString(QStringLiteral("error_FolderError_Message")),
-                                                      commands, 0, 2);
+    const int chosen = co_await dialogs->ShowCommands(
+        Localization::GetString(QStringLiteral("error_FolderError_Title")),
+        Localization::GetString(QStringLiteral("error_FolderError_Message")), commands, 0, 2);
     CommandInvokedHandler(chosen);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/requests/ICorvaneClient.h"
+#include "platform/app/ExecutionState.h"
 #include "platform/async/AsyncGate.h"
 #include "platform/async/WorkCounter.h"
 #include "viewmodel/ConnectorSubscription.h"
-#include "platform/app/ExecutionState.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/app/LaunchParameters.h"
 #include "views/shell/DialogHost.h"
