@@ -3,6 +3,7 @@
 #include "types/Base/BroadcastAnswer.h"
 
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,10 @@ class CorvaneViewModel;
 // (none for pages that load their own) and the page kind ("Play", "Episode", "Radio",
 // "Podcast", or empty).
 struct NavigationTuple {
+    Q_GADGET
+    Q_PROPERTY(QString pageKind MEMBER pageKind)
+
+public:
     CorvaneViewModel* viewModel = nullptr;
     std::shared_ptr<Types::Base::BroadcastAnswer> answer;
     QString pageKind;

@@ -107,12 +107,13 @@ private Q_SLOTS:
 
         const QImage image(picture);
         QCOMPARE(image.size(), QSize(1024, 720));
-        // An empty frame: one colour over the whole window, and not the black of a window never drawn.
-        const QRgb background = image.pixel(0, 0);
-        QVERIFY(background != qRgb(0, 0, 0));
-        for (int y = 0; y < image.height(); y += 37)
-            for (int x = 0; x < image.width(); x += 41)
-                QCOMPARE(image.pixel(x, y), background);
+        // The main page drawn: the menu's sidebar beside the content, not the black of a window
+        // never drawn.
+        const QRgb sidebar = image.pixel(135, 700);
+        const QRgb content = image.pixel(700, 700);
+        QVERIFY(sidebar != qRgb(0, 0, 0));
+        QVERIFY(content != qRgb(0, 0, 0));
+        QVERIFY(sidebar != content);
 
         QCOMPARE(::kill(static_cast<pid_t>(app.pid), SIGTERM), 0);
         QVERIFY(app.process.waitForFinished(30000));

@@ -1,3 +1,5 @@
+#include "api/requests/Connector.h"
+#include "common/HouseKeeper.h"
 #include "common/files/FolderWorker.h"
 #include "common/files/TemporaryRecording.h"
 #include "common/log/ImprovedLogger.h"
@@ -17,6 +19,7 @@
 #include "viewmodel/modules/downloader/EpisodeDownloader.h"
 #include "viewmodel/modules/recorder/RadioRecorder.h"
 #include "views/app/App.h"
+#include "views/shell/MainPage.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -95,6 +98,11 @@ class TestQuitDuringActivity : public QObject {
         ViewModel::CorvaneViewModel* root = running.app->ViewModelRoot();
         if (!root)
             return false;
+        // The main page's own start (offline: these peers answer no session) ends first; the
+        // case then sets the session it needs, in the mode it had before any start.
+        QCoro::waitFor(running.app->MainPageView()->WaitForStarts());
+        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
+        Api::Requests::Connector::SetFreezeStateForRegularRequests(false);
         root->SessionController()->CopyGeoData(m_peers.session.GeoData());
         root->SessionController()->CopyDiscoveredServersData(m_peers.session.DiscoveredServers());
         root->SessionController()->CopySessionData(m_peers.session.SessionData());

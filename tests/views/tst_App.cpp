@@ -1,3 +1,4 @@
+#include "api/requests/Connector.h"
 #include "api/requests/Core.h"
 #include "common/HouseKeeper.h"
 #include "common/files/FolderWorker.h"
@@ -15,6 +16,7 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/app/App.h"
 #include "views/app/QuickWindowState.h"
+#include "views/shell/MainPage.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -79,6 +81,13 @@ struct Fixture {
         app = std::make_unique<App>(options);
     }
 
+    // The main page's start ends before the window and the page go, as the stop path has it.
+    ~Fixture()
+    {
+        if (app)
+            QCoro::waitFor(App::WaitForWork(app.get()));
+    }
+
     LaunchActivatedEventArgs firstLaunch() const
     {
         LaunchActivatedEventArgs e;
@@ -93,6 +102,13 @@ class TestApp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The main page starts a session when its window opens: without a connection it goes
+    // offline at once and sends nothing.
+    void initTestCase()
+    {
+        Api::Requests::Connector::SetInternetProbe([] { return false; });
+    }
+
     // The stop step ends what the view models run; before the window (and so before the view
     // models) it has nothing to do, and an app that is gone is no failure.
     void theStopStepEndsWhatRuns()
@@ -103,8 +119,9 @@ private Q_SLOTS:
         QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
         ViewModel::CorvaneViewModel* root = fixture.app->ViewModelRoot();
         QVERIFY(root);
-        QVERIFY(!root->IsStarted());
-        QCoro::waitFor(root->ActivateModules(Common::AppStartTrigger::DEFAULT));
+        // The main page activates the modules as its start (offline here: no connection).
+        QTRY_VERIFY(fixture.app->MainPageView()->Started());
+        QVERIFY(root->IsStarted());
         auto file = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
         file->file->placeType = QStringLiteral("radio");
         file->file->fileUID = QStringLiteral("a.mp3");
@@ -227,8 +244,10 @@ private Q_SLOTS:
         later.PreviousExecutionState = ExecutionState::Running;
         QCoro::waitFor(fixture.app->OnLaunched(later));
         QVERIFY(fixture.app->IsLaunched());
-        QVERIFY(fixture.app->LaunchParametersWaiting().has_value());
-        QCOMPARE(fixture.app->LaunchParametersWaiting()->TileId, QStringLiteral("5"));
+        // Handed to the main page, which waits for an online start to open the item.
+        QVERIFY(!fixture.app->LaunchParametersWaiting().has_value());
+        QVERIFY(fixture.app->MainPageView()->LaunchParametersWaiting().has_value());
+        QCOMPARE(fixture.app->MainPageView()->LaunchParametersWaiting()->TileId, QStringLiteral("5"));
         const QString log = currentLog();
         QVERIFY2(log.contains(QStringLiteral("Application started after Running")), qPrintable(log));
         QCOMPARE(log.count(QStringLiteral("Main window opened")), 0); // the window was opened before the log

@@ -51,6 +51,9 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     if (!fixture(fixtures, QStringLiteral("clientinfo.json"), &route.body, error))
         return false;
     m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/dialog/clientinfo"), route);
+    if (!fixture(fixtures, QStringLiteral("dashboard.json"), &route.body, error))
+        return false;
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/dashboard/start"), route);
 
     if (!Corvane::Tests::IcecastServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox or lame is not installed");

@@ -20,6 +20,7 @@
 #include "views/app/QuickWindowState.h"
 #include "views/app/SettingsInitializer.h"
 #include "views/module/ViewsModule.h"
+#include "views/shell/MainPage.h"
 #include "views/skin/Skin.h"
 
 #include <QCoreApplication>
@@ -74,7 +75,6 @@ App::App(Options options, QObject* parent)
 App::~App()
 {
     m_visibilitySubscription = {};
-    m_viewModel.reset();
     m_windowState.reset();
     m_engine.reset();
 }
@@ -111,6 +111,10 @@ QCoro::Task<> App::OnActivated(ExecutionState previousExecutionState)
         recoverFromFailedStart(QStringLiteral("activation"), std::current_exception());
     }
 }
+
+MainPage* App::MainPageView() const { return m_mainPage.data(); }
+
+ViewModel::CorvaneViewModel* App::ViewModelRoot() const { return m_mainPage ? m_mainPage->ViewModelRoot() : nullptr; }
 
 std::optional<LaunchParameters> App::TakeLaunchParameters()
 {
@@ -268,6 +272,21 @@ void App::SetLaunchParameters(std::optional<LaunchParameters> launchParameters, 
     log(QStringLiteral("Launch parameters waiting for the main page: ") + describe(*launchParameters));
     m_launchParameters = std::move(launchParameters);
     Q_EMIT launchParametersChanged();
+    handOverLaunchParameters();
+}
+
+void App::handOverLaunchParameters()
+{
+    if (!m_mainPage || !m_launchParameters)
+        return;
+    m_mainPage->SetLaunchParameters(TakeLaunchParameters(), m_launchExecutionState);
+    if (m_mainPage->Started())
+        Platform::fireAndForget(
+            [page = m_mainPage]() -> QCoro::Task<> {
+                if (page)
+                    co_await page->ActivateLaunchParameters();
+            },
+            QStringLiteral("Opening the item of a later launch"));
 }
 
 void App::openWindow()
@@ -285,10 +304,14 @@ void App::openWindow()
     m_window = window;
     m_windowState = std::make_unique<QuickWindowState>(window);
     m_visibilitySubscription = m_windowState->SubscribeVisibilityChanged([this] { onVisibilityChanged(); });
-    // Made once the window has loaded and kept for the process; it starts no session.
-    if (!m_viewModel)
-        m_viewModel = std::make_unique<ViewModel::CorvaneViewModel>();
     log(QStringLiteral("Main window opened"));
+    // The main page makes the view models and starts the session, with the tile's parameters
+    // of this launch.
+    m_mainPage = window->findChild<MainPage*>();
+    if (m_mainPage) {
+        handOverLaunchParameters();
+        m_mainPage->mainPage_Loaded();
+    }
 }
 
 void App::raiseWindow()
@@ -312,14 +335,17 @@ QCoro::Task<> App::WaitForWork(QPointer<App> app)
     }
     if (app)
         co_await app->m_backgroundWork.drained();
+    // The session start of the main page (and a restart under way) ends before the page goes.
+    if (app && app->m_mainPage)
+        co_await app->m_mainPage->WaitForStarts();
 }
 
 QCoro::Task<> App::StopActivity(QPointer<App> app)
 {
-    if (!app || !app->m_viewModel)
+    if (!app || !app->ViewModelRoot())
         co_return;
     log(QStringLiteral("Stopping the recordings and downloads"));
-    co_await app->m_viewModel->StopActivity();
+    co_await app->ViewModelRoot()->StopActivity();
 }
 
 QString App::ReadLogSafe(const QString& destinationFolder, const QString& logFile)

@@ -30,6 +30,7 @@ class SleepWatcher;
 
 namespace Corvane::Views {
 
+class MainPage;
 class QuickWindowState;
 
 // The application object: lives for the process, opens the main window at the first
@@ -75,10 +76,14 @@ public:
     QQuickWindow* MainWindow() const { return m_window; }
     // The main window as the view models see it; null until it exists.
     QuickWindowState* WindowState() const { return m_windowState.get(); }
-    // The root of the view models, made once the main window has loaded; null until then.
-    ViewModel::CorvaneViewModel* ViewModelRoot() const { return m_viewModel.get(); }
+    // The main page of the window; null until the window has loaded.
+    MainPage* MainPageView() const;
+    // The root of the view models, made by the main page once the window has loaded; null
+    // until then.
+    ViewModel::CorvaneViewModel* ViewModelRoot() const;
     bool IsLaunched() const { return appLaunched; }
-    // The tile parameters that wait for the main page (Running for a later start).
+    // The tile parameters that wait for the main page (Running for a later start); the main
+    // page takes them once it is there.
     const std::optional<LaunchParameters>& LaunchParametersWaiting() const { return m_launchParameters; }
     Platform::ExecutionState LaunchExecutionState() const { return m_launchExecutionState; }
     // What the main page calls when it takes the parameters.
@@ -119,6 +124,8 @@ private:
     // The window with what the failed step left; the failure goes to the log.
     void recoverFromFailedStart(const QString& step, std::exception_ptr failure);
     void SetLaunchParameters(std::optional<LaunchParameters> launchParameters, Platform::ExecutionState executionState);
+    // The waiting parameters go to the main page; a page that has started opens their item.
+    void handOverLaunchParameters();
     void openWindow();
     void raiseWindow();
 
@@ -130,7 +137,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<QuickWindowState> m_windowState;
-    std::unique_ptr<ViewModel::CorvaneViewModel> m_viewModel;
+    QPointer<MainPage> m_mainPage;
     Platform::EventSubscription m_visibilitySubscription;
     bool appLaunched = false;
     bool appSuspended = false;

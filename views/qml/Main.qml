@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Corvane.Views
 
-// The app's one window. The main page fills rootFrame; until it does the window is an empty
-// frame in the skin's colours. The application object shows it once the start-up is done.
+// The app's one window; the main page fills it. The application object shows it once the
+// start-up is done.
 ApplicationWindow {
     id: mainWindow
     objectName: "mainWindow"
@@ -24,5 +24,9 @@ ApplicationWindow {
         id: rootFrame
         objectName: "rootFrame"
         anchors.fill: parent
+
+        MainPage {
+            anchors.fill: parent
+        }
     }
 }

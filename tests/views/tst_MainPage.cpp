@@ -1,0 +1,528 @@
+#include "common/ActionLocker.h"
+#include "common/HouseKeeper.h"
+#include "common/settings/LocalSettings.h"
+#include "tests/helpers/TestMain.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/support/quick/QuickHarness.h"
+#include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/ShellPeers.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "views/module/ViewsModule.h"
+#include "views/pages/DashboardPage.h"
+#include "views/shell/AppState.h"
+#include "views/shell/DialogHost.h"
+#include "views/shell/MainPage.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Corvane;
+using Common::AppWorkingMode;
+using Common::HouseKeeper;
+using Tests::QuickHarness;
+using Views::DashboardPage;
+using Views::MainPage;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+static const Corvane::Tests::XvfbDisplay g_display;
+
+namespace {
+
+const QString kStationTile = QStringLiteral("Corvane Demo Radio");
+const QString kRadioLabelTile = QStringLiteral("Radio");
+
+// Depth first below the item, the item included.
+QQuickItem* findBelow(QQuickItem* from, const QString& name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = findBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
+
+} // namespace
+
+// The main page over a fake catalogue: the start paths, the connector's reports, the tile
+// launch, the dialogs, the layout by width and the dashboard's gestures.
+class TestMainPage : public QObject {
+    Q_OBJECT
+
+    Tests::ShellPeers m_peers;
+    std::unique_ptr<QuickHarness> m_harness;
+
+    MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
+    AppWorkingMode mode() const { return HouseKeeper::ApplicationWorkingMode.load(); }
+
+    // Opens the main page at the size; with start, runs its load to the end.
+    bool open(int width, int height, bool start = true)
+    {
+        m_harness = std::make_unique<QuickHarness>();
+        Views::ViewsModule::prepareEngine(m_harness->engine());
+        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), width, height)) {
+            qWarning() << m_harness->errorString();
+            return false;
+        }
+        if (!start)
+            return true;
+        page()->mainPage_Loaded();
+        return QTest::qWaitFor([this] { return page()->Started(); }, 15000);
+    }
+
+    QQuickItem* tile(const QString& text) const
+    {
+        for (QQuickItem* item : m_harness->findAll(QStringLiteral("dashboardTile"))) {
+            if (item->property("text").toString() == text)
+                return item;
+        }
+        return nullptr;
+    }
+
+    DashboardPage* dashboard() const { return qobject_cast<DashboardPage*>(page()->FrameView()->CurrentPage()); }
+
+    // An item of the dialog, once the dialog has finished opening (its enter transition moves
+    // the buttons).
+    QQuickItem* overlayItem(const QString& name) const
+    {
+        auto* dialog = page()->findChild<QObject*>(QStringLiteral("dialogView"));
+        if (!dialog || !dialog->property("opened").toBool())
+            return nullptr;
+        return findBelow(m_harness->view().contentItem(), name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Views::ViewsModule::registerTypes();
+        QVERIFY(m_peers.start());
+    }
+
+    void init()
+    {
+        Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
+        Common::LocalSettings::SetIsSignedin(false);
+        Common::ActionLocker::Instance().UnlockActions();
+        HouseKeeper::ApplicationWorkingMode = AppWorkingMode::UNKNOWN;
+        m_peers.prepare();
+    }
+
+    void cleanup()
+    {
+        // A restart the connector asked for during the case ends before the page goes.
+        if (m_harness && page())
+            QTRY_COMPARE_WITH_TIMEOUT(page()->PendingStarts(), 0, 15000);
+        m_harness.reset();
+        m_peers.end();
+    }
+
+    // Online: the network entries on, the client information asked for once, the dashboard
+    // filled with the server's groups and the local tiles, the message pane gone.
+    void startOnline()
+    {
+        QVERIFY(open(1280, 800));
+        QCOMPARE(mode(), AppWorkingMode::ONLINE);
+        QVERIFY(Views::AppState::Instance().Online());
+        QVERIFY(page()->NetworkEntriesEnabled());
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QTRY_VERIFY(tile(kStationTile));
+        QVERIFY(tile(QStringLiteral("Field Notes")));
+        QVERIFY(tile(QStringLiteral("Recordings")));
+        QVERIFY(!m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible());
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        QCOMPARE(page()->ViewModelRoot()->PaneShell()->DashboardItem()->IsItemActive(), true);
+    }
+
+    void startPaths_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<int>("sessionStatus");
+        QTest::addColumn<AppWorkingMode>("expected");
+        QTest::newRow("no connection: offline for internet problems, no session asked for")
+            << false << 200 << AppWorkingMode::OFFLINE_DUE_TO_INTERNET_PROBLEMS;
+        QTest::newRow("the servers fail: offline for server problems")
+            << true << 500 << AppWorkingMode::OFFLINE_DUE_TO_SERVER_PROBLEMS;
+    }
+    // Offline: the network entries off, the notice on the dashboard, the recordings tile
+    // alone, no client information.
+    void startPaths()
+    {
+        QFETCH(bool, connected);
+        QFETCH(int, sessionStatus);
+        QFETCH(AppWorkingMode, expected);
+        m_peers.setOnline(connected);
+        m_peers.answerSession(sessionStatus);
+        QVERIFY(open(1280, 800));
+        QCOMPARE(mode(), expected);
+        QVERIFY(!page()->NetworkEntriesEnabled());
+        QVERIFY(!m_harness->find(QStringLiteral("radioButton"))->isEnabled());
+        QVERIFY(m_harness->find(QStringLiteral("homeButton"))->isEnabled());
+        QVERIFY(m_harness->find(QStringLiteral("settingsButton"))->isEnabled());
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QVERIFY(m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible());
+        QTRY_VERIFY(tile(QStringLiteral("Recordings")));
+        QVERIFY(!tile(kStationTile));
+        QVERIFY(!page()->FooterDialogInfo().isValid());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")) > 0, connected);
+    }
+
+    // A rediscovery while online starts the session again without activating the modules a
+    // second time (the page view models stay the same objects).
+    void rediscoveryOnlineKeepsTheModules()
+    {
+        QVERIFY(open(1280, 800));
+        auto* dashboardModel = page()->ViewModelRoot()->NavigationController()->DashboardNavigation();
+        QVERIFY(dashboardModel);
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")), 1);
+        QCoro::waitFor(page()->Connector_OnConnectorFoundTheRediscoveryCommand());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")), 2);
+        QCOMPARE(mode(), AppWorkingMode::ONLINE);
+        QCOMPARE(page()->ViewModelRoot()->NavigationController()->DashboardNavigation(), dashboardModel);
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+    }
+
+    void connectorReports_data()
+    {
+        QTest::addColumn<bool>("startConnected");
+        QTest::addColumn<bool>("reportConnected");
+        QTest::addColumn<int>("restarts");
+        QTest::addColumn<AppWorkingMode>("expected");
+        QTest::newRow("offline for the internet, connection back: one restart, online")
+            << false << true << 1 << AppWorkingMode::ONLINE;
+        QTest::newRow("online, connection back: nothing") << true << true << 0 << AppWorkingMode::ONLINE;
+        QTest::newRow("online, connection lost: one restart, offline")
+            << true << false << 1 << AppWorkingMode::OFFLINE_DUE_TO_INTERNET_PROBLEMS;
+        QTest::newRow("offline for the internet, connection lost: nothing")
+            << false << false << 0 << AppWorkingMode::OFFLINE_DUE_TO_INTERNET_PROBLEMS;
+    }
+    void connectorReports()
+    {
+        QFETCH(bool, startConnected);
+        QFETCH(bool, reportConnected);
+        QFETCH(int, restarts);
+        QFETCH(AppWorkingMode, expected);
+        m_peers.setOnline(startConnected);
+        QVERIFY(open(1280, 800));
+        const int before = m_peers.requestsTo(QStringLiteral("session/new"));
+        m_peers.setOnline(reportConnected);
+        QCoro::waitFor(page()->Connector_OnInternetStatusWasChanged(reportConnected));
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")) - before, reportConnected ? restarts : 0);
+        QCOMPARE(mode(), expected);
+        QCOMPARE(page()->NetworkEntriesEnabled(), expected == AppWorkingMode::ONLINE);
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QVERIFY(restarts == 0
+                || m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible()
+                    == (expected != AppWorkingMode::ONLINE));
+    }
+
+    // Two "connection back" reports in a burst: the second waits for the first and finds the
+    // app online, so the session is started once.
+    void aBurstOfReportsRestartsOnce()
+    {
+        m_peers.setOnline(false);
+        QVERIFY(open(1280, 800));
+        m_peers.setOnline(true);
+        auto first = page()->Connector_OnInternetStatusWasChanged(true);
+        auto second = page()->Connector_OnInternetStatusWasChanged(true);
+        QCoro::waitFor(std::move(first));
+        QCoro::waitFor(std::move(second));
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")), 1);
+        QCOMPARE(mode(), AppWorkingMode::ONLINE);
+    }
+
+    // The server unavailable while online: offline for server problems with the notice, the
+    // view models (and what they play) untouched; the retry button or the next "connection
+    // back" report starts the session again.
+    void serverUnavailable_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("the notice's button retries") << true;
+        QTest::newRow("the next connection report retries") << false;
+    }
+    void serverUnavailable()
+    {
+        QFETCH(bool, byButton);
+        QVERIFY(open(1280, 800));
+        auto* root = page()->ViewModelRoot();
+        const int sessions = m_peers.requestsTo(QStringLiteral("session/new"));
+        page()->Connector_OnServerUnavailable();
+        QCOMPARE(mode(), AppWorkingMode::OFFLINE_DUE_TO_SERVER_PROBLEMS);
+        QVERIFY(!page()->NetworkEntriesEnabled());
+        QVERIFY(m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible());
+        QCOMPARE(page()->ViewModelRoot(), root);
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")), sessions);
+        if (byButton)
+            m_harness->mouseClick(centre(m_harness->find(QStringLiteral("offlineModeButton"))));
+        else
+            QCoro::waitFor(page()->Connector_OnInternetStatusWasChanged(true));
+        QTRY_COMPARE(mode(), AppWorkingMode::ONLINE);
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("session/new")), sessions + 1);
+        QVERIFY(page()->NetworkEntriesEnabled());
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("offlineModeGrid"))->isVisible());
+    }
+
+    // While a start runs, the report leaves the mode to the start.
+    void serverUnavailableDuringAStartDoesNothing()
+    {
+        QVERIFY(open(1280, 800));
+        auto restart = page()->StartCorvane(Common::AppStartTrigger::INTERNET, true, QString(), QString(),
+                                            std::nullopt);
+        page()->Connector_OnServerUnavailable();
+        QVERIFY(QCoro::waitFor(std::move(restart)));
+        QCOMPARE(mode(), AppWorkingMode::ONLINE);
+        QVERIFY(page()->NetworkEntriesEnabled());
+    }
+
+    void launchFromTile_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("online: the station is asked for once, the dashboard stays for a gone one") << true;
+        QTest::newRow("offline: nothing is asked for, the parameters wait") << false;
+    }
+    void launchFromTile()
+    {
+        QFETCH(bool, connected);
+        m_peers.setOnline(connected);
+        QVERIFY(open(1280, 800, false));
+        page()->SetLaunchParameters(Views::LaunchParameters{QStringLiteral("radio"), QStringLiteral("gone-station-42")},
+                                    Platform::ExecutionState::NotRunning);
+        page()->mainPage_Loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Started(), 15000);
+        int asked = 0;
+        for (const auto& request : m_peers.catalogue.requests())
+            asked += request.request.target.contains("gone-station-42") ? 1 : 0;
+        QCOMPARE(asked, connected ? 1 : 0);
+        QCOMPARE(page()->LaunchParametersWaiting().has_value(), !connected);
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+    }
+
+    // "OK" on an empty box answers the empty text, "Cancel" and Escape none; a second prompt
+    // waits until the first has closed; what is typed into the password box is not logged.
+    void prompts()
+    {
+        QVERIFY(open(1280, 800, false));
+        auto* host = page()->Dialogs();
+        auto first = page()->PromptInput(QStringLiteral("First"), QStringLiteral("Type"));
+        auto second = page()->PromptPasswordInput(QStringLiteral("Second"), QStringLiteral("Secret"));
+        QTRY_VERIFY(host->IsOpen());
+        QCOMPARE(host->Title(), QStringLiteral("First"));
+        QCOMPARE(host->Pending(), 2);
+        QCOMPARE(host->Buttons(), (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+        QCOMPARE(host->InputKind(), Views::DialogHost::Input::Text);
+        host->finish(0, QString());
+        const QString empty = QCoro::waitFor(std::move(first));
+        QVERIFY(!empty.isNull());
+        QVERIFY(empty.isEmpty());
+        QTRY_COMPARE(host->Title(), QStringLiteral("Second"));
+        QCOMPARE(host->InputKind(), Views::DialogHost::Input::Password);
+        host->finish(1, QStringLiteral("typed-before-cancel"));
+        QVERIFY(QCoro::waitFor(std::move(second)).isNull());
+        QCOMPARE(host->Pending(), 0);
+
+        // The keys of the shown dialog: Escape cancels, Enter takes what was typed.
+        auto escaped = page()->PromptInput(QStringLiteral("Third"), QString());
+        QQuickItem* box = nullptr;
+        QTRY_VERIFY((box = overlayItem(QStringLiteral("promptTextBox"))) && box->hasActiveFocus());
+        box->setProperty("text", QStringLiteral("not taken"));
+        QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!host->IsOpen());
+        QVERIFY(QCoro::waitFor(std::move(escaped)).isNull());
+
+        auto typed = page()->PromptPasswordInput(QStringLiteral("Fourth"), QString());
+        QTRY_VERIFY((box = overlayItem(QStringLiteral("promptPasswordBox"))) && box->hasActiveFocus());
+        box->setProperty("text", QStringLiteral("hunter2-secret"));
+        QTest::keyClick(&m_harness->view(), Qt::Key_Return);
+        QTRY_VERIFY(!host->IsOpen());
+        QCOMPARE(QCoro::waitFor(std::move(typed)), QStringLiteral("hunter2-secret"));
+        QVERIFY(!Tests::appLog().contains(QStringLiteral("hunter2")));
+    }
+
+    // The library error: Enter picks the fix command, which shows the help message; Escape
+    // picks the cancel command, which shows nothing.
+    void libraryErrorCommands()
+    {
+        QVERIFY(open(1280, 800, false));
+        auto* host = page()->Dialogs();
+        auto escaped = page()->ShowWindowsLibraryError();
+        QTRY_VERIFY(host->IsOpen());
+        QCOMPARE(host->DefaultButton(), 0);
+        QCOMPARE(host->CancelButton(), 2);
+        QCOMPARE(host->Buttons().size(), 3);
+        QTRY_VERIFY(overlayItem(QStringLiteral("dialogText")));
+        QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!host->IsOpen());
+        QCoro::waitFor(std::move(escaped));
+        QCOMPARE(host->Pending(), 0);
+
+        auto entered = page()->ShowWindowsLibraryError();
+        QTRY_VERIFY(host->IsOpen() && overlayItem(QStringLiteral("dialogText")));
+        QTest::keyClick(&m_harness->view(), Qt::Key_Return);
+        QTRY_VERIFY(host->Buttons().size() == 1);
+        QCoro::waitFor(std::move(entered));
+        // The help message follows.
+        QTRY_VERIFY(host->IsOpen());
+        QCOMPARE(host->Buttons(), QStringList{QStringLiteral("OK")});
+        host->finish(0, QString());
+        QTRY_COMPARE(host->Pending(), 0);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("displayMode");
+        QTest::addColumn<double>("pane");
+        QTest::addColumn<double>("footerMargin");
+        QTest::newRow("547.9: below the rail, the drawer") << 547.9 << false << "Overlay" << 0.0 << 0.0;
+        QTest::newRow("548: the rail over the content") << 548.0 << false << "CompactOverlay" << 48.0 << 48.0;
+        QTest::newRow("819: still the rail over the content") << 819.0 << false << "CompactOverlay" << 48.0 << 48.0;
+        QTest::newRow("820: the rail inline") << 820.0 << false << "CompactInline" << 48.0 << 48.0;
+        QTest::newRow("899: still the rail inline") << 899.0 << false << "CompactInline" << 48.0 << 48.0;
+        QTest::newRow("900: the open sidebar") << 900.0 << false << "Inline" << 270.0 << 270.0;
+        QTest::newRow("a phone: the drawer whatever the width") << 1280.0 << true << "Overlay" << 0.0 << 0.0;
+    }
+    void layout()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, phone);
+        QFETCH(QString, displayMode);
+        QFETCH(double, pane);
+        QFETCH(double, footerMargin);
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        QVERIFY(open(1280, 720, false));
+        m_harness->view().setResizeMode(QQuickView::SizeViewToRootObject);
+        page()->setWidth(width);
+        QTRY_COMPARE(page()->property("displayMode").toString(), displayMode);
+        QQuickItem* paneItem = m_harness->find(QStringLiteral("mainSplitViewPane"));
+        QCOMPARE(paneItem->isVisible() ? paneItem->width() : 0.0, pane);
+        QCOMPARE(m_harness->find(QStringLiteral("footerAreaButton"))->x(), footerMargin);
+        QCOMPARE(m_harness->find(QStringLiteral("frameStack"))->x(), pane);
+        QCOMPARE(page()->PaneOverlay(), displayMode.contains(u"Overlay"));
+        QCOMPARE(m_harness->find(QStringLiteral("footerAreaButton"))->height(), 86.0);
+        for (const char* named : {"RootGrid", "coverImagePanel", "videoContainer", "vellumbarControl",
+                                  "webViewContainer", "blockGrid", "informalRing", "informalText"})
+            QVERIFY2(m_harness->find(QLatin1String(named)), named);
+        // The hamburger opens the sidebar inline and widens the footer's margin with it.
+        if (displayMode == u"CompactInline") {
+            m_harness->mouseClick(centre(m_harness->find(QStringLiteral("NavigationMenu_HomeButton"))));
+            QTRY_COMPARE(paneItem->width(), 270.0);
+            QCOMPARE(m_harness->find(QStringLiteral("footerAreaButton"))->x(), 270.0);
+        }
+    }
+
+    // The dashboard's gestures on the demo's tiles.
+    void gestures()
+    {
+        QVERIFY(open(1280, 800));
+        // Stand-ins for the pages a tile opens.
+        page()->FrameView()->RegisterPage(QStringLiteral("RadioPage"),
+                                          Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        QTRY_VERIFY(tile(kStationTile) && tile(kRadioLabelTile));
+        QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
+        QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
+        QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
+
+        // A double tap plays the station and opens nothing.
+        const QPointF station = centre(tile(kStationTile));
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QTRY_COMPARE(plays.size(), 1);
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+
+        // A tap on the play area opens nothing; a tap elsewhere opens the page after the wait.
+        const QRectF label = QuickHarness::sceneRect(findBelow(tile(kRadioLabelTile), QStringLiteral("playPauseArea")));
+        m_harness->mouseClick(label.center());
+        m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))) + QPointF(0, 0));
+        // The recordings tile is local: it opens at once (its page is not built here).
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
+        QCOMPARE(plays.size(), 1);
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
+    void contextGestures()
+    {
+        QVERIFY(open(1280, 800));
+        QTRY_VERIFY(tile(kStationTile));
+        QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
+        QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
+        QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
+        const QPointF station = centre(tile(kStationTile));
+
+        // The right button: one menu at the point.
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, station.toPoint());
+        QTRY_COMPARE(menus.size(), 1);
+        QCOMPARE(menus.at(0).at(1).toPointF(), station);
+
+        // A touch hold: one menu, at its end.
+        auto* hold = tile(kStationTile)->findChild<QObject*>(QStringLiteral("tileHold"));
+        QVERIFY(hold);
+        QTest::touchEvent(&m_harness->view(), const_cast<QPointingDevice*>(m_harness->touchDevice()))
+            .press(0, station.toPoint());
+        QTRY_VERIFY(hold->property("holding").toBool());
+        QTest::touchEvent(&m_harness->view(), const_cast<QPointingDevice*>(m_harness->touchDevice()))
+            .release(0, station.toPoint());
+        QTRY_COMPARE(menus.size(), 2);
+
+        // A mouse held long shows none.
+        auto* tap = tile(kStationTile)->findChild<QObject*>(QStringLiteral("tileTap"));
+        QTest::mousePress(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QTRY_VERIFY(tap->property("timeHeld").toReal() > 1.0);
+        QTest::mouseRelease(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QCOMPARE(menus.size(), 2);
+
+        // While the lock is taken, gestures do nothing.
+        Common::ActionLocker::Instance().LockActions();
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, station.toPoint());
+        const int played = plays.size();
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QCOMPARE(plays.size(), played);
+        QCOMPARE(menus.size(), 2);
+        Common::ActionLocker::Instance().UnlockActions();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("phone");
+        for (const char* skin : {"Light", "Dark", "Tessaro"}) {
+            for (int width : {1280, 700, 400})
+                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width << false;
+            QTest::addRow("%s MOBILE", skin) << QString::fromLatin1(skin) << 400 << true;
+        }
+    }
+    // The filled dashboard in the main page, kept as pictures ("shell" beside the program).
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, width);
+        QFETCH(bool, phone);
+        Common::LocalSettings::SetAppThemeStyle(skin);
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        QVERIFY(open(width, 800));
+        QTRY_VERIFY(tile(kStationTile));
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder
+            + QStringLiteral("/main-%1-%2.png")
+                  .arg(skin.toLower(), phone ? QStringLiteral("mobile") : QString::number(width));
+        QCOMPARE(m_harness->savePng(path), path);
+    }
+};
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestMainPage)
+
+#include "tst_MainPage.moc"

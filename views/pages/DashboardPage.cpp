@@ -1,0 +1,153 @@
+#include "views/pages/DashboardPage.h"
+
+#include "api/requests/Core.h"
+#include "api/requests/ICorvaneClient.h"
+#include "common/HouseKeeper.h"
+#include "common/settings/LocalSettings.h"
+#include "platform/async/FireAndForget.h"
+#include "types/Base/BroadcastLabelItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
+#include "types/Radio/BroadcastRadioListItem.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/DashboardNavigationViewModel.h"
+#include "viewmodel/NavigationTuple.h"
+#include "viewmodel/ports/FrameHost.h"
+#include "views/pages/ActionLockGuard.h"
+
+#include <QPointer>
+
+namespace Corvane::Views {
+
+using Common::ActivePageName;
+using Common::AppWorkingMode;
+
+DashboardPage::DashboardPage(QQuickItem* parent) : BrowsePageFrame(parent) {}
+
+DashboardPage::~DashboardPage() = default;
+
+ViewModel::DashboardNavigationViewModel* DashboardPage::Dashboard() const
+{
+    auto* vm = viewModel();
+    if (!vm || !vm->NavigationController())
+        return nullptr;
+    return dynamic_cast<ViewModel::DashboardNavigationViewModel*>(vm->NavigationController()->DashboardNavigation());
+}
+
+void DashboardPage::Arrived()
+{
+    auto* vm = viewModel();
+    if (auto* dashboard = Dashboard()) {
+        dashboard->NullableSource();
+        if (!vm->PaneShell()->DashboardItem()->IsItemActive()) {
+            vm->PaneShell()->DeactivateAll();
+            vm->PaneShell()->DashboardItem()->SetIsItemActive(true);
+        }
+    }
+}
+
+QCoro::Task<> DashboardPage::Load()
+{
+    QPointer<DashboardPage> self(this);
+    const unsigned arrival = Arrival();
+    try {
+        auto* vm = viewModel();
+        if (!vm)
+            co_return;
+        vm->ActivePage()->SetActivePage(ActivePageName::DASHBOARD);
+        vm->SizeController()->SetPage(this);
+        if (auto* dashboard = Dashboard())
+            co_await dashboard->LoadDashboardPage();
+        if (!self || !StillShown(arrival))
+            co_return;
+        if (auto* status = vm->NavigationController()->StatusUpdater())
+            status->UpdatePageContentFromHistoryList(ActivePageName::DASHBOARD);
+        if (Common::HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)
+            SetDahsboardDialog();
+    } catch (...) {
+        if (self)
+            LogCatch(QStringLiteral("dashboardPage_Loaded"), std::current_exception());
+    }
+}
+
+void DashboardPage::Leaving()
+{
+    if (auto* vm = viewModel())
+        vm->SizeController()->SetPage(nullptr);
+}
+
+void DashboardPage::SetDahsboardDialog()
+{
+    const auto& info = viewModel()->SessionController()->DialogInfo();
+    dashboardDialogInfo = info ? QVariant::fromValue(info) : QVariant();
+    Q_EMIT dashboardDialogInfoChanged();
+}
+
+void DashboardPage::NavigateFrame(const QString& pageName, const QVariant& parameter)
+{
+    if (auto* frame = viewModel()->FrameNavigator()->Frame())
+        frame->Navigate(pageName, parameter);
+}
+
+QCoro::Task<> DashboardPage::OpenItem(Item item)
+{
+    QPointer<DashboardPage> self(this);
+    const unsigned arrival = Arrival();
+    auto* dashboard = Dashboard();
+    if (!dashboard)
+        co_return;
+    const auto tuple = co_await dashboard->DashboardServerItemNavigation(std::move(item));
+    // A page left (or gone) while the server answered is not touched.
+    if (!self || !StillShown(arrival) || !tuple)
+        co_return;
+    static const QHash<QString, QString> pages{{QStringLiteral("Play"), QStringLiteral("SingleRadioPage")},
+                                               {QStringLiteral("Radio"), QStringLiteral("RadioPage")},
+                                               {QStringLiteral("Episode"), QStringLiteral("EpisodePage")},
+                                               {QStringLiteral("Podcast"), QStringLiteral("PodcastPage")}};
+    const QString page = pages.value(tuple->pageKind);
+    if (!page.isEmpty())
+        NavigateFrame(page, QVariant::fromValue(*tuple));
+}
+
+void DashboardPage::PlayItem(const Item& item)
+{
+    if (std::dynamic_pointer_cast<Types::Radio::BroadcastRadioListItem>(item)
+        || std::dynamic_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>(item))
+        Q_EMIT playRequested(QVariant::fromValue(item));
+}
+
+void DashboardPage::localItemsGrigView_SelectionChanged(const QVariant& value)
+{
+    const ActionLockGuard lock;
+    if (!lock.owns() || !viewModel())
+        return;
+    const Item item = ItemFrom(value);
+    if (!item)
+        return;
+    const auto tuple = QVariant::fromValue(ViewModel::NavigationTuple{viewModel(), nullptr, QStringLiteral("")});
+    if (item->navigationURL == u"local_recordings")
+        NavigateFrame(QStringLiteral("RecordPage"), tuple);
+    else if (item->navigationURL == u"local_sign_in")
+        NavigateFrame(
+            Common::LocalSettings::IsSignedin() ? QStringLiteral("ProfilePage") : QStringLiteral("SigninPage"), tuple);
+}
+
+void DashboardPage::offlineModeButton_Click()
+{
+    auto* client = Api::Core::CorvaneClient();
+    if (!client)
+        return;
+    QPointer<DashboardPage> self(this);
+    Platform::fireAndForget(
+        [client, self]() -> QCoro::Task<> {
+            try {
+                co_await client->StartCorvane(Common::AppStartTrigger::INTERNET, true, QString(), QString(),
+                                              std::nullopt);
+            } catch (...) {
+                if (self)
+                    self->LogCatch(QStringLiteral("offlineModeButton_Click"), std::current_exception());
+            }
+        },
+        QStringLiteral("DashboardPage : offlineModeButton_Click"));
+}
+
+} // namespace Corvane::Views
