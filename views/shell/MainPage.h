@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/requests/ICorvaneClient.h"
+#include "common/AppStates.h"
 #include "platform/app/ExecutionState.h"
 #include "platform/async/AsyncGate.h"
 #include "platform/async/WorkCounter.h"
