@@ -3,6 +3,7 @@
 #include "api/requests/Connector.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/core/DiagnosticLog.h"
+#include "viewmodel/modules/playback/PlayerComponent.h"
 
 #include <QScopeGuard>
 
@@ -61,6 +62,15 @@ QCoro::Task<> CorvaneViewModel::StopActivity()
     } catch (...) {
         failure = std::current_exception();
         Platform::diagnosticLog(QStringLiteral("Stopping the controllers failed"), Platform::exceptionText(failure));
+    }
+    // The player stops whether or not the controllers did.
+    try {
+        if (Modules::Playback::PlayerComponent* player = playbackController->Player())
+            co_await player->SwitchThePlayback(Common::PlaybackType::UNKNOWN, Common::PlaybackCommand::STOP, nullptr,
+                                               nullptr, nullptr);
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Stopping the player failed"),
+                                Platform::exceptionText(std::current_exception()));
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -197,12 +197,12 @@ QCoro::Task<bool> PlayerComponent::PlayRadioItem(Station singleStationView)
     try {
         SetTempStopPlaybackState();
         const QString streamUid = singleStationView && singleStationView->data && singleStationView->data->stream
-                                      ? singleStationView->data->stream->streamUID
-                                      : QString();
+            ? singleStationView->data->stream->streamUID
+            : QString();
         const Status tempStatus = SetTempPlayPlaybackState(streamUid, QStringLiteral(""), ControllerType::RADIO);
         co_await StopThePlayback();
-        const std::shared_ptr<StreamController> controller =
-            co_await controllersModule.GetStreamControllerForUsing(singleStationView, true, tempStatus);
+        const std::shared_ptr<StreamController> controller = co_await controllersModule.GetStreamControllerForUsing(
+            singleStationView, true, tempStatus);
         if (!controller || controller->Status() != ControllerState::STARTED)
             co_return false;
         controller->setIsPlayingController(true);
@@ -235,8 +235,8 @@ QCoro::Task<bool> PlayerComponent::PlayEpisodeItem(EpisodeData episodeDownloadDa
         co_await StopThePlayback();
         if (!episodeDownloadData)
             co_return false;
-        const std::shared_ptr<EpisodeController> controller =
-            controllersModule.GetEpisodeControllerForUsing(episodeDownloadData, true);
+        const std::shared_ptr<EpisodeController> controller = controllersModule.GetEpisodeControllerForUsing(
+            episodeDownloadData, true);
         if (!controller || controller->Status() != ControllerState::STARTED)
             co_return false;
         controller->setIsPlayingController(true);
@@ -265,15 +265,15 @@ QCoro::Task<bool> PlayerComponent::PlayLocalItem(LocalFileData singleFileEntity)
         if (!singleFileEntity || !singleFileEntity->file)
             co_return false;
         const auto file = singleFileEntity->file;
-        const std::shared_ptr<LocalController> controller =
-            controllersModule.GetLocalControllerForUsing(singleFileEntity, true);
+        const std::shared_ptr<LocalController> controller = controllersModule.GetLocalControllerForUsing(
+            singleFileEntity, true);
         if (!controller || controller->Status() != ControllerState::STARTED)
             co_return false;
         controller->setIsPlayingController(true);
         const Common::FolderWorker folderWorker;
         const QString folder = file->broadcastType == u"radio"
-                                   ? folderWorker.GetFolderForRecording(file->broadcastType, file->placeType)
-                                   : folderWorker.GetFolderForPodcastDownloading(file->broadcastType, file->placeType);
+            ? folderWorker.GetFolderForRecording(file->broadcastType, file->placeType)
+            : folderWorker.GetFolderForPodcastDownloading(file->broadcastType, file->placeType);
         if (folder.isEmpty())
             co_return false;
         SetAudioCategoryDueMediaType(file->mediaType);
@@ -432,8 +432,7 @@ PlayerComponent::Status PlayerComponent::SetTempPlayPlaybackState(const QString&
 }
 
 void PlayerComponent::UpdatePlaybackStateInDifferentThread(const QString& controllerId,
-                                                           Common::BroadcastType broadcastType,
-                                                           const QString& newState)
+                                                           Common::BroadcastType broadcastType, const QString& newState)
 {
     // The modules live for the process; the component may be replaced meanwhile.
     Session::SessionControllerModule* session = &sessionController;

@@ -180,8 +180,8 @@ private:
     void notify(const QString& propertyName, void (PlayerComponent::*signal)());
 
     // True once the item really plays.
-    QCoro::Task<bool> Play(Common::PlaybackType playbackType, Station singleStationView, EpisodeData episodeDownloadData,
-                           LocalFileData singleFileEntity);
+    QCoro::Task<bool> Play(Common::PlaybackType playbackType, Station singleStationView,
+                           EpisodeData episodeDownloadData, LocalFileData singleFileEntity);
     QCoro::Task<bool> PlayRadioItem(Station singleStationView);
     QCoro::Task<bool> PlayEpisodeItem(EpisodeData episodeDownloadData);
     QCoro::Task<bool> PlayLocalItem(LocalFileData singleFileEntity);

@@ -96,8 +96,8 @@ class TestPlayerComponent : public QObject {
     void switchTo(PlayerComponent& player, PlaybackType type, PlaybackCommand command,
                   PlayerComponent::Station station = nullptr, Episode episodeData = nullptr, LocalFile file = nullptr)
     {
-        Tests::awaitTask(player.SwitchThePlayback(type, command, std::move(station), std::move(episodeData),
-                                                  std::move(file)));
+        Tests::awaitTask(
+            player.SwitchThePlayback(type, command, std::move(station), std::move(episodeData), std::move(file)));
     }
 
     // The state reports the server received for an item, in order.
@@ -176,8 +176,8 @@ private Q_SLOTS:
             << PlaybackType::RADIO << PlaybackCommand::PLAY << "station" << ShadowPlayerState::PLAYING << 1 << Playing
             << QStringList{QStringLiteral("play")};
         QTest::newRow("an episode plays from its address and is reported")
-            << PlaybackType::EPISODE << PlaybackCommand::PLAY << "episode" << ShadowPlayerState::PLAYING << 1
-            << Playing << QStringList{QStringLiteral("play")};
+            << PlaybackType::EPISODE << PlaybackCommand::PLAY << "episode" << ShadowPlayerState::PLAYING << 1 << Playing
+            << QStringList{QStringLiteral("play")};
         QTest::newRow("a recorded song plays from its folder, unreported")
             << PlaybackType::LOCAL << PlaybackCommand::PLAY << "long.mp3" << ShadowPlayerState::PLAYING << 1 << Playing
             << QStringList();
@@ -207,8 +207,8 @@ private Q_SLOTS:
             << PlaybackType::LOCAL << PlaybackCommand::PLAY << "sub/song.mp3" << ShadowPlayerState::STOPPED << 0
             << Stopped << QStringList();
         QTest::newRow("a local link out of its folder is refused")
-            << PlaybackType::LOCAL << PlaybackCommand::PLAY << "link.mp3" << ShadowPlayerState::STOPPED << 0
-            << Stopped << QStringList();
+            << PlaybackType::LOCAL << PlaybackCommand::PLAY << "link.mp3" << ShadowPlayerState::STOPPED << 0 << Stopped
+            << QStringList();
         QTest::newRow("a missing local file is refused")
             << PlaybackType::LOCAL << PlaybackCommand::PLAY << "missing.mp3" << ShadowPlayerState::STOPPED << 0
             << Stopped << QStringList();
@@ -233,10 +233,10 @@ private Q_SLOTS:
             station = m_peers.station(itemId, item == u"station");
         } else if (item == u"episode" || item == u"file episode") {
             itemId = QStringLiteral("e1");
-            episodeData = episode(itemId, item == u"episode" ? m_episodes.url(QStringLiteral("/e1.mp3"))
-                                                             : QUrl::fromLocalFile(m_work.filePath(QStringLiteral(
-                                                                                       "episode.mp3")))
-                                                                   .toString());
+            episodeData = episode(itemId,
+                                  item == u"episode"
+                                      ? m_episodes.url(QStringLiteral("/e1.mp3"))
+                                      : QUrl::fromLocalFile(m_work.filePath(QStringLiteral("episode.mp3"))).toString());
         } else if (!item.isEmpty()) {
             file = recordedSong(item);
         }
@@ -320,8 +320,8 @@ private Q_SLOTS:
         const double none = -1;
         QTest::newRow("a stored 0 starts silent and muted") << "0" << none << 0.0 << "0" << true;
         QTest::newRow("a stored whole number is the volume") << "40" << none << 40.0 << "40" << false;
-        QTest::newRow("a stored text that is no number plays at full volume") << "loud" << none << 100.0 << "100"
-                                                                              << false;
+        QTest::newRow("a stored text that is no number plays at full volume")
+            << "loud" << none << 100.0 << "100" << false;
         QTest::newRow("a stored volume above 100 is clamped") << "250" << none << 100.0 << "100" << false;
         QTest::newRow("a stored negative volume is clamped to silence") << "-5" << none << 0.0 << "0" << true;
         QTest::newRow("a fraction is kept without it") << "100" << 55.7 << 55.7 << "55" << false;
