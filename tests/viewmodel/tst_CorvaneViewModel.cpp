@@ -302,7 +302,8 @@ private Q_SLOTS:
         const auto listed = vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("d.mp3")),
                                                                                    true);
         QStringList order;
-        const auto stopped = listed->OnControllerStopped.subscribe([&](auto*) { order << QStringLiteral("controller"); });
+        const auto stopped = listed->OnControllerStopped.subscribe(
+            [&](auto*) { order << QStringLiteral("controller"); });
         connect(player, &ViewModel::Modules::Playback::PlayerComponent::currentPlaybackStateChanged, this, [&] {
             if (player->CurrentPlaybackState() == Common::ShadowPlayerState::STOPPED)
                 order << (Connector::IsRegularRequestsFreezed() ? QStringLiteral("player") : QStringLiteral("late"));
