@@ -3,17 +3,21 @@
 #include "controller/stream/StreamController.h"
 #include "platform/core/Clock.h"
 #include "platform/media/PlayerKeeper.h"
+#include "platform/net/HttpClient.h"
 #include "tests/helpers/RecordingPlayerStates.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/TestCertificate.h"
 #include "viewmodel/modules/playback/PlayerComponent.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +156,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_controllers->ControllersList().isEmpty());
         // No listener left (or, after the last case, no station).
         QTRY_VERIFY_WITH_TIMEOUT(m_peers.listeners() <= 0, 20000);
+        // As an activation replaces it: a media end or failure still on its way finds it inactive.
+        if (m_player)
+            m_player->deactivate();
         m_player.reset();
         m_controllers.reset();
         Platform::Clock::setCurrent(nullptr);
@@ -426,6 +433,57 @@ private Q_SLOTS:
         QCOMPARE(second.count(), 1);
         QCOMPARE(second.at(0).at(0).value<MediaControls::Button>(), MediaControls::Button::Next);
         m_player = next;
+    }
+
+    // An https episode plays only against the CA file the client trusts; a failed one shows
+    // STOPPED, its controller goes and the controls say Stopped.
+    void anHttpsEpisodeIsVerified_data()
+    {
+        QTest::addColumn<bool>("rightCa");
+        QTest::newRow("the server's own CA plays") << true;
+        QTest::newRow("another CA fails and stops") << false;
+    }
+
+    void anHttpsEpisodeIsVerified()
+    {
+        QFETCH(bool, rightCa);
+        QTemporaryDir certificates;
+        Tests::TestCertificate server;
+        Tests::TestCertificate other;
+        QVERIFY(QDir(certificates.path()).mkpath(QStringLiteral("server")));
+        QVERIFY(QDir(certificates.path()).mkpath(QStringLiteral("other")));
+        QVERIFY(server.make(certificates.filePath(QStringLiteral("server")), QStringLiteral("IP:127.0.0.1")));
+        QVERIFY(other.make(certificates.filePath(QStringLiteral("other")), QStringLiteral("IP:127.0.0.1")));
+        Tests::HttpTestServer https;
+        QVERIFY(https.startTls(server.certificateFile, server.keyFile));
+        Tests::HttpTestRoute route;
+        route.headers = {{"Content-Type", "audio/mpeg"}};
+        route.body = Tests::AudioFixtures::readFile(m_work.filePath(QStringLiteral("episode.mp3")));
+        https.setPathRoute(QStringLiteral("/e2.mp3"), route);
+        // The catalogue's CA stays trusted, so the server reports still go out.
+        const Platform::HttpClientSettings before = Platform::HttpClient::defaultSettings();
+        const QString bundle = certificates.filePath(QStringLiteral("bundle.pem"));
+        QFile bundleFile(bundle);
+        QVERIFY(bundleFile.open(QIODevice::WriteOnly));
+        bundleFile.write(Tests::AudioFixtures::readFile(before.caFile) + '\n'
+                         + Tests::AudioFixtures::readFile(rightCa ? server.certificateFile : other.certificateFile));
+        bundleFile.close();
+        Platform::HttpClientSettings settings = before;
+        settings.caFile = bundle;
+        Platform::HttpClient::setDefaultSettings(settings);
+        const auto restore = qScopeGuard([&] { Platform::HttpClient::setDefaultSettings(before); });
+
+        switchTo(*m_player, PlaybackType::EPISODE, PlaybackCommand::PLAY, nullptr,
+                 episode(QStringLiteral("e2"), https.url(QStringLiteral("/e2.mp3"))));
+        if (rightCa) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_player->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 15000);
+            QCOMPARE(m_controllers->ControllersList().size(), 1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_controllers->ControllersList().isEmpty(), 15000);
+        QCOMPARE(m_player->CurrentPlaybackState(), ShadowPlayerState::STOPPED);
+        QTRY_COMPARE(m_player->Smtc().publishedStatus(), MediaControls::PlaybackStatus::Stopped);
+        QVERIFY(!m_states.statesOf(QStringLiteral("e2")).contains(ShadowPlayerState::PLAYING));
     }
 
     // The mount goes away while the station plays: the player shows STOPPED, the controller is
