@@ -89,6 +89,8 @@ class TestPlayerComponent : public QObject {
     QTemporaryDir m_work;
     QTemporaryDir m_outside;
     RecordingPlayerStates m_states;
+    // Outlives the case that installs it: the cleanup still reads the clock.
+    Platform::FixedClock m_clock;
     std::unique_ptr<ControllersOperationModule> m_controllers;
     std::shared_ptr<PlayerComponent> m_player;
 
@@ -124,6 +126,9 @@ class TestPlayerComponent : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // The http source reads the proxy settings; from a settings store on the private bus it
+        // would end the process with SIGTERM when that bus goes at the end.
+        qputenv("GSETTINGS_BACKEND", "memory");
         QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
         QVERIFY(m_bus.start());
         QString error;
@@ -380,7 +385,7 @@ private Q_SLOTS:
     // the last component, no earlier than 1.5 s on the platform clock after the end.
     void aLocalEndIsRaisedOnceAfterThreeActivations()
     {
-        Platform::FixedClock clock;
+        Platform::FixedClock& clock = m_clock;
         Platform::Clock::setCurrent(&clock);
         QList<std::shared_ptr<PlayerComponent>> components{m_player};
         for (int i = 0; i < 2; ++i) {
