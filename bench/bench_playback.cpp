@@ -135,16 +135,23 @@ struct Rig {
     std::shared_ptr<PlayerComponent> player;
     PlayerComponent::Station station;
 
-    bool start(QString* error)
+    // Skips the benchmark when the peers do not come up.
+    bool start(benchmark::State& state)
     {
+        Platform::MediaElements::initialise();
         Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")});
-        if (!peers.start(error))
+        QString error;
+        if (!peers.start(&error)) {
+            state.SkipWithError(qPrintable(error));
             return false;
+        }
         controllers = peers.controllers();
         player = std::make_shared<PlayerComponent>(peers.session, peers.request, *controllers, nullptr);
         station = peers.station(QStringLiteral("bench"));
         return true;
     }
+
+    QString url() const { return peers.icecast->streamUrl().toString(); }
 
     bool play()
     {
@@ -172,14 +179,10 @@ struct Rig {
 
 void BM_PlayFirstBuffer(benchmark::State& state)
 {
-    Platform::MediaElements::initialise();
     Rig rig;
-    QString error;
-    if (!rig.start(&error)) {
-        state.SkipWithError(qPrintable(error));
+    if (!rig.start(state))
         return;
-    }
-    const QString url = rig.peers.icecast->streamUrl().toString();
+    const QString url = rig.url();
     Platform::MediaPlayer& player = Platform::PlayerKeeper::Instance().Player();
     std::vector<double> ours;
     std::vector<double> bare;
@@ -228,14 +231,10 @@ BENCHMARK(BM_PlayFirstBuffer)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 
 void BM_SteadyCpu(benchmark::State& state)
 {
-    Platform::MediaElements::initialise();
     Rig rig;
-    QString error;
-    if (!rig.start(&error)) {
-        state.SkipWithError(qPrintable(error));
+    if (!rig.start(state))
         return;
-    }
-    const QString url = rig.peers.icecast->streamUrl().toString();
+    const QString url = rig.url();
     for (auto _ : state) {
         if (!rig.play()) {
             state.SkipWithError("the station did not play");

@@ -584,32 +584,29 @@ void PlayerComponent::SwitchRepeatOption()
 
 void PlayerComponent::SetCurrentMediaType(Common::MediaType value)
 {
-    currentMediaType = value;
-    notify(QStringLiteral("CurrentMediaType"), &PlayerComponent::currentMediaTypeChanged);
+    assign(currentMediaType, value, QStringLiteral("CurrentMediaType"), &PlayerComponent::currentMediaTypeChanged);
 }
 
 void PlayerComponent::SetNaturalDurationInSeconds(int value)
 {
-    naturalDurationInSeconds = value;
-    notify(QStringLiteral("NaturalDurationInSeconds"), &PlayerComponent::naturalDurationInSecondsChanged);
+    assign(naturalDurationInSeconds, value, QStringLiteral("NaturalDurationInSeconds"),
+           &PlayerComponent::naturalDurationInSecondsChanged);
 }
 
 void PlayerComponent::SetPosition(milliseconds value)
 {
-    position = value;
-    notify(QStringLiteral("Position"), &PlayerComponent::positionChanged);
+    assign(position, value, QStringLiteral("Position"), &PlayerComponent::positionChanged);
 }
 
 void PlayerComponent::SetDuration(milliseconds value)
 {
-    duration = value;
-    notify(QStringLiteral("Duration"), &PlayerComponent::durationChanged);
+    assign(duration, value, QStringLiteral("Duration"), &PlayerComponent::durationChanged);
 }
 
 void PlayerComponent::SetCurrentPlaybackState(ShadowPlayerState value)
 {
-    currentPlaybackState = value;
-    notify(QStringLiteral("CurrentPlaybackState"), &PlayerComponent::currentPlaybackStateChanged);
+    assign(currentPlaybackState, value, QStringLiteral("CurrentPlaybackState"),
+           &PlayerComponent::currentPlaybackStateChanged);
 }
 
 void PlayerComponent::SetVolume(double value)
@@ -625,20 +622,17 @@ void PlayerComponent::SetVolume(double value)
 
 void PlayerComponent::SetIsMuted(bool value)
 {
-    isMuted = value;
-    notify(QStringLiteral("IsMuted"), &PlayerComponent::isMutedChanged);
+    assign(isMuted, value, QStringLiteral("IsMuted"), &PlayerComponent::isMutedChanged);
 }
 
 void PlayerComponent::SetIsFullWindow(bool value)
 {
-    isFullWindow = value;
-    notify(QStringLiteral("IsFullWindow"), &PlayerComponent::isFullWindowChanged);
+    assign(isFullWindow, value, QStringLiteral("IsFullWindow"), &PlayerComponent::isFullWindowChanged);
 }
 
 void PlayerComponent::SetRepeatState(int value)
 {
-    repeatState = value;
-    notify(QStringLiteral("RepeatState"), &PlayerComponent::repeatStateChanged);
+    assign(repeatState, value, QStringLiteral("RepeatState"), &PlayerComponent::repeatStateChanged);
 }
 
 } // namespace Corvane::ViewModel::Modules::Playback

@@ -178,6 +178,12 @@ private:
     qint64 DurationMs() const { return duration.count(); }
     int CurrentPlaybackStateValue() const { return int(currentPlaybackState); }
     void notify(const QString& propertyName, void (PlayerComponent::*signal)());
+    // Stores and notifies, also without a change.
+    template <typename T> void assign(T& field, T value, const QString& propertyName, void (PlayerComponent::*signal)())
+    {
+        field = value;
+        notify(propertyName, signal);
+    }
 
     // True once the item really plays.
     QCoro::Task<bool> Play(Common::PlaybackType playbackType, Station singleStationView,
