@@ -1,8 +1,7 @@
 // The desktop's media controls on a private session bus, against bare QtDBus in the same run:
 // - media_key: a PlayPause call from another connection until its reply, which the bus sends
-//   once the worker's button handler has handed the press to the player (a recording player:
-//   the player component is not part of this build), against the same call to a bare adaptor
-//   with an empty slot.
+//   once the activation's worker has handed the press to the player component and the component
+//   has raised it, against the same call to a bare adaptor with an empty slot.
 // - metadata_update: UpdateSMTC of a station with a new song until a client receives the
 //   PropertiesChanged, against a bare signal of the same map sent by hand.
 // Ours and the baseline take turns call by call; ratio = bare / ours, per call, best of the runs.
@@ -10,12 +9,19 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/media/MediaControls.h"
-#include "tests/helpers/RecordingSmtcPlaybackTarget.h"
+#include "platform/media/PlayerKeeper.h"
 #include "tests/support/MprisListener.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/ActivePageModel.h"
+#include "viewmodel/FrameNavigatorViewModel.h"
+#include "viewmodel/NavigationControllerModule.h"
+#include "viewmodel/modules/controller/ControllersOperationModule.h"
 #include "viewmodel/modules/playback/CustomSmtcWorker.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/modules/request/RequestControllerModule.h"
+#include "viewmodel/modules/session/SessionControllerModule.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -33,6 +39,8 @@ using namespace Corvane;
 using Platform::MediaControls;
 using ViewModel::Modules::Playback::CustomSmtcInfo;
 using ViewModel::Modules::Playback::CustomSmtcWorker;
+using ViewModel::Modules::Playback::PlaybackControllerModule;
+using ViewModel::Modules::Playback::PlayerComponent;
 using ViewModel::Modules::Playback::SmtcCoverCache;
 using SteadyClock = std::chrono::steady_clock;
 
@@ -83,21 +91,31 @@ double secondsOfCall(QDBusConnection& client, const QDBusMessage& call)
 
 void BM_MediaKey(benchmark::State& state)
 {
-    MediaControls controls;
-    if (!controls.registerOnBus()) {
+    // The playback module as an activation leaves it: the player component with its controls on
+    // the bus, and the worker that takes the keys to it.
+    ViewModel::ActivePageModel page;
+    ViewModel::FrameNavigatorViewModel frame;
+    ViewModel::Modules::Session::SessionControllerModule session;
+    ViewModel::Modules::Request::RequestControllerModule request;
+    ViewModel::NavigationControllerModule navigation;
+    ViewModel::Modules::Controller::ControllersOperationModule controllers;
+    Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")});
+    PlaybackControllerModule module;
+    module.ActivateModule(page, session, request, controllers, frame, navigation);
+    if (module.Player()->Smtc().busName().isEmpty()) {
         state.SkipWithError("no bus");
         return;
     }
+    int pressed = 0;
+    QObject::connect(
+        module.Player(),
+        qOverload<MediaControls::Button, std::shared_ptr<CustomSmtcInfo>>(&PlayerComponent::OnSmtcButtonPressed),
+        [&pressed] { ++pressed; });
     QObject bare;
     new BarePlayerAdaptor(&bare);
     QDBusConnection::sessionBus().registerObject(BarePath, &bare);
     QDBusConnection::sessionBus().registerService(BareService);
 
-    QTemporaryDir cache;
-    SmtcCoverCache covers(cache.path(), Platform::HttpClient());
-    Platform::Event<const CustomSmtcWorker::ReplaceEvents&> replaceEvents;
-    Tests::RecordingSmtcPlaybackTarget player;
-    CustomSmtcWorker worker(controls, std::make_shared<CustomSmtcInfo>(), &replaceEvents, covers, &player);
     QDBusConnection client = clientConnection();
 
     double bestOurs = 1e9;
@@ -105,7 +123,7 @@ void BM_MediaKey(benchmark::State& state)
     const QDBusMessage oursCall = playPause(MediaControls::ServiceName, MediaControls::ObjectPath);
     const QDBusMessage bareCall = playPause(BareService, BarePath);
     for (auto _ : state) {
-        player.pressed.clear();
+        pressed = 0;
         // Call by call in turn, so that the load of the machine falls on both alike.
         double ours = 0;
         double bare = 0;
@@ -113,7 +131,7 @@ void BM_MediaKey(benchmark::State& state)
             ours += secondsOfCall(client, oursCall);
             bare += secondsOfCall(client, bareCall);
         }
-        if (player.pressed.size() != kCalls) {
+        if (pressed != kCalls) {
             state.SkipWithError("a press did not reach the player");
             break;
         }
@@ -187,8 +205,8 @@ void BM_MetadataUpdate(benchmark::State& state)
             QDBusMessage signal = QDBusMessage::createSignal(MediaControls::ObjectPath,
                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
                                                              QStringLiteral("PropertiesChanged"));
-            signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << QVariantMap{{QStringLiteral("Metadata"), metadata}}
-                   << QStringList();
+            signal << QStringLiteral("org.mpris.MediaPlayer2.Player")
+                   << QVariantMap{{QStringLiteral("Metadata"), metadata}} << QStringList();
             QDBusConnection::sessionBus().send(signal);
             waitForChanges(listener, 2);
             bare += std::chrono::duration<double>(SteadyClock::now() - start).count();

@@ -4,6 +4,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/core/DiagnosticLog.h"
 #include "viewmodel/IStatusUpdater.h"
+#include "viewmodel/modules/playback/PlayerComponent.h"
 
 #include <QScopeGuard>
 
@@ -36,12 +37,12 @@ QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
     requestController->ActivateModule(*sessionController);
     navigationController->ActivateModule(*this);
     controllersController->ActivateModule(*sessionController, *requestController, *navigationController);
-    playbackController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
-                                       *frameNavigator, *navigationController);
-    recorderController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
-                                       *frameNavigator, *navigationController);
     // The status updater of this activation: a later one replaces it, so none is kept beyond it.
     auto* statusUpdater = dynamic_cast<IStatusUpdater*>(navigationController->StatusUpdater());
+    playbackController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController, statusUpdater);
+    recorderController->ActivateModule(*activePage, *sessionController, *requestController, *controllersController,
+                                       *frameNavigator, *navigationController);
     co_await downloaderController->ActivateModule(*activePage, *sessionController, *requestController,
                                                   *controllersController, *frameNavigator, *navigationController,
                                                   statusUpdater);
@@ -65,6 +66,15 @@ QCoro::Task<> CorvaneViewModel::StopActivity()
     } catch (...) {
         failure = std::current_exception();
         Platform::diagnosticLog(QStringLiteral("Stopping the controllers failed"), Platform::exceptionText(failure));
+    }
+    // The player stops whether or not the controllers did.
+    try {
+        if (Modules::Playback::PlayerComponent* player = playbackController->Player())
+            co_await player->SwitchThePlayback(Common::PlaybackType::UNKNOWN, Common::PlaybackCommand::STOP, nullptr,
+                                               nullptr, nullptr);
+    } catch (...) {
+        Platform::diagnosticLog(QStringLiteral("Stopping the player failed"),
+                                Platform::exceptionText(std::current_exception()));
     }
     if (failure)
         std::rethrow_exception(failure);

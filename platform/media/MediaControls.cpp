@@ -33,13 +33,17 @@ MediaControls::MediaControls(QObject* parent) : QObject(parent)
     m_player = new MediaControlsPlayerAdaptor(this, *this);
 }
 
-MediaControls::~MediaControls()
+MediaControls::~MediaControls() { unregisterFromBus(); }
+
+void MediaControls::unregisterFromBus()
 {
     if (!m_registered)
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(ObjectPath);
     bus.unregisterService(m_busName);
+    m_registered = false;
+    m_busName.clear();
 }
 
 bool MediaControls::registerOnBus()

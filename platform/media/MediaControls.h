@@ -54,6 +54,9 @@ public:
     // Registers the object and the name on the session bus; false (logged) when there is no bus
     // or neither name could be had. Idempotent.
     bool registerOnBus();
+    // Gives the object and the name up again (the controls of a later activation take them);
+    // the staged and published state stay.
+    void unregisterFromBus();
     // The name the controls hold on the bus, empty before registerOnBus() succeeded.
     QString busName() const { return m_busName; }
 

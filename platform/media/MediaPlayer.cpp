@@ -150,7 +150,7 @@ MediaPlayer::MediaPlayer(Settings settings) : m_settings(std::move(settings)), m
     guint flags = 0;
     g_object_get(m_playbin, "flags", &flags, nullptr);
     g_object_set(m_playbin, "flags", flags & ~(flagVideo | flagText), nullptr);
-    g_object_set(m_playbin, "volume", m_volume, nullptr);
+    g_object_set(m_playbin, "volume", m_volume, "mute", gboolean(m_muted), nullptr);
 
     g_signal_connect(m_playbin, "source-setup", G_CALLBACK(+[](GstElement*, GstElement* source, gpointer data) {
                          auto* link = static_cast<Link*>(data);
@@ -304,6 +304,12 @@ void MediaPlayer::setVolume(double volume)
         return;
     m_volume = std::clamp(volume, 0.0, 1.0);
     g_object_set(m_playbin, "volume", m_volume, nullptr);
+}
+
+void MediaPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    g_object_set(m_playbin, "mute", gboolean(muted), nullptr);
 }
 
 void MediaPlayer::setVideoSink(GstElement* sink)

@@ -80,6 +80,9 @@ public:
     // 0 to 1; values outside are clamped, a value that is not a number is ignored.
     double volume() const { return m_volume; }
     void setVolume(double volume);
+    // The output's mute, apart from the volume.
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
     // Never plays by itself.
     static constexpr bool autoPlay() { return false; }
 
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<Bus> m_bus;
     State m_state = State::None;
     double m_volume = 1.0;
+    bool m_muted = false;
     bool m_sourceSet = false;
     // The source is a radio source, whether or not it is closed by now.
     bool m_radio = false;

@@ -9,6 +9,7 @@
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/modules/playback/PlayerComponent.h"
 
 #include <QSet>
 #include <QTest>
@@ -288,6 +289,53 @@ private Q_SLOTS:
         QVERIFY(capture.shortTexts().contains(QStringLiteral("Stopping the controllers failed")));
         QVERIFY(!Connector::IsRegularRequestsFreezed());
         QCOMPARE(sendRegularRequest(m_server), 200);
+    }
+    // The player stops after the controllers: it shows STOPPED and the desktop's controls say
+    // Stopped, with regular requests still held back.
+    void stopActivityStopsThePlayerAfterTheControllers()
+    {
+        CorvaneViewModel vm;
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        auto* const player = vm.PlaybackController()->Player();
+        QVERIFY(player);
+        player->SetCurrentPlaybackState(Common::ShadowPlayerState::PLAYING);
+        const auto listed = vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("d.mp3")),
+                                                                                   true);
+        QStringList order;
+        const auto stopped = listed->OnControllerStopped.subscribe(
+            [&](auto*) { order << QStringLiteral("controller"); });
+        connect(player, &ViewModel::Modules::Playback::PlayerComponent::currentPlaybackStateChanged, this, [&] {
+            if (player->CurrentPlaybackState() == Common::ShadowPlayerState::STOPPED)
+                order << (Connector::IsRegularRequestsFreezed() ? QStringLiteral("player") : QStringLiteral("late"));
+        });
+        Tests::awaitTask(vm.StopActivity());
+        QCOMPARE(order, (QStringList{QStringLiteral("controller"), QStringLiteral("player")}));
+        QCOMPARE(player->CurrentSmtcStatus(), Platform::MediaControls::PlaybackStatus::Stopped);
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
+    }
+
+    // A failing stop of the controllers does not keep the player playing.
+    void failedControllerStopStillStopsThePlayer()
+    {
+        CorvaneViewModel vm;
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        auto* const player = vm.PlaybackController()->Player();
+        player->SetCurrentPlaybackState(Common::ShadowPlayerState::PLAYING);
+        const auto listed = vm.ControllersController()->GetLocalControllerForUsing(localFile(QStringLiteral("e.mp3")),
+                                                                                   false);
+        const auto failing = listed->OnControllerStopped.subscribe(
+            [](auto*) { throw std::runtime_error("the stop broke"); });
+        auto stop = [&vm]() -> QCoro::Task<bool> {
+            try {
+                co_await vm.StopActivity();
+            } catch (const std::runtime_error&) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(Tests::awaitTask(stop()));
+        QCOMPARE(player->CurrentPlaybackState(), Common::ShadowPlayerState::STOPPED);
+        QVERIFY(!Connector::IsRegularRequestsFreezed());
     }
 };
 

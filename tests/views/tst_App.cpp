@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <QThreadPool>
@@ -199,6 +200,16 @@ private Q_SLOTS:
         QTRY_VERIFY(fixture.app->WindowState()->IsVisible());
         QTRY_COMPARE(Common::HouseKeeper::ApplicationLifeCircleState.load(), Common::AppLifeCircleState::FOREGROUND);
         QCOMPARE(currentLog().count(QStringLiteral("Main window opened")), 1);
+    }
+
+    // The player's video output is made before the markup loads, so the markup finds the
+    // video item's type.
+    void theVideoItemTypeExistsOnceTheWindowIsOpen()
+    {
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QVERIFY(fixture.app->MainWindow());
+        QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") >= 0);
     }
 
     // A launch and an activation that overlap run one after the other: the activation waits

@@ -14,6 +14,8 @@
 #include "platform/async/RunOnPool.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DiagnosticLog.h"
+#include "platform/media/PlayerKeeper.h"
+#include "platform/media/VideoSurface.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/sysinfo/SystemInfo.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -291,6 +293,11 @@ void App::handOverLaunchParameters()
 
 void App::openWindow()
 {
+    if (!m_videoSurface) {
+        m_videoSurface = std::make_unique<Platform::VideoSurface>();
+        if (m_videoSurface->isValid())
+            Platform::PlayerKeeper::Instance().Player().setVideoSink(m_videoSurface->sinkElement());
+    }
     auto engine = std::make_unique<QQmlApplicationEngine>();
     ViewsModule::prepareEngine(*engine);
     engine->load(m_mainWindowUrl);

@@ -26,6 +26,7 @@ class CorvaneViewModel;
 namespace Corvane::Platform {
 class RunMarker;
 class SleepWatcher;
+class VideoSurface;
 } // namespace Corvane::Platform
 
 namespace Corvane::Views {
@@ -134,6 +135,8 @@ private:
     Platform::RunMarker& m_runMarker;
     const QUrl m_mainWindowUrl;
     std::unique_ptr<Platform::SleepWatcher> m_sleepWatcher;
+    // Made before the markup loads, which needs its video item type; outlives the engine.
+    std::unique_ptr<Platform::VideoSurface> m_videoSurface;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<QuickWindowState> m_windowState;

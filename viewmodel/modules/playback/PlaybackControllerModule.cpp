@@ -1,6 +1,9 @@
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 
+#include "api/events/XmppManager.h"
 #include "viewmodel/ActivePageModel.h"
+#include "viewmodel/modules/playback/CustomSmtcWorker.h"
+#include "viewmodel/modules/playback/PlayerComponent.h"
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackHelper.h"
 #include "viewmodel/playback/PlaybackStates.h"
@@ -20,19 +23,57 @@ PlaybackControllerModule::PlaybackControllerModule(QObject* parent) : QObject(pa
 
 PlaybackControllerModule::~PlaybackControllerModule()
 {
+    if (smtcWorker)
+        smtcWorker->deactivate();
+    if (playerComponent)
+        playerComponent->deactivate();
     if (videoElementsBox)
         videoElementsBox->deactivate();
 }
 
-void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel, Session::SessionControllerModule&,
-                                              Request::RequestControllerModule&,
-                                              Controller::ControllersOperationModule&, FrameNavigatorViewModel&,
-                                              NavigationControllerModule&)
+void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
+                                              Session::SessionControllerModule& sessionController,
+                                              Request::RequestControllerModule& requestController,
+                                              Controller::ControllersOperationModule& controllersController,
+                                              FrameNavigatorViewModel&, NavigationControllerModule&,
+                                              IStatusUpdater* statusUpdater)
 {
     activePage = &activePageModel;
+    // The old ones go first: the new controls take the bus name they held, and the old worker
+    // dies before the controls it works on.
+    if (smtcWorker)
+        smtcWorker->deactivate();
+    smtcWorker.reset();
+    if (playerComponent)
+        playerComponent->deactivate();
+    SetPlayer(
+        std::make_shared<PlayerComponent>(sessionController, requestController, controllersController, statusUpdater));
+    smtcWorker = std::make_unique<CustomSmtcWorker>(playerComponent->Smtc(), playerComponent->SmtcInfo(),
+                                                    &Api::Events::XmppManager::Instance().OnMessageReplaceReceived,
+                                                    playerComponent->Covers(), playerComponent.get());
     SetStates(std::make_unique<PlaybackStates>());
     SetVellumbar(std::make_unique<VellumbarUpdater>(activePageModel));
     SetVideoBox(windowState ? std::make_unique<VideoElementsBox>(*windowState) : nullptr);
+}
+
+void PlaybackControllerModule::SetPlayer(std::shared_ptr<PlayerComponent> value)
+{
+    playerComponent = std::move(value);
+    Q_EMIT playerChanged();
+}
+
+void PlaybackControllerModule::SwitchRepeatOption()
+{
+    if (playerComponent)
+        playerComponent->SwitchRepeatOption();
+}
+
+void PlaybackControllerModule::MuteUnmutePlayback()
+{
+    if (!playerComponent)
+        return;
+    Platform::MediaPlayer& player = playerComponent->CurrentPlayer();
+    player.setMuted(!player.isMuted());
 }
 
 void PlaybackControllerModule::SetStates(std::unique_ptr<PlaybackStates> value)
