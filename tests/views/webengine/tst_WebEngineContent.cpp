@@ -7,9 +7,12 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "views/banner/WebContentBackend.h"
+#include "views/banner/webengine/WebContentNavigation.h"
+#include "views/banner/webengine/WebEngineSandbox.h"
 #include "views/module/ViewsModule.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -32,6 +35,9 @@ using Corvane::Tests::HttpTestServer;
 using Corvane::Tests::QuickHarness;
 using Corvane::Tests::TestBrowser;
 using Corvane::Views::ViewsModule;
+using Corvane::Views::WebContentNavigation;
+using Corvane::Views::WebEngineSandbox;
+using Decision = Corvane::Views::WebContentNavigation::Decision;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 static const Corvane::Tests::XvfbDisplay g_display;
@@ -120,12 +126,14 @@ bool isChild() { return qEnvironmentVariableIsSet(childMark); }
 // Runs one case of this program in a fresh child, the web engine's processes being the
 // program's for its whole life; as root the child runs as nobody, a user the engine's sandbox
 // can run as.
-bool runChild(const QString& testCase, QString* output)
+bool runChild(const QString& testCase, QString* output, const QStringList& extraEnvironment = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childMark), QStringLiteral("1"));
+    for (const QString& entry : extraEnvironment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(environment);
     const QString self = QCoreApplication::applicationFilePath();
     if (::geteuid() == 0)
@@ -223,6 +231,127 @@ private Q_SLOTS:
         QVERIFY(harness.find(QStringLiteral("webContentCard"))->isVisible());
         QVERIFY(!harness.find(QStringLiteral("webContentEngine")));
         QCOMPARE(engineProcesses(), 0);
+    }
+
+    void navigationRules_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<Decision>("decision");
+        QTest::newRow("the content's own https host loads")
+            << QStringLiteral("https://banners.example/next") << true << Decision::Load;
+        QTest::newRow("its host compares without case")
+            << QStringLiteral("https://BANNERS.example/next") << true << Decision::Load;
+        QTest::newRow("another https host goes to the browser")
+            << QStringLiteral("https://shop.example/") << true << Decision::Browser;
+        QTest::newRow("a subdomain is another host")
+            << QStringLiteral("https://ads.banners.example/") << true << Decision::Browser;
+        QTest::newRow("a frame from another https host loads")
+            << QStringLiteral("https://frames.example/") << false << Decision::Load;
+        QTest::newRow("http of the same host is refused")
+            << QStringLiteral("http://banners.example/next") << true << Decision::Refuse;
+        QTest::newRow("an http frame is refused") << QStringLiteral("http://frames.example/") << false << Decision::Refuse;
+        QTest::newRow("file is refused") << QStringLiteral("file:///etc/passwd") << true << Decision::Refuse;
+        QTest::newRow("a file frame is refused") << QStringLiteral("file:///etc/passwd") << false << Decision::Refuse;
+        QTest::newRow("data is refused") << QStringLiteral("data:text/html,<b>x</b>") << true << Decision::Refuse;
+        QTest::newRow("a data frame is refused") << QStringLiteral("data:text/html,<b>x</b>") << false
+                                                 << Decision::Refuse;
+        QTest::newRow("javascript is refused") << QStringLiteral("javascript:alert(1)") << true << Decision::Refuse;
+        QTest::newRow("about is refused") << QStringLiteral("about:blank") << true << Decision::Refuse;
+        QTest::newRow("another scheme is refused") << QStringLiteral("mailto:someone@banners.example") << true
+                                                   << Decision::Refuse;
+    }
+    void navigationRules()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, mainFrame);
+        QFETCH(Decision, decision);
+        TestBrowser browser;
+        browser.setFollow(false);
+        WebContentNavigation navigation;
+        navigation.setAddress(QUrl(QStringLiteral("https://banners.example/footer")));
+        QCOMPARE(navigation.decide(QUrl(target), mainFrame), decision);
+        QCOMPARE(navigation.allow(QUrl(target), mainFrame), decision == Decision::Load);
+        QCOMPARE(browser.opened(), decision == Decision::Browser ? QList<QUrl>{QUrl(target)} : QList<QUrl>{});
+
+        // Without content nothing loads and nothing goes to the browser.
+        browser.clear();
+        WebContentNavigation empty;
+        QVERIFY(!empty.allow(QUrl(target), mainFrame));
+        QVERIFY(browser.opened().isEmpty());
+    }
+
+    void newWindowsOnlyOpenHttpsInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https opens") << QStringLiteral("https://shop.example/") << true;
+        QTest::newRow("http does not") << QStringLiteral("http://shop.example/") << false;
+        QTest::newRow("file does not") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("javascript does not") << QStringLiteral("javascript:alert(1)") << false;
+    }
+    void newWindowsOnlyOpenHttpsInTheBrowser()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, opened);
+        TestBrowser browser;
+        browser.setFollow(false);
+        WebContentNavigation navigation;
+        navigation.setAddress(QUrl(QStringLiteral("https://banners.example/footer")));
+        navigation.openWindow(QUrl(target));
+        QCOMPARE(browser.opened(), opened ? QList<QUrl>{QUrl(target)} : QList<QUrl>{});
+    }
+
+    void switchesThatTakeTheSandboxAway_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<bool>("off");
+        QTest::newRow("none") << QStringList{QStringLiteral("corvane")} << false;
+        QTest::newRow("other switches") << QStringList{QStringLiteral("--enable-logging"), QStringLiteral("--lang=en")}
+                                        << false;
+        QTest::newRow("no sandbox") << QStringList{QStringLiteral("corvane"), QStringLiteral("--no-sandbox")} << true;
+        QTest::newRow("no system call filter") << QStringList{QStringLiteral("--disable-seccomp-filter-sandbox")}
+                                               << true;
+        QTest::newRow("one process") << QStringList{QStringLiteral("--single-process")} << true;
+        QTest::newRow("a switch with a value") << QStringList{QStringLiteral("--no-sandbox=1")} << true;
+        QTest::newRow("a similar name is not the switch") << QStringList{QStringLiteral("--no-sandboxes")} << false;
+    }
+    void switchesThatTakeTheSandboxAway()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(bool, off);
+        QCOMPARE(WebEngineSandbox::switchesOff(switches), off);
+        if (off)
+            QVERIFY(!WebEngineSandbox::canRun(switches));
+    }
+
+    // Where the sandbox is switched off the engine does not render at all.
+    void noSandboxGetsTheCard_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("the sandbox switched off by the environment")
+            << QStringList{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")};
+        QTest::newRow("the sandbox switched off by an engine flag")
+            << QStringList{QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--enable-logging --no-sandbox")};
+        QTest::newRow("one process without a sandbox by an engine flag")
+            << QStringList{QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS=--single-process")};
+    }
+    void noSandboxGetsTheCard()
+    {
+        QFETCH(QStringList, environment);
+        if (!isChild()) {
+            QString output;
+            QVERIFY2(runChild(currentCase(), &output, environment), qPrintable(output));
+            return;
+        }
+        QuickHarness harness;
+        ViewsModule::prepareEngine(harness.engine());
+        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
+        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/page")));
+        QVERIFY(harness.find(QStringLiteral("webContentCard"))->isVisible());
+        QVERIFY(!harness.find(QStringLiteral("webContentEngine")));
+        QCOMPARE(engineProcesses(), 0);
+        QVERIFY(m_tls.requests().isEmpty());
     }
 
     void rendersHttpsInItsSandbox()
@@ -335,6 +464,56 @@ private Q_SLOTS:
         for (const auto& request : m_tls.requests())
             QVERIFY2(request.path() != "/away", request.target.constData());
         QVERIFY(m_plain.requests().isEmpty());
+    }
+
+    void permissionsAreDenied()
+    {
+        RUN_IN_CHILD();
+        m_tls.setRoute(QStringLiteral("/ask"),
+                       html("<!DOCTYPE html><html><head><title>asking</title></head><body><script>"
+                            "Notification.requestPermission().then(r => { document.title = 'notifications ' + r; });"
+                            "</script></body></html>"));
+        QuickHarness harness;
+        ViewsModule::prepareEngine(harness.engine());
+        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
+        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/ask")));
+        QQuickItem* view = nullptr;
+        QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
+        QSignalSpy asked(view, signalNamed(view, "featurePermissionRequested"));
+        QVERIFY(asked.isValid());
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("notifications denied"), 60000);
+        QCOMPARE(asked.size(), 1);
+    }
+
+    void downloadsAreRefused()
+    {
+        RUN_IN_CHILD();
+        HttpTestRoute file;
+        file.headers = {{"Content-Type", "application/octet-stream"},
+                        {"Content-Disposition", "attachment; filename=\"fixture-download.bin\""}};
+        file.body = QByteArray(4096, 'x');
+        m_tls.setRoute(QStringLiteral("/fixture-download.bin"), file);
+        m_tls.setRoute(QStringLiteral("/download"), html(page("/fixture-download.bin")));
+        QuickHarness harness;
+        ViewsModule::prepareEngine(harness.engine());
+        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
+        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/download")));
+        QQuickItem* view = nullptr;
+        QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("no bridge"), 60000);
+        auto* profile = view->property("profile").value<QObject*>();
+        QSignalSpy requested(profile, signalNamed(profile, "downloadRequested"));
+        QVERIFY(requested.isValid());
+        QVERIFY(QMetaObject::invokeMethod(view, "runJavaScript",
+                                          Q_ARG(QString, QStringLiteral("document.getElementById('link').click()"))));
+        QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, 30000);
+        auto* download = requested.first().first().value<QObject*>();
+        QVERIFY(download);
+        QTRY_VERIFY(download->property("isFinished").toBool());
+        QCOMPARE(download->property("state").toInt(), 3); // cancelled
+        QDirIterator stored(g_home, {QStringLiteral("fixture-download*")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!stored.hasNext(), qPrintable(stored.hasNext() ? stored.next() : QString()));
+        QCOMPARE(view->property("url").toUrl(), QUrl(m_tls.url(QStringLiteral("/download"))));
     }
 
     void noEngineProcessIsLeftAfterQuitting()
