@@ -170,6 +170,23 @@ bool trust(const QString& certificateFile)
                         QStringLiteral("-t"), QStringLiteral("CP,,"), QStringLiteral("-i"), certificateFile});
 }
 
+// The content item in a window, showing the source.
+bool openContent(QuickHarness& harness, const QString& source)
+{
+    ViewsModule::prepareEngine(harness.engine());
+    if (!harness.openData(contentMarkup, 600, 200))
+        return false;
+    harness.root()->setProperty("source", source);
+    return true;
+}
+
+// The page follows its link as a click on it would.
+bool followLink(QQuickItem* view)
+{
+    return QMetaObject::invokeMethod(view, "runJavaScript",
+                                     Q_ARG(QString, QStringLiteral("document.getElementById('link').click()")));
+}
+
 QMetaMethod signalNamed(const QObject* object, const char* name)
 {
     const QMetaObject* meta = object->metaObject();
@@ -225,9 +242,7 @@ private Q_SLOTS:
         if (::geteuid() != 0 || isChild())
             QSKIP("the engine's refusal of root needs root");
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", QStringLiteral("https://127.0.0.1:9/page"));
+        QVERIFY2(openContent(harness, QStringLiteral("https://127.0.0.1:9/page")), qPrintable(harness.errorString()));
         QVERIFY(harness.find(QStringLiteral("webContentCard"))->isVisible());
         QVERIFY(!harness.find(QStringLiteral("webContentEngine")));
         QCOMPARE(engineProcesses(), 0);
@@ -345,9 +360,7 @@ private Q_SLOTS:
             return;
         }
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/page")));
+        QVERIFY2(openContent(harness, m_tls.url(QStringLiteral("/page"))), qPrintable(harness.errorString()));
         QVERIFY(harness.find(QStringLiteral("webContentCard"))->isVisible());
         QVERIFY(!harness.find(QStringLiteral("webContentEngine")));
         QCOMPARE(engineProcesses(), 0);
@@ -359,9 +372,7 @@ private Q_SLOTS:
         RUN_IN_CHILD();
         m_tls.setRoute(QStringLiteral("/page"), html(page("#")));
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/page")));
+        QVERIFY2(openContent(harness, m_tls.url(QStringLiteral("/page"))), qPrintable(harness.errorString()));
         QQuickItem* view = nullptr;
         QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
         QVERIFY(!harness.find(QStringLiteral("webContentCard"))->isVisible());
@@ -388,9 +399,7 @@ private Q_SLOTS:
             source = m_plain.url(QStringLiteral("/page"));
         m_plain.clearRequests();
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", source);
+        QVERIFY2(openContent(harness, source), qPrintable(harness.errorString()));
         QVERIFY(!harness.find(QStringLiteral("webContentEngine")));
         QVERIFY(!harness.find(QStringLiteral("webContentCard"))->isVisible());
         QCOMPARE(engineProcesses(), 0);
@@ -436,10 +445,8 @@ private Q_SLOTS:
         TestBrowser browser;
         browser.setFollow(false);
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
         const QString address = m_tls.url(QStringLiteral("/links"));
-        harness.root()->setProperty("source", address);
+        QVERIFY2(openContent(harness, address), qPrintable(harness.errorString()));
         QQuickItem* view = nullptr;
         QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("no bridge"), 60000);
@@ -449,9 +456,7 @@ private Q_SLOTS:
         QSignalSpy windows(view, signalNamed(view, "newWindowRequested"));
         QSignalSpy console(view, signalNamed(view, "javaScriptConsoleMessage"));
         QVERIFY(navigations.isValid() && windows.isValid() && console.isValid());
-        // The page follows its link as a click on it would.
-        QVERIFY(QMetaObject::invokeMethod(view, "runJavaScript",
-                                          Q_ARG(QString, QStringLiteral("document.getElementById('link').click()"))));
+        QVERIFY(followLink(view));
         if (toBrowser)
             QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QList<QUrl>{QUrl(link)}, 30000);
         else
@@ -474,9 +479,7 @@ private Q_SLOTS:
                             "Notification.requestPermission().then(r => { document.title = 'notifications ' + r; });"
                             "</script></body></html>"));
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/ask")));
+        QVERIFY2(openContent(harness, m_tls.url(QStringLiteral("/ask"))), qPrintable(harness.errorString()));
         QQuickItem* view = nullptr;
         QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
         QSignalSpy asked(view, signalNamed(view, "featurePermissionRequested"));
@@ -495,17 +498,14 @@ private Q_SLOTS:
         m_tls.setRoute(QStringLiteral("/fixture-download.bin"), file);
         m_tls.setRoute(QStringLiteral("/download"), html(page("/fixture-download.bin")));
         QuickHarness harness;
-        ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(contentMarkup, 600, 200), qPrintable(harness.errorString()));
-        harness.root()->setProperty("source", m_tls.url(QStringLiteral("/download")));
+        QVERIFY2(openContent(harness, m_tls.url(QStringLiteral("/download"))), qPrintable(harness.errorString()));
         QQuickItem* view = nullptr;
         QTRY_VERIFY((view = harness.find(QStringLiteral("webContentEngine"))));
         QTRY_COMPARE_WITH_TIMEOUT(view->property("title").toString(), QStringLiteral("no bridge"), 60000);
         auto* profile = view->property("profile").value<QObject*>();
         QSignalSpy requested(profile, signalNamed(profile, "downloadRequested"));
         QVERIFY(requested.isValid());
-        QVERIFY(QMetaObject::invokeMethod(view, "runJavaScript",
-                                          Q_ARG(QString, QStringLiteral("document.getElementById('link').click()"))));
+        QVERIFY(followLink(view));
         QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, 30000);
         auto* download = requested.first().first().value<QObject*>();
         QVERIFY(download);
