@@ -6,7 +6,7 @@
 #include "tests/support/TestCertificate.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "views/banner/WebContentBackend.h"
+#include "tests/views/WebContentMarkup.h"
 #include "views/banner/webengine/WebContentNavigation.h"
 #include "views/banner/webengine/WebEngineSandbox.h"
 #include "views/module/ViewsModule.h"
@@ -43,13 +43,6 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 static const Corvane::Tests::XvfbDisplay g_display;
 
 namespace {
-
-const QByteArray contentMarkup = R"(import QtQuick
-import Corvane.Views
-Item {
-    property alias source: content.source
-    WebContent { id: content; objectName: "content"; anchors.fill: parent }
-})";
 
 // The fixture page: one colour over the whole window, a title that says whether the page sees
 // a bridge to the app, and a link over all of it.
@@ -174,7 +167,7 @@ bool trust(const QString& certificateFile)
 bool openContent(QuickHarness& harness, const QString& source)
 {
     ViewsModule::prepareEngine(harness.engine());
-    if (!harness.openData(contentMarkup, 600, 200))
+    if (!harness.openData(Corvane::Tests::webContentMarkup, 600, 200))
         return false;
     harness.root()->setProperty("source", source);
     return true;
