@@ -53,9 +53,9 @@ QByteArray page(const QByteArray& link, const QByteArray& target = {})
            "a{position:fixed;left:0;top:0;right:0;bottom:0;display:block}"
            "</style></head><body>"
            "<a id=\"link\" href=\""
-           + link + "\"" + (target.isEmpty() ? QByteArray() : " target=\"" + target + "\"")
-           + "></a><script>document.title = (typeof qt === 'undefined' && typeof QWebChannel === 'undefined')"
-             " ? 'no bridge' : 'bridge';</script></body></html>";
+        + link + "\"" + (target.isEmpty() ? QByteArray() : " target=\"" + target + "\"")
+        + "></a><script>document.title = (typeof qt === 'undefined' && typeof QWebChannel === 'undefined')"
+          " ? 'no bridge' : 'bridge';</script></body></html>";
 }
 
 HttpTestRoute html(const QByteArray& body)
@@ -130,8 +130,9 @@ bool runChild(const QString& testCase, QString* output, const QStringList& extra
     child.setProcessEnvironment(environment);
     const QString self = QCoreApplication::applicationFilePath();
     if (::geteuid() == 0)
-        child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                                 QStringLiteral("--clear-groups"), QStringLiteral("--"), self, testCase});
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--"), self, testCase});
     else
         child.start(self, {testCase});
     const bool finished = child.waitForFinished(300000);
@@ -159,8 +160,8 @@ bool trust(const QString& certificateFile)
         return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     };
     return certutil({QStringLiteral("-N"), QStringLiteral("-d"), store, QStringLiteral("--empty-password")})
-           && certutil({QStringLiteral("-A"), QStringLiteral("-d"), store, QStringLiteral("-n"), QStringLiteral("fixture"),
-                        QStringLiteral("-t"), QStringLiteral("CP,,"), QStringLiteral("-i"), certificateFile});
+        && certutil({QStringLiteral("-A"), QStringLiteral("-d"), store, QStringLiteral("-n"), QStringLiteral("fixture"),
+                     QStringLiteral("-t"), QStringLiteral("CP,,"), QStringLiteral("-i"), certificateFile});
 }
 
 // The content item in a window, showing the source.
@@ -197,17 +198,17 @@ bool showsColour(const QImage& grab, QRgb colour)
         return false;
     const QRgb centre = grab.pixel(grab.width() / 2, grab.height() / 2);
     return qAbs(qRed(centre) - qRed(colour)) < 8 && qAbs(qGreen(centre) - qGreen(colour)) < 8
-           && qAbs(qBlue(centre) - qBlue(colour)) < 8;
+        && qAbs(qBlue(centre) - qBlue(colour)) < 8;
 }
 
 } // namespace
 
 // Each case with the engine runs in its own child, unprivileged.
-#define RUN_IN_CHILD()                                                                                               \
-    if (!isChild()) {                                                                                                \
-        QString output;                                                                                              \
-        QVERIFY2(runChild(currentCase(), &output), qPrintable(output));                                              \
-        return;                                                                                                      \
+#define RUN_IN_CHILD()                                                                                                 \
+    if (!isChild()) {                                                                                                  \
+        QString output;                                                                                                \
+        QVERIFY2(runChild(currentCase(), &output), qPrintable(output));                                                \
+        return;                                                                                                        \
     }
 
 class TestWebEngineContent : public QObject {
@@ -220,6 +221,11 @@ private Q_SLOTS:
         if (!isChild())
             return;
         QVERIFY(::geteuid() != 0);
+        // Said once here rather than as a missing engine in every case.
+        const bool switchedOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+            || qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+        QVERIFY2(switchedOff || WebEngineSandbox::canRun(QCoreApplication::arguments()),
+                 "the engine's sandbox cannot run here: it needs user namespaces for unprivileged users");
         QVERIFY2(g_display.running(), qPrintable(g_display.error()));
         QVERIFY(m_folder.isValid());
         Corvane::Tests::TestCertificate certificate;
@@ -258,16 +264,17 @@ private Q_SLOTS:
             << QStringLiteral("https://frames.example/") << false << Decision::Load;
         QTest::newRow("http of the same host is refused")
             << QStringLiteral("http://banners.example/next") << true << Decision::Refuse;
-        QTest::newRow("an http frame is refused") << QStringLiteral("http://frames.example/") << false << Decision::Refuse;
+        QTest::newRow("an http frame is refused")
+            << QStringLiteral("http://frames.example/") << false << Decision::Refuse;
         QTest::newRow("file is refused") << QStringLiteral("file:///etc/passwd") << true << Decision::Refuse;
         QTest::newRow("a file frame is refused") << QStringLiteral("file:///etc/passwd") << false << Decision::Refuse;
         QTest::newRow("data is refused") << QStringLiteral("data:text/html,<b>x</b>") << true << Decision::Refuse;
-        QTest::newRow("a data frame is refused") << QStringLiteral("data:text/html,<b>x</b>") << false
-                                                 << Decision::Refuse;
+        QTest::newRow("a data frame is refused")
+            << QStringLiteral("data:text/html,<b>x</b>") << false << Decision::Refuse;
         QTest::newRow("javascript is refused") << QStringLiteral("javascript:alert(1)") << true << Decision::Refuse;
         QTest::newRow("about is refused") << QStringLiteral("about:blank") << true << Decision::Refuse;
-        QTest::newRow("another scheme is refused") << QStringLiteral("mailto:someone@banners.example") << true
-                                                   << Decision::Refuse;
+        QTest::newRow("another scheme is refused")
+            << QStringLiteral("mailto:someone@banners.example") << true << Decision::Refuse;
     }
     void navigationRules()
     {
@@ -318,8 +325,8 @@ private Q_SLOTS:
         QTest::newRow("other switches") << QStringList{QStringLiteral("--enable-logging"), QStringLiteral("--lang=en")}
                                         << false;
         QTest::newRow("no sandbox") << QStringList{QStringLiteral("corvane"), QStringLiteral("--no-sandbox")} << true;
-        QTest::newRow("no system call filter") << QStringList{QStringLiteral("--disable-seccomp-filter-sandbox")}
-                                               << true;
+        QTest::newRow("no system call filter")
+            << QStringList{QStringLiteral("--disable-seccomp-filter-sandbox")} << true;
         QTest::newRow("one process") << QStringList{QStringLiteral("--single-process")} << true;
         QTest::newRow("a switch with a value") << QStringList{QStringLiteral("--no-sandbox=1")} << true;
         QTest::newRow("a similar name is not the switch") << QStringList{QStringLiteral("--no-sandboxes")} << false;
@@ -414,14 +421,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("toBrowser");
-        QTest::newRow("a link to another host goes to the browser") << QStringLiteral("https://localhost:{port}/away")
-                                                                    << QString() << true;
+        QTest::newRow("a link to another host goes to the browser")
+            << QStringLiteral("https://localhost:{port}/away") << QString() << true;
         QTest::newRow("a new window to another host goes to the browser")
             << QStringLiteral("https://localhost:{port}/away") << QStringLiteral("_blank") << true;
         QTest::newRow("a link to http loads nothing") << QStringLiteral("http") << QString() << false;
         QTest::newRow("a link to a file loads nothing") << QStringLiteral("file:///etc/hostname") << QString() << false;
-        QTest::newRow("a link to data loads nothing") << QStringLiteral("data:text/html,<title>ran</title>")
-                                                      << QString() << false;
+        QTest::newRow("a link to data loads nothing")
+            << QStringLiteral("data:text/html,<title>ran</title>") << QString() << false;
     }
     void linksLeaveOnlyForTheBrowser()
     {

@@ -34,13 +34,9 @@ WebContentNavigation::Decision WebContentNavigation::decide(const QUrl& target, 
 bool WebContentNavigation::allow(const QUrl& target, bool mainFrame) const
 {
     switch (decide(target, mainFrame)) {
-    case Decision::Load:
-        return true;
-    case Decision::Browser:
-        openWindow(target);
-        return false;
-    case Decision::Refuse:
-        break;
+    case Decision::Load: return true;
+    case Decision::Browser: openWindow(target); return false;
+    case Decision::Refuse: break;
     }
     qCInfo(lcWebContent) << "web content navigation refused:" << target.scheme() << target.host();
     return false;

@@ -29,7 +29,8 @@ void prepareEngine()
 bool WebEngineSandbox::canRun(const QStringList& arguments)
 {
     return hostAllows() && !switchesOff(arguments)
-           && !switchesOff(QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        && !switchesOff(QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+                            .split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool WebEngineSandbox::switchesOff(const QStringList& switches)
@@ -45,7 +46,7 @@ bool WebEngineSandbox::switchesOff(const QStringList& switches)
 bool WebEngineSandbox::hostAllows()
 {
     static const bool allows = ::geteuid() != 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-                               && userNamespaceWorks();
+        && userNamespaceWorks();
     return allows;
 }
 
