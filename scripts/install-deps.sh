@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the app need.
 # Idempotent: does nothing when every package is already present.
+# The web engine packages come only when asked, with the argument --webengine or
+# CORVANE_WEBENGINE=1 in the environment (the README says why the engine is opt-in).
 set -euo pipefail
+
+webengine="${CORVANE_WEBENGINE:-0}"
+for arg in "$@"; do
+  case "$arg" in
+    --webengine) webengine=1 ;;
+    *) echo "install-deps: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   # toolchain
@@ -22,6 +32,10 @@ PACKAGES=(
   python3 python3-mutagen openssl gnome-keyring dbus-daemon
   playerctl xvfb xauth libgl1-mesa-dri gstreamer1.0-gl libglib2.0-bin
 )
+if [ "$webengine" = 1 ] || [ "$webengine" = ON ]; then
+  # the engine; certutil trusts the engine tests' certificate in a test user's store
+  PACKAGES+=(qml6-module-qtwebengine qt6-webengine-dev libnss3-tools)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

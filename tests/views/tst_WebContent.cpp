@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/BannerInfo.h"
+#include "tests/views/WebContentMarkup.h"
 #include "views/banner/FooterDialogControl.h"
 #include "views/banner/WebContentAddress.h"
 #include "views/module/ViewsModule.h"
@@ -21,13 +22,6 @@ using Corvane::Tests::QuickHarness;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
-
-const QByteArray cardMarkup = R"(import QtQuick
-import Corvane.Views
-Item {
-    property alias source: content.source
-    WebContent { id: content; objectName: "content"; anchors.fill: parent }
-})";
 
 // The footer banner as the main page places it: at the bottom, above nothing else.
 const QByteArray footerMarkup = R"(import QtQuick
@@ -76,7 +70,7 @@ private Q_SLOTS:
         QFETCH(QString, host);
         QuickHarness harness;
         ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(cardMarkup, 600, 86), qPrintable(harness.errorString()));
+        QVERIFY2(harness.openData(Corvane::Tests::webContentMarkup, 600, 86), qPrintable(harness.errorString()));
         harness.root()->setProperty("source", source);
         QQuickItem* card = harness.find(QStringLiteral("webContentCard"));
         QQuickItem* hostText = harness.find(QStringLiteral("webContentHost"));
@@ -94,7 +88,7 @@ private Q_SLOTS:
         browser.setFollow(false);
         QuickHarness harness;
         ViewsModule::prepareEngine(harness.engine());
-        QVERIFY2(harness.openData(cardMarkup, 600, 86), qPrintable(harness.errorString()));
+        QVERIFY2(harness.openData(Corvane::Tests::webContentMarkup, 600, 86), qPrintable(harness.errorString()));
         harness.root()->setProperty("source", QStringLiteral("https://banners.example/footer?id=3"));
         QQuickItem* button = harness.find(QStringLiteral("openInBrowserButton"));
         QVERIFY(button);

@@ -4,7 +4,8 @@ import Corvane.Views
 
 // Server web content, drawn natively: a card with the content's host and a button that opens
 // the address in the system browser. Nothing of the content is loaded here, and an address
-// that is not https draws nothing at all.
+// that is not https draws nothing at all. A build with the web engine renders the content
+// instead where the engine's sandbox can run; the engine starts with the first content.
 Item {
     id: root
 
@@ -15,10 +16,18 @@ Item {
         source: root.source
     }
 
+    Loader {
+        id: engine
+        anchors.fill: parent
+        active: address.shown && WebContentBackend.engine.toString() !== ""
+        source: WebContentBackend.engine
+        onLoaded: item.address = Qt.binding(() => root.source.trim())
+    }
+
     Rectangle {
         objectName: "webContentCard"
         anchors.fill: parent
-        visible: address.shown
+        visible: address.shown && !engine.active
         color: SkinValues.tileBackground
         radius: SkinValues.radius
 
