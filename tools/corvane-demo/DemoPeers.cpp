@@ -1,6 +1,7 @@
 #include "DemoPeers.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QFile>
 
@@ -54,6 +55,17 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     if (!fixture(fixtures, QStringLiteral("dashboard.json"), &route.body, error))
         return false;
     m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/dashboard/start"), route);
+    // The radio page: the home view, one genre and the station search.
+    const QString radio = QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/HomeView/");
+    const std::pair<QString, QString> radioViews[] = {
+        {radio, QStringLiteral("radio-home.json")},
+        {radio + QStringLiteral("Genre/Rock/"), QStringLiteral("radio-genre-rock.json")},
+        {radio + QStringLiteral("SearchView/"), QStringLiteral("radio-search.json")}};
+    for (const auto& [path, name] : radioViews) {
+        if (!fixture(fixtures, name, &route.body, error))
+            return false;
+        m_catalogue.answer(path, route);
+    }
 
     if (!Corvane::Tests::IcecastServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox or lame is not installed");
