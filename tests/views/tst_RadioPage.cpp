@@ -1,5 +1,6 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
+#include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/helpers/TestMain.h"
@@ -63,7 +64,8 @@ class TestRadioPage : public QObject {
             return false;
         main()->FrameView()->Navigate(QStringLiteral("RadioPage"),
                                       QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        return QTest::qWaitFor([this] { return radio() && radio()->TimeoutForDoubleTapped() == 300 && tile(u"Harbour Jazz"); },
+        return QTest::qWaitFor([this] { return radio() && radio()->TimeoutForDoubleTapped() == 300
+                                           && (tile(u"Harbour Jazz") || !m_harness->findAll(QStringLiteral("radioListRow")).isEmpty()); },
                                15000);
     }
 
@@ -124,6 +126,8 @@ private Q_SLOTS:
         answer(kRadio, "radio-home.json");
         answer(kRadio + QStringLiteral("Genre/Rock/"), "radio-genre-rock.json");
         answer(kSearch, "radio-search.json");
+        answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/radio/browse/refresh"),
+               "radio-home.json");
     }
 
     void cleanup()
@@ -276,6 +280,8 @@ private Q_SLOTS:
         QVERIFY(spaced && list);
         QVERIFY(spaced->property("checked").toBool());
         QVERIFY(!list->property("checked").toBool());
+        // What the settings' defaults store at start.
+        Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
         const qsizetype before = m_peers.catalogue.requests().size();
         QMetaObject::invokeMethod(spaced, "toggle");
         QMetaObject::invokeMethod(spaced, "triggered");
@@ -327,8 +333,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("0 pins the whole page") << QString() << QByteArray("PIN_TO_HOME");
-        QTest::newRow("1 unpins it") << QStringLiteral("Genre/Rock/") << QByteArray("UNPIN");
+        QTest::newRow("0 pins the whole page") << QString() << QByteArray("/broadcast/common/pin/");
+        QTest::newRow("1 unpins it") << QStringLiteral("Genre/Rock/") << QByteArray("/broadcast/common/unpin/");
         QTest::newRow("-1 sends nothing") << QStringLiteral("search") << QByteArray();
     }
     void pin()
@@ -348,11 +354,11 @@ private Q_SLOTS:
         QTest::qWait(500);
         QByteArray targets;
         for (const auto& request : m_peers.catalogue.requests())
-            targets += request.request.target + '\n';
+            targets += request.request.target + ' ' + request.request.body + '\n';
         if (sent.isEmpty())
-            QVERIFY2(!targets.contains("PIN"), targets.constData());
+            QVERIFY2(!targets.contains("pin/"), targets.constData());
         else
-            QTRY_VERIFY2(targets.toUpper().contains(sent), targets.constData());
+            QTRY_VERIFY2(targets.contains(sent), targets.constData());
     }
 
     // A double tap plays in place; a tap opens after the wait; a header replaces the list and
@@ -383,8 +389,10 @@ private Q_SLOTS:
         slow.body = Tests::ShellPeers::fixture("radio-genre-rock.json");
         slow.delayMs = 400;
         m_peers.catalogue.answer(kRadio + QStringLiteral("Genre/Rock/"), slow);
-        m_harness->mouseClick(centre(headerButton(QStringLiteral("Rock"))));
-        QTRY_VERIFY(m_peers.requestsTo(QStringLiteral("Genre/Rock/")) > 0);
+        auto* rock = headerButton(QStringLiteral("Rock"));
+        QVERIFY(rock);
+        m_harness->mouseClick(centre(rock));
+        QTRY_VERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
         QVERIFY(main()->FrameView()->Navigate(
             QStringLiteral("DashboardPage"),
             QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}})));

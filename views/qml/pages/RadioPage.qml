@@ -147,8 +147,8 @@ RadioPageBase {
                         property string tag: "SpacedTiles"
                         checkable: true
                         text: qsTr("Tiles")
-                        Component.onCompleted: radioPage.addLayoutToggle(this)
-                        onTriggered: radioPage.AppBarToggleButton_Click(this)
+                        Component.onCompleted: radioPage.addLayoutToggle(layoutSpacedTilesToggleButton)
+                        onTriggered: radioPage.AppBarToggleButton_Click(layoutSpacedTilesToggleButton)
                     }
                     MenuItem {
                         id: layoutListToggleButton
@@ -156,8 +156,8 @@ RadioPageBase {
                         property string tag: "List"
                         checkable: true
                         text: qsTr("List")
-                        Component.onCompleted: radioPage.addLayoutToggle(this)
-                        onTriggered: radioPage.AppBarToggleButton_Click(this)
+                        Component.onCompleted: radioPage.addLayoutToggle(layoutListToggleButton)
+                        onTriggered: radioPage.AppBarToggleButton_Click(layoutListToggleButton)
                     }
                 }
             }
