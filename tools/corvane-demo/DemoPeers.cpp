@@ -56,12 +56,13 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
         return false;
     m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/dashboard/start"), route);
     // The radio page: the home view, one genre, the station search and the demo station.
-    const QString radio = QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/HomeView/");
+    const QString radioHome = QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/HomeView/");
     const std::pair<QString, QString> radioViews[] = {
-        {radio, QStringLiteral("radio-home.json")},
-        {radio + QStringLiteral("Genre/Rock/"), QStringLiteral("radio-genre-rock.json")},
-        {radio + QStringLiteral("SearchView/"), QStringLiteral("radio-search.json")},
-        {radio + QStringLiteral("station/demo/"), QStringLiteral("radio-station-demo.json")}};
+        {radioHome, QStringLiteral("radio-home.json")},
+        {radioHome + QStringLiteral("Genre/Rock/"), QStringLiteral("radio-genre-rock.json")},
+        {radioHome + QStringLiteral("SearchView/"), QStringLiteral("radio-search.json")},
+        {radioHome + QStringLiteral("station/demo/"), QStringLiteral("radio-station-demo.json")},
+        {QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/refresh"), QStringLiteral("radio-home.json")}};
     for (const auto& [path, name] : radioViews) {
         if (!fixture(fixtures, name, &route.body, error))
             return false;
