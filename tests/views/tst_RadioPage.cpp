@@ -7,7 +7,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "tests/views/ShellPeers.h"
+#include "tests/views/RadioShell.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
@@ -33,10 +33,10 @@ static const Corvane::Tests::XvfbDisplay g_display;
 
 namespace {
 
-const QString kRadio = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/radio/browse/HomeView/");
-const QString kSearch = kRadio + QStringLiteral("SearchView/");
+const QString kRadio = Tests::RadioShell::kRadio;
+const QString kSearch = Tests::RadioShell::kSearch;
 
-QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
+QPointF centre(const QQuickItem* item) { return Tests::RadioShell::centre(item); }
 
 } // namespace
 
@@ -45,38 +45,14 @@ QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).ce
 class TestRadioPage : public QObject {
     Q_OBJECT
 
-    Tests::ShellPeers m_peers;
-    std::unique_ptr<QuickHarness> m_harness;
+    Tests::RadioShell m_rig;
+    Tests::ShellPeers& m_peers = m_rig.peers;
+    std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
 
-    MainPage* main() const { return qobject_cast<MainPage*>(m_harness->root()); }
-    RadioPage* radio() const { return qobject_cast<RadioPage*>(main()->FrameView()->CurrentPage()); }
-
-    bool open(int width, int height)
-    {
-        m_harness = std::make_unique<QuickHarness>();
-        Views::ViewsModule::prepareEngine(m_harness->engine());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), width, height)) {
-            qWarning() << m_harness->errorString();
-            return false;
-        }
-        main()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return main()->Started(); }, 15000))
-            return false;
-        main()->FrameView()->Navigate(QStringLiteral("RadioPage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        return QTest::qWaitFor([this] { return radio() && radio()->TimeoutForDoubleTapped() == 300
-                                           && (tile(u"Harbour Jazz") || !m_harness->findAll(QStringLiteral("radioListRow")).isEmpty()); },
-                               15000);
-    }
-
-    QQuickItem* tile(QStringView text) const
-    {
-        for (QQuickItem* item : m_harness->findAll(QStringLiteral("dashboardTile"))) {
-            if (item->property("text").toString() == text && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
+    MainPage* main() const { return m_rig.main(); }
+    RadioPage* radio() const { return qobject_cast<RadioPage*>(m_rig.current()); }
+    bool open(int width, int height) { return m_rig.openRadio(width, height); }
+    QQuickItem* tile(QStringView text) const { return m_rig.tile(text); }
 
     QQuickItem* headerButton(const QString& text) const
     {
@@ -102,41 +78,16 @@ class TestRadioPage : public QObject {
 
     void type(const QString& text) { m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", text); }
 
-    void answer(const QString& path, const char* fixture)
-    {
-        Tests::HttpTestRoute route;
-        route.body = Tests::ShellPeers::fixture(fixture);
-        m_peers.catalogue.answer(path, route);
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Views::ViewsModule::registerTypes();
-        QVERIFY(m_peers.start());
-    }
+    void initTestCase() { QVERIFY(m_rig.start()); }
 
     void init()
     {
-        Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         Platform::SettingsContainer::local().remove(QStringLiteral("LayoutStyle"));
-        Common::ActionLocker::Instance().UnlockActions();
-        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
-        m_peers.prepare();
-        answer(kRadio, "radio-home.json");
-        answer(kRadio + QStringLiteral("Genre/Rock/"), "radio-genre-rock.json");
-        answer(kSearch, "radio-search.json");
-        answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/radio/browse/refresh"),
-               "radio-home.json");
+        m_rig.prepare();
     }
 
-    void cleanup()
-    {
-        if (m_harness && main())
-            QTRY_COMPARE_WITH_TIMEOUT(main()->PendingStarts(), 0, 15000);
-        m_harness.reset();
-        m_peers.end();
-    }
+    void cleanup() { QVERIFY(m_rig.end()); }
 
     void toolbarClasses_data()
     {

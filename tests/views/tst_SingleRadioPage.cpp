@@ -6,7 +6,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "tests/views/ShellPeers.h"
+#include "tests/views/RadioShell.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
@@ -30,85 +30,32 @@ using State = Views::SingleRadioPage::PageContentStates;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 static const Corvane::Tests::XvfbDisplay g_display;
 
-namespace {
-
-const QString kRadio =
-    QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/radio/browse/HomeView/");
-
-QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
-
-} // namespace
 
 // The station page: its content states and cover sizes, the footer that takes room, the record
 // button without a station in the header, and the opening from the radio page.
 class TestSingleRadioPage : public QObject {
     Q_OBJECT
 
-    Tests::ShellPeers m_peers;
-    std::unique_ptr<QuickHarness> m_harness;
+    Tests::RadioShell m_rig;
+    Tests::ShellPeers& m_peers = m_rig.peers;
+    std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
 
-    MainPage* main() const { return qobject_cast<MainPage*>(m_harness->root()); }
-    SingleRadioPage* single() const { return qobject_cast<SingleRadioPage*>(main()->FrameView()->CurrentPage()); }
-
-    QQuickItem* tile(QStringView text) const
-    {
-        for (QQuickItem* item : m_harness->findAll(QStringLiteral("dashboardTile"))) {
-            if (item->property("text").toString() == text && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
+    MainPage* main() const { return m_rig.main(); }
+    SingleRadioPage* single() const { return qobject_cast<SingleRadioPage*>(m_rig.current()); }
 
     // The radio page, then the demo station opened by a tap.
     bool openStation(int width, int height)
     {
-        m_harness = std::make_unique<QuickHarness>();
-        Views::ViewsModule::prepareEngine(m_harness->engine());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), width, height))
+        if (!m_rig.openRadio(width, height))
             return false;
-        main()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return main()->Started(); }, 15000))
-            return false;
-        main()->FrameView()->Navigate(QStringLiteral("RadioPage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        if (!QTest::qWaitFor([this] { return tile(u"Corvane Demo Radio") && main()->FrameView()->CurrentPage()->TimeoutForDoubleTapped() == 300; }, 15000))
-            return false;
-        m_harness->mouseClick(centre(tile(u"Corvane Demo Radio")));
+        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
         return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 15000);
     }
 
-    void answer(const QString& path, const char* fixture)
-    {
-        Tests::HttpTestRoute route;
-        route.body = Tests::ShellPeers::fixture(fixture);
-        m_peers.catalogue.answer(path, route);
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Views::ViewsModule::registerTypes();
-        QVERIFY(m_peers.start());
-    }
-
-    void init()
-    {
-        Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        Common::ActionLocker::Instance().UnlockActions();
-        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
-        m_peers.prepare();
-        answer(kRadio, "radio-home.json");
-        answer(kRadio + QStringLiteral("station/demo/"), "radio-station-demo.json");
-        answer(kRadio + QStringLiteral("SearchView/"), "radio-search.json");
-    }
-
-    void cleanup()
-    {
-        if (m_harness && main())
-            QTRY_COMPARE_WITH_TIMEOUT(main()->PendingStarts(), 0, 15000);
-        m_harness.reset();
-        m_peers.end();
-    }
+    void initTestCase() { QVERIFY(m_rig.start()); }
+    void init() { m_rig.prepare(); }
+    void cleanup() { QVERIFY(m_rig.end()); }
 
     void contentStates_data()
     {
