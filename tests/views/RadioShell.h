@@ -22,8 +22,8 @@ namespace Corvane::Tests {
 // search, the refresh and the demo station), opened on the radio page.
 class RadioShell {
 public:
-    static inline const QString kRadio =
-        QString::fromLatin1(ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/radio/browse/HomeView/");
+    static inline const QString kRadio = QString::fromLatin1(ShellPeers::kSessionPrefix)
+        + QStringLiteral("broadcast/radio/browse/HomeView/");
     static inline const QString kSearch = kRadio + QStringLiteral("SearchView/");
 
     bool start()
@@ -49,8 +49,8 @@ public:
     // A restart the connector asked for ends before the page goes; false when it did not.
     bool end()
     {
-        const bool settled =
-            !harness || !main() || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
+        const bool settled = !harness || !main()
+            || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
         harness.reset();
         peers.end();
         return settled;
@@ -71,11 +71,13 @@ public:
         main()->mainPage_Loaded();
         if (!QTest::qWaitFor([this] { return main()->Started(); }, 15000))
             return false;
-        main()->FrameView()->Navigate(QStringLiteral("RadioPage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
+        main()->FrameView()->Navigate(
+            QStringLiteral("RadioPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
         return QTest::qWaitFor(
             [this] {
-                return main()->FrameView()->CurrentPageName() == u"radioPage" && current()->TimeoutForDoubleTapped() == 300
+                return main()->FrameView()->CurrentPageName() == u"radioPage"
+                    && current()->TimeoutForDoubleTapped() == 300
                     && (tile(u"Harbour Jazz") || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
             },
             15000);

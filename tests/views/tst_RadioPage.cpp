@@ -106,7 +106,9 @@ private Q_SLOTS:
             for (int height : {547, 548}) {
                 const bool narrow = row.width < 548;
                 QTest::addRow("%d x %d: width class %s, %s", row.width, height, row.state,
-                              narrow ? "small whatever the height" : height < 548 ? "small below 548 high" : "big")
+                              narrow             ? "small whatever the height"
+                                  : height < 548 ? "small below 548 high"
+                                                 : "big")
                     << row.width << height << false
                     << QStringLiteral("VisualSize_Desktop_ToolBar_") + QLatin1String(row.state)
                     << (narrow || height < 548 ? small : big);
@@ -251,18 +253,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("path");
-        QTest::newRow("relative, below the base") << "Genre/Rock/" << "/broadcast/radio/browse/HomeView/Genre/Rock/";
-        QTest::newRow("relative, up one") << "../" << "/broadcast/radio/browse/";
-        QTest::newRow("absolute path replaces the base") << "/broadcast/radio/x/" << "/broadcast/radio/x/";
-        QTest::newRow("a query alone keeps the base path") << "?query=abc" << "/broadcast/radio/browse/HomeView/";
-        QTest::newRow("unresolvable: nothing") << "http://[bad" << "";
+        QTest::newRow("relative, below the base") << "Genre/Rock/"
+                                                  << "/broadcast/radio/browse/HomeView/Genre/Rock/";
+        QTest::newRow("relative, up one") << "../"
+                                          << "/broadcast/radio/browse/";
+        QTest::newRow("absolute path replaces the base") << "/broadcast/radio/x/"
+                                                         << "/broadcast/radio/x/";
+        QTest::newRow("a query alone keeps the base path") << "?query=abc"
+                                                           << "/broadcast/radio/browse/HomeView/";
+        QTest::newRow("unresolvable: nothing") << "http://[bad"
+                                               << "";
     }
     void breadcrumbPaths()
     {
         QFETCH(QString, url);
         QFETCH(QString, path);
-        const auto resolved =
-            BrowsePageFrame::ResolveBreadcrumbPath(QStringLiteral("/broadcast/radio/browse/HomeView/"), url);
+        const auto resolved = BrowsePageFrame::ResolveBreadcrumbPath(
+            QStringLiteral("/broadcast/radio/browse/HomeView/"), url);
         QCOMPARE(resolved.value_or(QString()), path);
     }
 

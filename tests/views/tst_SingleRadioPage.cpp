@@ -30,7 +30,6 @@ using State = Views::SingleRadioPage::PageContentStates;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 static const Corvane::Tests::XvfbDisplay g_display;
 
-
 // The station page: its content states and cover sizes, the footer that takes room, the record
 // button without a station in the header, and the opening from the radio page.
 class TestSingleRadioPage : public QObject {
@@ -64,13 +63,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("phone");
         QTest::addColumn<State>("state");
         QTest::newRow("619 x 449 is puny") << 619 << 449 << false << State::Content_Puny_Desktop_State;
-        QTest::newRow("620 x 399 is landscape small") << 620 << 399 << false << State::Content_Landscape_Small_Desktop_State;
-        QTest::newRow("620 x 400 is landscape big") << 620 << 400 << false << State::Content_Landscape_Big_Desktop_State;
-        QTest::newRow("620 x 550 is portrait small") << 620 << 550 << false << State::Content_Portrait_Small_Desktop_State;
+        QTest::newRow("620 x 399 is landscape small")
+            << 620 << 399 << false << State::Content_Landscape_Small_Desktop_State;
+        QTest::newRow("620 x 400 is landscape big")
+            << 620 << 400 << false << State::Content_Landscape_Big_Desktop_State;
+        QTest::newRow("620 x 550 is portrait small")
+            << 620 << 550 << false << State::Content_Portrait_Small_Desktop_State;
         QTest::newRow("620 x 650 is portrait big") << 620 << 650 << false << State::Content_Portrait_Big_Desktop_State;
-        QTest::newRow("500 x 450 is portrait small") << 500 << 450 << false << State::Content_Portrait_Small_Desktop_State;
-        QTest::newRow("phone, narrower than high: portrait") << 400 << 700 << true << State::Content_Portrait_Phone_State;
-        QTest::newRow("phone, wider than high: landscape") << 640 << 200 << true << State::Content_Landscape_Phone_State;
+        QTest::newRow("500 x 450 is portrait small")
+            << 500 << 450 << false << State::Content_Portrait_Small_Desktop_State;
+        QTest::newRow("phone, narrower than high: portrait")
+            << 400 << 700 << true << State::Content_Portrait_Phone_State;
+        QTest::newRow("phone, wider than high: landscape")
+            << 640 << 200 << true << State::Content_Landscape_Phone_State;
     }
     void contentStates()
     {
@@ -89,11 +94,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("size");
         QTest::newRow("portrait big: h - 302, the width when that is wider")
             << State::Content_Portrait_Big_Desktop_State << 300.0 << 700.0 << 300;
-        QTest::newRow("portrait big within the width") << State::Content_Portrait_Big_Desktop_State << 800.0 << 700.5 << 398;
-        QTest::newRow("portrait small: h - 252") << State::Content_Portrait_Small_Desktop_State << 620.0 << 550.0 << 298;
+        QTest::newRow("portrait big within the width")
+            << State::Content_Portrait_Big_Desktop_State << 800.0 << 700.5 << 398;
+        QTest::newRow("portrait small: h - 252")
+            << State::Content_Portrait_Small_Desktop_State << 620.0 << 550.0 << 298;
         QTest::newRow("landscape big: 0.4 w - 40, h - 40 when that is higher")
             << State::Content_Landscape_Big_Desktop_State << 1000.0 << 300.0 << 260;
-        QTest::newRow("landscape small: 0.4 w - 20") << State::Content_Landscape_Small_Desktop_State << 620.0 << 399.0 << 228;
+        QTest::newRow("landscape small: 0.4 w - 20")
+            << State::Content_Landscape_Small_Desktop_State << 620.0 << 399.0 << 228;
         QTest::newRow("puny: 90") << State::Content_Puny_Desktop_State << 619.0 << 449.0 << 90;
         QTest::newRow("phone portrait: the width within the room below the texts")
             << State::Content_Portrait_Phone_State << 400.0 << 800.0 << 400;

@@ -11,10 +11,10 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/DashboardNavigationViewModel.h"
 #include "viewmodel/ListPageNavigation.h"
-#include "viewmodel/PageNavigationViewModel.h"
-#include "viewmodel/modules/size/SizeControllerModule.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/SearchQueryEncoder.h"
+#include "viewmodel/modules/size/SizeControllerModule.h"
 #include "viewmodel/ports/FrameHost.h"
 #include "views/pages/ActionLockGuard.h"
 
@@ -306,8 +306,8 @@ BrowsePageFrame::ToolBarClasses BrowsePageFrame::GetToolBarStates(double windowW
         return {PageToolBarStates::ToolBar_State_Phone, PageToolBarSizes::ToolBar_Phone_Size_Small};
     if (windowWidth < 548)
         return {PageToolBarStates::ToolBar_State_0, PageToolBarSizes::ToolBar_Desktop_Size_Small};
-    const PageToolBarSizes size =
-        windowHeight < 548 ? PageToolBarSizes::ToolBar_Desktop_Size_Small : PageToolBarSizes::ToolBar_Desktop_Size_Big;
+    const PageToolBarSizes size = windowHeight < 548 ? PageToolBarSizes::ToolBar_Desktop_Size_Small
+                                                     : PageToolBarSizes::ToolBar_Desktop_Size_Big;
     if (windowWidth < 720)
         return {PageToolBarStates::ToolBar_State_548, size};
     if (windowWidth < 900)

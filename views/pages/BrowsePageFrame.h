@@ -8,9 +8,9 @@
 
 #include <QCoroTask>
 #include <QPointF>
-#include <QTimer>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -58,8 +58,13 @@ public:
     static inline const QString TOOLBAR_SIZES_GROUP = QStringLiteral("ToolBarSizes");
     static inline const QString DEFAULT_LAYOUT_STYLE = QStringLiteral("SpacedTiles");
 
-    enum class PageToolBarStates { ToolBar_State_0, ToolBar_State_548, ToolBar_State_720, ToolBar_State_900,
-                                   ToolBar_State_Phone };
+    enum class PageToolBarStates {
+        ToolBar_State_0,
+        ToolBar_State_548,
+        ToolBar_State_720,
+        ToolBar_State_900,
+        ToolBar_State_Phone
+    };
     enum class PageToolBarSizes { ToolBar_Desktop_Size_Small, ToolBar_Desktop_Size_Big, ToolBar_Phone_Size_Small };
     struct ToolBarClasses {
         PageToolBarStates state;

@@ -50,7 +50,8 @@ SingleRadioPage::~SingleRadioPage() = default;
 SingleRadioPage::PageContentStates SingleRadioPage::GetPageContentStates(double w, double h, bool phone)
 {
     if (phone)
-        return w < h ? PageContentStates::Content_Portrait_Phone_State : PageContentStates::Content_Landscape_Phone_State;
+        return w < h ? PageContentStates::Content_Portrait_Phone_State
+                     : PageContentStates::Content_Landscape_Phone_State;
     if (w < 620 && h < 450)
         return PageContentStates::Content_Puny_Desktop_State;
     if (w >= 620 && h < 400)
@@ -98,7 +99,8 @@ SingleRadioPage::Cover SingleRadioPage::CalculateCover(PageContentStates state, 
 QString SingleRadioPage::ContentStateName(PageContentStates state)
 {
     switch (state) {
-    case PageContentStates::Content_Portrait_Big_Desktop_State: return QStringLiteral("VisualSize_Portrait_Big_Desktop_State");
+    case PageContentStates::Content_Portrait_Big_Desktop_State:
+        return QStringLiteral("VisualSize_Portrait_Big_Desktop_State");
     case PageContentStates::Content_Portrait_Small_Desktop_State:
         return QStringLiteral("VisualSize_Portrait_Small_Desktop_State");
     case PageContentStates::Content_Landscape_Big_Desktop_State:
@@ -168,7 +170,8 @@ void SingleRadioPage::Arrived()
 {
     auto* vm = viewModel();
     if (!station) {
-        if (const auto& answer = BroadcastAnswer(); answer && answer->IsSingleViewPresent<BroadcastRadioSingleStationEntity>())
+        if (const auto& answer = BroadcastAnswer();
+            answer && answer->IsSingleViewPresent<BroadcastRadioSingleStationEntity>())
             station = std::static_pointer_cast<BroadcastRadioSingleStationEntity>(answer->BroadcastSingleViewAnswer);
     }
     if (!vm->PaneShell()->RadioItem()->IsItemActive()) {
@@ -209,10 +212,12 @@ ViewModel::Playback::ViewUnit* SingleRadioPage::HeaderUnit() const
 SingleRadioPage::Station SingleRadioPage::HeaderStation(const QString& handler) const
 {
     const auto* unit = HeaderUnit();
-    const auto single = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView()) : nullptr;
+    const auto single = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
+                             : nullptr;
     if (!unit || !unit->UnitStatus() || !single) {
-        ImprovedLogger::Instance().AddToLog(ImprovedLogMessage(
-            QStringLiteral("SingleRadioPage : ") + handler + QStringLiteral(" : the header shows no station"), QString()));
+        ImprovedLogger::Instance().AddToLog(ImprovedLogMessage(QStringLiteral("SingleRadioPage : ") + handler
+                                                                   + QStringLiteral(" : the header shows no station"),
+                                                               QString()));
         return nullptr;
     }
     return single;
