@@ -377,6 +377,7 @@ private Q_SLOTS:
         QVERIFY(open(1280, 800));
         if (layout == u"List")
             QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/radio-%1-%2.png").arg(skin.toLower(), layout.toLower());

@@ -172,6 +172,7 @@ private Q_SLOTS:
     void screenshot()
     {
         QVERIFY(openStation(1280, 800));
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/station-1280.png");

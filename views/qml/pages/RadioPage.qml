@@ -250,6 +250,12 @@ RadioPageBase {
                             visible: group.title.length > 0
                             flat: true
                             text: group.title
+                            contentItem: Text {
+                                text: group.title
+                                color: SkinValues.foreground
+                                font.pixelSize: SkinValues.fontBody * 1.2
+                                font.bold: true
+                            }
                             onClicked: radioPage.HeaderGridButton_Click(group.headerItem)
                         }
                         TileGroup {
