@@ -344,17 +344,17 @@ private Q_SLOTS:
     {
         QVERIFY(open(1280, 800));
         Tests::HttpTestRoute slow;
-        slow.body = Tests::ShellPeers::fixture("radio-genre-rock.json");
-        slow.delayMs = 400;
-        m_peers.catalogue.answer(kRadio + QStringLiteral("Genre/Rock/"), slow);
-        auto* rock = headerButton(QStringLiteral("Rock"));
-        QVERIFY(rock);
-        m_harness->mouseClick(centre(rock));
+        slow.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        slow.delayMs = 300;
+        m_peers.catalogue.answer(kRadio + QStringLiteral("station/demo/"), slow);
+        radio()->itemsView_Tapped(tile(u"Corvane Demo Radio")->property("record"), QString());
         QTRY_VERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
         QVERIFY(main()->FrameView()->Navigate(
             QStringLiteral("DashboardPage"),
             QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}})));
-        QTest::qWait(800);
+        QTRY_VERIFY_WITH_TIMEOUT(m_peers.requestsTo(QStringLiteral("station/demo/")) > 0, 10000);
+        // The request is counted when it comes in; its answer follows after the delay.
+        QTest::qWait(slow.delayMs + 500);
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
     }
