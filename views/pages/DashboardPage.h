@@ -44,7 +44,6 @@ protected:
 private:
     ViewModel::DashboardNavigationViewModel* Dashboard() const;
     void SetDahsboardDialog();
-    void NavigateFrame(const QString& pageName, const QVariant& parameter);
 
     QVariant dashboardDialogInfo;
 };

@@ -64,6 +64,9 @@ MainPage::MainPage(QQuickItem* parent)
       phone(Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE)
 {
     frame->RegisterPage(DASHBOARD_PAGE, ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+    frame->RegisterPage(QStringLiteral("RadioPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RadioPage.qml")));
+    frame->RegisterPage(QStringLiteral("SingleRadioPage"),
+                        ViewsModule::qmlUrl(QStringLiteral("pages/SingleRadioPage.qml")));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.
