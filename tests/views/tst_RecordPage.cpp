@@ -301,6 +301,7 @@ private Q_SLOTS:
         QVERIFY(openRecordings(1000, 700));
         if (filled)
             QTRY_VERIFY(row("downloadedEpisodesListBox", 0));
+        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pages");
         QVERIFY(QDir().mkpath(dir));
         const QString path = dir
