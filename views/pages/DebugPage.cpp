@@ -53,6 +53,15 @@ QString DebugPage::MaskedSessionId(const QString& sessionId)
         + sessionId.right(SHOWN_SESSION_CHARACTERS);
 }
 
+void DebugPage::Arrived()
+{
+    auto* vm = viewModel();
+    if (!vm->PaneShell()->SettingsItem()->IsItemActive()) {
+        vm->PaneShell()->DeactivateAll();
+        vm->PaneShell()->SettingsItem()->SetIsItemActive(true);
+    }
+}
+
 QCoro::Task<> DebugPage::Load()
 {
     auto* vm = viewModel();

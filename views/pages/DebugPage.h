@@ -38,6 +38,8 @@ Q_SIGNALS:
 
 protected:
     QString PageClassName() const override { return QStringLiteral("DebugPage"); }
+    // The settings tab stays the active one: the page is reached from the settings.
+    void Arrived() override;
     QCoro::Task<> Load() override;
     // The page lists no items.
     QCoro::Task<> OpenItem(Item) override { co_return; }

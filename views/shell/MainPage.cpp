@@ -66,6 +66,7 @@ MainPage::MainPage(QQuickItem* parent)
     frame->RegisterPage(DASHBOARD_PAGE, ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
     frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
     frame->RegisterPage(QStringLiteral("DebugPage"), ViewsModule::qmlUrl(QStringLiteral("pages/DebugPage.qml")));
+    frame->RegisterPage(QStringLiteral("SettingsPage"), ViewsModule::qmlUrl(QStringLiteral("pages/SettingsPage.qml")));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.

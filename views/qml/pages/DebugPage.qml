@@ -54,7 +54,8 @@ DebugPageBase {
                 }
             }
 
-            Row {
+            Flow {
+                width: parent.width - 2 * SkinValues.spacing
                 spacing: SkinValues.spacing / 2
                 Button { objectName: "CorvaneServerChange"; text: "Change server" }
                 Button { objectName: "CorvaneServerReset"; text: "Reset server" }
