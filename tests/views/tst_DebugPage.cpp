@@ -5,7 +5,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "tests/views/ShellPeers.h"
+#include "tests/views/PageSession.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
@@ -34,23 +34,15 @@ const QString kDeviceIs = QStringLiteral("Currently UI and Functionality thinks 
 class TestDebugPage : public QObject {
     Q_OBJECT
 
-    Tests::ShellPeers m_peers;
-    std::unique_ptr<QuickHarness> m_harness;
+    Tests::PageSession m_session;
 
-    MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
+    MainPage* page() const { return m_session.page(); }
     DebugPage* debugPage() const { return qobject_cast<DebugPage*>(page()->FrameView()->CurrentPage()); }
     QString label(const char* name) const { return debugPage()->Labels().value(QString::fromLatin1(name)).toString(); }
 
     bool openDebug()
     {
-        m_harness = std::make_unique<QuickHarness>();
-        Views::ViewsModule::prepareEngine(m_harness->engine());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), 1000, 700)) {
-            qWarning() << m_harness->errorString();
-            return false;
-        }
-        page()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return page()->Started(); }, 15000))
+        if (!m_session.open(1000, 700))
             return false;
         page()->FrameView()->Navigate(
             QStringLiteral("DebugPage"),
@@ -59,29 +51,16 @@ class TestDebugPage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Views::ViewsModule::registerTypes();
-        QVERIFY(m_peers.start());
-    }
+    void initTestCase() { QVERIFY(m_session.start()); }
 
     void init()
     {
-        LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         LocalSettings::SetPartnerId(QStringLiteral("55"));
-        Common::ActionLocker::Instance().UnlockActions();
-        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
-        m_peers.prepare();
+        m_session.prepare();
         QVERIFY(openDebug());
     }
 
-    void cleanup()
-    {
-        if (m_harness && page())
-            QTRY_COMPARE_WITH_TIMEOUT(page()->PendingStarts(), 0, 15000);
-        m_harness.reset();
-        m_peers.end();
-    }
+    void cleanup() { m_session.end(); }
 
     void configShowsTheOverrides_data()
     {
@@ -105,7 +84,7 @@ private Q_SLOTS:
         LocalSettings::SetOverrideDiscoveryServer(discovery);
         debugPage()->UpdateLabels();
         QCOMPARE(label("Config"), config);
-        QCOMPARE(m_harness->find(QStringLiteral("Config"))->property("text").toString(), config);
+        QCOMPARE(m_session.harness->find(QStringLiteral("Config"))->property("text").toString(), config);
     }
 
     void partnerId_data()
@@ -146,7 +125,7 @@ private Q_SLOTS:
     {
         const QString sessionId = page()->ViewModelRoot()->SessionController()->SessionData()->session_id;
         QVERIFY(sessionId.size() > DebugPage::SHOWN_SESSION_CHARACTERS);
-        const QString shown = m_harness->find(QStringLiteral("Session"))->property("text").toString();
+        const QString shown = m_session.harness->find(QStringLiteral("Session"))->property("text").toString();
         QCOMPARE(shown, label("Session"));
         QVERIFY(!shown.contains(sessionId));
         QVERIFY(!shown.contains(sessionId.left(sessionId.size() - DebugPage::SHOWN_SESSION_CHARACTERS)));
@@ -168,11 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, skin);
         LocalSettings::SetAppThemeStyle(skin);
         QVERIFY(openDebug());
-        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pages");
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/debug-%1.png").arg(skin.toLower());
-        QCOMPARE(m_harness->savePng(path), path);
+        QVERIFY(!m_session.savePicture(QStringLiteral("debug-") + skin.toLower()).isEmpty());
     }
 };
 

@@ -9,7 +9,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "tests/views/ShellPeers.h"
+#include "tests/views/PageSession.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/RecordPage.h"
@@ -80,28 +80,20 @@ class TestRecordPage : public QObject {
     Tests::SessionBus m_bus;
     FakeFileManager m_fileManager;
     UrlCatcher m_urls;
-    Tests::ShellPeers m_peers;
+    Tests::PageSession m_session;
     QTemporaryDir m_sources;
     QString m_mp3;
     QString m_aac;
     std::optional<QTemporaryDir> m_folders;
-    std::unique_ptr<QuickHarness> m_harness;
 
-    MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
+    MainPage* page() const { return m_session.page(); }
     RecordPage* recordPage() const { return qobject_cast<RecordPage*>(page()->FrameView()->CurrentPage()); }
     QString folder(const char* name) const { return m_folders->filePath(QString::fromLatin1(name)); }
 
     // The main page, then the recordings page loaded to the end.
     bool openRecordings(int width = 1000, int height = 700)
     {
-        m_harness = std::make_unique<QuickHarness>();
-        Views::ViewsModule::prepareEngine(m_harness->engine());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), width, height)) {
-            qWarning() << m_harness->errorString();
-            return false;
-        }
-        page()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return page()->Started(); }, 15000))
+        if (!m_session.open(width, height))
             return false;
         // A stand-in for the single local file page.
         page()->FrameView()->RegisterPage(QStringLiteral("SingleLocalPage"),
@@ -117,7 +109,7 @@ class TestRecordPage : public QObject {
 
     QQuickItem* row(const char* list, int index) const
     {
-        auto* view = m_harness->find(QString::fromLatin1(list));
+        auto* view = m_session.harness->find(QString::fromLatin1(list));
         if (!view)
             return nullptr;
         QQuickItem* item = nullptr;
@@ -139,8 +131,7 @@ private Q_SLOTS:
         QVERIFY(m_bus.start());
         QVERIFY(m_fileManager.publish(m_bus.address()));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
-        Views::ViewsModule::registerTypes();
-        QVERIFY(m_peers.start());
+        QVERIFY(m_session.start());
         QVERIFY(m_sources.isValid());
         m_mp3 = Tests::AudioFixtures::makeMp3(m_sources.path(), Tests::Mp3Spec{.seconds = 2.0});
         m_aac = Tests::AudioFixtures::makeAdts(m_sources.path(), Tests::AacSpec{.seconds = 2.0});
@@ -150,10 +141,7 @@ private Q_SLOTS:
 
     void init()
     {
-        Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
-        Common::ActionLocker::Instance().UnlockActions();
-        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
-        m_peers.prepare();
+        m_session.prepare();
         m_folders.emplace();
         for (const char* name : {"cut", "continuous", "podcasts"})
             QVERIFY(QDir(m_folders->path()).mkpath(QString::fromLatin1(name)));
@@ -164,13 +152,7 @@ private Q_SLOTS:
         m_urls.opened.clear();
     }
 
-    void cleanup()
-    {
-        if (m_harness && page())
-            QTRY_COMPARE_WITH_TIMEOUT(page()->PendingStarts(), 0, 15000);
-        m_harness.reset();
-        m_peers.end();
-    }
+    void cleanup() { m_session.end(); }
 
     // Each saved file in its block, with the counts; the empty notice hidden; the blocking
     // progress taken down after the load.
@@ -182,17 +164,17 @@ private Q_SLOTS:
         QTRY_COMPARE(record->RecordedViewer()->MixedFilesList()->rowCount(), 2);
         QCOMPARE(record->DownloadedViewer()->DownloadedFilesList()->rowCount(), 1);
         QVERIFY(record->AtLeastOneItemExist());
-        QVERIFY(!m_harness->find(QStringLiteral("emptyRecordingtextBlock"))->isVisible());
+        QVERIFY(!m_session.harness->find(QStringLiteral("emptyRecordingtextBlock"))->isVisible());
         QTRY_VERIFY(row("recordedFilesListBox", 1) && row("downloadedEpisodesListBox", 0));
         QCOMPARE(row("downloadedEpisodesListBox", 0)->property("title").toString(), QStringLiteral("Episode one"));
-        QVERIFY(m_harness->find(QStringLiteral("recordedDropDown"))->property("text").toString().contains("(2)"));
+        QVERIFY(m_session.harness->find(QStringLiteral("recordedDropDown"))->property("text").toString().contains("(2)"));
         QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
 
         // A block collapses and opens again from its drop-down.
-        auto* list = m_harness->find(QStringLiteral("recordedFilesListBox"));
-        m_harness->mouseClick(QuickHarness::sceneRect(m_harness->find(QStringLiteral("recordedDropDown"))).center());
+        auto* list = m_session.harness->find(QStringLiteral("recordedFilesListBox"));
+        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
         QTRY_VERIFY(!list->isVisible());
-        m_harness->mouseClick(QuickHarness::sceneRect(m_harness->find(QStringLiteral("recordedDropDown"))).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
         QTRY_VERIFY(list->isVisible());
     }
 
@@ -200,7 +182,7 @@ private Q_SLOTS:
     {
         QVERIFY(openRecordings());
         QVERIFY(!recordPage()->RecordNavigation()->AtLeastOneItemExist());
-        QTRY_VERIFY(m_harness->find(QStringLiteral("emptyRecordingtextBlock"))->isVisible());
+        QTRY_VERIFY(m_session.harness->find(QStringLiteral("emptyRecordingtextBlock"))->isVisible());
         QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
     }
 
@@ -216,7 +198,7 @@ private Q_SLOTS:
         fillFolders();
         QVERIFY(openRecordings());
         QTRY_VERIFY(row(list.toLatin1().constData(), 0));
-        m_harness->mouseClick(QuickHarness::sceneRect(row(list.toLatin1().constData(), 0)).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(row(list.toLatin1().constData(), 0)).center());
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleLocalPage"));
     }
 
@@ -229,23 +211,23 @@ private Q_SLOTS:
         QSignalSpy menus(recordPage(), &RecordPage::contextMenuRequested);
         const QPointF point = QuickHarness::sceneRect(row("recordedFilesListBox", 0)).center();
 
-        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, point.toPoint());
+        QTest::mouseClick(&m_session.harness->view(), Qt::RightButton, {}, point.toPoint());
         QTRY_COMPARE(menus.size(), 1);
         QCOMPARE(menus.at(0).at(1).toPointF(), point);
 
         auto* hold = row("recordedFilesListBox", 0)->findChild<QObject*>(QStringLiteral("rowHold"));
         QVERIFY(hold);
-        QTest::touchEvent(&m_harness->view(), const_cast<QPointingDevice*>(m_harness->touchDevice()))
+        QTest::touchEvent(&m_session.harness->view(), const_cast<QPointingDevice*>(m_session.harness->touchDevice()))
             .press(0, point.toPoint());
         QTRY_VERIFY(hold->property("holding").toBool());
-        QTest::touchEvent(&m_harness->view(), const_cast<QPointingDevice*>(m_harness->touchDevice()))
+        QTest::touchEvent(&m_session.harness->view(), const_cast<QPointingDevice*>(m_session.harness->touchDevice()))
             .release(0, point.toPoint());
         QTRY_COMPARE(menus.size(), 2);
 
         auto* tap = row("recordedFilesListBox", 0)->findChild<QObject*>(QStringLiteral("rowTap"));
-        QTest::mousePress(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QTest::mousePress(&m_session.harness->view(), Qt::LeftButton, {}, point.toPoint());
         QTRY_VERIFY(tap->property("timeHeld").toReal() > 1.0);
-        QTest::mouseRelease(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QTest::mouseRelease(&m_session.harness->view(), Qt::LeftButton, {}, point.toPoint());
         QCOMPARE(menus.size(), 2);
     }
 
@@ -263,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, folder);
         QVERIFY(openRecordings());
-        m_harness->mouseClick(QuickHarness::sceneRect(m_harness->find(button)).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(button)).center());
         const QString uri = QUrl::fromLocalFile(this->folder(folder.toLatin1().constData())).toString();
         QTRY_COMPARE(m_fileManager.shown, QStringList{uri});
         QVERIFY(m_urls.opened.isEmpty());
@@ -274,7 +256,7 @@ private Q_SLOTS:
     {
         QVERIFY(openRecordings());
         m_fileManager.withdraw();
-        m_harness->mouseClick(QuickHarness::sceneRect(m_harness->find(QStringLiteral("showMoreCutFiles"))).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("showMoreCutFiles"))).center());
         QTRY_COMPARE(m_urls.opened.size(), 1);
         QCOMPARE(m_urls.opened.at(0), QUrl::fromLocalFile(folder("cut")));
         QVERIFY(m_fileManager.shown.isEmpty());
@@ -301,13 +283,9 @@ private Q_SLOTS:
         QVERIFY(openRecordings(1000, 700));
         if (filled)
             QTRY_VERIFY(row("downloadedEpisodesListBox", 0));
-        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pages");
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir
-            + QStringLiteral("/recordings-%1-%2.png")
-                  .arg(skin.toLower(), filled ? QStringLiteral("filled") : QStringLiteral("empty"));
-        QCOMPARE(m_harness->savePng(path), path);
+        const QString name = QStringLiteral("recordings-") + skin.toLower()
+            + (filled ? QStringLiteral("-filled") : QStringLiteral("-empty"));
+        QVERIFY(!m_session.savePicture(name).isEmpty());
     }
 };
 

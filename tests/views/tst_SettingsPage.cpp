@@ -6,7 +6,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
-#include "tests/views/ShellPeers.h"
+#include "tests/views/PageSession.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/SettingsPage.h"
@@ -31,23 +31,15 @@ static const Corvane::Tests::XvfbDisplay g_display;
 class TestSettingsPage : public QObject {
     Q_OBJECT
 
-    Tests::ShellPeers m_peers;
-    std::unique_ptr<QuickHarness> m_harness;
+    Tests::PageSession m_session;
 
-    MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
+    MainPage* page() const { return m_session.page(); }
     SettingsPage* settings() const { return qobject_cast<SettingsPage*>(page()->FrameView()->CurrentPage()); }
-    QQuickItem* item(const char* name) const { return m_harness->find(QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) const { return m_session.harness->find(QString::fromLatin1(name)); }
 
     bool openSettings()
     {
-        m_harness = std::make_unique<QuickHarness>();
-        Views::ViewsModule::prepareEngine(m_harness->engine());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), 1000, 900)) {
-            qWarning() << m_harness->errorString();
-            return false;
-        }
-        page()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return page()->Started(); }, 15000))
+        if (!m_session.open(1000, 900))
             return false;
         page()->settingsButton_Click();
         return QTest::qWaitFor([this] { return settings() && settings()->TimeoutForDoubleTapped() > 0; }, 10000);
@@ -59,35 +51,22 @@ class TestSettingsPage : public QObject {
         auto* box = item("filterShortRecordingsLength");
         box->forceActiveFocus();
         box->setProperty("text", text);
-        QTest::keyClick(&m_harness->view(), Qt::Key_End);
+        QTest::keyClick(&m_session.harness->view(), Qt::Key_End);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Views::ViewsModule::registerTypes();
-        QVERIFY(m_peers.start());
-    }
+    void initTestCase() { QVERIFY(m_session.start()); }
 
     void init()
     {
-        LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         LocalSettings::SetAppThemeStyle(QStringLiteral("Light"));
         ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
         ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("1"));
         ApplicationSettings::SetMinimumLengthOfRecordedSong(QStringLiteral("35"));
-        Common::ActionLocker::Instance().UnlockActions();
-        Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
-        m_peers.prepare();
+        m_session.prepare();
     }
 
-    void cleanup()
-    {
-        if (m_harness && page())
-            QTRY_COMPARE_WITH_TIMEOUT(page()->PendingStarts(), 0, 15000);
-        m_harness.reset();
-        m_peers.end();
-    }
+    void cleanup() { m_session.end(); }
 
     void lengthBox_data()
     {
@@ -121,11 +100,11 @@ private Q_SLOTS:
         auto* toggle = item("toggleFilterShortRecordings");
         QVERIFY(toggle->property("checked").toBool());
         QVERIFY(item("filterShortRecordingsLength")->isEnabled());
-        m_harness->mouseClick(QuickHarness::sceneRect(toggle).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(toggle).center());
         QTRY_COMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(), QStringLiteral("0"));
         QVERIFY(!item("filterShortRecordingsLength")->isEnabled());
         QCOMPARE(ApplicationSettings::MinimumLengthOfRecordedSong(), QStringLiteral("35"));
-        m_harness->mouseClick(QuickHarness::sceneRect(toggle).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(toggle).center());
         QTRY_COMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(), QStringLiteral("1"));
         QVERIFY(item("filterShortRecordingsLength")->isEnabled());
     }
@@ -136,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(openSettings());
         QVERIFY(item("lightRadioButton")->property("checked").toBool());
         QCOMPARE(settings()->ModeText(), QString());
-        m_harness->mouseClick(QuickHarness::sceneRect(item("darkRadioButton")).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(item("darkRadioButton")).center());
         QTRY_COMPARE(LocalSettings::AppThemeStyle(), QStringLiteral("Dark"));
         QVERIFY(!settings()->ModeText().isEmpty());
         QVERIFY(item("modeTextBlock")->isVisible());
@@ -163,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(item("spacedTilesRadioButton")->property("checked").toBool(), spaced);
         QCOMPARE(item("listRadioButton")->property("checked").toBool(), list);
         QCOMPARE(ApplicationSettings::LayoutStyle(), stored);
-        m_harness->mouseClick(QuickHarness::sceneRect(item("listRadioButton")).center());
+        m_session.harness->mouseClick(QuickHarness::sceneRect(item("listRadioButton")).center());
         QTRY_COMPARE(ApplicationSettings::LayoutStyle(), QStringLiteral("List"));
     }
 
@@ -186,10 +165,10 @@ private Q_SLOTS:
     {
         QVERIFY(openSettings());
         const QPointF about = QuickHarness::sceneRect(item("aboutText")).center();
-        m_harness->mouseClick(about);
-        m_harness->mouseClick(about);
+        m_session.harness->mouseClick(about);
+        m_session.harness->mouseClick(about);
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SettingsPage"));
-        m_harness->mouseClick(about);
+        m_session.harness->mouseClick(about);
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DebugPage"));
     }
 
@@ -204,11 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, skin);
         LocalSettings::SetAppThemeStyle(skin);
         QVERIFY(openSettings());
-        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/pages");
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/settings-%1.png").arg(skin.toLower());
-        QCOMPARE(m_harness->savePng(path), path);
+        QVERIFY(!m_session.savePicture(QStringLiteral("settings-") + skin.toLower()).isEmpty());
     }
 };
 
