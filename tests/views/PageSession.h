@@ -49,13 +49,14 @@ public:
         return QTest::qWaitFor([this] { return page()->Started(); }, 15000);
     }
 
-    // A restart the connector asked for ends before the page goes.
-    void end()
+    // A restart the connector asked for ends before the page goes; false when it did not.
+    bool end()
     {
-        if (harness && page())
-            QTest::qWaitFor([this] { return page()->PendingStarts() == 0; }, 15000);
+        const bool settled =
+            !harness || !page() || QTest::qWaitFor([this] { return page()->PendingStarts() == 0; }, 15000);
         harness.reset();
         peers.end();
+        return settled;
     }
 
     Views::MainPage* page() const { return qobject_cast<Views::MainPage*>(harness->root()); }

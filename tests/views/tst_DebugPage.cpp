@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(openDebug());
     }
 
-    void cleanup() { m_session.end(); }
+    void cleanup() { QVERIFY(m_session.end()); }
 
     void configShowsTheOverrides_data()
     {

@@ -152,7 +152,7 @@ private Q_SLOTS:
         m_urls.opened.clear();
     }
 
-    void cleanup() { m_session.end(); }
+    void cleanup() { QVERIFY(m_session.end()); }
 
     // Each saved file in its block, with the counts; the empty notice hidden; the blocking
     // progress taken down after the load.

@@ -66,7 +66,7 @@ private Q_SLOTS:
         m_session.prepare();
     }
 
-    void cleanup() { m_session.end(); }
+    void cleanup() { QVERIFY(m_session.end()); }
 
     void lengthBox_data()
     {
