@@ -52,8 +52,8 @@ public:
     // A restart the connector asked for ends before the page goes; false when it did not.
     bool end()
     {
-        const bool settled =
-            !harness || !page() || QTest::qWaitFor([this] { return page()->PendingStarts() == 0; }, 15000);
+        const bool settled = !harness || !page()
+            || QTest::qWaitFor([this] { return page()->PendingStarts() == 0; }, 15000);
         harness.reset();
         peers.end();
         return settled;

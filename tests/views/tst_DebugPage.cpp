@@ -67,13 +67,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("discovery");
         QTest::addColumn<QString>("config");
-        QTest::newRow("neither override leaves it empty") << "" << "" << "";
-        QTest::newRow("the discovery override alone has no leading line")
-            << "" << "disc.test:1" << "OverrideDiscoveryServer: disc.test:1";
-        QTest::newRow("the server override alone ends its line")
-            << "api.test:2" << "" << "OverrideCorvaneServer: api.test:2\n";
+        QTest::newRow("neither override leaves it empty") << ""
+                                                          << ""
+                                                          << "";
+        QTest::newRow("the discovery override alone has no leading line") << ""
+                                                                          << "disc.test:1"
+                                                                          << "OverrideDiscoveryServer: disc.test:1";
+        QTest::newRow("the server override alone ends its line") << "api.test:2"
+                                                                 << ""
+                                                                 << "OverrideCorvaneServer: api.test:2\n";
         QTest::newRow("both overrides, the server first")
-            << "api.test:2" << "disc.test:1" << "OverrideCorvaneServer: api.test:2\nOverrideDiscoveryServer: disc.test:1";
+            << "api.test:2"
+            << "disc.test:1"
+            << "OverrideCorvaneServer: api.test:2\nOverrideDiscoveryServer: disc.test:1";
     }
     void configShowsTheOverrides()
     {
@@ -91,12 +97,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("an integer is stored") << "123" << "123";
-        QTest::newRow("a leading zero is kept as typed") << "007" << "007";
-        QTest::newRow("a negative integer is stored") << "-12" << "-12";
-        QTest::newRow("letters are not stored") << "abc" << "55";
-        QTest::newRow("beyond 32 bits is not stored") << "4294967296" << "55";
-        QTest::newRow("an empty box does nothing") << "" << "55";
+        QTest::newRow("an integer is stored") << "123"
+                                              << "123";
+        QTest::newRow("a leading zero is kept as typed") << "007"
+                                                         << "007";
+        QTest::newRow("a negative integer is stored") << "-12"
+                                                      << "-12";
+        QTest::newRow("letters are not stored") << "abc"
+                                                << "55";
+        QTest::newRow("beyond 32 bits is not stored") << "4294967296"
+                                                      << "55";
+        QTest::newRow("an empty box does nothing") << ""
+                                                   << "55";
     }
     void partnerId()
     {

@@ -167,14 +167,17 @@ private Q_SLOTS:
         QVERIFY(!m_session.harness->find(QStringLiteral("emptyRecordingtextBlock"))->isVisible());
         QTRY_VERIFY(row("recordedFilesListBox", 1) && row("downloadedEpisodesListBox", 0));
         QCOMPARE(row("downloadedEpisodesListBox", 0)->property("title").toString(), QStringLiteral("Episode one"));
-        QVERIFY(m_session.harness->find(QStringLiteral("recordedDropDown"))->property("text").toString().contains("(2)"));
+        QVERIFY(
+            m_session.harness->find(QStringLiteral("recordedDropDown"))->property("text").toString().contains("(2)"));
         QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
 
         // A block collapses and opens again from its drop-down.
         auto* list = m_session.harness->find(QStringLiteral("recordedFilesListBox"));
-        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
+        m_session.harness->mouseClick(
+            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
         QTRY_VERIFY(!list->isVisible());
-        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
+        m_session.harness->mouseClick(
+            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
         QTRY_VERIFY(list->isVisible());
     }
 
@@ -235,9 +238,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("cut songs") << "showMoreCutFiles" << "cut";
-        QTest::newRow("continuous recordings") << "showMoreStreamFiles" << "continuous";
-        QTest::newRow("downloaded episodes") << "showMoreDownloadedFiles" << "podcasts";
+        QTest::newRow("cut songs") << "showMoreCutFiles"
+                                   << "cut";
+        QTest::newRow("continuous recordings") << "showMoreStreamFiles"
+                                               << "continuous";
+        QTest::newRow("downloaded episodes") << "showMoreDownloadedFiles"
+                                             << "podcasts";
     }
     // The folder's URI goes to the file manager's service; nothing is opened otherwise.
     void folderButtonsAskTheFileManager()
@@ -256,7 +262,8 @@ private Q_SLOTS:
     {
         QVERIFY(openRecordings());
         m_fileManager.withdraw();
-        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("showMoreCutFiles"))).center());
+        m_session.harness->mouseClick(
+            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("showMoreCutFiles"))).center());
         QTRY_COMPARE(m_urls.opened.size(), 1);
         QCOMPARE(m_urls.opened.at(0), QUrl::fromLocalFile(folder("cut")));
         QVERIFY(m_fileManager.shown.isEmpty());

@@ -73,12 +73,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("blanks around a number are dropped") << " 40 " << "40" << " 40 ";
-        QTest::newRow("letters empty the box and store 0") << "12a" << "0" << "";
-        QTest::newRow("leading zeros are dropped") << "007" << "7" << "007";
-        QTest::newRow("the last digit deleted stores 0") << "" << "0" << "";
-        QTest::newRow("a negative length is stored as typed") << "-5" << "-5" << "-5";
-        QTest::newRow("beyond 32 bits empties the box") << "99999999999" << "0" << "";
+        QTest::newRow("blanks around a number are dropped") << " 40 "
+                                                            << "40"
+                                                            << " 40 ";
+        QTest::newRow("letters empty the box and store 0") << "12a"
+                                                           << "0"
+                                                           << "";
+        QTest::newRow("leading zeros are dropped") << "007"
+                                                   << "7"
+                                                   << "007";
+        QTest::newRow("the last digit deleted stores 0") << ""
+                                                         << "0"
+                                                         << "";
+        QTest::newRow("a negative length is stored as typed") << "-5"
+                                                              << "-5"
+                                                              << "-5";
+        QTest::newRow("beyond 32 bits empties the box") << "99999999999"
+                                                        << "0"
+                                                        << "";
     }
     void lengthBox()
     {

@@ -150,7 +150,8 @@ void SettingsPage::LocationChange_Picked(const QString& location, const QUrl& fo
 
 void SettingsPage::LocationReset_Click(const QString& location)
 {
-    Platform::fireAndForget(ResetFolder(location), QStringLiteral("SettingsPage : ") + location + QStringLiteral("Reset_Click"));
+    Platform::fireAndForget(ResetFolder(location),
+                            QStringLiteral("SettingsPage : ") + location + QStringLiteral("Reset_Click"));
 }
 
 QCoro::Task<> SettingsPage::ResetFolder(QString location)
