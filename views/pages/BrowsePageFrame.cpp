@@ -97,7 +97,8 @@ void BrowsePageFrame::geometryChange(const QRectF& newGeometry, const QRectF& ol
 
 void BrowsePageFrame::InitializeRulesDueToDeviceType()
 {
-    phoneRules = Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE;
+    phoneRules = !DesktopGesturesOnEveryFamily()
+        && Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE;
     timeoutForDoubleTapped = phoneRules ? 0 : DOUBLE_TAP_WAIT_MS;
     rulesWired = true;
     Q_EMIT rulesChanged();

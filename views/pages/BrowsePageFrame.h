@@ -144,6 +144,9 @@ protected:
     // The load's own steps; the device rules are set after it.
     virtual QCoro::Task<> Load() { co_return; }
     virtual void Leaving() {}
+    // Whether the page keeps the desktop's gestures (the tap that waits for a double tap) on
+    // phones too.
+    virtual bool DesktopGesturesOnEveryFamily() const { return false; }
     // Opens the item (navigation, request). Runs under the action lock.
     virtual QCoro::Task<> OpenItem(Item item) = 0;
     // Plays or stops the item in place. Runs under the action lock.

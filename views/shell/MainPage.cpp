@@ -67,6 +67,9 @@ MainPage::MainPage(QQuickItem* parent)
     frame->RegisterPage(QStringLiteral("RadioPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RadioPage.qml")));
     frame->RegisterPage(QStringLiteral("SingleRadioPage"),
                         ViewsModule::qmlUrl(QStringLiteral("pages/SingleRadioPage.qml")));
+    frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
+    frame->RegisterPage(QStringLiteral("DebugPage"), ViewsModule::qmlUrl(QStringLiteral("pages/DebugPage.qml")));
+    frame->RegisterPage(QStringLiteral("SettingsPage"), ViewsModule::qmlUrl(QStringLiteral("pages/SettingsPage.qml")));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.

@@ -22,7 +22,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_bus.start());
-        QVERIFY(m_fileManager.registerOnBus());
+        QVERIFY(m_fileManager.publish(m_bus.address()));
         QVERIFY(m_dir.isValid());
         QFile file(m_dir.filePath(QStringLiteral("song.mp3")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -38,13 +38,17 @@ private Q_SLOTS:
         QTest::newRow("a file is no folder") << m_dir.filePath(QStringLiteral("song.mp3")) << false;
         QTest::newRow("a missing folder shows nothing") << m_dir.filePath(QStringLiteral("gone")) << false;
         QTest::newRow("no path shows nothing") << QString() << false;
+        QTest::newRow("a relative path shows nothing") << QStringLiteral("recordings") << false;
     }
     void showFolder()
     {
         QFETCH(QString, path);
         QFETCH(bool, shown);
         QCOMPARE(FolderOpener::showFolder(path), shown);
-        QCOMPARE(m_fileManager.shown, shown ? QStringList{QUrl::fromLocalFile(path).toString()} : QStringList{});
+        if (shown)
+            QTRY_COMPARE(m_fileManager.shown, QStringList{QUrl::fromLocalFile(path).toString()});
+        else
+            QVERIFY(m_fileManager.shown.isEmpty());
     }
 };
 
