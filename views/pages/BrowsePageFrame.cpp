@@ -23,11 +23,9 @@ BrowsePageFrame::~BrowsePageFrame() = default;
 
 void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
 {
+    auto* const carried = ViewModelOf(parameter);
     if (!corvaneViewModel) {
-        if (parameter.canConvert<ViewModel::NavigationTuple>())
-            corvaneViewModel = parameter.value<ViewModel::NavigationTuple>().viewModel;
-        else
-            corvaneViewModel = qobject_cast<ViewModel::CorvaneViewModel*>(parameter.value<QObject*>());
+        corvaneViewModel = carried;
         if (corvaneViewModel)
             Q_EMIT viewModelChanged();
     }
@@ -39,6 +37,13 @@ void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
     Common::ActionLocker::Instance().UnlockActions();
     ImprovedLogger::Instance().AddToLog(
         ImprovedLogMessage(QStringLiteral("Navigated to the ") + PageClassName() + QStringLiteral(".xaml"), QString()));
+}
+
+ViewModel::CorvaneViewModel* BrowsePageFrame::ViewModelOf(const QVariant& parameter)
+{
+    if (parameter.canConvert<ViewModel::NavigationTuple>())
+        return parameter.value<ViewModel::NavigationTuple>().viewModel;
+    return qobject_cast<ViewModel::CorvaneViewModel*>(parameter.value<QObject*>());
 }
 
 QCoro::Task<> BrowsePageFrame::Loaded()

@@ -64,6 +64,9 @@ MainPage::MainPage(QQuickItem* parent)
       phone(Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE)
 {
     frame->RegisterPage(DASHBOARD_PAGE, ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+    for (const char* page : {"SigninPage", "RegisterPage", "ProfilePage", "AdPage", "TOSPage"})
+        frame->RegisterPage(QLatin1String(page),
+                            ViewsModule::qmlUrl(QStringLiteral("pages/%1.qml").arg(QLatin1String(page))));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.
