@@ -2,9 +2,14 @@
 #include "common/HouseKeeper.h"
 #include "common/device/Localization.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/auth/SecretStore.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestBrowser.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/FakeOAuthProvider.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/TestKeyring.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/ShellPeers.h"
@@ -19,6 +24,7 @@
 #include "views/pages/RegisterPage.h"
 #include "views/pages/SigninPage.h"
 #include "views/pages/TOSPage.h"
+#include "views/shell/DialogHost.h"
 #include "views/shell/MainPage.h"
 
 #include <QBuffer>
@@ -58,7 +64,11 @@ QByteArray errorAnswer(int errorno)
 class TestAccountPages : public QObject {
     Q_OBJECT
 
+    Tests::TestKeyring m_keyring;
+    bool m_keyringRuns = false;
     Tests::ShellPeers m_peers;
+    Tests::FakeOAuthProvider m_provider;
+    Tests::TestBrowser m_browser;
     std::unique_ptr<QuickHarness> m_harness;
 
     MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
@@ -162,9 +172,17 @@ class TestAccountPages : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // A private session bus with an unlocked keyring, before anything reaches the bus.
+        if (m_keyring.start(g_home + QStringLiteral("/run"))) {
+            QTRY_VERIFY_WITH_TIMEOUT(Platform::SecretStore(true).isPersistent(), 10000);
+            m_keyringRuns = Platform::SecretStore::instance().isPersistent();
+        }
         Views::ViewsModule::registerTypes();
         QVERIFY(m_peers.start());
+        QVERIFY(m_provider.start());
     }
+
+    void cleanupTestCase() { m_keyring.stop(); }
 
     void init()
     {
@@ -175,6 +193,13 @@ private Q_SLOTS:
         Common::ActionLocker::Instance().UnlockActions();
         Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
         m_peers.prepare();
+        auto& local = Platform::SettingsContainer::local();
+        local.setText(QStringLiteral("FacebookAppId"), QString::fromLatin1(Tests::FakeOAuthProvider::kAppId));
+        local.setText(QStringLiteral("FacebookAuthorizeUrl"), m_provider.authorizeUrl().toString());
+        local.setText(QStringLiteral("FacebookTokenUrl"), m_provider.tokenUrl().toString());
+        m_provider.clear();
+        m_browser.clear();
+        m_browser.setFollow(true);
         answerCaptcha(captchaUrl());
         answerCaptchaImage();
         // A number without a field: the page shows nothing of it.
@@ -258,6 +283,61 @@ private Q_SLOTS:
         QCOMPARE(Common::LocalSettings::UserName(), Common::LocalSettings::UserUid());
         QVERIFY(Common::LocalSettings::UserPassword() != QStringLiteral("secret pw"));
         QVERIFY(!page()->ViewModelRoot()->SessionController()->SignedIn());
+        QFile file(Platform::SettingsContainer::local().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("secret pw"));
+        if (!m_keyringRuns)
+            QSKIP("no keyring daemon here");
+        // The Secret Service entry holds the anonymous identity's password, not the old one.
+        const auto stored = Platform::SecretStore::instance().read(QStringLiteral("UserPassword"));
+        QVERIFY(stored.answered);
+        QVERIFY(!stored.secret.isEmpty());
+        QVERIFY(stored.secret != QStringLiteral("secret pw"));
+        QCOMPARE(stored.secret, Common::LocalSettings::UserPassword());
+    }
+
+    void facebook_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("account in use: the password prompt, then a sign-in start") << true << true;
+        QTest::newRow("nothing returned: nothing happens") << false << false;
+    }
+    // The Facebook sign-in through the fake provider: an account already tied to a user asks
+    // for its password and signs in as that user.
+    void facebook()
+    {
+        QFETCH(bool, granted);
+        QFETCH(bool, signsIn);
+        m_provider.setAnswer(granted ? Tests::FakeOAuthProvider::Answer::Grant
+                                     : Tests::FakeOAuthProvider::Answer::Deny);
+        m_provider.setAccessToken("fb-token-5e1");
+        HttpTestRoute route;
+        route.status = 400;
+        route.body = R"({"corvanelogin":"","description":"","erroraction":"","errorno":6,)"
+                     R"("facebook":{"name":"Ann B","permanent":false,"uid":"1001"},"password":"","type":"facebook",)"
+                     R"("username":"ann-fb"})";
+        m_peers.catalogue.answer(
+            QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("facebook/update"), route);
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("SigninPage"), tuple()));
+        auto* signin = current<Views::SigninPage>();
+        QVERIFY(signin);
+        const int sessions = m_peers.requestsTo(QStringLiteral("session/new"));
+        auto task = signin->FacebookSignin();
+        if (signsIn) {
+            QTRY_VERIFY_WITH_TIMEOUT(page()->Dialogs()->IsOpen(), 10000);
+            QCOMPARE(page()->Dialogs()->InputKind(), Views::DialogHost::Input::Password);
+            page()->Dialogs()->finish(0, QStringLiteral("ann's password"));
+        }
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")) - sessions, signsIn ? 1 : 0);
+        if (signsIn) {
+            QTRY_VERIFY(current<Views::ProfilePage>());
+            QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("ann-fb"));
+        } else {
+            QCOMPARE(current<Views::SigninPage>(), signin);
+        }
     }
 
     // With no stored name the signed-in line names the device's user id.
