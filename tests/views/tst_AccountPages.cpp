@@ -12,6 +12,7 @@
 #include "tests/support/TestKeyring.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/CaptchaPicture.h"
 #include "tests/views/ShellPeers.h"
 #include "types/ClientInfo/AppAdDialogInfo.h"
 #include "types/ClientInfo/DialogInfo.h"
@@ -27,12 +28,9 @@
 #include "views/shell/DialogHost.h"
 #include "views/shell/MainPage.h"
 
-#include <QBuffer>
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QQuickItem>
 #include <QTest>
 
@@ -104,25 +102,15 @@ class TestAccountPages : public QObject {
         m_peers.catalogue.answer(kCaptchaPath, route);
     }
 
-    // A captcha picture made here: dark letters on a light band.
-    void answerCaptchaImage()
+    // The demo's captcha answer and the picture it points at.
+    void answerDemoCaptcha()
     {
-        QImage image(200, 70, QImage::Format_RGB32);
-        image.fill(QColor(235, 235, 225));
-        QPainter painter(&image);
-        painter.setPen(QColor(40, 40, 60));
-        QFont font = painter.font();
-        font.setPixelSize(40);
-        painter.setFont(font);
-        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("x7k2"));
-        painter.end();
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
         HttpTestRoute route;
+        route.body = Tests::ShellPeers::fixture("captcha.json").replace("@SERVER@", m_peers.catalogue.host().toUtf8());
+        m_peers.catalogue.answer(kCaptchaPath, route);
         route.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));
-        route.body = buffer.data();
-        m_peers.catalogue.answer(QStringLiteral("/c.png"), route);
+        route.body = Tests::captchaPicture();
+        m_peers.catalogue.answer(QStringLiteral("/demo/captcha.png"), route);
     }
 
     void answerRegister(const QByteArray& body, int delayMs = 0)
@@ -131,11 +119,6 @@ class TestAccountPages : public QObject {
         route.body = body;
         route.delayMs = delayMs;
         m_peers.catalogue.answer(kRegisterPath, route);
-    }
-
-    QString captchaUrl() const
-    {
-        return QStringLiteral("https://") + m_peers.catalogue.host() + QStringLiteral("/c.png");
     }
 
     // The registration page with the demo captcha loaded.
@@ -200,8 +183,7 @@ private Q_SLOTS:
         m_provider.clear();
         m_browser.clear();
         m_browser.setFollow(true);
-        answerCaptcha(captchaUrl());
-        answerCaptchaImage();
+        answerDemoCaptcha();
         // A number without a field: the page shows nothing of it.
         answerRegister(errorAnswer(21));
     }
@@ -513,10 +495,10 @@ private Q_SLOTS:
         auto* form = current<Views::RegisterPage>();
         QVERIFY(form);
         QTRY_COMPARE_WITH_TIMEOUT(m_peers.requestsTo(QStringLiteral("user/captcha")), 2, 5000);
-        answerCaptcha(captchaUrl());
+        answerDemoCaptcha();
         QTRY_VERIFY(form->Captcha());
         QCOMPARE(m_peers.requestsTo(QStringLiteral("user/captcha")), 3);
-        QCOMPARE(form->Captcha()->captcha_challenge, QStringLiteral("challenge-1"));
+        QCOMPARE(form->Captcha()->captcha_challenge, QStringLiteral("demo-challenge-1"));
         QVERIFY(form->CaptchaSource().startsWith(QStringLiteral("image://remote/https")));
     }
 
