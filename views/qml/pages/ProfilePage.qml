@@ -38,9 +38,8 @@ ProfilePageBase {
         }
         Column {
             objectName: "FacebookUnlinkedPanel"
-            Button {
+            LinkButton {
                 objectName: "BtnLinkFacebook"
-                flat: true
                 text: qsTr("Link Facebook")
                 onClicked: profilePage.LinkFacebook_Click()
             }
@@ -48,9 +47,8 @@ ProfilePageBase {
         Column {
             objectName: "FacebookLinkedPanel"
             visible: false
-            Button {
+            LinkButton {
                 objectName: "BtnUnlinkFacebook"
-                flat: true
                 text: qsTr("Unlink Facebook")
                 onClicked: profilePage.UnlinkFacebook_Click()
             }

@@ -78,10 +78,9 @@ RegisterPageBase {
                         source: registerPage.captchaSource
                     }
                 }
-                Button {
+                LinkButton {
                     objectName: "BtnReloadCaptcha"
                     anchors.verticalCenter: parent.verticalCenter
-                    flat: true
                     enabled: !registerPage.busy
                     text: qsTr("New captcha")
                     onClicked: registerPage.ReloadCaptcha_Click()
@@ -99,6 +98,7 @@ RegisterPageBase {
                 spacing: 4
                 CheckBox {
                     objectName: "TOSAcceptedCheckBox"
+                    palette.text: SkinValues.foreground
                     checked: registerPage.tosAccepted
                     onToggled: registerPage.tosAccepted = checked
                 }
@@ -109,10 +109,9 @@ RegisterPageBase {
                     color: SkinValues.foreground
                     font.pixelSize: SkinValues.fontBody
                 }
-                Button {
+                LinkButton {
                     objectName: "TOSLink"
                     anchors.verticalCenter: parent.verticalCenter
-                    flat: true
                     text: qsTr("terms of service")
                     onClicked: registerPage.TOS_Click()
                 }

@@ -49,15 +49,13 @@ SigninPageBase {
                 text: qsTr("Sign in")
                 onClicked: signinPage.Signin_Click(username.text, password.text)
             }
-            Button {
+            LinkButton {
                 objectName: "BtnFacebookSignin"
-                flat: true
                 text: qsTr("Sign in with Facebook")
                 onClicked: signinPage.FacebookSignin_Click()
             }
-            Button {
+            LinkButton {
                 objectName: "BtnRegister"
-                flat: true
                 text: qsTr("Create an account")
                 onClicked: signinPage.Register_Click()
             }

@@ -27,6 +27,7 @@ Column {
         objectName: field.objectName + "Input"
         width: field.width
         echoMode: field.password ? TextInput.Password : TextInput.Normal
+        color: SkinValues.foreground
         onTextEdited: field.edited(text)
     }
     Text {
