@@ -320,6 +320,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(current<Views::SigninPage>(), signin);
         }
+        // The browser's fetches end before the case does.
+        QTRY_COMPARE(m_browser.statuses().size(), m_browser.opened().size());
     }
 
     // With no stored name the signed-in line names the device's user id.
