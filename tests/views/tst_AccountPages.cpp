@@ -34,6 +34,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <optional>
+
 using namespace Corvane;
 using Common::Localization;
 using Tests::HttpTestRoute;
@@ -133,6 +135,34 @@ class TestAccountPages : public QObject {
             || !QTest::qWaitFor([registerPage] { return registerPage->Captcha() && !registerPage->Busy(); }))
             return nullptr;
         return registerPage;
+    }
+
+    // The registration page while the server has no captcha to give.
+    Views::RegisterPage* openRegisterWithoutCaptcha()
+    {
+        HttpTestRoute missing;
+        missing.status = 404;
+        m_peers.catalogue.answer(kCaptchaPath, missing);
+        if (!open())
+            return nullptr;
+        page()->FrameView()->Navigate(QStringLiteral("RegisterPage"),
+                                      QVariant::fromValue<QObject*>(page()->ViewModelRoot()));
+        return current<Views::RegisterPage>();
+    }
+
+    // The session's dialog information with an app-ad dialog of this content, or none.
+    void setAppAd(const std::optional<QString>& content)
+    {
+        auto info = std::make_shared<Types::ClientInfo::DialogInfo>();
+        if (content) {
+            auto ad = std::make_shared<Types::ClientInfo::AppAdDialogInfo>();
+            auto description = std::make_shared<Types::ClientInfo::DialogDescriptionObject::DialogDescription>();
+            description->General = std::make_shared<Types::ClientInfo::DialogDescriptionObject::DescriptionGeneral>();
+            description->General->content = *content;
+            ad->setDialogDescription(description);
+            info->setAppAdInfo(ad);
+        }
+        page()->ViewModelRoot()->SessionController()->SetDialogInfo(info);
     }
 
     static void fill(Views::RegisterPage* form, const QString& name, const QString& email, const QString& password,
@@ -467,13 +497,7 @@ private Q_SLOTS:
     // fetched again; no crash.
     void submitWithoutACaptcha()
     {
-        HttpTestRoute missing;
-        missing.status = 404;
-        m_peers.catalogue.answer(kCaptchaPath, missing);
-        QVERIFY(open());
-        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("RegisterPage"),
-                                              QVariant::fromValue<QObject*>(page()->ViewModelRoot())));
-        auto* form = current<Views::RegisterPage>();
+        auto* form = openRegisterWithoutCaptcha();
         QVERIFY(form);
         QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("user/captcha")), Views::RegisterPage::CAPTCHA_ATTEMPTS);
         QTRY_VERIFY(!form->Busy());
@@ -488,13 +512,7 @@ private Q_SLOTS:
     // Two failures, then the captcha loads on the third attempt.
     void captchaLoadsOnTheThirdAttempt()
     {
-        HttpTestRoute missing;
-        missing.status = 404;
-        m_peers.catalogue.answer(kCaptchaPath, missing);
-        QVERIFY(open());
-        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("RegisterPage"),
-                                              QVariant::fromValue<QObject*>(page()->ViewModelRoot())));
-        auto* form = current<Views::RegisterPage>();
+        auto* form = openRegisterWithoutCaptcha();
         QVERIFY(form);
         QTRY_COMPARE_WITH_TIMEOUT(m_peers.requestsTo(QStringLiteral("user/captcha")), 2, 5000);
         answerDemoCaptcha();
@@ -610,16 +628,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QVERIFY(open());
         auto* session = page()->ViewModelRoot()->SessionController();
-        auto info = std::make_shared<Types::ClientInfo::DialogInfo>();
-        if (withAd) {
-            auto ad = std::make_shared<Types::ClientInfo::AppAdDialogInfo>();
-            auto description = std::make_shared<Types::ClientInfo::DialogDescriptionObject::DialogDescription>();
-            description->General = std::make_shared<Types::ClientInfo::DialogDescriptionObject::DescriptionGeneral>();
-            description->General->content = content;
-            ad->setDialogDescription(description);
-            info->setAppAdInfo(ad);
-        }
-        session->SetDialogInfo(info);
+        setAppAd(withAd ? std::optional<QString>(content) : std::nullopt);
         QVERIFY(page()->FrameView()->Navigate(QStringLiteral("AdPage"), tuple()));
         auto* ad = current<Views::AdPage>();
         QVERIFY(ad);
@@ -668,15 +677,7 @@ private Q_SLOTS:
                 QVERIFY(page()->FrameView()->Navigate(QStringLiteral("ProfilePage"), tuple()));
                 QTRY_VERIFY(!current<Views::ProfilePage>()->SignedInAs().isEmpty());
             } else {
-                auto info = std::make_shared<Types::ClientInfo::DialogInfo>();
-                auto ad = std::make_shared<Types::ClientInfo::AppAdDialogInfo>();
-                auto description = std::make_shared<Types::ClientInfo::DialogDescriptionObject::DialogDescription>();
-                description->General =
-                    std::make_shared<Types::ClientInfo::DialogDescriptionObject::DescriptionGeneral>();
-                description->General->content = QStringLiteral("https://ads.example.org/app");
-                ad->setDialogDescription(description);
-                info->setAppAdInfo(ad);
-                page()->ViewModelRoot()->SessionController()->SetDialogInfo(info);
+                setAppAd(QStringLiteral("https://ads.example.org/app"));
                 QVERIFY(page()->FrameView()->Navigate(QStringLiteral("AdPage"), tuple()));
                 QTRY_VERIFY(m_harness->find(QStringLiteral("webContentCard"))->isVisible());
             }
