@@ -74,13 +74,13 @@ class TestAccountPages : public QObject {
     MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
     template <typename T> T* current() const { return qobject_cast<T*>(page()->FrameView()->CurrentPage()); }
 
-    bool open()
+    bool open(int width = 1280)
     {
         m_harness = std::make_unique<QuickHarness>();
         Views::ViewsModule::prepareEngine(m_harness->engine());
         Views::ViewsModule::installRemoteImages(m_harness->engine(), Platform::HttpClient::defaultSettings(),
                                                 QString());
-        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), 1280, 800)) {
+        if (!m_harness->open(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")), width, 800)) {
             qWarning() << m_harness->errorString();
             return false;
         }
@@ -363,6 +363,33 @@ private Q_SLOTS:
         auto* profile = current<Views::ProfilePage>();
         QVERIFY(profile);
         QTRY_VERIFY(profile->SignedInAs().contains(Common::LocalSettings::UserUid()));
+    }
+
+    void sizeStates_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"SigninPage", "RegisterPage", "ProfilePage", "TOSPage"})
+            for (int width : {1280, 640, 400})
+                QTest::addRow("%s at %d", page, width) << width << QString::fromLatin1(page);
+    }
+    // The account pages' size state follows the page's own width.
+    void sizeStates()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, page);
+        QVERIFY(open(width));
+        QVERIFY(this->page()->FrameView()->Navigate(page, tuple()));
+        auto* shown = this->page()->FrameView()->CurrentPage();
+        QVERIFY(shown);
+        auto* states = shown->findChild<QObject*>(QStringLiteral("SizeStates"));
+        QVERIFY(states);
+        const double pageWidth = shown->width();
+        const QString expected = pageWidth >= 720 ? QStringLiteral("WideState")
+            : pageWidth >= 500                    ? QStringLiteral("NarrowState")
+                                                  : QStringLiteral("SnappedState");
+        QCOMPARE(states->property("state").toString(), expected);
+        QVERIFY(width != 640 || expected == u"NarrowState");
     }
 
     void registerValidation_data()
