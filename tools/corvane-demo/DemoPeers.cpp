@@ -1,5 +1,7 @@
 #include "DemoPeers.h"
 
+#include "tests/views/CaptchaPicture.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -68,6 +70,16 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
             return false;
         m_catalogue.answer(path, route);
     }
+    if (!fixture(fixtures, QStringLiteral("captcha.json"), &route.body, error))
+        return false;
+    route.body.replace("@SERVER@", catalogueServer().toUtf8());
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/user/captcha"), route);
+    if (!fixture(fixtures, QStringLiteral("register.json"), &route.body, error))
+        return false;
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/user/register"), route);
+    route.body = Corvane::Tests::captchaPicture();
+    route.headers = {qMakePair(QByteArray("Content-Type"), QByteArray("image/png"))};
+    m_catalogue.answer(QStringLiteral("/demo/captcha.png"), route);
 
     if (!Corvane::Tests::IcecastServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox or lame is not installed");

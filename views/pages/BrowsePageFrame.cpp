@@ -34,14 +34,11 @@ BrowsePageFrame::~BrowsePageFrame() = default;
 
 void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
 {
+    auto* const carried = ViewModelOf(parameter);
     if (!corvaneViewModel) {
-        if (parameter.canConvert<ViewModel::NavigationTuple>()) {
-            const auto tuple = parameter.value<ViewModel::NavigationTuple>();
-            corvaneViewModel = tuple.viewModel;
-            if (corvaneViewModel)
-                broadcastAnswer = tuple.answer;
-        } else
-            corvaneViewModel = qobject_cast<ViewModel::CorvaneViewModel*>(parameter.value<QObject*>());
+        corvaneViewModel = carried;
+        if (corvaneViewModel && parameter.canConvert<ViewModel::NavigationTuple>())
+            broadcastAnswer = parameter.value<ViewModel::NavigationTuple>().answer;
         if (corvaneViewModel)
             Q_EMIT viewModelChanged();
     }
@@ -54,6 +51,13 @@ void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
     FollowWindow(true);
     ImprovedLogger::Instance().AddToLog(
         ImprovedLogMessage(QStringLiteral("Navigated to the ") + PageClassName() + QStringLiteral(".xaml"), QString()));
+}
+
+ViewModel::CorvaneViewModel* BrowsePageFrame::ViewModelOf(const QVariant& parameter)
+{
+    if (parameter.canConvert<ViewModel::NavigationTuple>())
+        return parameter.value<ViewModel::NavigationTuple>().viewModel;
+    return qobject_cast<ViewModel::CorvaneViewModel*>(parameter.value<QObject*>());
 }
 
 QCoro::Task<> BrowsePageFrame::Loaded()

@@ -139,6 +139,9 @@ Q_SIGNALS:
 protected:
     // The page's file name for the log ("DashboardPage").
     virtual QString PageClassName() const = 0;
+    // The view model an arrival's parameter carries; asked on every arrival, also when the page
+    // keeps the view model of its first one (a page whose parameter brings more takes it here).
+    virtual ViewModel::CorvaneViewModel* ViewModelOf(const QVariant& parameter);
     // The arrival's own steps (menu tab, emptied lists), after the view model is taken.
     virtual void Arrived() {}
     // The load's own steps; the device rules are set after it.

@@ -70,6 +70,9 @@ MainPage::MainPage(QQuickItem* parent)
     frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
     frame->RegisterPage(QStringLiteral("DebugPage"), ViewsModule::qmlUrl(QStringLiteral("pages/DebugPage.qml")));
     frame->RegisterPage(QStringLiteral("SettingsPage"), ViewsModule::qmlUrl(QStringLiteral("pages/SettingsPage.qml")));
+    for (const char* page : {"SigninPage", "RegisterPage", "ProfilePage", "AdPage", "TOSPage"})
+        frame->RegisterPage(QLatin1String(page),
+                            ViewsModule::qmlUrl(QStringLiteral("pages/%1.qml").arg(QLatin1String(page))));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.
