@@ -166,7 +166,7 @@ void PlaybackControllerModule::ShowHideFooter()
 void PlaybackControllerModule::SetCoexistenceWithFooter(bool coexistence)
 {
     if (playbackStates)
-        playbackStates->SetListMargin(coexistence ? QMarginsF(0, 0, 0, FooterMargin) : QMarginsF());
+        playbackStates->SetCoexistenceWithFooter(coexistence);
 }
 
 void PlaybackControllerModule::SetCentrallPlayPauseStopIcons()

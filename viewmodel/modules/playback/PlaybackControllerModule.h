@@ -69,7 +69,7 @@ public:
     // Mutes the shared player, or lets it sound again.
     void MuteUnmutePlayback();
 
-    static constexpr double FooterMargin = 86;
+    static constexpr double FooterMargin = ViewModel::Playback::PlaybackStates::FooterMargin;
 
 Q_SIGNALS:
     void playerChanged();
