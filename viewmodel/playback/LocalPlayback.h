@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PageKinds.h"
 #include "common/RequestKinds.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
 
