@@ -1,0 +1,337 @@
+#include "common/files/FolderWorker.h"
+#include "platform/media/PlayerKeeper.h"
+#include "tests/helpers/RecordingPlayerStates.h"
+#include "tests/helpers/SwitchPeers.h"
+#include "tests/helpers/TestMain.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/SessionBus.h"
+#include "tests/support/TemporaryHome.h"
+#include "types/Local/BroadcastLocalListItem.h"
+#include "types/Radio/BroadcastRadioListItem.h"
+#include "viewmodel/ActivePageModel.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/FrameNavigatorViewModel.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/ViewUnit.h"
+#include "viewmodel/recordingtab/LocalItemsModel.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
+#include "viewmodel/recordingtab/RecordedStreamsViewer.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Corvane;
+using Common::PlaybackCommand;
+using Common::PlaybackType;
+using Common::ResourceType;
+using Common::ShadowPlayerState;
+using Common::UnitLocation;
+using Common::UnitType;
+using Platform::MediaControls;
+using ViewModel::Modules::Controller::ControllersOperationModule;
+using ViewModel::Modules::Playback::PlaybackControllerModule;
+using ViewModel::Playback::ViewUnit;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+
+namespace {
+
+std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station(const QString& uid)
+{
+    auto entity = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
+    entity->data = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntityData>();
+    entity->data->stream = std::make_shared<Types::Radio::BroadcastRadioStream>();
+    entity->data->stream->streamUID = uid;
+    entity->data->stream->name = QStringLiteral("Station ") + uid;
+    entity->data->stream->streamDisplayType = QStringLiteral("MP3");
+    return entity;
+}
+
+QString songsFolder()
+{
+    return Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+}
+
+} // namespace
+
+class TestPlaybackFlows : public QObject {
+    Q_OBJECT
+
+    Tests::SessionBus m_bus;
+    Tests::SwitchPeers m_peers;
+    Tests::RecordingPlayerStates m_states;
+    ViewModel::ActivePageModel m_page;
+    ViewModel::FrameNavigatorViewModel m_frame;
+    std::unique_ptr<ControllersOperationModule> m_controllers;
+    std::unique_ptr<PlaybackControllerModule> m_module;
+
+    void activate()
+    {
+        m_module->ActivateModule(m_page, m_peers.session, m_peers.request, *m_controllers, m_frame, m_peers.navigation,
+                                 &m_states);
+    }
+
+    int navigationRequests(const QByteArray& part) const
+    {
+        int count = 0;
+        for (const auto& seen : m_peers.catalogue.requests())
+            count += seen.request.target.contains(part) ? 1 : 0;
+        return count;
+    }
+
+    // The status updater's part: the playing unit shows the player's state.
+    void showPlaying() { m_module->States()->PlayingUnit()->UnitStatus()->setPlayerStateIndex(ShadowPlayerState::PLAYING); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("GSETTINGS_BACKEND", "memory");
+        QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
+        QVERIFY(m_bus.start());
+        QString error;
+        if (!m_peers.start(&error))
+            QSKIP(qPrintable(error));
+        for (const QString name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")})
+            QVERIFY(Tests::AudioFixtures::makeMp3At(QDir(songsFolder()).filePath(name), 30.0));
+    }
+
+    void init()
+    {
+        m_controllers = m_peers.controllers();
+        m_states.clear();
+        m_module = std::make_unique<PlaybackControllerModule>();
+        activate();
+    }
+
+    void cleanup()
+    {
+        Tests::awaitTask(m_module->Player()->SwitchThePlayback(PlaybackType::UNKNOWN, PlaybackCommand::STOP, nullptr,
+                                                               nullptr, nullptr));
+        Tests::awaitTask(m_controllers->StopAllControllers());
+        m_module.reset();
+    }
+
+    // A station's unit: genres joined, artist and title only together, no estimated time.
+    void radioFill_data()
+    {
+        QTest::addColumn<QStringList>("genres");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail2");
+        QTest::addColumn<QString>("detail3");
+
+        QTest::newRow("three genres are joined by slashes")
+            << QStringList{"Jazz", "Soul", "Funk"} << "A" << "T" << "Jazz / Soul / Funk" << "A - T";
+        QTest::newRow("one genre is its name") << QStringList{"Jazz"} << "A" << "T" << "Jazz" << "A - T";
+        QTest::newRow("no genres give no text") << QStringList{} << "A" << "T" << "" << "A - T";
+        QTest::newRow("an artist without a title shows no song") << QStringList{} << "A" << "" << "" << "";
+    }
+
+    void radioFill()
+    {
+        QFETCH(QStringList, genres);
+        QFETCH(QString, artist);
+        QFETCH(QString, title);
+        QFETCH(QString, detail2);
+        QFETCH(QString, detail3);
+
+        auto entity = station(QStringLiteral("s1"));
+        entity->data->stream->genreNames = genres;
+        entity->data->CurrentlyPlaying()->setArtist(artist);
+        entity->data->CurrentlyPlaying()->setTitle(title);
+        entity->data->CurrentlyPlaying()->setAge(42);
+        m_module->SetUnitData(entity, UnitLocation::HEADER);
+        const ViewUnit& header = *m_module->States()->HeaderUnit();
+        QCOMPARE(header.UnitType(), UnitType::RADIO);
+        QCOMPARE(header.ItemUid(), QStringLiteral("s1"));
+        QCOMPARE(header.UnitStatus()->ControllerId(), QStringLiteral("s1"));
+        QCOMPARE(header.UnitDetail1(), QStringLiteral("Station s1"));
+        QCOMPARE(header.UnitDetail2(), detail2);
+        QCOMPARE(header.UnitDetail3(), detail3);
+        QCOMPARE(header.EstimatedTime(), -1);
+        QCOMPARE(header.RemainingTime(), 42);
+        QVERIFY(!header.IsClear());
+    }
+
+    // A station without data, stream or song fills nothing.
+    void uncheckedRadioFillIsIgnored_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("no data") << 0;
+        QTest::newRow("no stream") << 1;
+        QTest::newRow("no song") << 2;
+    }
+
+    void uncheckedRadioFillIsIgnored()
+    {
+        QFETCH(int, missing);
+        auto entity = station(QStringLiteral("s1"));
+        if (missing == 0)
+            entity->data.reset();
+        else if (missing == 1)
+            entity->data->stream.reset();
+        else
+            entity->data->setCurrentlyPlaying(nullptr);
+        m_module->SetUnitData(entity, UnitLocation::HEADER);
+        QVERIFY(m_module->States()->HeaderUnit()->IsClear());
+        QCOMPARE(m_module->States()->HeaderUnit()->ItemUid(), QString());
+    }
+
+    // The keys act by where the playback started: next and previous ask the server with the
+    // place's resource; the other keys, and any key before a start, ask nothing.
+    void mediaKeyMap_data()
+    {
+        QTest::addColumn<ResourceType>("resource");
+        QTest::addColumn<MediaControls::Button>("button");
+        QTest::addColumn<QByteArray>("request");
+
+        QTest::newRow("next from a station page asks for the next station")
+            << ResourceType::RADIO << MediaControls::Button::Next << QByteArray("common/next?resource=radio");
+        QTest::newRow("previous from a station page asks for the previous one")
+            << ResourceType::RADIO << MediaControls::Button::Previous << QByteArray("common/previous?resource=radio");
+        QTest::newRow("next from the footer asks with the footer")
+            << ResourceType::FOOTER << MediaControls::Button::Next << QByteArray("common/next?resource=footer");
+        QTest::newRow("next before any start asks nothing")
+            << ResourceType::UNKNOWN << MediaControls::Button::Next << QByteArray();
+        QTest::newRow("stop asks nothing") << ResourceType::RADIO << MediaControls::Button::Stop << QByteArray();
+        QTest::newRow("fast forward asks nothing")
+            << ResourceType::RADIO << MediaControls::Button::FastForward << QByteArray();
+        QTest::newRow("rewind asks nothing") << ResourceType::RADIO << MediaControls::Button::Rewind << QByteArray();
+        QTest::newRow("record asks nothing") << ResourceType::FOOTER << MediaControls::Button::Record << QByteArray();
+    }
+
+    void mediaKeyMap()
+    {
+        QFETCH(ResourceType, resource);
+        QFETCH(MediaControls::Button, button);
+        QFETCH(QByteArray, request);
+
+        m_module->SetUnitData(station(QStringLiteral("s1")), UnitLocation::HEADER);
+        m_module->SetUnitData(station(QStringLiteral("s2")), UnitLocation::FOOTER);
+        m_module->PlaybackResource()->SetPlaybackResourceType(resource);
+        m_peers.catalogue.clearRequests();
+        Tests::awaitTask(m_module->SmtcCommandButtonClick(button));
+        QCOMPARE(navigationRequests("common/next"), request.contains("next") ? 1 : 0);
+        QCOMPARE(navigationRequests("common/previous"), request.contains("previous") ? 1 : 0);
+        if (!request.isEmpty())
+            QCOMPARE(navigationRequests(request), 1);
+        // The server's answer names no station: the units stay.
+        QCOMPARE(m_module->States()->HeaderUnit()->ItemUid(), QStringLiteral("s1"));
+        QCOMPARE(m_module->States()->FooterUnit()->ItemUid(), QStringLiteral("s2"));
+        QVERIFY(m_module->States()->PlayingUnit()->IsClear());
+    }
+
+    // A list's play on a station: the one that plays stops, another one takes its place, and an
+    // item of another kind is stopped first.
+    void contextPlay_data()
+    {
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<bool>("playingIsLocal");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("starts");
+
+        QTest::newRow("the station that plays stops and nothing starts") << "s1" << false << "s1" << false;
+        QTest::newRow("another station takes the place of the one that plays") << "s1" << false << "s2" << true;
+        QTest::newRow("a local file that plays stops and the station starts") << "f1" << true << "s2" << true;
+    }
+
+    void contextPlay()
+    {
+        QFETCH(QString, playing);
+        QFETCH(bool, playingIsLocal);
+        QFETCH(QString, chosen);
+        QFETCH(bool, starts);
+
+        auto* states = m_module->States();
+        if (playingIsLocal) {
+            auto entity = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+            entity->file->fileUID = playing;
+            entity->file->streamDisplayType = QStringLiteral("MP4");
+            m_module->SetUnitData(entity, UnitLocation::PLAYING);
+        } else {
+            m_module->SetUnitData(m_peers.station(playing), UnitLocation::PLAYING);
+        }
+        showPlaying();
+
+        auto item = std::make_shared<Types::Radio::BroadcastRadioListItem>();
+        item->stream = m_peers.station(chosen)->data->stream;
+        Tests::awaitTask(m_module->ContextPlayPauseButtonClick(item));
+        if (starts) {
+            QCOMPARE(states->PlayingUnit()->ItemUid(), chosen);
+            QCOMPARE(states->FooterUnit()->ItemUid(), chosen);
+            QVERIFY(states->IsFooterVisible());
+            QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::FOOTER);
+            QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 15000);
+        } else {
+            QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::UNKNOWN);
+            QVERIFY(states->FooterUnit()->IsClear());
+            QVERIFY(m_module->Player()->CurrentPlaybackState() != ShadowPlayerState::PLAYING);
+        }
+    }
+
+    // A missing or unknown kind stops nothing; a station of another uid is stopped.
+    void stopAllPlaybacks_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("stops");
+
+        QTest::newRow("the playing station itself stays") << "s1" << "radio" << false;
+        QTest::newRow("another station stops it") << "s2" << "radio" << true;
+        QTest::newRow("a podcast stops a station") << "p1" << "podcast" << true;
+        QTest::newRow("an episode kind stops nothing") << "s2" << "episode" << false;
+        QTest::newRow("no kind stops nothing") << "s2" << "" << false;
+    }
+
+    void stopAllPlaybacks()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, kind);
+        QFETCH(bool, stops);
+
+        auto entity = m_peers.station(QStringLiteral("s1"));
+        m_module->SetUnitData(entity, UnitLocation::FOOTER);
+        Tests::awaitTask(m_module->FooterPlayPauseStopButtonClick());
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 15000);
+        showPlaying();
+        Tests::awaitTask(m_module->StopAllPlaybacks(uid, kind));
+        QCOMPARE(m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::STOPPED, stops);
+    }
+
+    // After three activations one end of a local file starts the next file once: the earlier
+    // components neither raise the end nor reach this module.
+    void oneEndAfterThreeActivationsStartsOneNextFile()
+    {
+        ViewModel::CorvaneViewModel central;
+        auto record = std::make_unique<ViewModel::RecordingTab::RecordNavigationViewModel>(central);
+        auto* recordView = record.get();
+        m_peers.navigation.SetRecordNavigation(std::move(record));
+        QCoro::waitFor(recordView->UpdateRecordedStreams());
+        const auto& files = recordView->RecordedViewer()->MixedFilesList()->ItemList();
+        QCOMPARE(files.size(), 3);
+        activate();
+        activate();
+
+        auto first = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+        first->file = files.at(0)->file;
+        m_module->SetUnitData(first, UnitLocation::FOOTER);
+        Tests::awaitTask(m_module->FooterPlayPauseStopButtonClick());
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 10000);
+        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::LOCAL);
+        // Close to its end.
+        m_module->Player()->CurrentPlayer().setPosition(std::chrono::milliseconds(29500));
+
+        const QString second = files.at(1)->file->fileUID;
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->States()->PlayingUnit()->ItemUid(), second, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(second).contains(ShadowPlayerState::PLAYING), 15000);
+        QCOMPARE(m_states.statesOf(files.at(2)->file->fileUID), QList<ShadowPlayerState>());
+        QCOMPARE(m_module->States()->FooterUnit()->ItemUid(), second);
+        m_peers.navigation.SetRecordNavigation(nullptr);
+    }
+};
+
+CORVANE_TEST_MAIN(TestPlaybackFlows)
+#include "tst_PlaybackFlows.moc"
