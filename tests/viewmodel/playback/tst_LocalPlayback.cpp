@@ -127,7 +127,7 @@ private Q_SLOTS:
         QString error;
         if (!m_peers.start(&error, false))
             QSKIP(qPrintable(error));
-        for (const QString uid : {QStringLiteral("u0"), QStringLiteral("u2"), QStringLiteral("u3"), QStringLiteral("u4")})
+        for (const QString& uid : {QStringLiteral("u0"), QStringLiteral("u2"), QStringLiteral("u3"), QStringLiteral("u4")})
             QVERIFY(Tests::AudioFixtures::makeMp3At(QDir(songsFolder()).filePath(uid + QStringLiteral(".mp3")), 30.0));
     }
 

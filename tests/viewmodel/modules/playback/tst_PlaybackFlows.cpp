@@ -4,6 +4,7 @@
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Playerctl.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Local/BroadcastLocalListItem.h"
@@ -85,6 +86,30 @@ class TestPlaybackFlows : public QObject {
     // The status updater's part: the playing unit shows the player's state.
     void showPlaying() { m_module->States()->PlayingUnit()->UnitStatus()->setPlayerStateIndex(ShadowPlayerState::PLAYING); }
 
+    // The recordings page's list of the three recorded files, three activations, and the first
+    // file started in the footer.
+    ViewModel::RecordingTab::LocalItemsModel::Items startFirstRecordedFile(ViewModel::CorvaneViewModel& central)
+    {
+        auto record = std::make_unique<ViewModel::RecordingTab::RecordNavigationViewModel>(central);
+        auto* recordView = record.get();
+        m_peers.navigation.SetRecordNavigation(std::move(record));
+        QCoro::waitFor(recordView->UpdateRecordedStreams());
+        const auto files = recordView->RecordedViewer()->MixedFilesList()->ItemList();
+        if (files.size() != 3)
+            return files;
+        activate();
+        activate();
+        auto first = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+        first->file = files.at(0)->file;
+        m_module->SetUnitData(first, UnitLocation::FOOTER);
+        Tests::awaitTask(m_module->FooterPlayPauseStopButtonClick());
+        if (!QTest::qWaitFor([this] { return m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING; },
+                             10000))
+            return {};
+        return m_module->PlaybackResource()->PlaybackResourceType() == ResourceType::LOCAL ? files
+                                                                                           : decltype(files){};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -94,7 +119,7 @@ private Q_SLOTS:
         QString error;
         if (!m_peers.start(&error))
             QSKIP(qPrintable(error));
-        for (const QString name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")})
+        for (const QString& name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")})
             QVERIFY(Tests::AudioFixtures::makeMp3At(QDir(songsFolder()).filePath(name), 30.0));
     }
 
@@ -306,21 +331,8 @@ private Q_SLOTS:
     void oneEndAfterThreeActivationsStartsOneNextFile()
     {
         ViewModel::CorvaneViewModel central;
-        auto record = std::make_unique<ViewModel::RecordingTab::RecordNavigationViewModel>(central);
-        auto* recordView = record.get();
-        m_peers.navigation.SetRecordNavigation(std::move(record));
-        QCoro::waitFor(recordView->UpdateRecordedStreams());
-        const auto& files = recordView->RecordedViewer()->MixedFilesList()->ItemList();
+        const auto files = startFirstRecordedFile(central);
         QCOMPARE(files.size(), 3);
-        activate();
-        activate();
-
-        auto first = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
-        first->file = files.at(0)->file;
-        m_module->SetUnitData(first, UnitLocation::FOOTER);
-        Tests::awaitTask(m_module->FooterPlayPauseStopButtonClick());
-        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 10000);
-        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::LOCAL);
         // Close to its end.
         m_module->Player()->CurrentPlayer().setPosition(std::chrono::milliseconds(29500));
 
@@ -329,6 +341,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(second).contains(ShadowPlayerState::PLAYING), 15000);
         QCOMPARE(m_states.statesOf(files.at(2)->file->fileUID), QList<ShadowPlayerState>());
         QCOMPARE(m_module->States()->FooterUnit()->ItemUid(), second);
+        m_peers.navigation.SetRecordNavigation(nullptr);
+    }
+
+    // The system's next key moves to the next recorded file once, and play-pause then stops
+    // it in the footer where it plays.
+    void playerctlActsWhereThePlaybackStarted()
+    {
+        if (!Tests::Playerctl::present())
+            QSKIP("playerctl is not installed");
+        ViewModel::CorvaneViewModel central;
+        const auto files = startFirstRecordedFile(central);
+        QCOMPARE(files.size(), 3);
+        const QString second = files.at(1)->file->fileUID;
+
+        // The controls say there is a next file once the worker has staged the file's flags.
+        QTRY_COMPARE_WITH_TIMEOUT(Tests::Playerctl::ask(QStringLiteral("CorvaneOstrel"),
+                                                        {QStringLiteral("status")}),
+                                  QStringLiteral("Playing"), 10000);
+        const auto next = Tests::Playerctl::run({QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("next")});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->States()->PlayingUnit()->ItemUid(), second, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(second).contains(ShadowPlayerState::PLAYING), 15000);
+        QCOMPARE(m_states.statesOf(files.at(2)->file->fileUID), QList<ShadowPlayerState>());
+        QVERIFY(m_module->States()->IsFooterVisible());
+
+        showPlaying();
+        QCOMPARE(Tests::Playerctl::run(
+                     {QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("play-pause")})
+                     .exitCode,
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 15000);
+        QVERIFY(m_module->States()->PlayingUnit()->IsClear());
         m_peers.navigation.SetRecordNavigation(nullptr);
     }
 };
