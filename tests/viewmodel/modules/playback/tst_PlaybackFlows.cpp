@@ -1,6 +1,7 @@
 #include "common/files/FolderWorker.h"
 #include "platform/media/PlayerKeeper.h"
 #include "tests/helpers/RecordingPlayerStates.h"
+#include "tests/helpers/ScriptedFrameHost.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
@@ -179,6 +180,92 @@ private Q_SLOTS:
         QCOMPARE(header.EstimatedTime(), -1);
         QCOMPARE(header.RemainingTime(), 42);
         QVERIFY(!header.IsClear());
+    }
+
+    // The header's and the footer's buttons on a station: a start from the header hides the
+    // footer, a footer stop hides it only when the header shows an item.
+    void headerAndFooter_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("pressHeader");
+        QTest::addColumn<bool>("alreadyPlaying");
+        QTest::addColumn<bool>("footerVisible");
+        QTest::addColumn<QString>("footerUid");
+        QTest::addColumn<QString>("playingUid");
+        QTest::addColumn<ResourceType>("resource");
+        QTest::addColumn<bool>("plays");
+
+        QTest::newRow("the header starts its station and hides the footer")
+            << "s1" << true << false << false << "" << "s1" << ResourceType::RADIO << true;
+        QTest::newRow("the header on the station that plays stops it")
+            << "s1" << true << true << false << "" << "" << ResourceType::RADIO << false;
+        QTest::newRow("the footer starts its station and stays")
+            << "" << false << false << true << "s2" << "s2" << ResourceType::FOOTER << true;
+        QTest::newRow("a footer stop with an empty header keeps the footer")
+            << "" << false << true << true << "s2" << "" << ResourceType::FOOTER << false;
+        QTest::newRow("a footer stop with a header item hides the footer")
+            << "s1" << false << true << false << "" << "" << ResourceType::FOOTER << false;
+    }
+
+    void headerAndFooter()
+    {
+        QFETCH(QString, header);
+        QFETCH(bool, pressHeader);
+        QFETCH(bool, alreadyPlaying);
+        QFETCH(bool, footerVisible);
+        QFETCH(QString, footerUid);
+        QFETCH(QString, playingUid);
+        QFETCH(ResourceType, resource);
+        QFETCH(bool, plays);
+
+        auto* states = m_module->States();
+        if (!header.isEmpty())
+            m_module->SetUnitData(m_peers.station(header), UnitLocation::HEADER);
+        m_module->SetUnitData(m_peers.station(QStringLiteral("s2")), UnitLocation::FOOTER);
+        states->SetIsFooterVisible(true);
+        states->SetCoexistenceWithFooter(true);
+        const auto press = [&] {
+            Tests::awaitTask(pressHeader ? m_module->HeaderPlayPauseButtonClick()
+                                         : m_module->FooterPlayPauseStopButtonClick());
+        };
+        if (alreadyPlaying) {
+            press();
+            QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 15000);
+            // The status updater's part: the pressed unit shows its station playing.
+            (pressHeader ? states->HeaderUnit() : states->FooterUnit())
+                ->UnitStatus()
+                ->setPlayerStateIndex(ShadowPlayerState::PLAYING);
+            showPlaying();
+        }
+        press();
+        QCOMPARE(states->IsFooterVisible(), footerVisible);
+        QCOMPARE(states->FooterUnit()->ItemUid(), footerUid);
+        QCOMPARE(states->PlayingUnit()->ItemUid(), playingUid);
+        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), resource);
+        QCOMPARE(states->ListMargin().bottom(), footerVisible ? PlaybackControllerModule::FooterMargin : 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING, plays,
+                                  15000);
+    }
+
+    // The footer's open action on a local file opens its page with the file, without a request.
+    void spawnFromFooterOpensTheLocalPage()
+    {
+        Tests::ScriptedFrameHost host;
+        host.navigateAnswers << true;
+        m_frame.ActivateModule(host);
+        auto entity = std::make_shared<Types::Local::BroadcastLocalSingleFileEntity>();
+        entity->file->fileUID = QStringLiteral("f1");
+        entity->file->streamDisplayType = QStringLiteral("MP3");
+        m_module->SetUnitData(entity, UnitLocation::FOOTER);
+        ViewModel::CorvaneViewModel central;
+        m_peers.catalogue.clearRequests();
+        Tests::awaitTask(m_module->SpawnFromFooter(&central));
+        QCOMPARE(host.calls, QStringList{QStringLiteral("Navigate SingleLocalPage")});
+        const auto navigation = host.parameters.at(0).value<ViewModel::NavigationTuple>();
+        QCOMPARE(navigation.pageKind, QStringLiteral("SINGLE_LOCAL"));
+        QCOMPARE(navigation.viewModel, &central);
+        QVERIFY(navigation.answer->BroadcastSingleViewAnswer == entity);
+        QCOMPARE(m_peers.catalogue.requests().size(), 0);
     }
 
     // A station without data, stream or song fills nothing.
