@@ -17,6 +17,7 @@
 #include "viewmodel/playback/ViewUnit.h"
 #include "viewmodel/recordingtab/LocalItemsModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -111,6 +112,12 @@ class TestLocalPlayback : public QObject {
         return nullptr;
     }
 
+    static void drainQueuedWork()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
     // The status updater's part: the playing unit shows the player's state.
     void showPlaying()
     {
@@ -153,6 +160,8 @@ private Q_SLOTS:
         m_local.reset();
         m_player->deactivate();
         m_player.reset();
+        // Updates of the controls still queued find the component gone and end.
+        drainQueuedWork();
     }
 
     // Next and previous pick from the list the file stands in, by its unique id; the footer

@@ -20,6 +20,7 @@
 #include "viewmodel/recordingtab/RecordedStreamsViewer.h"
 
 #include <QCoroTask>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -138,6 +139,9 @@ private Q_SLOTS:
                                                                nullptr, nullptr));
         Tests::awaitTask(m_controllers->StopAllControllers());
         m_module.reset();
+        // Updates of the controls still queued find the component gone and end.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
     // A station's unit: genres joined, artist and title only together, no estimated time.
