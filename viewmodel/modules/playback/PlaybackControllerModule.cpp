@@ -78,6 +78,7 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
     }
     // The flows hold the old component and states: they go before them.
     radioPlayback.reset();
+    episodePlayback.reset();
     localPlayback.reset();
     SetPlayer(
         std::make_shared<PlayerComponent>(sessionController, requestController, controllersController, statusUpdater));
@@ -92,9 +93,13 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
     radioPlayback = std::make_unique<RadioPlayback>(*resourcePlaybackType, *playbackStates, sessionController,
                                                     navigationModule.PageNavigation(), *vellumbarUpdater,
                                                     *playerComponent);
+    episodePlayback = std::make_unique<ViewModel::Playback::EpisodePlayback>(*playbackStates, *vellumbarUpdater);
     localPlayback = std::make_unique<LocalPlayback>(
         *resourcePlaybackType, *playbackStates, &frameNavigatorModel, navigationModule.RecordNavigation(),
         [this](qint32 fileType) { return FilesListOf(fileType); }, *vellumbarUpdater, *playerComponent);
+
+    // The shared navigation fills the units through this module.
+    navigationModule.SetPlaybackUnits(this);
 
     connect(playerComponent.get(),
             qOverload<MediaControls::Button, std::shared_ptr<CustomSmtcInfo>>(&PlayerComponent::OnSmtcButtonPressed),
@@ -128,6 +133,13 @@ void PlaybackControllerModule::SetUnitData(std::shared_ptr<Types::Radio::Broadca
 {
     if (radioPlayback)
         radioPlayback->SetUnitData(station, location);
+}
+
+void PlaybackControllerModule::SetUnitData(
+    std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episode, UnitLocation location)
+{
+    if (episodePlayback)
+        episodePlayback->SetUnitData(episode, location);
 }
 
 void PlaybackControllerModule::SetUnitData(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> file,

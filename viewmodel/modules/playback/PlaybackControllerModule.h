@@ -6,6 +6,8 @@
 #include "types/Base/BroadcastBaseItem.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/PlaybackUnitPresenter.h"
+#include "viewmodel/playback/EpisodePlayback.h"
 #include "viewmodel/playback/LocalPlayback.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/RadioPlayback.h"
@@ -36,7 +38,7 @@ class VideoElementsBox;
 // component, the media-controls worker, the units' states, the backdrop updater and the video box
 // anew (the previous component, worker and box are deactivated).
 // The constructor subscribes to nothing, starts no timer and sends nothing. UI thread only.
-class PlaybackControllerModule : public QObject {
+class PlaybackControllerModule : public QObject, public PlaybackUnitPresenter {
     Q_OBJECT
     Q_PROPERTY(Corvane::ViewModel::Modules::Playback::PlayerComponent* player READ Player NOTIFY playerChanged)
     Q_PROPERTY(Corvane::ViewModel::Playback::PlaybackStates* states READ States NOTIFY statesChanged)
@@ -80,12 +82,15 @@ public:
 
     // The flows of this activation; none before the first.
     ViewModel::Playback::RadioPlayback* Radio() const { return radioPlayback.get(); }
+    ViewModel::Playback::EpisodePlayback* Episode() const { return episodePlayback.get(); }
     ViewModel::Playback::LocalPlayback* Local() const { return localPlayback.get(); }
     ViewModel::Playback::ResourcePlaybackType* PlaybackResource() const { return resourcePlaybackType.get(); }
 
     // Fills the header, footer or playing unit from a single page.
     void SetUnitData(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station,
-                     Common::UnitLocation location);
+                     Common::UnitLocation location) override;
+    void SetUnitData(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episode,
+                     Common::UnitLocation location) override;
     void SetUnitData(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> file,
                      Common::UnitLocation location);
 
@@ -145,6 +150,7 @@ private:
     std::unique_ptr<VideoElementsBox> videoElementsBox;
     std::unique_ptr<ViewModel::Playback::ResourcePlaybackType> resourcePlaybackType;
     std::unique_ptr<ViewModel::Playback::RadioPlayback> radioPlayback;
+    std::unique_ptr<ViewModel::Playback::EpisodePlayback> episodePlayback;
     std::unique_ptr<ViewModel::Playback::LocalPlayback> localPlayback;
 };
 

@@ -9,6 +9,9 @@
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 #include "types/Local/BroadcastLocalListItem.h"
+#include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
+#include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeViewData.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "viewmodel/ActivePageModel.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -41,17 +44,6 @@ using ViewModel::Playback::ViewUnit;
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
-
-std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station(const QString& uid)
-{
-    auto entity = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
-    entity->data = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntityData>();
-    entity->data->stream = std::make_shared<Types::Radio::BroadcastRadioStream>();
-    entity->data->stream->streamUID = uid;
-    entity->data->stream->name = QStringLiteral("Station ") + uid;
-    entity->data->stream->streamDisplayType = QStringLiteral("MP3");
-    return entity;
-}
 
 QString songsFolder()
 {
@@ -138,6 +130,7 @@ private Q_SLOTS:
         Tests::awaitTask(m_module->Player()->SwitchThePlayback(PlaybackType::UNKNOWN, PlaybackCommand::STOP, nullptr,
                                                                nullptr, nullptr));
         Tests::awaitTask(m_controllers->StopAllControllers());
+        m_peers.navigation.SetPlaybackUnits(nullptr);
         m_module.reset();
         // Updates of the controls still queued find the component gone and end.
         for (int i = 0; i < 10; ++i)
@@ -168,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QString, detail2);
         QFETCH(QString, detail3);
 
-        auto entity = station(QStringLiteral("s1"));
+        auto entity = m_peers.station(QStringLiteral("s1"));
         entity->data->stream->genreNames = genres;
         entity->data->CurrentlyPlaying()->setArtist(artist);
         entity->data->CurrentlyPlaying()->setTitle(title);
@@ -272,6 +265,64 @@ private Q_SLOTS:
         QCOMPARE(m_peers.catalogue.requests().size(), 0);
     }
 
+    // An episode's unit: the podcast's name, the date and the episode; a video in the footer has
+    // no previous or next; a view without its parts fills nothing.
+    void episodeFill_data()
+    {
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<UnitLocation>("location");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("neighbours");
+
+        QTest::newRow("an audio episode in the footer keeps previous and next")
+            << "audio" << UnitLocation::FOOTER << true << true;
+        QTest::newRow("a video episode in the footer has neither")
+            << "video" << UnitLocation::FOOTER << true << false;
+        QTest::newRow("a video episode in the header follows the server")
+            << "video" << UnitLocation::HEADER << true << true;
+        QTest::newRow("an episode view without its episode fills nothing")
+            << "audio" << UnitLocation::HEADER << false << false;
+    }
+
+    void episodeFill()
+    {
+        QFETCH(QString, mediaType);
+        QFETCH(UnitLocation, location);
+        QFETCH(bool, complete);
+        QFETCH(bool, neighbours);
+
+        auto view = std::make_shared<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView>();
+        view->isNextEnabled = true;
+        view->isPreviousEnabled = true;
+        view->data = std::make_shared<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeViewData>();
+        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = QStringLiteral("p1");
+        view->data->podcast->podcastName = QStringLiteral("Podcast");
+        if (complete) {
+            view->data->episode = std::make_shared<Types::Podcast::Episode::BroadcastPodcastEpisode>();
+            view->data->episode->episodeUID = QStringLiteral("e1");
+            view->data->episode->episodeName = QStringLiteral("Episode");
+            view->data->episode->displayPubDate = QStringLiteral("1 May");
+            view->data->episode->mediaType = mediaType;
+        }
+        // Through the seam the shared navigation uses.
+        ViewModel::PlaybackUnitPresenter& units = *m_module;
+        units.SetUnitData(view, location);
+        const ViewUnit& unit = location == UnitLocation::HEADER ? *m_module->States()->HeaderUnit()
+                                                                : *m_module->States()->FooterUnit();
+        QCOMPARE(unit.IsClear(), !complete);
+        QCOMPARE(unit.IsNextEnabled(), neighbours);
+        QCOMPARE(unit.IsPreviousEnabled(), neighbours);
+        if (!complete)
+            return;
+        QCOMPARE(unit.UnitType(), UnitType::EPISODE);
+        QCOMPARE(unit.ItemUid(), QStringLiteral("e1"));
+        QCOMPARE(unit.AdditionalUid(), QStringLiteral("p1"));
+        QCOMPARE(unit.UnitStatus()->AdditionalId(), QStringLiteral("p1"));
+        QCOMPARE(unit.UnitDetail1() + u'|' + unit.UnitDetail2() + u'|' + unit.UnitDetail3(),
+                 QStringLiteral("Podcast|1 May|Episode"));
+    }
+
     // A station without data, stream or song fills nothing.
     void uncheckedRadioFillIsIgnored_data()
     {
@@ -284,7 +335,7 @@ private Q_SLOTS:
     void uncheckedRadioFillIsIgnored()
     {
         QFETCH(int, missing);
-        auto entity = station(QStringLiteral("s1"));
+        auto entity = m_peers.station(QStringLiteral("s1"));
         if (missing == 0)
             entity->data.reset();
         else if (missing == 1)
@@ -325,8 +376,8 @@ private Q_SLOTS:
         QFETCH(MediaControls::Button, button);
         QFETCH(QByteArray, request);
 
-        m_module->SetUnitData(station(QStringLiteral("s1")), UnitLocation::HEADER);
-        m_module->SetUnitData(station(QStringLiteral("s2")), UnitLocation::FOOTER);
+        m_module->SetUnitData(m_peers.station(QStringLiteral("s1")), UnitLocation::HEADER);
+        m_module->SetUnitData(m_peers.station(QStringLiteral("s2")), UnitLocation::FOOTER);
         m_module->PlaybackResource()->SetPlaybackResourceType(resource);
         m_peers.catalogue.clearRequests();
         Tests::awaitTask(m_module->SmtcCommandButtonClick(button));
