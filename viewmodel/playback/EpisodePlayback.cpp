@@ -27,14 +27,14 @@ void EpisodePlayback::SetUnitData(const Episode& episodeView, UnitLocation unitL
     }
     const auto& podcast = *episodeView->data->podcast;
     const auto& episode = *episodeView->data->episode;
-    ViewUnit& unit = unitLocation == UnitLocation::HEADER   ? *playbackStates.HeaderUnit()
-                     : unitLocation == UnitLocation::FOOTER ? *playbackStates.FooterUnit()
-                                                            : *playbackStates.PlayingUnit();
+    ViewUnit& unit = unitLocation == UnitLocation::HEADER ? *playbackStates.HeaderUnit()
+        : unitLocation == UnitLocation::FOOTER            ? *playbackStates.FooterUnit()
+                                                          : *playbackStates.PlayingUnit();
     PlaybackHelper::ClearUnit(unit);
     unit.SetUnitType(Common::UnitType::EPISODE);
-    unit.SetMediaContentType(episode.mediaType == QLatin1String("audio")   ? MediaType::AUDIO
-                             : episode.mediaType == QLatin1String("video") ? MediaType::VIDEO
-                                                                           : MediaType::UNKNOWN);
+    unit.SetMediaContentType(episode.mediaType == QLatin1String("audio")       ? MediaType::AUDIO
+                                 : episode.mediaType == QLatin1String("video") ? MediaType::VIDEO
+                                                                               : MediaType::UNKNOWN);
     unit.SetItemUid(episode.episodeUID);
     unit.SetAdditionalUid(podcast.podcastUID);
     unit.SetItemId(episodeView->data->itemID);

@@ -83,7 +83,7 @@ void LocalPlayback::SetUnitData(const Entity& localView, UnitLocation unitLocati
     unit.SetEstimatedTime(-1);
     unit.SetUnitDetail1(file.displayName);
     unit.SetUnitDetail2((unit.MediaContentType() == MediaType::VIDEO ? QStringLiteral("Downloaded from ")
-                                                                      : QStringLiteral("Recorded from "))
+                                                                     : QStringLiteral("Recorded from "))
                         + file.fileTakenFromResource);
     unit.SetUnitDetail3(QString());
     unit.SetIsPreviousEnabled(localView->isPreviousEnabled);
@@ -157,8 +157,8 @@ QCoro::Task<> LocalPlayback::ContextPlayClick(Entity entity)
         co_return;
     SetUnitData(entity, UnitLocation::FOOTER);
     ViewUnit& footer = *playbackStates.FooterUnit();
-    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING,
-                              false, false);
+    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING, false,
+                              false);
     if (footer.MediaContentType() == MediaType::AUDIO) {
         co_await StartPlayAudioLocal(
             std::dynamic_pointer_cast<Types::Local::BroadcastLocalSingleFileEntity>(footer.SingleView()));
@@ -266,10 +266,7 @@ QCoro::Task<> LocalPlayback::StartPlayAudioLocal(Entity entity)
     co_await StartPlay(std::move(entity));
 }
 
-QCoro::Task<> LocalPlayback::StartPlayVideoLocal(Entity entity)
-{
-    co_await StartPlay(std::move(entity));
-}
+QCoro::Task<> LocalPlayback::StartPlayVideoLocal(Entity entity) { co_await StartPlay(std::move(entity)); }
 
 QCoro::Task<> LocalPlayback::StopPlay(QString fileUid)
 {
@@ -280,15 +277,9 @@ QCoro::Task<> LocalPlayback::StopPlay(QString fileUid)
     Common::ApplicationSettings::SetLocalSingleFileEntity(QString());
 }
 
-QCoro::Task<> LocalPlayback::StopPlayAudioLocal(QString fileUid)
-{
-    co_await StopPlay(std::move(fileUid));
-}
+QCoro::Task<> LocalPlayback::StopPlayAudioLocal(QString fileUid) { co_await StopPlay(std::move(fileUid)); }
 
-QCoro::Task<> LocalPlayback::StopPlayVideoLocal(QString fileUid)
-{
-    co_await StopPlay(std::move(fileUid));
-}
+QCoro::Task<> LocalPlayback::StopPlayVideoLocal(QString fileUid) { co_await StopPlay(std::move(fileUid)); }
 
 void LocalPlayback::ClearRemainedTimeForPlayback()
 {
@@ -298,9 +289,6 @@ void LocalPlayback::ClearRemainedTimeForPlayback()
     }
 }
 
-void LocalPlayback::SetCoexistenceWithFooter(bool coexistence)
-{
-    playbackStates.SetCoexistenceWithFooter(coexistence);
-}
+void LocalPlayback::SetCoexistenceWithFooter(bool coexistence) { playbackStates.SetCoexistenceWithFooter(coexistence); }
 
 } // namespace Corvane::ViewModel::Playback

@@ -47,9 +47,9 @@ void RadioPlayback::SetUnitData(const Station& stationView, UnitLocation unitLoc
     const auto& data = *stationView->data;
     const auto& stream = *data.stream;
     const auto& song = *data.CurrentlyPlaying();
-    ViewUnit& unit = unitLocation == UnitLocation::HEADER   ? *playbackStates.HeaderUnit()
-                     : unitLocation == UnitLocation::FOOTER ? *playbackStates.FooterUnit()
-                                                            : *playbackStates.PlayingUnit();
+    ViewUnit& unit = unitLocation == UnitLocation::HEADER ? *playbackStates.HeaderUnit()
+        : unitLocation == UnitLocation::FOOTER            ? *playbackStates.FooterUnit()
+                                                          : *playbackStates.PlayingUnit();
     PlaybackHelper::ClearUnit(unit);
     unit.SetUnitType(UnitType::RADIO);
     unit.SetMediaContentType(MediaType::AUDIO);
@@ -92,8 +92,8 @@ QCoro::Task<> RadioPlayback::StopPlayRadio(Station singleStationEntity)
 QCoro::Task<> RadioPlayback::StartFromHeader()
 {
     ViewUnit& header = *playbackStates.HeaderUnit();
-    PlaybackHelper::CopyUnits(header, *playbackStates.PlayingUnit(), UnitLocation::HEADER, UnitLocation::PLAYING,
-                              false, false);
+    PlaybackHelper::CopyUnits(header, *playbackStates.PlayingUnit(), UnitLocation::HEADER, UnitLocation::PLAYING, false,
+                              false);
     co_await StartPlayRadio(stationOf(header));
     playbackStates.SetIsFooterVisible(false);
     playbackStates.SetCoexistenceWithFooter(false);
@@ -139,8 +139,8 @@ QCoro::Task<> RadioPlayback::FooterPlayPauseStopButtonClick()
         }
         co_return;
     }
-    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING,
-                              false, false);
+    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING, false,
+                              false);
     co_await StartPlayRadio(stationOf(footer));
     resourcePlaybackType.SetPlaybackResourceType(ResourceType::FOOTER);
 }

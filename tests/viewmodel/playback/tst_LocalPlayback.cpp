@@ -95,10 +95,11 @@ class TestLocalPlayback : public QObject {
     void fillList()
     {
         m_list = std::make_unique<LocalItemsModel>();
-        const QList<std::tuple<QString, QString, bool>> files{
-            {QStringLiteral("u0"), QStringLiteral("first"), false}, {QStringLiteral("u1"), QStringLiteral("clip"), true},
-            {QStringLiteral("u2"), QStringLiteral("song"), false},  {QStringLiteral("u3"), QStringLiteral("song"), false},
-            {QStringLiteral("u4"), QStringLiteral("last"), false}};
+        const QList<std::tuple<QString, QString, bool>> files{{QStringLiteral("u0"), QStringLiteral("first"), false},
+                                                              {QStringLiteral("u1"), QStringLiteral("clip"), true},
+                                                              {QStringLiteral("u2"), QStringLiteral("song"), false},
+                                                              {QStringLiteral("u3"), QStringLiteral("song"), false},
+                                                              {QStringLiteral("u4"), QStringLiteral("last"), false}};
         for (const auto& [uid, name, video] : files)
             m_list->Insert(m_list->rowCount(), listItem(uid, name, video));
     }
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QString error;
         if (!m_peers.start(&error, false))
             QSKIP(qPrintable(error));
-        for (const QString& uid : {QStringLiteral("u0"), QStringLiteral("u2"), QStringLiteral("u3"), QStringLiteral("u4")})
+        for (const QString& uid :
+             {QStringLiteral("u0"), QStringLiteral("u2"), QStringLiteral("u3"), QStringLiteral("u4")})
             QVERIFY(Tests::AudioFixtures::makeMp3At(QDir(songsFolder()).filePath(uid + QStringLiteral(".mp3")), 30.0));
     }
 
@@ -154,8 +156,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Tests::awaitTask(m_player->SwitchThePlayback(PlaybackType::UNKNOWN, PlaybackCommand::STOP, nullptr, nullptr,
-                                                     nullptr));
+        Tests::awaitTask(
+            m_player->SwitchThePlayback(PlaybackType::UNKNOWN, PlaybackCommand::STOP, nullptr, nullptr, nullptr));
         Tests::awaitTask(m_controllers->StopAllControllers());
         m_local.reset();
         m_player->deactivate();
@@ -178,12 +180,12 @@ private Q_SLOTS:
         QTest::newRow("next on the single page takes the video") << "u0" << true << 0 << true << "u1";
         QTest::newRow("previous on the footer skips a video") << "u2" << false << 0 << false << "u0";
         QTest::newRow("previous on the single page takes the video") << "u2" << false << 0 << true << "u1";
-        QTest::newRow("previous from the first file stays, also with repeat all") << "u0" << false << 2 << false
-                                                                                  << "u0";
+        QTest::newRow("previous from the first file stays, also with repeat all")
+            << "u0" << false << 2 << false << "u0";
         QTest::newRow("next from the last file stays without repeat") << "u4" << true << 0 << false << "u4";
         QTest::newRow("next from the last file stays with repeat one") << "u4" << true << 1 << false << "u4";
-        QTest::newRow("next from the last file wraps to the first with repeat all") << "u4" << true << 2 << false
-                                                                                    << "u0";
+        QTest::newRow("next from the last file wraps to the first with repeat all")
+            << "u4" << true << 2 << false << "u0";
         QTest::newRow("the second of two equal names goes back to the first") << "u3" << false << 0 << false << "u2";
         QTest::newRow("the second of two equal names goes on to the last") << "u3" << true << 0 << false << "u4";
         QTest::newRow("the first of two equal names goes on to the second") << "u2" << true << 0 << false << "u3";

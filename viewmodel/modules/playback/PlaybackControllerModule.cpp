@@ -11,17 +11,17 @@
 #include "viewmodel/NavigationControllerModule.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/PageNavigationViewModel.h"
-#include "viewmodel/modules/request/RequestControllerModule.h"
-#include "viewmodel/modules/session/SessionControllerModule.h"
-#include "viewmodel/recordingtab/DownloadedEpisodeViewer.h"
-#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
-#include "viewmodel/recordingtab/RecordedStreamsViewer.h"
 #include "viewmodel/modules/playback/CustomSmtcWorker.h"
 #include "viewmodel/modules/playback/PlayerComponent.h"
 #include "viewmodel/modules/playback/VideoElementsBox.h"
+#include "viewmodel/modules/request/RequestControllerModule.h"
+#include "viewmodel/modules/session/SessionControllerModule.h"
 #include "viewmodel/playback/PlaybackHelper.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
+#include "viewmodel/recordingtab/DownloadedEpisodeViewer.h"
+#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
+#include "viewmodel/recordingtab/RecordedStreamsViewer.h"
 
 namespace Corvane::ViewModel::Modules::Playback {
 
@@ -35,9 +35,9 @@ using Common::UnitType;
 using Platform::MediaControls;
 using ViewModel::Playback::LocalPlayback;
 using ViewModel::Playback::PlaybackHelper;
+using ViewModel::Playback::PlaybackStates;
 using ViewModel::Playback::RadioPlayback;
 using ViewModel::Playback::ResourcePlaybackType;
-using ViewModel::Playback::PlaybackStates;
 using ViewModel::Playback::VellumbarUpdater;
 using ViewModel::Playback::ViewUnit;
 
@@ -103,8 +103,7 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
 
     connect(playerComponent.get(),
             qOverload<MediaControls::Button, std::shared_ptr<CustomSmtcInfo>>(&PlayerComponent::OnSmtcButtonPressed),
-            this,
-            [this](MediaControls::Button button, std::shared_ptr<CustomSmtcInfo>) {
+            this, [this](MediaControls::Button button, std::shared_ptr<CustomSmtcInfo>) {
                 Platform::fireAndForget(SmtcCommandButtonClick(button), QStringLiteral("Media key"));
             });
     connect(playerComponent.get(), &PlayerComponent::OnMediaFilePlaybackEnded, this, [this] {
@@ -115,9 +114,9 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
 const RecordingTab::LocalItemsModel* PlaybackControllerModule::FilesListOf(qint32 fileType) const
 {
     // Read at each use: the navigation module replaces the recordings page's view model.
-    const auto* record = navigationController ? dynamic_cast<RecordingTab::RecordNavigationViewModel*>(
-                                                    navigationController->RecordNavigation())
-                                              : nullptr;
+    const auto* record = navigationController
+        ? dynamic_cast<RecordingTab::RecordNavigationViewModel*>(navigationController->RecordNavigation())
+        : nullptr;
     if (!record)
         return nullptr;
     switch (fileType) {
@@ -250,7 +249,7 @@ QCoro::Task<> PlaybackControllerModule::StopAllPlaybacks(QString itemUid, QStrin
         co_return;
     const ViewUnit& playing = *playbackStates->PlayingUnit();
     const bool stop = (broadcastType == QLatin1String("radio") && playing.ItemUid() != itemUid)
-                      || (broadcastType == QLatin1String("podcast") && playing.AdditionalUid() != itemUid);
+        || (broadcastType == QLatin1String("podcast") && playing.AdditionalUid() != itemUid);
     if (stop)
         co_await StopPlaying();
 }
@@ -279,8 +278,8 @@ QCoro::Task<> PlaybackControllerModule::SmtcCommandButtonClick(MediaControls::Bu
         break;
     case MediaControls::Button::Next:
     case MediaControls::Button::Previous: {
-        const RequestType direction =
-            button == MediaControls::Button::Next ? RequestType::NAVIGATE_NEXT : RequestType::NAVIGATE_PREVIOUS;
+        const RequestType direction = button == MediaControls::Button::Next ? RequestType::NAVIGATE_NEXT
+                                                                            : RequestType::NAVIGATE_PREVIOUS;
         switch (resource) {
         case ResourceType::RADIO:
             co_await NavigateNextPreviouse(direction, QStringLiteral("radio"), false, true, true);
@@ -316,10 +315,9 @@ QCoro::Task<> PlaybackControllerModule::NavigateNextPreviouse(RequestType naviga
         parameters->RequestType = navigationDirection;
         parameters->BroadcastType = PlaybackHelper::GetBroadcastType(unit);
         parameters->Resource = resource;
-        const auto answer =
-            co_await requestController->SendCommonRequest(sessionController->DiscoveredServers(),
-                                                          sessionController->SessionData(),
-                                                          sessionController->GeoData(), parameters);
+        const auto answer = co_await requestController->SendCommonRequest(sessionController->DiscoveredServers(),
+                                                                          sessionController->SessionData(),
+                                                                          sessionController->GeoData(), parameters);
         if (!answer || !playbackStates)
             co_return;
         if (const auto station = std::dynamic_pointer_cast<Types::Radio::BroadcastRadioSingleStationEntity>(
@@ -328,8 +326,8 @@ QCoro::Task<> PlaybackControllerModule::NavigateNextPreviouse(RequestType naviga
         break;
     }
     case UnitType::LOCAL:
-        if (const auto file =
-                std::dynamic_pointer_cast<Types::Local::BroadcastLocalSingleFileEntity>(unit.SingleView()))
+        if (const auto file = std::dynamic_pointer_cast<Types::Local::BroadcastLocalSingleFileEntity>(
+                unit.SingleView()))
             co_await localPlayback->LocalNextPreviouse(file, navigationDirection, currentPageIsPlayPage,
                                                        immediatelyStartToPlay);
         break;
@@ -461,8 +459,8 @@ void PlaybackControllerModule::ShowHideFooter()
         break;
     }
     case ActivePageName::EPISODE:
-        if (!states.IsSomethingPlaying() ||
-            (states.IsEpisodePlaying() && PlaybackStates::AreUnitsEqualsByAdditionalUid(playing, header))) {
+        if (!states.IsSomethingPlaying()
+            || (states.IsEpisodePlaying() && PlaybackStates::AreUnitsEqualsByAdditionalUid(playing, header))) {
             states.SetIsFooterVisible(false);
         } else {
             intoFooter(false);
@@ -521,15 +519,12 @@ void PlaybackControllerModule::SetCentrallPlayPauseStopIcons()
             footer.SetCentralIcon(PlaybackCentralIcon::STOP);
         break;
     case ActivePageName::EPISODE: {
-        const bool samePodcastPlays = playing.UnitType() == Common::UnitType::EPISODE &&
-                                      playing.UnitStatus()->IsPlayingInProgress() &&
-                                      playing.AdditionalUid() == header.AdditionalUid();
+        const bool samePodcastPlays = playing.UnitType() == Common::UnitType::EPISODE
+            && playing.UnitStatus()->IsPlayingInProgress() && playing.AdditionalUid() == header.AdditionalUid();
         header.SetCentralIcon(samePodcastPlays ? PlaybackCentralIcon::PAUSE : PlaybackCentralIcon::PLAY);
         break;
     }
-    default:
-        footer.SetCentralIcon(footerPlays ? PlaybackCentralIcon::PAUSE : PlaybackCentralIcon::PLAY);
-        break;
+    default: footer.SetCentralIcon(footerPlays ? PlaybackCentralIcon::PAUSE : PlaybackCentralIcon::PLAY); break;
     }
     states.SetIsHeaderContainsPlayingUnits(IsViewContainsPlayingUnit(playing, header));
     states.SetIsFooterContainsPlayingUnits(IsViewContainsPlayingUnit(playing, footer));

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewmodel/modules/ModuleDeclarations.h"
-#include "viewmodel/modules/playback/PlayerComponent.h"
 #include "common/RequestKinds.h"
 #include "types/Base/BroadcastBaseItem.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/PlaybackUnitPresenter.h"
+#include "viewmodel/modules/ModuleDeclarations.h"
+#include "viewmodel/modules/playback/PlayerComponent.h"
 #include "viewmodel/playback/EpisodePlayback.h"
 #include "viewmodel/playback/LocalPlayback.h"
 #include "viewmodel/playback/PlaybackStates.h"
@@ -27,7 +27,7 @@ class CorvaneViewModel;
 namespace Corvane::ViewModel::Ports {
 class ListSelection;
 class WindowState;
-}
+} // namespace Corvane::ViewModel::Ports
 
 namespace Corvane::ViewModel::Modules::Playback {
 
@@ -91,8 +91,7 @@ public:
                      Common::UnitLocation location) override;
     void SetUnitData(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episode,
                      Common::UnitLocation location) override;
-    void SetUnitData(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> file,
-                     Common::UnitLocation location);
+    void SetUnitData(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> file, Common::UnitLocation location);
 
     // Play, pause and stop. The header's and a list's play stop an item of another kind first,
     // so one item plays at a time.

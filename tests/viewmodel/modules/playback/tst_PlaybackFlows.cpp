@@ -22,8 +22,8 @@
 #include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "viewmodel/recordingtab/RecordedStreamsViewer.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QTest>
 
@@ -78,7 +78,10 @@ class TestPlaybackFlows : public QObject {
     }
 
     // The status updater's part: the playing unit shows the player's state.
-    void showPlaying() { m_module->States()->PlayingUnit()->UnitStatus()->setPlayerStateIndex(ShadowPlayerState::PLAYING); }
+    void showPlaying()
+    {
+        m_module->States()->PlayingUnit()->UnitStatus()->setPlayerStateIndex(ShadowPlayerState::PLAYING);
+    }
 
     // The recordings page's list of the three recorded files, three activations, and the first
     // file started in the footer.
@@ -97,11 +100,10 @@ class TestPlaybackFlows : public QObject {
         first->file = files.at(0)->file;
         m_module->SetUnitData(first, UnitLocation::FOOTER);
         Tests::awaitTask(m_module->FooterPlayPauseStopButtonClick());
-        if (!QTest::qWaitFor([this] { return m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING; },
-                             10000))
+        if (!QTest::qWaitFor(
+                [this] { return m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING; }, 10000))
             return {};
-        return m_module->PlaybackResource()->PlaybackResourceType() == ResourceType::LOCAL ? files
-                                                                                           : decltype(files){};
+        return m_module->PlaybackResource()->PlaybackResourceType() == ResourceType::LOCAL ? files : decltype(files){};
     }
 
 private Q_SLOTS:
@@ -146,11 +148,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detail2");
         QTest::addColumn<QString>("detail3");
 
-        QTest::newRow("three genres are joined by slashes")
-            << QStringList{"Jazz", "Soul", "Funk"} << "A" << "T" << "Jazz / Soul / Funk" << "A - T";
-        QTest::newRow("one genre is its name") << QStringList{"Jazz"} << "A" << "T" << "Jazz" << "A - T";
-        QTest::newRow("no genres give no text") << QStringList{} << "A" << "T" << "" << "A - T";
-        QTest::newRow("an artist without a title shows no song") << QStringList{} << "A" << "" << "" << "";
+        QTest::newRow("three genres are joined by slashes") << QStringList{"Jazz", "Soul", "Funk"} << "A"
+                                                            << "T"
+                                                            << "Jazz / Soul / Funk"
+                                                            << "A - T";
+        QTest::newRow("one genre is its name") << QStringList{"Jazz"} << "A"
+                                               << "T"
+                                               << "Jazz"
+                                               << "A - T";
+        QTest::newRow("no genres give no text") << QStringList{} << "A"
+                                                << "T"
+                                                << ""
+                                                << "A - T";
+        QTest::newRow("an artist without a title shows no song") << QStringList{} << "A"
+                                                                 << ""
+                                                                 << ""
+                                                                 << "";
     }
 
     void radioFill()
@@ -192,16 +205,16 @@ private Q_SLOTS:
         QTest::addColumn<ResourceType>("resource");
         QTest::addColumn<bool>("plays");
 
-        QTest::newRow("the header starts its station and hides the footer")
-            << "s1" << true << false << false << "" << "s1" << ResourceType::RADIO << true;
-        QTest::newRow("the header on the station that plays stops it")
-            << "s1" << true << true << false << "" << "" << ResourceType::RADIO << false;
-        QTest::newRow("the footer starts its station and stays")
-            << "" << false << false << true << "s2" << "s2" << ResourceType::FOOTER << true;
-        QTest::newRow("a footer stop with an empty header keeps the footer")
-            << "" << false << true << true << "s2" << "" << ResourceType::FOOTER << false;
-        QTest::newRow("a footer stop with a header item hides the footer")
-            << "s1" << false << true << false << "" << "" << ResourceType::FOOTER << false;
+        QTest::newRow("the header starts its station and hides the footer") << "s1" << true << false << false << ""
+                                                                            << "s1" << ResourceType::RADIO << true;
+        QTest::newRow("the header on the station that plays stops it") << "s1" << true << true << false << ""
+                                                                       << "" << ResourceType::RADIO << false;
+        QTest::newRow("the footer starts its station and stays") << "" << false << false << true << "s2"
+                                                                 << "s2" << ResourceType::FOOTER << true;
+        QTest::newRow("a footer stop with an empty header keeps the footer") << "" << false << true << true << "s2"
+                                                                             << "" << ResourceType::FOOTER << false;
+        QTest::newRow("a footer stop with a header item hides the footer") << "s1" << false << true << false << ""
+                                                                           << "" << ResourceType::FOOTER << false;
     }
 
     void headerAndFooter()
@@ -276,8 +289,7 @@ private Q_SLOTS:
 
         QTest::newRow("an audio episode in the footer keeps previous and next")
             << "audio" << UnitLocation::FOOTER << true << true;
-        QTest::newRow("a video episode in the footer has neither")
-            << "video" << UnitLocation::FOOTER << true << false;
+        QTest::newRow("a video episode in the footer has neither") << "video" << UnitLocation::FOOTER << true << false;
         QTest::newRow("a video episode in the header follows the server")
             << "video" << UnitLocation::HEADER << true << true;
         QTest::newRow("an episode view without its episode fills nothing")
@@ -446,11 +458,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("stops");
 
-        QTest::newRow("the playing station itself stays") << "s1" << "radio" << false;
-        QTest::newRow("another station stops it") << "s2" << "radio" << true;
-        QTest::newRow("a podcast stops a station") << "p1" << "podcast" << true;
-        QTest::newRow("an episode kind stops nothing") << "s2" << "episode" << false;
-        QTest::newRow("no kind stops nothing") << "s2" << "" << false;
+        QTest::newRow("the playing station itself stays") << "s1"
+                                                          << "radio" << false;
+        QTest::newRow("another station stops it") << "s2"
+                                                  << "radio" << true;
+        QTest::newRow("a podcast stops a station") << "p1"
+                                                   << "podcast" << true;
+        QTest::newRow("an episode kind stops nothing") << "s2"
+                                                       << "episode" << false;
+        QTest::newRow("no kind stops nothing") << "s2"
+                                               << "" << false;
     }
 
     void stopAllPlaybacks()
@@ -498,10 +515,10 @@ private Q_SLOTS:
         const QString second = files.at(1)->file->fileUID;
 
         // The controls say there is a next file once the worker has staged the file's flags.
-        QTRY_COMPARE_WITH_TIMEOUT(Tests::Playerctl::ask(QStringLiteral("CorvaneOstrel"),
-                                                        {QStringLiteral("status")}),
+        QTRY_COMPARE_WITH_TIMEOUT(Tests::Playerctl::ask(QStringLiteral("CorvaneOstrel"), {QStringLiteral("status")}),
                                   QStringLiteral("Playing"), 10000);
-        const auto next = Tests::Playerctl::run({QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("next")});
+        const auto next = Tests::Playerctl::run(
+            {QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("next")});
         QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
         QTRY_COMPARE_WITH_TIMEOUT(m_module->States()->PlayingUnit()->ItemUid(), second, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(second).contains(ShadowPlayerState::PLAYING), 15000);
@@ -509,10 +526,10 @@ private Q_SLOTS:
         QVERIFY(m_module->States()->IsFooterVisible());
 
         showPlaying();
-        QCOMPARE(Tests::Playerctl::run(
-                     {QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("play-pause")})
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            Tests::Playerctl::run({QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("play-pause")})
+                .exitCode,
+            0);
         QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 15000);
         QVERIFY(m_module->States()->PlayingUnit()->IsClear());
         m_peers.navigation.SetRecordNavigation(nullptr);
