@@ -54,6 +54,7 @@ public:
     {
         const bool settled = !harness || !page()
             || QTest::qWaitFor([this] { return page()->PendingStarts() == 0; }, 15000);
+        ShellPeers::stopActivity(harness && page() ? page()->ViewModelRoot() : nullptr);
         harness.reset();
         peers.end();
         return settled;

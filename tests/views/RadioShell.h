@@ -51,6 +51,7 @@ public:
     {
         const bool settled = !harness || !main()
             || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
+        ShellPeers::stopActivity(harness && main() ? main()->ViewModelRoot() : nullptr);
         harness.reset();
         peers.end();
         return settled;

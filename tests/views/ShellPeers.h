@@ -5,6 +5,9 @@
 #include "platform/storage/SettingsContainer.h"
 #include "tests/api/ApiTestSetup.h"
 #include "tests/support/FakeCatalogueServer.h"
+#include "viewmodel/CorvaneViewModel.h"
+
+#include <QCoroTask>
 
 #include <QFile>
 #include <QString>
@@ -53,6 +56,14 @@ public:
         setOnline(true);
         services.reset();
         services.emplace(catalogueServices());
+    }
+
+    // As quitting does: what the pages started (a station's start, a recording) stops before
+    // the view model goes, so no start resumes into a module that is gone.
+    static void stopActivity(ViewModel::CorvaneViewModel* root)
+    {
+        if (root)
+            QCoro::waitFor(root->StopActivity());
     }
 
     void end()

@@ -200,7 +200,10 @@ private Q_SLOTS:
             .release(0, point.toPoint());
         QTRY_COMPARE(menus.size(), 2);
 
+        // The hold opened the menu and nothing else: the page is still there.
+        QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("recordPage"));
         auto* tap = row("recordedFilesListBox", 0)->findChild<QObject*>(QStringLiteral("rowTap"));
+        QVERIFY(tap);
         QTest::mousePress(&m_session.harness->view(), Qt::LeftButton, {}, point.toPoint());
         QTRY_VERIFY(tap->property("timeHeld").toReal() > 1.0);
         QTest::mouseRelease(&m_session.harness->view(), Qt::LeftButton, {}, point.toPoint());

@@ -12,11 +12,17 @@ RowBase {
     property bool local: false
 
     signal selected()
+    // A touch hold opened the menu: its release is no tap, however late the tap handler's own
+    // long-press timer fires on a busy machine.
+    property bool holdShown: false
 
     TapHandler {
         objectName: "rowTap"
         acceptedButtons: Qt.LeftButton
+        onPressedChanged: if (pressed) row.holdShown = false
         onTapped: {
+            if (row.holdShown)
+                return
             if (row.local)
                 row.selected()
             else if (tapCount === 1)
@@ -46,6 +52,7 @@ RowBase {
         }
         onLongPressed: {
             holding = true
+            row.holdShown = true
             holdPoint = row.mapToItem(null, point.position)
             row.page.itemsView_Holding(row.record, holdPoint)
         }
