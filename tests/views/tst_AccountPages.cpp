@@ -281,6 +281,47 @@ private Q_SLOTS:
                      text("profilePage_SignedInAs").replace(QStringLiteral("{username}"), blanks));
     }
 
+    // A wrong password: the server refuses it, the prompt says so, the page stays and nothing of
+    // the refused credentials is kept; the right password then signs in.
+    void wrongCredentials()
+    {
+        m_peers.catalogue.addAccount(QStringLiteral("listener"), QStringLiteral("right pw"));
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("SigninPage"), tuple()));
+        auto* signin = current<Views::SigninPage>();
+        QVERIFY(signin);
+        const int sessions = m_peers.requestsTo(QStringLiteral("session/new"));
+        auto refused = signin->Signin(QStringLiteral("listener"), QStringLiteral("wrong pw"));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Dialogs()->IsOpen(), 15000);
+        QCOMPARE(page()->Dialogs()->Text(), text("error_wrongCredentials"));
+        QCOMPARE(page()->Dialogs()->InputKind(), Views::DialogHost::Input::None);
+        page()->Dialogs()->finish(0, QString());
+        QCoro::waitFor(std::move(refused));
+        // The refused try, then the anonymous session in its place.
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")) - sessions, 2);
+        QCOMPARE(current<Views::SigninPage>(), signin);
+        QVERIFY(signin->UsernameError().isEmpty());
+        QVERIFY(signin->PasswordError().isEmpty());
+        QVERIFY(!Common::LocalSettings::IsSignedin());
+        QVERIFY(!page()->ViewModelRoot()->SessionController()->SignedIn());
+        QCOMPARE(Common::LocalSettings::UserName(), Common::LocalSettings::UserUid());
+        QVERIFY(Common::LocalSettings::UserPassword() != QStringLiteral("wrong pw"));
+        QFile file(Platform::SettingsContainer::local().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(!stored.contains("wrong pw"));
+        QVERIFY(!stored.contains("listener"));
+        if (m_keyringRuns)
+            QVERIFY(Platform::SecretStore::instance().read(QStringLiteral("UserPassword")).secret
+                    != QStringLiteral("wrong pw"));
+
+        QCoro::waitFor(signin->Signin(QStringLiteral("listener"), QStringLiteral("right pw")));
+        QTRY_VERIFY(current<Views::ProfilePage>());
+        QVERIFY(!page()->Dialogs()->IsOpen());
+        QVERIFY(Common::LocalSettings::IsSignedin());
+        QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("listener"));
+    }
+
     // Sign-out: the stored credentials cleared, the anonymous session, the sign-in page.
     void signoutStartsTheAnonymousSession()
     {
