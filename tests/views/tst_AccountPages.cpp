@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -393,6 +394,35 @@ private Q_SLOTS:
         }
         // The browser's fetches end before the case does.
         QTRY_COMPARE(m_browser.statuses().size(), m_browser.opened().size());
+    }
+
+    void profileReplacesEveryPlaceholder_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two placeholders: the name twice")
+            << "{username}, you are signed in as {username}."
+            << "listener, you are signed in as listener.";
+        QTest::newRow("two placeholders side by side: the name twice") << "{username}{username}"
+                                                                        << "listenerlistener";
+        QTest::newRow("no placeholder: no name") << "Signed in."
+                                                 << "Signed in.";
+    }
+    // The signed-in line replaces every "{username}" of the resource text, not only the first.
+    void profileReplacesEveryPlaceholder()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QString, expected);
+        const QString key = QStringLiteral("profilePage_SignedInAs");
+        Localization::OverrideForTesting(key, resource);
+        const auto restore = qScopeGuard([&key] { Localization::OverrideForTesting(key, QString()); });
+        Common::LocalSettings::SetUserName(QStringLiteral("listener"));
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("ProfilePage"), tuple()));
+        auto* profile = current<Views::ProfilePage>();
+        QVERIFY(profile);
+        QTRY_COMPARE(profile->SignedInAs(), expected);
+        QCOMPARE(m_harness->find(QStringLiteral("TxtSignedInAs"))->property("text").toString(), expected);
     }
 
     // With no stored name the signed-in line names the device's user id.
