@@ -1,5 +1,6 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
+#include "common/log/ImprovedLogger.h"
 #include "common/device/Localization.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
@@ -30,6 +31,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -52,6 +54,20 @@ const QString kRegisterPath = QString::fromLatin1(Tests::ShellPeers::kSessionPre
 const QString kCaptchaPath = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("user/captcha");
 
 QString text(const char* key) { return key[0] ? Localization::GetString(QLatin1String(key)) : QString(); }
+
+// The files under the test's home (settings, logs, caches) that hold the text in clear.
+QStringList filesHolding(const QByteArray& text)
+{
+    Common::Logs::ImprovedLogger::Instance().WaitForWriter();
+    QStringList found;
+    QDirIterator files(g_home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            found << file.fileName();
+    }
+    return found;
+}
 
 QByteArray errorAnswer(int errorno)
 {
@@ -274,6 +290,11 @@ private Q_SLOTS:
         const QString blanks = QStringLiteral("   ");
         QCoro::waitFor(signin->Signin(blanks, QStringLiteral("secret")));
         QVERIFY(signin->UsernameError().isEmpty());
+        QByteArray sent;
+        for (const auto& request : m_peers.catalogue.requests())
+            if (request.path.endsWith("/session/new"))
+                sent = request.request.body;
+        QVERIFY2(sent.contains(R"("username":"   ")"), sent.constData());
         QTRY_VERIFY(current<Views::ProfilePage>());
         QVERIFY(Common::LocalSettings::IsSignedin());
         QCOMPARE(Common::LocalSettings::UserName(), blanks);
@@ -321,6 +342,8 @@ private Q_SLOTS:
         QVERIFY(!page()->Dialogs()->IsOpen());
         QVERIFY(Common::LocalSettings::IsSignedin());
         QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("listener"));
+        QCOMPARE(filesHolding("wrong pw"), QStringList());
+        QCOMPARE(filesHolding("right pw"), QStringList());
     }
 
     // Sign-out: the stored credentials cleared, the anonymous session, the sign-in page.
@@ -340,6 +363,7 @@ private Q_SLOTS:
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("secret pw"));
+        QCOMPARE(filesHolding("secret pw"), QStringList());
         if (!m_keyringRuns)
             QSKIP("no keyring daemon here");
         // The Secret Service entry holds the anonymous identity's password, not the old one.
@@ -589,6 +613,27 @@ private Q_SLOTS:
         QTRY_VERIFY(current<Views::ProfilePage>());
         QVERIFY(Common::LocalSettings::IsSignedin());
         QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("new listener"));
+        QCOMPARE(filesHolding("long enough 1"), QStringList());
+    }
+
+    // The sign-in page's link hands the view model to the registration page, which then has
+    // what it needs to load a captcha; its cancel button leads back to the sign-in page.
+    void registerLinkAndCancel()
+    {
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("SigninPage"), tuple()));
+        auto* signin = current<Views::SigninPage>();
+        QVERIFY(signin);
+        signin->Register_Click();
+        auto* form = current<Views::RegisterPage>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->Captcha());
+        QCOMPARE(form->Captcha()->captcha_challenge, QStringLiteral("demo-challenge-1"));
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("user/captcha")), 1);
+        form->Cancel_Click();
+        QTRY_VERIFY(current<Views::SigninPage>());
+        QVERIFY(page()->BackSource()->BackButtonVisible());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("user/register")), 0);
     }
 
     // No captcha could be had: the submit is refused without a request and a captcha is
