@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QMutexLocker>
 
@@ -74,6 +76,29 @@ void FakeCatalogueServer::clearAnswers()
     QMutexLocker lock(&m_mutex);
     m_answers.clear();
     m_queryAnswers.clear();
+    m_accounts.clear();
+}
+
+void FakeCatalogueServer::addAccount(const QString& username, const QString& password)
+{
+    HttpTestRoute refusal;
+    refusal.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    refusal.body = fixture(QStringLiteral("session-authfail.json"));
+    QMutexLocker lock(&m_mutex);
+    m_refusedSignin = refusal;
+    m_accounts.insert(username, password);
+}
+
+bool FakeCatalogueServer::refusesSignin(const CatalogueRequest& seen) const
+{
+    if (m_accounts.isEmpty() || !seen.path.endsWith("/session/new"))
+        return false;
+    const QJsonObject body = QJsonDocument::fromJson(seen.request.body).object();
+    const QString username = body.value(QLatin1String("username")).toString();
+    if (!username.isEmpty() && username == body.value(QLatin1String("user_uuid")).toString())
+        return false;
+    const auto account = m_accounts.constFind(username);
+    return account == m_accounts.cend() || *account != body.value(QLatin1String("password")).toString();
 }
 
 void FakeCatalogueServer::setFallback(const HttpTestRoute& route)
@@ -138,6 +163,8 @@ HttpTestRoute FakeCatalogueServer::handle(const HttpTestRequest& request)
             break;
         }
     }
+    if (refusesSignin(seen))
+        route = m_refusedSignin;
     route.keepAlive = m_keepAlive;
     return route;
 }

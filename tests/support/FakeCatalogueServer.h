@@ -55,7 +55,13 @@ public:
     // The answer on a path whose query holds the text (a search, say); it goes before the
     // answer on the path alone. Give the route a delay to make it come after a later request's.
     void answerForQuery(const QString& path, const QByteArray& queryText, const HttpTestRoute& route);
+    // Also forgets the accounts below.
     void clearAnswers();
+    // Sign-ins checked by the body's credentials: once an account is given, "session/new"
+    // refuses (errorno 7, the fixture "session-authfail.json") a body whose user name is
+    // neither its own "user_uuid" (the anonymous identity) nor an account's with that
+    // account's password. Without accounts every body gets the path's answer.
+    void addAccount(const QString& username, const QString& password);
     // Answered when no path matches; the default is 404 without a body.
     void setFallback(const HttpTestRoute& route);
     // Every answer keeps the connection open (the default) or closes it.
@@ -68,6 +74,8 @@ public:
 
 private:
     HttpTestRoute handle(const HttpTestRequest& request);
+    // With the mutex held.
+    bool refusesSignin(const CatalogueRequest& seen) const;
 
     HttpTestServer m_server;
     QTemporaryDir m_dir;
@@ -83,6 +91,8 @@ private:
     };
     QList<QueryAnswer> m_queryAnswers;
     HttpTestRoute m_fallback;
+    QHash<QString, QString> m_accounts;
+    HttpTestRoute m_refusedSignin;
     bool m_keepAlive = true;
     QList<CatalogueRequest> m_requests;
 };

@@ -1,5 +1,6 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
+#include "common/log/ImprovedLogger.h"
 #include "common/device/Localization.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/auth/SecretStore.h"
@@ -30,8 +31,10 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -51,6 +54,20 @@ const QString kRegisterPath = QString::fromLatin1(Tests::ShellPeers::kSessionPre
 const QString kCaptchaPath = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("user/captcha");
 
 QString text(const char* key) { return key[0] ? Localization::GetString(QLatin1String(key)) : QString(); }
+
+// The files under the test's home (settings, logs, caches) that hold the text in clear.
+QStringList filesHolding(const QByteArray& text)
+{
+    Common::Logs::ImprovedLogger::Instance().WaitForWriter();
+    QStringList found;
+    QDirIterator files(g_home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            found << file.fileName();
+    }
+    return found;
+}
 
 QByteArray errorAnswer(int errorno)
 {
@@ -273,12 +290,60 @@ private Q_SLOTS:
         const QString blanks = QStringLiteral("   ");
         QCoro::waitFor(signin->Signin(blanks, QStringLiteral("secret")));
         QVERIFY(signin->UsernameError().isEmpty());
+        QByteArray sent;
+        for (const auto& request : m_peers.catalogue.requests())
+            if (request.path.endsWith("/session/new"))
+                sent = request.request.body;
+        QVERIFY2(sent.contains(R"("username":"   ")"), sent.constData());
         QTRY_VERIFY(current<Views::ProfilePage>());
         QVERIFY(Common::LocalSettings::IsSignedin());
         QCOMPARE(Common::LocalSettings::UserName(), blanks);
         auto* profile = current<Views::ProfilePage>();
         QTRY_COMPARE(profile->SignedInAs(),
                      text("profilePage_SignedInAs").replace(QStringLiteral("{username}"), blanks));
+    }
+
+    // A wrong password: the server refuses it, the prompt says so, the page stays and nothing of
+    // the refused credentials is kept; the right password then signs in.
+    void wrongCredentials()
+    {
+        m_peers.catalogue.addAccount(QStringLiteral("listener"), QStringLiteral("right pw"));
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("SigninPage"), tuple()));
+        auto* signin = current<Views::SigninPage>();
+        QVERIFY(signin);
+        const int sessions = m_peers.requestsTo(QStringLiteral("session/new"));
+        auto refused = signin->Signin(QStringLiteral("listener"), QStringLiteral("wrong pw"));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Dialogs()->IsOpen(), 15000);
+        QCOMPARE(page()->Dialogs()->Text(), text("error_wrongCredentials"));
+        QCOMPARE(page()->Dialogs()->InputKind(), Views::DialogHost::Input::None);
+        page()->Dialogs()->finish(0, QString());
+        QCoro::waitFor(std::move(refused));
+        // The refused try, then the anonymous session in its place.
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")) - sessions, 2);
+        QCOMPARE(current<Views::SigninPage>(), signin);
+        QVERIFY(signin->UsernameError().isEmpty());
+        QVERIFY(signin->PasswordError().isEmpty());
+        QVERIFY(!Common::LocalSettings::IsSignedin());
+        QVERIFY(!page()->ViewModelRoot()->SessionController()->SignedIn());
+        QCOMPARE(Common::LocalSettings::UserName(), Common::LocalSettings::UserUid());
+        QVERIFY(Common::LocalSettings::UserPassword() != QStringLiteral("wrong pw"));
+        QFile file(Platform::SettingsContainer::local().filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(!stored.contains("wrong pw"));
+        QVERIFY(!stored.contains("listener"));
+        if (m_keyringRuns)
+            QVERIFY(Platform::SecretStore::instance().read(QStringLiteral("UserPassword")).secret
+                    != QStringLiteral("wrong pw"));
+
+        QCoro::waitFor(signin->Signin(QStringLiteral("listener"), QStringLiteral("right pw")));
+        QTRY_VERIFY(current<Views::ProfilePage>());
+        QVERIFY(!page()->Dialogs()->IsOpen());
+        QVERIFY(Common::LocalSettings::IsSignedin());
+        QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("listener"));
+        QCOMPARE(filesHolding("wrong pw"), QStringList());
+        QCOMPARE(filesHolding("right pw"), QStringList());
     }
 
     // Sign-out: the stored credentials cleared, the anonymous session, the sign-in page.
@@ -298,6 +363,7 @@ private Q_SLOTS:
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("secret pw"));
+        QCOMPARE(filesHolding("secret pw"), QStringList());
         if (!m_keyringRuns)
             QSKIP("no keyring daemon here");
         // The Secret Service entry holds the anonymous identity's password, not the old one.
@@ -352,6 +418,35 @@ private Q_SLOTS:
         }
         // The browser's fetches end before the case does.
         QTRY_COMPARE(m_browser.statuses().size(), m_browser.opened().size());
+    }
+
+    void profileReplacesEveryPlaceholder_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two placeholders: the name twice")
+            << "{username}, you are signed in as {username}."
+            << "listener, you are signed in as listener.";
+        QTest::newRow("two placeholders side by side: the name twice") << "{username}{username}"
+                                                                        << "listenerlistener";
+        QTest::newRow("no placeholder: no name") << "Signed in."
+                                                 << "Signed in.";
+    }
+    // The signed-in line replaces every "{username}" of the resource text, not only the first.
+    void profileReplacesEveryPlaceholder()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QString, expected);
+        const QString key = QStringLiteral("profilePage_SignedInAs");
+        Localization::OverrideForTesting(key, resource);
+        const auto restore = qScopeGuard([&key] { Localization::OverrideForTesting(key, QString()); });
+        Common::LocalSettings::SetUserName(QStringLiteral("listener"));
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("ProfilePage"), tuple()));
+        auto* profile = current<Views::ProfilePage>();
+        QVERIFY(profile);
+        QTRY_COMPARE(profile->SignedInAs(), expected);
+        QCOMPARE(m_harness->find(QStringLiteral("TxtSignedInAs"))->property("text").toString(), expected);
     }
 
     // With no stored name the signed-in line names the device's user id.
@@ -518,6 +613,27 @@ private Q_SLOTS:
         QTRY_VERIFY(current<Views::ProfilePage>());
         QVERIFY(Common::LocalSettings::IsSignedin());
         QCOMPARE(Common::LocalSettings::UserName(), QStringLiteral("new listener"));
+        QCOMPARE(filesHolding("long enough 1"), QStringList());
+    }
+
+    // The sign-in page's link hands the view model to the registration page, which then has
+    // what it needs to load a captcha; its cancel button leads back to the sign-in page.
+    void registerLinkAndCancel()
+    {
+        QVERIFY(open());
+        QVERIFY(page()->FrameView()->Navigate(QStringLiteral("SigninPage"), tuple()));
+        auto* signin = current<Views::SigninPage>();
+        QVERIFY(signin);
+        signin->Register_Click();
+        auto* form = current<Views::RegisterPage>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->Captcha());
+        QCOMPARE(form->Captcha()->captcha_challenge, QStringLiteral("demo-challenge-1"));
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("user/captcha")), 1);
+        form->Cancel_Click();
+        QTRY_VERIFY(current<Views::SigninPage>());
+        QVERIFY(page()->BackSource()->BackButtonVisible());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("user/register")), 0);
     }
 
     // No captcha could be had: the submit is refused without a request and a captcha is

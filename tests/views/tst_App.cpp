@@ -212,6 +212,18 @@ private Q_SLOTS:
         QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") >= 0);
     }
 
+    // The window's markup reaches remote pictures (logos, covers, the captcha) through the
+    // app's image provider, not through an unknown one that shows nothing.
+    void remotePicturesHaveTheirProvider()
+    {
+        Fixture fixture;
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QVERIFY(fixture.app->MainWindow());
+        QQmlEngine* engine = qmlEngine(fixture.app->MainWindow());
+        QVERIFY(engine);
+        QVERIFY(engine->imageProvider(QStringLiteral("remote")));
+    }
+
     // A launch and an activation that overlap run one after the other: the activation waits
     // for the launch's start-up instead of running it a second time.
     void overlappingLaunchAndActivationRunInTurn()

@@ -16,6 +16,7 @@
 #include "platform/core/DiagnosticLog.h"
 #include "platform/media/PlayerKeeper.h"
 #include "platform/media/VideoSurface.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/sysinfo/SystemInfo.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -300,6 +301,8 @@ void App::openWindow()
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();
     ViewsModule::prepareEngine(*engine);
+    // Logos, covers and the captcha come through "image://remote/" over the app's HTTP client.
+    ViewsModule::installRemoteImages(*engine, Platform::HttpClient::defaultSettings(), QString());
     engine->load(m_mainWindowUrl);
     const auto roots = engine->rootObjects();
     auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
