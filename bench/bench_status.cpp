@@ -118,7 +118,9 @@ int main(int argc, char** argv)
     }
 
     const auto players = std::array{Common::ShadowPlayerState::BUFFERING, Common::ShadowPlayerState::PLAYING};
-    const auto raise = [&](int t, int i) { controllers[std::size_t(t)]->SetPlayerStatus(players[std::size_t(i % 2)], true); };
+    const auto raise = [&](int t, int i) {
+        controllers[std::size_t(t)]->SetPlayerStatus(players[std::size_t(i % 2)], true);
+    };
     Holds ours;
     const double oursSeconds = runThreads([&](int t, int i) { ours.time(t, [&] { raise(t, i); }); });
 

@@ -63,8 +63,8 @@ void HandOverNodes::Give(Node* node)
     // with them.
     const std::shared_ptr<Spares> home = std::move(node->home);
     node->next = home->returned.load(std::memory_order_relaxed);
-    while (!home->returned.compare_exchange_weak(node->next, node, std::memory_order_release,
-                                                 std::memory_order_relaxed)) {
+    while (
+        !home->returned.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed)) {
     }
 }
 
