@@ -198,7 +198,8 @@ private Q_SLOTS:
 
     // Started from the list: the footer follows the controller from connecting to playing, the
     // server's song shows in the footer and the list, and a station that dies leaves nothing
-    // playing behind: the footer stopped, no history entry, no activity mark on the radio tab.
+    // playing behind: the footer and the list item stopped, no history entry, no activity mark on
+    // the radio tab.
     void aStationStartedFromTheListShowsItsLifeOnScreen()
     {
         m_vm->ActivePage()->SetActivePage(ActivePageName::RADIO);
@@ -238,6 +239,7 @@ private Q_SLOTS:
         const auto entry = updater().GetControllerStatus(StationUid);
         QVERIFY(entry);
         QCOMPARE(entry->PlayerStateIndex(), ShadowPlayerState::PLAYING);
+        QTRY_COMPARE(listed->stream->Status()->PlayerStateIndex(), ShadowPlayerState::PLAYING);
         QVERIFY(radioTab->IsItemHasActivity());
 
         send(StationUid, QStringLiteral("A"), QStringLiteral("T"));
@@ -251,6 +253,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!updater().GetControllerStatus(StationUid), 20000);
         QVERIFY(!radioTab->IsItemHasActivity());
         QVERIFY(!footer.UnitStatus()->IsPlayingInProgress());
+        // The list took the stopped state before the entry went.
+        QVERIFY(!listed->stream->Status()->IsPlayingInProgress());
     }
 };
 
