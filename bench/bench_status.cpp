@@ -1,3 +1,4 @@
+#include "controller/ControllerStatusUpdater.h"
 #include "controller/StateModule.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/async/RunOnUi.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,45 @@ template <typename Raise> double runThreads(Raise raise)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// How long each raise held its thread, per thread, so the threads share nothing while timing.
+class Holds {
+public:
+    Holds()
+    {
+        for (auto& own : perThread)
+            own.reserve(EventsPerThread);
+    }
+
+    template <typename Raise> void time(int thread, Raise raise)
+    {
+        const auto before = Clock::now();
+        raise();
+        perThread[std::size_t(thread)].push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - before).count());
+    }
+
+    double longestUs() const { return double(sorted().back()) / 1000.0; }
+
+    void print(const char* what) const
+    {
+        const auto all = sorted();
+        std::printf("%s median %.1f us, 99.9%% %.1f us, longest %.1f us\n", what, double(all[all.size() / 2]) / 1000.0,
+                    double(all[all.size() * 999 / 1000]) / 1000.0, double(all.back()) / 1000.0);
+    }
+
+private:
+    std::vector<long long> sorted() const
+    {
+        std::vector<long long> all;
+        for (const auto& own : perThread)
+            all.insert(all.end(), own.begin(), own.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    std::array<std::vector<long long>, Threads> perThread;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,37 +117,37 @@ int main(int argc, char** argv)
         controllers.push_back(std::move(module));
     }
 
-    std::atomic<long long> longestHoldNs{0};
-    std::vector<std::vector<long long>> holds(Threads);
     const auto players = std::array{Common::ShadowPlayerState::BUFFERING, Common::ShadowPlayerState::PLAYING};
-    const double ours = runThreads([&](int t, int i) {
-        const auto before = Clock::now();
+    const auto raise = [&](int t, int i) {
         controllers[std::size_t(t)]->SetPlayerStatus(players[std::size_t(i % 2)], true);
-        const long long held = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - before).count();
-        holds[std::size_t(t)].push_back(held);
-        long long seen = longestHoldNs.load();
-        while (held > seen && !longestHoldNs.compare_exchange_weak(seen, held)) {
-        }
-    });
+    };
+    Holds ours;
+    const double oursSeconds = runThreads([&](int t, int i) { ours.time(t, [&] { raise(t, i); }); });
+
+    // The floor under a raise, in the same run: the controllers' status lock and the hub with one
+    // handler that does nothing, without the screen's hand-over.
+    rig.updater().deactivate();
+    Holds hubAlone;
+    {
+        const auto nothing = Controller::ControllerStatusUpdater::Instance().OnControllerStatusWasChanged.subscribe(
+            [](const std::shared_ptr<Types::LivingItems::ControllerStatus>&, Common::UpdateType) {});
+        runThreads([&](int t, int i) { hubAlone.time(t, [&] { raise(t, i); }); });
+    }
 
     // The same payloads, a copy of each status, posted to a function that does nothing.
     QObject receiver;
-    const double bare = runThreads([&](int t, int) {
+    const double bareSeconds = runThreads([&](int t, int) {
         auto payload = std::make_shared<Types::LivingItems::ControllerStatus>();
         payload->setControllerId(controllers[std::size_t(t)]->Status()->ControllerId());
         QMetaObject::invokeMethod(&receiver, [payload] {}, Qt::QueuedConnection);
     });
 
-    std::vector<long long> all;
-    for (const auto& own : holds)
-        all.insert(all.end(), own.begin(), own.end());
-    std::sort(all.begin(), all.end());
-    std::printf("raise hold median %.1f us, 99.9%% %.1f us\n", double(all[all.size() / 2]) / 1000.0,
-                double(all[all.size() * 999 / 1000]) / 1000.0);
+    ours.print("raise hold");
+    hubAlone.print("raise hold of the hub alone");
     const double total = double(Threads) * EventsPerThread;
-    std::printf("applied %.0f events/s, bare queue %.0f events/s\n", total / ours, total / bare);
-    std::printf("status_apply ratio=%.3f target=0.5\n", bare / ours);
-    std::printf("raise_hold value=%.1f unit=us target=100\n", double(longestHoldNs.load()) / 1000.0);
+    std::printf("applied %.0f events/s, bare queue %.0f events/s\n", total / oursSeconds, total / bareSeconds);
+    std::printf("status_apply ratio=%.3f target=0.5\n", bareSeconds / oursSeconds);
+    std::printf("raise_hold value=%.1f unit=us target=100\n", ours.longestUs());
     std::fflush(stdout);
     return 0;
 }

@@ -4,21 +4,46 @@ namespace Corvane::ViewModel::StatusUpdating {
 
 std::shared_ptr<StatusCopy::Status> StatusCopy::Of(const Status& status)
 {
+    Fields fields;
+    Take(status, fields);
+    return Make(fields);
+}
+
+void StatusCopy::Take(const Status& status, Fields& into)
+{
+    into.controllerId = status.ControllerId();
+    into.additionalId = status.AdditionalId();
+    into.revision = status.ControllerRevision();
+    into.controllerType = status.ControllerType();
+    into.mediaType = status.MediaType();
+    into.controllerState = status.ControllerStateIndex();
+    into.controllerText = status.ControllerStateText();
+    into.playerState = status.PlayerStateIndex();
+    into.playerText = status.PlayerStateText();
+    into.recorderState = status.RecorderStateIndex();
+    into.recorderText = status.RecorderStateText();
+    into.downloaderState = status.DownloaderStateIndex();
+    into.downloaderText = status.DownloaderStateText();
+    into.progress = status.DownloaderStateProgress();
+}
+
+std::shared_ptr<StatusCopy::Status> StatusCopy::Make(Fields& fields)
+{
     auto copy = std::make_shared<Status>();
-    copy->setControllerId(status.ControllerId());
-    copy->setAdditionalId(status.AdditionalId());
-    copy->setControllerRevision(status.ControllerRevision());
-    copy->setControllerType(status.ControllerType());
-    copy->setMediaType(status.MediaType());
-    copy->setControllerStateIndex(status.ControllerStateIndex());
-    copy->setControllerStateText(status.ControllerStateText());
-    copy->setPlayerStateIndex(status.PlayerStateIndex());
-    copy->setPlayerStateText(status.PlayerStateText());
-    copy->setRecorderStateIndex(status.RecorderStateIndex());
-    copy->setRecorderStateText(status.RecorderStateText());
-    copy->setDownloaderStateIndex(status.DownloaderStateIndex());
-    copy->setDownloaderStateText(status.DownloaderStateText());
-    copy->setDownloaderStateProgress(status.DownloaderStateProgress());
+    copy->setControllerId(std::move(fields.controllerId));
+    copy->setAdditionalId(std::move(fields.additionalId));
+    copy->setControllerRevision(fields.revision);
+    copy->setControllerType(fields.controllerType);
+    copy->setMediaType(fields.mediaType);
+    copy->setControllerStateIndex(fields.controllerState);
+    copy->setControllerStateText(std::move(fields.controllerText));
+    copy->setPlayerStateIndex(fields.playerState);
+    copy->setPlayerStateText(std::move(fields.playerText));
+    copy->setRecorderStateIndex(fields.recorderState);
+    copy->setRecorderStateText(std::move(fields.recorderText));
+    copy->setDownloaderStateIndex(fields.downloaderState);
+    copy->setDownloaderStateText(std::move(fields.downloaderText));
+    copy->setDownloaderStateProgress(fields.progress);
     return copy;
 }
 

@@ -16,8 +16,30 @@ public:
 
     using Status = Types::LivingItems::ControllerStatus;
 
+    // Every field of a status, as a plain value: taking them shares the texts and allocates
+    // nothing, so a raising thread can take them in place.
+    struct Fields {
+        QString controllerId;
+        QString additionalId;
+        qint32 revision = 0;
+        Common::ControllerType controllerType = Common::ControllerType::UNKNOWN;
+        Common::MediaType mediaType = Common::MediaType::UNKNOWN;
+        Common::ControllerState controllerState{};
+        QString controllerText;
+        Common::ShadowPlayerState playerState = Common::ShadowPlayerState::STOPPED;
+        QString playerText;
+        Common::ShadowRecorderState recorderState = Common::ShadowRecorderState::STOPPED;
+        QString recorderText;
+        Common::ShadowDownloaderState downloaderState = Common::ShadowDownloaderState::INACTIVE;
+        QString downloaderText;
+        qint32 progress = 0;
+    };
+
     // A new object with every field of status (its change handlers not).
     static std::shared_ptr<Status> Of(const Status& status);
+    static void Take(const Status& status, Fields& into);
+    // A new object with the fields, which are moved out.
+    static std::shared_ptr<Status> Make(Fields& fields);
     // Copies one index when it differs, with the target's notice; equal values raise nothing.
     static void CopyControllerIndex(const Status& from, Status& to);
     static void CopyPlayerIndex(const Status& from, Status& to);

@@ -88,14 +88,20 @@ StatusUpdaterViewModel::Guard::~Guard()
 {
     for (Node* node = pending.exchange(nullptr); node;) {
         Node* next = node->next;
-        delete node;
+        HandOverNodes::Give(node);
         node = next;
     }
 }
 
 void StatusUpdaterViewModel::Queue(const std::shared_ptr<Guard>& guard, Reaction reaction)
 {
-    auto* node = new Guard::Node{std::move(reaction)};
+    Node* node = HandOverNodes::Take();
+    node->reaction = std::move(reaction);
+    Queue(guard, node);
+}
+
+void StatusUpdaterViewModel::Queue(const std::shared_ptr<Guard>& guard, Node* node)
+{
     node->next = guard->pending.load(std::memory_order_relaxed);
     while (!guard->pending.compare_exchange_weak(node->next, node, std::memory_order_release,
                                                  std::memory_order_relaxed)) {
@@ -107,12 +113,21 @@ void StatusUpdaterViewModel::Queue(const std::shared_ptr<Guard>& guard, Reaction
 
 void StatusUpdaterViewModel::Drain(const std::shared_ptr<Guard>& guard)
 {
-    std::vector<std::unique_ptr<Guard::Node>> batch;
-    for (Guard::Node* node = guard->pending.exchange(nullptr, std::memory_order_acquire); node; node = node->next)
-        batch.emplace_back(node);
+    const auto give = [](Node* node) { HandOverNodes::Give(node); };
+    std::vector<std::unique_ptr<Node, decltype(give)>> batch;
+    for (Node* node = guard->pending.exchange(nullptr, std::memory_order_acquire); node;) {
+        Node* next = node->next;
+        batch.emplace_back(node, give);
+        node = next;
+    }
     for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-        if (guard->target)
-            (*it)->reaction(*guard->target);
+        Node& node = **it;
+        if (!guard->target)
+            continue;
+        if (node.reaction)
+            node.reaction(*guard->target);
+        else
+            guard->target->UpdateHistoryList(StatusCopy::Make(node.status), node.updateType, true);
     }
     if (guard->target)
         guard->target->FlushPageRefresh();
@@ -124,10 +139,11 @@ void StatusUpdaterViewModel::HandOverStatus(const std::shared_ptr<Guard>& guard,
     if (!controllerStatus)
         return;
     // The hub raises inside the controller's status lock: this is the one consistent moment.
-    auto copy = StatusCopy::Of(*controllerStatus);
-    Queue(guard, [copy = std::move(copy), updateType](StatusUpdaterViewModel& self) {
-        self.UpdateHistoryList(copy, updateType, true);
-    });
+    // The fields go into a node of this thread's own, so the raise allocates nothing.
+    Node* node = HandOverNodes::Take();
+    StatusCopy::Take(*controllerStatus, node->status);
+    node->updateType = updateType;
+    Queue(guard, node);
 }
 
 void StatusUpdaterViewModel::HandOverNewFile(const std::shared_ptr<Guard>& guard, ControllerType controllerType,

@@ -9,6 +9,7 @@
 #include "viewmodel/PageContentUpdater.h"
 #include "viewmodel/statusupdating/DashboardStatusUpdater.h"
 #include "viewmodel/statusupdating/EpisodeStatusUpdater.h"
+#include "viewmodel/statusupdating/HandOverNodes.h"
 #include "viewmodel/statusupdating/History.h"
 #include "viewmodel/statusupdating/LocalStatusUpdater.h"
 #include "viewmodel/statusupdating/PodcastStatusUpdating.h"
@@ -88,15 +89,12 @@ public:
 
 private:
     using Reaction = std::function<void(StatusUpdaterViewModel&)>;
-    // Shared with the raising threads and the queued reactions: the reactions wait here (pushed
+    using Node = HandOverNodes::Node;
+    // Shared with the raising threads and the queued reactions: the hand-overs wait here (pushed
     // without a lock, so a raiser never waits for another one), and one posted drain runs, in
     // raise order, all that came until it ran. The target is read and cleared on the UI thread
     // only, so a reaction after the updater went does nothing.
     struct Guard {
-        struct Node {
-            Reaction reaction;
-            Node* next = nullptr;
-        };
         ~Guard();
         StatusUpdaterViewModel* target = nullptr;
         // Newest first.
@@ -104,8 +102,9 @@ private:
     };
 
     void AddEventHandlers();
-    // The hand-overs touch nothing but the guard and the copy on the raising thread.
+    // The hand-overs touch nothing but the guard and a node of the raising thread's own.
     static void Queue(const std::shared_ptr<Guard>& guard, Reaction reaction);
+    static void Queue(const std::shared_ptr<Guard>& guard, Node* node);
     static void Drain(const std::shared_ptr<Guard>& guard);
     static void HandOverStatus(const std::shared_ptr<Guard>& guard, const std::shared_ptr<Status>& controllerStatus,
                                Common::UpdateType updateType);

@@ -80,6 +80,44 @@ private Q_SLOTS:
         QVERIFY(rig.vm->PaneShell()->RadioItem()->IsItemHasActivity());
     }
 
+    // A worker's raise hands over the fields, not the object: the entry has them all as they were
+    // at the raise, and a later change of the controller's own status does not reach it.
+    void theEntryHoldsEveryFieldAsRaised()
+    {
+        StatusUpdaterRig rig;
+        StateModule controller;
+        auto& own = *controller.Status();
+        own.setControllerId(QStringLiteral("e1"));
+        own.setAdditionalId(QStringLiteral("p1"));
+        own.setControllerType(ControllerType::EPISODE);
+        own.setMediaType(Common::MediaType::VIDEO);
+        controller.SetControllerStatus(ControllerState::STARTED, false);
+        controller.SetRecorderStatus(ShadowRecorderState::CONNECTING, false);
+        std::thread worker([&] {
+            controller.SetDownloaderStatus(ShadowDownloaderState::DOWNLOADING, 42, false);
+            controller.SetPlayerStatus(ShadowPlayerState::BUFFERING, true);
+            controller.SetPlayerStatus(ShadowPlayerState::PAUSED, false);
+        });
+        worker.join();
+        QTRY_COMPARE(rig.updater().HistoryStatuses().size(), 1);
+        const auto entry = rig.updater().HistoryStatuses().first();
+        QCOMPARE(entry->ControllerId(), QStringLiteral("e1"));
+        QCOMPARE(entry->AdditionalId(), QStringLiteral("p1"));
+        QCOMPARE(entry->ControllerRevision(), 1);
+        QCOMPARE(entry->ControllerType(), ControllerType::EPISODE);
+        QCOMPARE(entry->MediaType(), Common::MediaType::VIDEO);
+        QCOMPARE(entry->ControllerStateIndex(), ControllerState::STARTED);
+        QCOMPARE(entry->ControllerStateText(), own.ControllerStateText());
+        QCOMPARE(entry->PlayerStateIndex(), ShadowPlayerState::BUFFERING);
+        QCOMPARE(entry->PlayerStateText(), QStringLiteral("PLAYER_BUFFERING"));
+        QCOMPARE(entry->RecorderStateIndex(), ShadowRecorderState::CONNECTING);
+        QCOMPARE(entry->RecorderStateText(), QStringLiteral("RECORDER_CONNECTING"));
+        QCOMPARE(entry->DownloaderStateIndex(), ShadowDownloaderState::DOWNLOADING);
+        QCOMPARE(entry->DownloaderStateText(), QStringLiteral("DOWNLOADER_DOWNLOADING"));
+        QCOMPARE(entry->DownloaderStateProgress(), 42);
+        QCOMPARE(own.PlayerStateIndex(), ShadowPlayerState::PAUSED);
+    }
+
     void anErrorLeavesNoEntryWhileTheControllersOwnStatusStillReadsError()
     {
         StatusUpdaterRig rig;
