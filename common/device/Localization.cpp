@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace Corvane::Common {
 
 namespace {
@@ -13,12 +15,14 @@ namespace {
 // Texts are read from any thread.
 QMutex g_overridesMutex;
 QHash<QString, QString> g_overrides;
+// Only tests override: every other read skips the lock.
+std::atomic<bool> g_anyOverride{false};
 
 } // namespace
 
 QString Localization::GetString(const QString& key)
 {
-    {
+    if (g_anyOverride.load(std::memory_order_acquire)) {
         QMutexLocker lock(&g_overridesMutex);
         if (const auto text = g_overrides.constFind(key); text != g_overrides.cend())
             return *text;
@@ -33,6 +37,7 @@ void Localization::OverrideForTesting(const QString& key, const QString& text)
         g_overrides.remove(key);
     else
         g_overrides.insert(key, text);
+    g_anyOverride.store(!g_overrides.isEmpty(), std::memory_order_release);
 }
 
 } // namespace Corvane::Common
