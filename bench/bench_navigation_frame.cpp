@@ -91,9 +91,13 @@ public:
         return std::nullopt;
     }
     QCoro::Task<> UpdateOngoing() override { co_return; }
+    QCoro::Task<> UpdateRecordedStreams() override { co_return; }
+    QCoro::Task<> UpdateDownloadedEpisodes() override { co_return; }
+    ViewModel::PageStateModel* OngoingPageState() const override { return &pageState; }
+    QCoro::Task<> DeleteSavedFile(std::shared_ptr<Types::Local::BroadcastLocalListItem>) override { co_return; }
     void deactivate() override { pageState.SetSelectedItemIndex(-1); }
 
-    ViewModel::PageStateModel pageState;
+    mutable ViewModel::PageStateModel pageState;
 };
 
 class BenchStatusUpdater final : public ViewModel::PageContentUpdater {
