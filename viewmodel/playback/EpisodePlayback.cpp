@@ -117,7 +117,12 @@ QCoro::Task<> EpisodePlayback::SetDualEpisodesStates(ContentStates newContentSta
         const ViewUnit& header = *playbackStates.HeaderUnit();
         using State = Platform::MediaPlayer::State;
         const State session = playerComponent.CurrentPlayer().state();
-        const bool sessionPlays = session == State::Opening || session == State::Buffering || session == State::Playing;
+        // The component's own state goes to STOPPED at once on a stop; the pipeline reports its
+        // pause only later.
+        const Common::ShadowPlayerState component = playerComponent.CurrentPlaybackState();
+        const bool sessionPlays = (session == State::Opening || session == State::Buffering || session == State::Playing)
+            && (component == Common::ShadowPlayerState::CONNECTING || component == Common::ShadowPlayerState::BUFFERING
+                || component == Common::ShadowPlayerState::PLAYING);
         if (playbackStates.IsEpisodePlaying() && sessionPlays
             && PlaybackStates::AreUnitsEqualsByAdditionalUid(playing, header)
             && !PlaybackStates::AreUnitsEqualsByItemUid(playing, header))
