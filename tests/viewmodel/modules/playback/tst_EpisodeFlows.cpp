@@ -17,6 +17,7 @@
 #include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "viewmodel/ActivePageModel.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/EpisodePageStateModel.h"
 #include "viewmodel/FrameNavigatorViewModel.h"
 #include "viewmodel/menus/MenuFlyoutCommand.h"
@@ -28,6 +29,7 @@
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,7 @@ using ViewModel::Playback::ViewUnit;
 using ContentStates = EpisodePlayback::ContentStates;
 
 Q_DECLARE_METATYPE(ContentStates)
+Q_DECLARE_METATYPE(RequestType)
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
@@ -415,6 +418,233 @@ private Q_SLOTS:
         QCOMPARE(states().ListMargin().bottom(), 0.0);
         QVERIFY(episodes().EpisodePageUIElements()->IsItemLinkinActive());
         QVERIFY(!episodes().EpisodePageUIElements()->PlayedEpisodeNameAreaVisibility());
+    }
+
+    // One episode area or two: two only while another episode of the header's podcast plays.
+    void dualOrSingleView_data()
+    {
+        QTest::addColumn<QString>("playingPodcast");
+        QTest::addColumn<QString>("headerEpisode");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<ContentStates>("state");
+        QTest::addColumn<bool>("playedName");
+        QTest::addColumn<bool>("selectedDate");
+        QTest::addColumn<int>("selectedLines");
+        QTest::addColumn<bool>("margin");
+
+        QTest::newRow("another episode of the shown podcast plays: both, full size")
+            << "p1" << "e2" << false << ContentStates::State100 << true << true << 1 << false;
+        QTest::newRow("another episode of the shown podcast plays: both, half size")
+            << "p1" << "e2" << false << ContentStates::State50 << true << false << 3 << false;
+        QTest::newRow("the header's own episode plays: one") << "p1" << "e1" << false << ContentStates::State100
+                                                            << false << true << 3 << true;
+        QTest::newRow("an episode of another podcast plays: one") << "p2" << "e2" << false << ContentStates::State100
+                                                                 << false << true << 3 << true;
+        QTest::newRow("a paused player shows one") << "p1" << "e2" << true << ContentStates::State25 << false << true
+                                                   << 3 << false;
+        QTest::newRow("nothing playing at State0 only collapses the played area")
+            << "" << "e2" << false << ContentStates::State0 << false << true << 3 << true;
+    }
+
+    void dualOrSingleView()
+    {
+        QFETCH(QString, playingPodcast);
+        QFETCH(QString, headerEpisode);
+        QFETCH(bool, paused);
+        QFETCH(ContentStates, state);
+        QFETCH(bool, playedName);
+        QFETCH(bool, selectedDate);
+        QFETCH(int, selectedLines);
+        QFETCH(bool, margin);
+
+        if (!playingPodcast.isEmpty())
+            QVERIFY(playEpisode(QStringLiteral("e1"), playingPodcast));
+        if (paused) {
+            m_module->Player()->CurrentPlayer().pause();
+            QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlayer().state(), Platform::MediaPlayer::State::Paused,
+                                      10000);
+        }
+        m_module->SetUnitData(viewOf(headerEpisode, QStringLiteral("p1")), UnitLocation::HEADER);
+        const auto& ui = *episodes().EpisodePageUIElements();
+        QSignalSpy playedNotices(&ui, &ViewModel::Playback::EpisodePageUIElementsModel::playedEpisodeNameAreaVisibilityChanged);
+        Tests::awaitTask(episodes().SetDualEpisodesStates(state));
+        QCOMPARE(ui.PlayedEpisodeNameAreaVisibility(), playedName);
+        QCOMPARE(ui.SelectedEpisodePubDateVisibility(), selectedDate);
+        QCOMPARE(ui.SelectedEpisodeDescriptionMaxLines(), selectedLines);
+        QCOMPARE(ui.AdditionalMarginVisibility(), margin);
+        QVERIFY(!ui.PlayedEpisodeDescriptionVisibility());
+        QCOMPARE(playedNotices.count(), 1);
+        QCOMPARE(episodes().ContentState(), state);
+    }
+
+    // The list follows the playing episode in the control of the layout; without a match
+    // nothing is selected, and the link ends active either way.
+    void linkSelectedItem_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("playing");
+        QTest::addColumn<QStringList>("listCalls");
+        QTest::addColumn<QStringList>("gridCalls");
+
+        const QStringList second{QStringLiteral("ScrollIntoView 2"), QStringLiteral("SetSelectedIndex 2")};
+        QTest::newRow("the list layout selects in the list") << "List" << "e3" << second << QStringList();
+        QTest::newRow("a tile layout selects in the grid") << "SmallTiles" << "e3" << QStringList() << second;
+        QTest::newRow("an episode not in the list selects nothing") << "List" << "e9" << QStringList() << QStringList();
+    }
+
+    void linkSelectedItem()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, playing);
+        QFETCH(QStringList, listCalls);
+        QFETCH(QStringList, gridCalls);
+
+        Common::ApplicationSettings::SetLayoutStyle(layout);
+        listEpisodes({QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3")}, QStringLiteral("p1"));
+        m_module->SetUnitData(viewOf(playing, QStringLiteral("p1")), UnitLocation::PLAYING);
+        Tests::awaitTask(episodes().LinkSelectedItem());
+        QCOMPARE(m_list.calls, listCalls);
+        QCOMPARE(m_grid.calls, gridCalls);
+        QVERIFY(episodes().EpisodePageUIElements()->IsItemLinkinActive());
+    }
+
+    // Next and previous on the episode page: the episode the server names fills the header,
+    // becomes the page's episode and starts at once, the old one of the same podcast stopped.
+    // An answer without an episode changes nothing.
+    void nextAndPreviousOnTheEpisodePage_data()
+    {
+        QTest::addColumn<RequestType>("direction");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("headerAfter");
+
+        QTest::newRow("next starts the episode the server names") << RequestType::NAVIGATE_NEXT << "e3" << "e3";
+        QTest::newRow("previous starts the episode the server names") << RequestType::NAVIGATE_PREVIOUS << "e1" << "e1";
+        QTest::newRow("an answer without a view changes nothing") << RequestType::NAVIGATE_NEXT << "" << "e2";
+    }
+
+    void nextAndPreviousOnTheEpisodePage()
+    {
+        QFETCH(RequestType, direction);
+        QFETCH(QString, named);
+        QFETCH(QString, headerAfter);
+
+        const QString path = direction == RequestType::NAVIGATE_NEXT ? QStringLiteral("next") : QStringLiteral("previous");
+        if (named.isEmpty()) {
+            Tests::HttpTestRoute empty;
+            empty.body = "{}";
+            m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
+                                         + QStringLiteral("/broadcast/common/") + path,
+                                     empty);
+        } else {
+            serveNavigation(path, named, QStringLiteral("p1"));
+            serveEpisode(named, QStringLiteral("p1"));
+        }
+        listEpisodes({QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3")}, QStringLiteral("p1"));
+        m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::HEADER);
+        QVERIFY(playEpisode(QStringLiteral("e2"), QStringLiteral("p1")));
+        m_states.clear();
+
+        Tests::awaitTask(m_module->NavigateNextPreviouse(direction, QStringLiteral("episode"), false, true, true));
+        QCOMPARE(m_peers.requestsTo("/broadcast/common/" + path.toUtf8()), 1);
+        QCOMPARE(states().HeaderUnit()->ItemUid(), headerAfter);
+        if (named.isEmpty()) {
+            QCOMPARE(states().PlayingUnit()->ItemUid(), QStringLiteral("e2"));
+            QCOMPARE(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING);
+            return;
+        }
+        QCOMPARE(pageState().SingleEpisodeData()->data->episode->episodeUID, named);
+        QCOMPARE(pageState().PlayingEpisodeIndex(), named == u"e1" ? 0 : 2);
+        QCOMPARE(states().PlayingUnit()->ItemUid(), named);
+        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::EPISODE);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(named).contains(ShadowPlayerState::PLAYING), 15000);
+    }
+
+    // Keys on an episode started on its page: play/pause toggles the header and next asks the
+    // server for the episode's next; each ends with the list linked to what plays.
+    void mediaKeysOnAnEpisode_data()
+    {
+        QTest::addColumn<MediaControls::Button>("button");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<QByteArray>("request");
+
+        QTest::newRow("pause stops the header's episode") << MediaControls::Button::Pause << true << QByteArray();
+        QTest::newRow("next asks for the episode's next") << MediaControls::Button::Next << false
+                                                          << QByteArray("common/next?resource=episode");
+        QTest::newRow("fast forward does nothing") << MediaControls::Button::FastForward << false << QByteArray();
+    }
+
+    void mediaKeysOnAnEpisode()
+    {
+        QFETCH(MediaControls::Button, button);
+        QFETCH(bool, stops);
+        QFETCH(QByteArray, request);
+
+        listEpisodes({QStringLiteral("e1"), QStringLiteral("e2")}, QStringLiteral("p1"));
+        serveEpisode(QStringLiteral("e2"), QStringLiteral("p1"));
+        m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::HEADER);
+        Tests::awaitTask(m_module->HeaderPlayPauseButtonClick());
+        QVERIFY(waitPlaying());
+        showPlaying();
+        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::EPISODE);
+        m_list.calls.clear();
+        m_peers.catalogue.clearRequests();
+
+        Tests::awaitTask(m_module->SmtcCommandButtonClick(button));
+        int asked = 0;
+        for (const auto& seen : m_peers.catalogue.requests())
+            asked += seen.request.target.contains("common/next") || seen.request.target.contains("common/previous") ? 1 : 0;
+        QCOMPARE(asked, request.isEmpty() ? 0 : 1);
+        if (!request.isEmpty())
+            QCOMPARE(m_peers.requestsTo("/broadcast/common/next"), 1);
+        if (stops)
+            QVERIFY(playerStopped());
+        else
+            QCOMPARE(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::PLAYING);
+        const bool acted = button != MediaControls::Button::FastForward;
+        QCOMPARE(m_list.calls.isEmpty(), !acted || stops);
+    }
+
+    // A header or list command first stops a video episode that plays; a paused video or an
+    // audio episode stays.
+    void aVideoEpisodeStopsFirst_data()
+    {
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("stopped");
+
+        QTest::newRow("a video that plays is stopped") << "video" << false << true;
+        QTest::newRow("a paused video stays paused") << "video" << true << false;
+        QTest::newRow("an audio episode stays") << "audio" << false << false;
+    }
+
+    void aVideoEpisodeStopsFirst()
+    {
+        QFETCH(QString, mediaType);
+        QFETCH(bool, paused);
+        QFETCH(bool, stopped);
+
+        QVERIFY(playEpisode(QStringLiteral("e1"), QStringLiteral("p1"), mediaType));
+        if (paused)
+            states().PlayingUnit()->UnitStatus()->setPlayerStateIndex(ShadowPlayerState::PAUSED);
+        QCOMPARE(Tests::awaitTask(episodes().CheckForVideoPlaybackStopNecessity()), stopped);
+        QCOMPARE(m_module->Player()->CurrentPlaybackState(),
+                 stopped ? ShadowPlayerState::STOPPED : ShadowPlayerState::PLAYING);
+    }
+
+    // The footer's open action for an episode of the podcast whose page is open selects and
+    // shows the episode there and goes to the page's top, without a request.
+    void spawnFromFooterOnTheOpenEpisodePage()
+    {
+        listEpisodes({QStringLiteral("e1"), QStringLiteral("e2")}, QStringLiteral("p1"));
+        m_module->SetUnitData(viewOf(QStringLiteral("e1"), QStringLiteral("p1")), UnitLocation::HEADER);
+        m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::FOOTER);
+        ViewModel::CorvaneViewModel central;
+        m_peers.catalogue.clearRequests();
+        Tests::awaitTask(m_module->SpawnFromFooter(&central));
+        QCOMPARE(m_list.calls, (QStringList{QStringLiteral("SetSelectedIndex 1"), QStringLiteral("ScrollIntoView 1"),
+                                            QStringLiteral("ScrollToTop")}));
+        QVERIFY(m_host.calls.isEmpty());
+        QCOMPARE(m_peers.catalogue.requests().size(), 0);
     }
 };
 
