@@ -10,6 +10,7 @@
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
+#include "types/LivingItems/ControllerStatus.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
 #include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeViewData.h"
@@ -645,6 +646,135 @@ private Q_SLOTS:
                                             QStringLiteral("ScrollToTop")}));
         QVERIFY(m_host.calls.isEmpty());
         QCOMPARE(m_peers.catalogue.requests().size(), 0);
+    }
+
+    // A podcast plays its latest episode: "audio" (exact) in the footer, with the header cleared
+    // and the station that played replaced; anything else opens the episode page with the order
+    // to play, and only when the server answers the podcast's view.
+    void podcastPlay_data()
+    {
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<bool>("podcastView");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("an audio podcast plays in the footer") << "audio" << true << true << false;
+        QTest::newRow("a video podcast opens its episode page") << "video" << true << false << true;
+        QTest::newRow("a capitalised Audio counts as video") << "Audio" << true << false << true;
+        QTest::newRow("an empty media type counts as video") << "" << true << false << true;
+        QTest::newRow("a video podcast without its view opens nothing") << "video" << false << false << false;
+    }
+
+    void podcastPlay()
+    {
+        QFETCH(QString, mediaType);
+        QFETCH(bool, podcastView);
+        QFETCH(bool, footer);
+        QFETCH(bool, opens);
+
+        m_page.SetActivePage(Common::ActivePageName::DASHBOARD);
+        Tests::awaitTask(m_module->ContextPlayClick(m_peers.station(QStringLiteral("s1"))));
+        QVERIFY(waitPlaying());
+        m_module->SetUnitData(m_peers.station(QStringLiteral("s1")), UnitLocation::HEADER);
+        ViewModel::NavigationTuple navigation;
+        navigation.answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        if (podcastView)
+            navigation.answer->BroadcastSingleViewAnswer =
+                std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        m_podcasts->navigationResult = navigation;
+        auto podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>();
+        podcast->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        podcast->podcast->podcastUID = QStringLiteral("p1");
+        podcast->latestEpisode = episodeOf(QStringLiteral("e5"), QStringLiteral("p1"), mediaType);
+        serveEpisode(QStringLiteral("e5"), QStringLiteral("p1"));
+        m_states.clear();
+
+        Tests::awaitTask(m_module->ContextPodcastPlayClick(podcast));
+        QCOMPARE(m_host.calls, opens ? QStringList{QStringLiteral("Navigate EpisodePage")} : QStringList());
+        if (opens)
+            QCOMPARE(m_host.parameters.at(0).value<ViewModel::NavigationTuple>().pageKind,
+                     QStringLiteral("immediately_start_to_play"));
+        if (!footer) {
+            QCOMPARE(states().HeaderUnit()->ItemUid(), QStringLiteral("s1"));
+            QCOMPARE(m_states.statesOf(QStringLiteral("e5")), QList<ShadowPlayerState>());
+            return;
+        }
+        QCOMPARE(states().FooterUnit()->ItemUid(), QStringLiteral("e5"));
+        QCOMPARE(states().PlayingUnit()->ItemUid(), QStringLiteral("e5"));
+        QVERIFY(states().HeaderUnit()->IsClear());
+        QVERIFY(states().IsFooterVisible());
+        QCOMPARE(states().ListMargin().bottom(), PlaybackControllerModule::FooterMargin);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(QStringLiteral("e5")).contains(ShadowPlayerState::PLAYING), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(QStringLiteral("s1")).contains(ShadowPlayerState::STOPPED), 15000);
+    }
+
+    // A list's podcast by its status: playing stops whatever episode plays, paused starts it,
+    // without a status nothing happens.
+    void podcastListCommand_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("playsAfter");
+
+        QTest::newRow("a podcast shown playing stops") << int(ShadowPlayerState::PLAYING) << false;
+        QTest::newRow("a podcast shown paused starts") << int(ShadowPlayerState::PAUSED) << true;
+        QTest::newRow("a podcast without a status does nothing") << -1 << true;
+    }
+
+    void podcastListCommand()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, playsAfter);
+
+        QVERIFY(playEpisode(QStringLiteral("e1"), QStringLiteral("p7")));
+        auto podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>();
+        podcast->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        podcast->podcast->podcastUID = QStringLiteral("p1");
+        if (status >= 0) {
+            auto shown = std::make_shared<Types::LivingItems::ControllerStatus>();
+            shown->setPlayerStateIndex(ShadowPlayerState(status));
+            shown->setControllerId(QStringLiteral("e5"));
+            podcast->podcast->setStatus(shown);
+        } else {
+            podcast->podcast->setStatus(nullptr);
+        }
+        podcast->latestEpisode = episodeOf(QStringLiteral("e5"), QStringLiteral("p1"));
+        serveEpisode(QStringLiteral("e5"), QStringLiteral("p1"));
+
+        Tests::awaitTask(m_module->ContextPlayPauseButtonClick(podcast));
+        if (!playsAfter) {
+            QVERIFY(playerStopped());
+            return;
+        }
+        const QString playing = status >= 0 ? QStringLiteral("e5") : QStringLiteral("e1");
+        QCOMPARE(states().PlayingUnit()->ItemUid(), playing);
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(playing).contains(ShadowPlayerState::PLAYING), 15000);
+        QCOMPARE(m_module->Player()->CurrentPlaybackState() == ShadowPlayerState::STOPPED, false);
+    }
+
+    // The context menu's podcast actions reach the podcast flow through the playback commands
+    // the module serves.
+    void theMenuPlaysAndStopsAPodcast()
+    {
+        m_page.SetActivePage(Common::ActivePageName::DASHBOARD);
+        ViewModel::PlaybackCommands* commands = m_module.get();
+        ViewModel::MenuFlyoutCommand menu(&m_peers.navigation, &m_frame, commands, nullptr, nullptr);
+        auto podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>();
+        podcast->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        podcast->podcast->podcastUID = QStringLiteral("p1");
+        podcast->latestEpisode = episodeOf(QStringLiteral("e5"), QStringLiteral("p1"));
+        serveEpisode(QStringLiteral("e5"), QStringLiteral("p1"));
+
+        menu.Execute({QStringLiteral("Play"), QStringLiteral("StartPodcastListen"), podcast, QString()});
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(QStringLiteral("e5")).contains(ShadowPlayerState::PLAYING), 15000);
+        QCOMPARE(states().FooterUnit()->ItemUid(), QStringLiteral("e5"));
+
+        auto shown = std::make_shared<Types::LivingItems::ControllerStatus>();
+        shown->setPlayerStateIndex(ShadowPlayerState::PLAYING);
+        shown->setControllerId(QStringLiteral("e5"));
+        shown->setAdditionalId(QStringLiteral("p1"));
+        podcast->podcast->setStatus(shown);
+        menu.Execute({QStringLiteral("Stop"), QStringLiteral("StopPodcastListen"), podcast, QString()});
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 15000);
     }
 };
 
