@@ -776,6 +776,47 @@ private Q_SLOTS:
         menu.Execute({QStringLiteral("Stop"), QStringLiteral("StopPodcastListen"), podcast, QString()});
         QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 15000);
     }
+
+    // Incomplete items from a list, a menu or the server play nothing and change no unit.
+    void incompleteItemsPlayNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a next episode view without its episode") << 0;
+        QTest::newRow("a list episode without its episode") << 1;
+        QTest::newRow("a podcast without its latest episode") << 2;
+        QTest::newRow("a podcast without its podcast") << 3;
+    }
+
+    void incompleteItemsPlayNothing()
+    {
+        QFETCH(int, kind);
+        m_peers.catalogue.clearRequests();
+        if (kind == 0) {
+            auto view = viewOf(QStringLiteral("e1"), QStringLiteral("p1"));
+            view->data->episode.reset();
+            Tests::awaitTask(episodes().EpisodeNextPreviouse(view, true, true));
+        } else if (kind == 1) {
+            auto item = itemOf(QStringLiteral("e1"), QStringLiteral("p1"));
+            item->episode.reset();
+            Tests::awaitTask(m_module->ContextPlayPauseButtonClick(item));
+            Tests::awaitTask(episodes().ContextEpisodePlayClick(item));
+        } else {
+            auto podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>();
+            podcast->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+            podcast->latestEpisode = episodeOf(QStringLiteral("e1"), QStringLiteral("p1"));
+            if (kind == 2)
+                podcast->latestEpisode.reset();
+            else
+                podcast->podcast.reset();
+            Tests::awaitTask(m_module->ContextPodcastPlayClick(podcast));
+        }
+        QVERIFY(states().HeaderUnit()->IsClear());
+        QVERIFY(states().FooterUnit()->IsClear());
+        QVERIFY(states().PlayingUnit()->IsClear());
+        QCOMPARE(m_peers.requestsTo("/episode"), 0);
+        QCOMPARE(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED);
+        QVERIFY(m_host.calls.isEmpty());
+    }
 };
 
 CORVANE_TEST_MAIN(TestEpisodeFlows)
