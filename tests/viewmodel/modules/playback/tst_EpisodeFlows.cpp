@@ -7,6 +7,7 @@
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Playerctl.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
@@ -816,6 +817,30 @@ private Q_SLOTS:
         QCOMPARE(m_peers.requestsTo("/episode"), 0);
         QCOMPARE(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED);
         QVERIFY(m_host.calls.isEmpty());
+    }
+
+    // The system's play-pause on an episode started on its page acts on that page's header:
+    // the episode stops and the list is linked again.
+    void playerctlPausesAnEpisodeWhereItStarted()
+    {
+        if (!Tests::Playerctl::present())
+            QSKIP("playerctl is not installed");
+        listEpisodes({QStringLiteral("e1"), QStringLiteral("e2")}, QStringLiteral("p1"));
+        serveEpisode(QStringLiteral("e2"), QStringLiteral("p1"));
+        m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::HEADER);
+        Tests::awaitTask(m_module->HeaderPlayPauseButtonClick());
+        QVERIFY(waitPlaying());
+        showPlaying();
+        QTRY_COMPARE_WITH_TIMEOUT(Tests::Playerctl::ask(QStringLiteral("CorvaneOstrel"), {QStringLiteral("status")}),
+                                  QStringLiteral("Playing"), 10000);
+        m_list.calls.clear();
+        const auto pause = Tests::Playerctl::run(
+            {QStringLiteral("-p"), QStringLiteral("CorvaneOstrel"), QStringLiteral("play-pause")});
+        QVERIFY2(pause.exitCode == 0, qPrintable(pause.errors));
+        QTRY_COMPARE_WITH_TIMEOUT(m_module->Player()->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 15000);
+        QVERIFY(states().PlayingUnit()->IsClear());
+        QVERIFY(!states().IsFooterVisible());
+        QTRY_VERIFY(episodes().EpisodePageUIElements()->IsItemLinkinActive());
     }
 };
 
