@@ -22,6 +22,7 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/EpisodePageStateModel.h"
 #include "viewmodel/FrameNavigatorViewModel.h"
+#include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/menus/MenuFlyoutCommand.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/playback/EpisodePageUIElementsModel.h"
@@ -95,6 +96,14 @@ std::shared_ptr<BroadcastPodcastEpisodeDetailListItem> itemOf(const QString& uid
     return item;
 }
 
+// What the catalogue answers where no route was set.
+Tests::HttpTestRoute fallback()
+{
+    Tests::HttpTestRoute route;
+    route.body = "{}";
+    return route;
+}
+
 } // namespace
 
 class TestEpisodeFlows : public QObject {
@@ -113,6 +122,8 @@ class TestEpisodeFlows : public QObject {
     Tests::ScriptedListSelection m_list;
     Tests::RecordingListPage* m_podcasts = nullptr;
     Tests::RecordingEpisodePage* m_episodePage = nullptr;
+    // The central view model the page navigation sends through, on the same server and session.
+    ViewModel::CorvaneViewModel m_central;
     std::unique_ptr<ControllersOperationModule> m_controllers;
     std::unique_ptr<PlaybackControllerModule> m_module;
 
@@ -142,6 +153,22 @@ class TestEpisodeFlows : public QObject {
         route.body = QJsonDocument(record).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
                                      + QStringLiteral("/broadcastepisode/") + uid + QStringLiteral("/episode"),
+                                 route);
+    }
+
+    // The server's view of a podcast.
+    void servePodcastView(const QString& podcastUid, const QString& name)
+    {
+        QJsonObject view{
+            {QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.SinglePodcastView"), 1}}},
+            {QStringLiteral("TYPE"), 1},
+            {QStringLiteral("data"), QJsonObject{{QStringLiteral("podcast"),
+                                                  QJsonObject{{QStringLiteral("podcastUID"), podcastUid},
+                                                              {QStringLiteral("podcastName"), name}}}}}};
+        Tests::HttpTestRoute route;
+        route.body = QJsonDocument(view).toJson(QJsonDocument::Compact);
+        m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
+                                     + QStringLiteral("/broadcast/podcast/browse/HomeView/OnePodcast/") + podcastUid,
                                  route);
     }
 
@@ -231,8 +258,12 @@ private Q_SLOTS:
         m_audio.setContentFile(mp3);
         QVERIFY(m_video.start());
         m_video.setContentFile(mp4);
-        m_host.navigateAnswers << true << true << true << true;
         m_frame.ActivateModule(m_host);
+        auto& central = *m_central.SessionController();
+        central.CopyGeoData(m_peers.session.GeoData());
+        central.CopyDiscoveredServersData(m_peers.session.DiscoveredServers());
+        central.CopySessionData(m_peers.session.SessionData());
+        m_central.RequestController()->ActivateModule(central);
     }
 
     void init()
@@ -250,6 +281,7 @@ private Q_SLOTS:
         auto episodePage = std::make_unique<Tests::RecordingEpisodePage>(1, log);
         m_episodePage = episodePage.get();
         m_peers.navigation.SetEpisodeNavigation(std::move(episodePage));
+        m_peers.navigation.SetPageNavigation(std::make_unique<ViewModel::PageNavigationViewModel>(m_central));
         m_page.SetActivePage(Common::ActivePageName::EPISODE);
         Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("List"));
         m_module = std::make_unique<PlaybackControllerModule>();
@@ -265,6 +297,9 @@ private Q_SLOTS:
         m_module.reset();
         m_peers.navigation.SetPodcastNavigation(nullptr);
         m_peers.navigation.SetEpisodeNavigation(nullptr);
+        m_peers.navigation.SetPageNavigation(nullptr);
+        m_peers.catalogue.clearAnswers();
+        m_peers.catalogue.setFallback(fallback());
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
@@ -841,6 +876,41 @@ private Q_SLOTS:
         QVERIFY(states().PlayingUnit()->IsClear());
         QVERIFY(!states().IsFooterVisible());
         QTRY_VERIFY(episodes().EpisodePageUIElements()->IsItemLinkinActive());
+    }
+
+    // A list's play takes the podcast from the podcast's view the server answers.
+    void listPlayTakesThePodcastOfItsView()
+    {
+        servePodcastView(QStringLiteral("p1"), QStringLiteral("Show"));
+        serveEpisode(QStringLiteral("e2"), QStringLiteral("p1"));
+        Tests::awaitTask(m_module->ContextPlayPauseButtonClick(itemOf(QStringLiteral("e2"), QStringLiteral("p1"))));
+        QCOMPARE(states().PlayingUnit()->ItemUid(), QStringLiteral("e2"));
+        QCOMPARE(states().PlayingUnit()->AdditionalUid(), QStringLiteral("p1"));
+        QCOMPARE(states().PlayingUnit()->UnitDetail1(), QStringLiteral("Show"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_states.statesOf(QStringLiteral("e2")).contains(ShadowPlayerState::PLAYING), 15000);
+    }
+
+    // Away from the podcast's page the footer's open action asks for the podcast's view and
+    // opens its episode page; without that view nothing opens.
+    void spawnFromFooterOpensTheEpisodePage_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("the podcast's view opens its episode page") << true;
+        QTest::newRow("no view of the podcast opens nothing") << false;
+    }
+
+    void spawnFromFooterOpensTheEpisodePage()
+    {
+        QFETCH(bool, answered);
+        m_page.SetActivePage(Common::ActivePageName::DASHBOARD);
+        if (answered)
+            servePodcastView(QStringLiteral("p1"), QStringLiteral("Show"));
+        m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::FOOTER);
+        m_peers.catalogue.clearRequests();
+        Tests::awaitTask(m_module->SpawnFromFooter(&m_central));
+        QCOMPARE(m_peers.requestsTo("/OnePodcast/p1"), 1);
+        QCOMPARE(m_host.calls, answered ? QStringList{QStringLiteral("Navigate EpisodePage")} : QStringList());
+        QVERIFY(m_list.calls.isEmpty());
     }
 };
 
