@@ -12,6 +12,7 @@
 #include "platform/app/ProcessLifetime.h"
 #include "platform/media/MediaElements.h"
 #include "platform/media/PlayerKeeper.h"
+#include "tests/helpers/SharedSession.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TemporaryHome.h"
@@ -121,10 +122,7 @@ struct Rig {
             return false;
         }
         auto& session = *vm.SessionController();
-        session.CopyGeoData(peers.session.GeoData());
-        session.CopyDiscoveredServersData(peers.session.DiscoveredServers());
-        session.CopySessionData(peers.session.SessionData());
-        vm.RequestController()->ActivateModule(session);
+        Tests::shareSession(peers.session, session, *vm.RequestController());
         vm.NavigationController()->SetViewModelFactory(std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
         vm.NavigationController()->ActivateModule(vm);
         vm.ControllersController()->ActivateModule(session, *vm.RequestController(), *vm.NavigationController());

@@ -2,6 +2,7 @@
 #include "platform/media/PlayerKeeper.h"
 #include "tests/helpers/FolderBytes.h"
 #include "tests/helpers/ScriptedFrameHost.h"
+#include "tests/helpers/SharedSession.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/SessionBus.h"
@@ -87,10 +88,7 @@ private Q_SLOTS:
     void init()
     {
         m_vm = std::make_unique<ViewModel::CorvaneViewModel>();
-        auto& session = *m_vm->SessionController();
-        session.CopyGeoData(m_peers.session.GeoData());
-        session.CopyDiscoveredServersData(m_peers.session.DiscoveredServers());
-        session.CopySessionData(m_peers.session.SessionData());
+        Tests::shareSession(m_peers.session, *m_vm->SessionController(), *m_vm->RequestController());
         m_vm->NavigationController()->SetViewModelFactory(
             std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
         m_vm->FrameNavigator()->ActivateModule(m_host);

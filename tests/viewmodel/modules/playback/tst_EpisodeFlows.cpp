@@ -4,6 +4,7 @@
 #include "tests/helpers/RecordingPlayerStates.h"
 #include "tests/helpers/ScriptedFrameHost.h"
 #include "tests/helpers/ScriptedListSelection.h"
+#include "tests/helpers/SharedSession.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
@@ -259,11 +260,7 @@ private Q_SLOTS:
         QVERIFY(m_video.start());
         m_video.setContentFile(mp4);
         m_frame.ActivateModule(m_host);
-        auto& central = *m_central.SessionController();
-        central.CopyGeoData(m_peers.session.GeoData());
-        central.CopyDiscoveredServersData(m_peers.session.DiscoveredServers());
-        central.CopySessionData(m_peers.session.SessionData());
-        m_central.RequestController()->ActivateModule(central);
+        Tests::shareSession(m_peers.session, *m_central.SessionController(), *m_central.RequestController());
     }
 
     void init()
