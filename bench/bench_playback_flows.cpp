@@ -3,7 +3,7 @@
 // - header_play: a station page's header play through the playback module until the header unit
 //   shows PLAYING (the status updater brings the player's state to it), against the bare
 //   SwitchThePlayback of the player component on the same mount until the component plays; ours
-//   and the bare one take turns, ratio = bare / ours over the medians.
+//   and the bare one take turns at going first, ratio = bare / ours over the medians.
 // - local_next: from the end of a recorded file played in the footer to the first decoded buffer
 //   of the next file of the recordings list, the player's wait of at least 1.5 s after an end
 //   included; the median of a few ends, in milliseconds, against a ceiling.
@@ -50,7 +50,7 @@ using SteadyClock = std::chrono::steady_clock;
 using Common::ShadowPlayerState;
 using Common::UnitLocation;
 
-constexpr int kStarts = 5;
+constexpr int kStarts = 6;
 constexpr int kEnds = 3;
 constexpr double kLocalNextTargetMs = 1600;
 
@@ -160,27 +160,42 @@ void BM_HeaderPlay(benchmark::State& state)
     std::vector<double> ours;
     std::vector<double> bare;
     for (auto _ : state) {
-        for (int i = 0; i < kStarts; ++i) {
+        // The first start after a stop is the slower one: the two take turns at going first.
+        const auto oursOnce = [&]() -> bool {
             module.SetUnitData(station, UnitLocation::HEADER);
             const auto& header = *module.States()->HeaderUnit();
             const auto start = SteadyClock::now();
-            QCoro::waitFor(module.HeaderPlayPauseButtonClick());
-            if (!runUntil([&] { return header.UnitStatus()->PlayerStateIndex() == ShadowPlayerState::PLAYING; })) {
+            // The press goes on after the start (the footer's view is asked for); the header shows
+            // the station playing meanwhile.
+            auto press = module.HeaderPlayPauseButtonClick();
+            const bool shown =
+                runUntil([&] { return header.UnitStatus()->PlayerStateIndex() == ShadowPlayerState::PLAYING; });
+            const auto shownAt = SteadyClock::now();
+            QCoro::waitFor(std::move(press));
+            if (!shown) {
                 state.SkipWithError("the header unit never showed the station playing");
-                return;
+                return false;
             }
-            ours.push_back(secondsOf(SteadyClock::now() - start));
+            ours.push_back(secondsOf(shownAt - start));
             rig.stop();
-
+            return true;
+        };
+        const auto bareOnce = [&]() -> bool {
             const auto bareStart = SteadyClock::now();
             QCoro::waitFor(module.Player()->SwitchThePlayback(Common::PlaybackType::RADIO, Common::PlaybackCommand::PLAY,
                                                               station, nullptr, nullptr));
             if (!runUntil([&] { return module.Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING; })) {
                 state.SkipWithError("the player never played the station");
-                return;
+                return false;
             }
             bare.push_back(secondsOf(SteadyClock::now() - bareStart));
             rig.stop();
+            return true;
+        };
+        for (int i = 0; i < kStarts; ++i) {
+            const bool done = i % 2 == 0 ? oursOnce() && bareOnce() : bareOnce() && oursOnce();
+            if (!done)
+                return;
         }
         state.SetIterationTime(median(ours));
     }
