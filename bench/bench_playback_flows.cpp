@@ -128,7 +128,8 @@ struct Rig {
         vm.ControllersController()->ActivateModule(session, *vm.RequestController(), *vm.NavigationController());
         vm.PlaybackController()->ActivateModule(
             *vm.ActivePage(), session, *vm.RequestController(), *vm.ControllersController(), *vm.FrameNavigator(),
-            *vm.NavigationController(), dynamic_cast<ViewModel::IStatusUpdater*>(vm.NavigationController()->StatusUpdater()));
+            *vm.NavigationController(),
+            dynamic_cast<ViewModel::IStatusUpdater*>(vm.NavigationController()->StatusUpdater()));
         return true;
     }
 
@@ -136,8 +137,8 @@ struct Rig {
 
     void stop()
     {
-        QCoro::waitFor(playback().Player()->SwitchThePlayback(Common::PlaybackType::UNKNOWN,
-                                                              Common::PlaybackCommand::STOP, nullptr, nullptr, nullptr));
+        QCoro::waitFor(playback().Player()->SwitchThePlayback(
+            Common::PlaybackType::UNKNOWN, Common::PlaybackCommand::STOP, nullptr, nullptr, nullptr));
         runUntil([this] { return vm.ControllersController()->ControllersList().isEmpty() && peers.listeners() <= 0; });
     }
 
@@ -168,8 +169,8 @@ void BM_HeaderPlay(benchmark::State& state)
             // The press goes on after the start (the footer's view is asked for); the header shows
             // the station playing meanwhile.
             auto press = module.HeaderPlayPauseButtonClick();
-            const bool shown =
-                runUntil([&] { return header.UnitStatus()->PlayerStateIndex() == ShadowPlayerState::PLAYING; });
+            const bool shown = runUntil(
+                [&] { return header.UnitStatus()->PlayerStateIndex() == ShadowPlayerState::PLAYING; });
             const auto shownAt = SteadyClock::now();
             QCoro::waitFor(std::move(press));
             if (!shown) {
@@ -182,8 +183,8 @@ void BM_HeaderPlay(benchmark::State& state)
         };
         const auto bareOnce = [&]() -> bool {
             const auto bareStart = SteadyClock::now();
-            QCoro::waitFor(module.Player()->SwitchThePlayback(Common::PlaybackType::RADIO, Common::PlaybackCommand::PLAY,
-                                                              station, nullptr, nullptr));
+            QCoro::waitFor(module.Player()->SwitchThePlayback(
+                Common::PlaybackType::RADIO, Common::PlaybackCommand::PLAY, station, nullptr, nullptr));
             if (!runUntil([&] { return module.Player()->CurrentPlaybackState() == ShadowPlayerState::PLAYING; })) {
                 state.SkipWithError("the player never played the station");
                 return false;
@@ -207,8 +208,8 @@ BENCHMARK(BM_HeaderPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMilli
 
 void BM_LocalNext(benchmark::State& state)
 {
-    const QString folder =
-        Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), QStringLiteral("individual"));
+    const QString folder = Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"),
+                                                                        QStringLiteral("individual"));
     for (const QString& name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")}) {
         if (!Tests::AudioFixtures::makeMp3At(QDir(folder).filePath(name), 2.0)) {
             state.SkipWithError("no MP3 files");
@@ -220,8 +221,8 @@ void BM_LocalNext(benchmark::State& state)
         return;
     auto& module = rig.playback();
     rig.vm.ActivePage()->SetActivePage(Common::ActivePageName::DASHBOARD);
-    auto* record =
-        dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(rig.vm.NavigationController()->RecordNavigation());
+    auto* record = dynamic_cast<ViewModel::RecordingTab::RecordNavigationViewModel*>(
+        rig.vm.NavigationController()->RecordNavigation());
     if (!record) {
         state.SkipWithError("no recordings page view model");
         return;
@@ -251,8 +252,8 @@ void BM_LocalNext(benchmark::State& state)
             first->file = files.at(0)->file;
             module.SetUnitData(first, UnitLocation::FOOTER);
             QCoro::waitFor(module.FooterPlayPauseStopButtonClick());
-            const bool next = runUntil(
-                [&] { return ended.load() && output.buffers.load() > buffersAtEnd.load(); }, 30000);
+            const bool next = runUntil([&] { return ended.load() && output.buffers.load() > buffersAtEnd.load(); },
+                                       30000);
             const auto arrived = SteadyClock::now();
             rig.stop();
             player.setAudioSink(nullptr);

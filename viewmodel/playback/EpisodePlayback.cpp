@@ -60,7 +60,8 @@ bool isPartialContent(EpisodePlayback::ContentStates state)
 EpisodePlayback::EpisodePlayback(ResourcePlaybackType& resourcePlaybackType, PlaybackStates& playbackStates,
                                  Modules::Request::RequestControllerModule& requestController,
                                  EpisodePageStateModel* episodePageStateModel, PageNavigationViewModel* pageNavigation,
-                                 VellumbarUpdater& vellumbarUpdater, Modules::Playback::PlayerComponent& playerComponent)
+                                 VellumbarUpdater& vellumbarUpdater,
+                                 Modules::Playback::PlayerComponent& playerComponent)
     : resourcePlaybackType(resourcePlaybackType), playbackStates(playbackStates), requestController(requestController),
       episodePageStateModel(episodePageStateModel), pageNavigation(pageNavigation),
       episodePageUIElements(std::make_unique<EpisodePageUIElementsModel>()), vellumbarUpdater(vellumbarUpdater),
@@ -120,7 +121,8 @@ QCoro::Task<> EpisodePlayback::SetDualEpisodesStates(ContentStates newContentSta
         // The component's own state goes to STOPPED at once on a stop; the pipeline reports its
         // pause only later.
         const Common::ShadowPlayerState component = playerComponent.CurrentPlaybackState();
-        const bool sessionPlays = (session == State::Opening || session == State::Buffering || session == State::Playing)
+        const bool sessionPlays = (session == State::Opening || session == State::Buffering
+                                   || session == State::Playing)
             && (component == Common::ShadowPlayerState::CONNECTING || component == Common::ShadowPlayerState::BUFFERING
                 || component == Common::ShadowPlayerState::PLAYING);
         if (playbackStates.IsEpisodePlaying() && sessionPlays
@@ -212,8 +214,7 @@ QCoro::Task<> EpisodePlayback::StartPlayEpisode(EpisodeDownload episodeDownloadD
 
 QCoro::Task<> EpisodePlayback::StopPlayEpisode(QString, QString)
 {
-    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::STOP, nullptr, nullptr,
-                                               nullptr);
+    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::STOP, nullptr, nullptr, nullptr);
     ClearRemainedTimeForPlayback();
 }
 
@@ -224,7 +225,8 @@ QCoro::Task<EpisodePlayback::EpisodeDownload> EpisodePlayback::GetEpisodeForDown
         QStringLiteral("subpodcast"), -1);
     if (!answer)
         co_return EpisodeDownload();
-    co_return std::dynamic_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(answer->BroadcastItem);
+    co_return std::dynamic_pointer_cast<Types::Podcast::Episode::BroadcastPodcastEpisodeDownload>(
+        answer->BroadcastItem);
 }
 
 QCoro::Task<> EpisodePlayback::SpawnIntoFooter()
@@ -282,8 +284,8 @@ QCoro::Task<> EpisodePlayback::FooterPlayPauseStopButtonClick()
         co_return;
     }
     auto record = co_await GetEpisodeForDownload(footer.ItemUid());
-    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING,
-                              false, false);
+    PlaybackHelper::CopyUnits(footer, *playbackStates.PlayingUnit(), UnitLocation::FOOTER, UnitLocation::PLAYING, false,
+                              false);
     co_await StartPlayEpisode(std::move(record));
     co_await SpawnIntoFooter();
     ApplyFooterRule();
@@ -306,8 +308,9 @@ QCoro::Task<> EpisodePlayback::ContextEpisodePlayClick(EpisodeItem broadcastEpis
         const auto navigation = co_await pageNavigation->SpawnViewEpisodeExecute(episode->podcastUID);
         if (navigation && navigation->answer
             && navigation->answer->IsSingleViewPresent<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>()) {
-            const auto podcastView = std::static_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>(
-                navigation->answer->BroadcastSingleViewAnswer);
+            const auto podcastView =
+                std::static_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>(
+                    navigation->answer->BroadcastSingleViewAnswer);
             if (podcastView->data && podcastView->data->podcast)
                 view->data->podcast = podcastView->data->podcast;
         }

@@ -20,13 +20,12 @@ using Common::PlaybackCommand;
 using Common::PlaybackType;
 using Common::UnitLocation;
 
-PodcastPlayback::PodcastPlayback(PlaybackStates& playbackStates,
-                                 FrameNavigatorViewModel& frameNavigator, EpisodePlayback& episodePlayback,
-                                 ListPageNavigation* podcastNavigation, PageNavigationViewModel* pageNavigation,
+PodcastPlayback::PodcastPlayback(PlaybackStates& playbackStates, FrameNavigatorViewModel& frameNavigator,
+                                 EpisodePlayback& episodePlayback, ListPageNavigation* podcastNavigation,
+                                 PageNavigationViewModel* pageNavigation,
                                  Modules::Playback::PlayerComponent& playerComponent)
-    : frameNavigator(frameNavigator), episodePlayback(episodePlayback),
-      playbackStates(playbackStates), podcastNavigation(podcastNavigation), pageNavigation(pageNavigation),
-      playerComponent(playerComponent)
+    : frameNavigator(frameNavigator), episodePlayback(episodePlayback), playbackStates(playbackStates),
+      podcastNavigation(podcastNavigation), pageNavigation(pageNavigation), playerComponent(playerComponent)
 {
 }
 
@@ -65,8 +64,8 @@ PodcastPlayback::StartPlayAudioPodcast(std::shared_ptr<Types::Podcast::Episode::
     auto record = co_await episodePlayback.GetEpisodeForDownload(footer.ItemUid());
     playbackStates.SetIsFooterVisible(true);
     SetCoexistenceWithFooter(true);
-    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::PLAY, nullptr,
-                                               std::move(record), nullptr);
+    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::PLAY, nullptr, std::move(record),
+                                               nullptr);
 }
 
 QCoro::Task<> PodcastPlayback::StartPlayVideoPodcast(PodcastItem item)
@@ -84,8 +83,7 @@ QCoro::Task<> PodcastPlayback::StartPlayVideoPodcast(PodcastItem item)
 
 QCoro::Task<> PodcastPlayback::StopPlayAudioPodcast(QString, QString)
 {
-    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::STOP, nullptr, nullptr,
-                                               nullptr);
+    co_await playerComponent.SwitchThePlayback(PlaybackType::EPISODE, PlaybackCommand::STOP, nullptr, nullptr, nullptr);
 }
 
 void PodcastPlayback::SetCoexistenceWithFooter(bool coexistence)

@@ -33,10 +33,9 @@ public:
 
     // podcastNavigation and pageNavigation may be null: a video podcast then opens nothing and
     // an audio play asks for no footer view.
-    PodcastPlayback(PlaybackStates& playbackStates,
-                    FrameNavigatorViewModel& frameNavigator, EpisodePlayback& episodePlayback,
-                    ListPageNavigation* podcastNavigation, PageNavigationViewModel* pageNavigation,
-                    Modules::Playback::PlayerComponent& playerComponent);
+    PodcastPlayback(PlaybackStates& playbackStates, FrameNavigatorViewModel& frameNavigator,
+                    EpisodePlayback& episodePlayback, ListPageNavigation* podcastNavigation,
+                    PageNavigationViewModel* pageNavigation, Modules::Playback::PlayerComponent& playerComponent);
 
     // A podcast without its podcast or latest episode plays nothing (logged).
     QCoro::Task<> ContextPodcastPlayClick(PodcastItem broadcastPodcastListItem);
@@ -44,7 +43,8 @@ public:
     QCoro::Task<> ContextPodcastStopClick(QString episodeUid, QString podcastUid);
 
 private:
-    QCoro::Task<> StartPlayAudioPodcast(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> view);
+    QCoro::Task<>
+    StartPlayAudioPodcast(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> view);
     QCoro::Task<> StartPlayVideoPodcast(PodcastItem broadcastPodcastListItem);
     QCoro::Task<> StopPlayAudioPodcast(QString episodeUid, QString podcastUid);
     void SetCoexistenceWithFooter(bool coexistence);

@@ -68,9 +68,9 @@ private Q_SLOTS:
         if (!m_peers.start(&error))
             QSKIP(qPrintable(error));
         // The station's page as the server answers it for the footer.
-        QJsonObject station =
-            QJsonDocument::fromJson(Tests::FakeCatalogueServer::fixture(QStringLiteral("browse-single-station.json")))
-                .object();
+        QJsonObject station = QJsonDocument::fromJson(
+                                  Tests::FakeCatalogueServer::fixture(QStringLiteral("browse-single-station.json")))
+                                  .object();
         QJsonObject data = station.value(QStringLiteral("data")).toObject();
         QJsonObject stream = data.value(QStringLiteral("stream")).toObject();
         stream[QStringLiteral("streamUID")] = QLatin1String(kStation);
@@ -80,8 +80,7 @@ private Q_SLOTS:
         Tests::HttpTestRoute route;
         route.body = QJsonDocument(station).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
-                                     + QStringLiteral("/broadcaststream/") + QLatin1String(kStation)
-                                     + QLatin1Char('/'),
+                                     + QStringLiteral("/broadcaststream/") + QLatin1String(kStation) + QLatin1Char('/'),
                                  route);
     }
 

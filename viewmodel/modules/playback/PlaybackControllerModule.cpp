@@ -1,6 +1,7 @@
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 
 #include "api/events/XmppManager.h"
+#include "common/settings/ApplicationSettings.h"
 #include "platform/async/FireAndForget.h"
 #include "types/Base/BroadcastAnswer.h"
 #include "types/Local/BroadcastLocalListItem.h"
@@ -12,7 +13,6 @@
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "types/Requests/CommonParameters.h"
-#include "common/settings/ApplicationSettings.h"
 #include "viewmodel/ActivePageModel.h"
 #include "viewmodel/EpisodePageNavigation.h"
 #include "viewmodel/EpisodePageStateModel.h"
@@ -29,10 +29,10 @@
 #include "viewmodel/playback/PlaybackHelper.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
+#include "viewmodel/ports/ListSelection.h"
 #include "viewmodel/recordingtab/DownloadedEpisodeViewer.h"
 #include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "viewmodel/recordingtab/RecordedStreamsViewer.h"
-#include "viewmodel/ports/ListSelection.h"
 
 namespace Corvane::ViewModel::Modules::Playback {
 
@@ -497,15 +497,15 @@ void PlaybackControllerModule::SelectOnEpisodePage(const QString& episodeUid)
     }
 }
 
-QCoro::Task<> PlaybackControllerModule::ContextPlayClick(
-    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
+QCoro::Task<>
+PlaybackControllerModule::ContextPlayClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
 {
     if (radioPlayback)
         co_await radioPlayback->ContextPlayClick(std::move(station));
 }
 
-QCoro::Task<> PlaybackControllerModule::ContextStopClick(
-    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
+QCoro::Task<>
+PlaybackControllerModule::ContextStopClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
 {
     if (radioPlayback)
         co_await radioPlayback->ContextStopClick(std::move(station));

@@ -142,14 +142,15 @@ class TestEpisodeFlows : public QObject {
     // The catalogue names the episode's download record; a video episode is the MP4.
     void serveEpisode(const QString& uid, const QString& podcastUid, const QString& mediaType = QStringLiteral("audio"))
     {
-        QJsonObject record{{QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.EpisodeDownload"), 1}}},
-                           {QStringLiteral("TYPE"), 1},
-                           {QStringLiteral("episodeUID"), uid},
-                           {QStringLiteral("podcastUID"), podcastUid},
-                           {QStringLiteral("episodeName"), QStringLiteral("Episode ") + uid},
-                           {QStringLiteral("mediaType"), mediaType},
-                           {QStringLiteral("url"), mediaType == u"video" ? m_video.url(QStringLiteral("/v.mp4"))
-                                                                       : m_audio.url(QStringLiteral("/a.mp3"))}};
+        QJsonObject record{
+            {QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.EpisodeDownload"), 1}}},
+            {QStringLiteral("TYPE"), 1},
+            {QStringLiteral("episodeUID"), uid},
+            {QStringLiteral("podcastUID"), podcastUid},
+            {QStringLiteral("episodeName"), QStringLiteral("Episode ") + uid},
+            {QStringLiteral("mediaType"), mediaType},
+            {QStringLiteral("url"),
+             mediaType == u"video" ? m_video.url(QStringLiteral("/v.mp4")) : m_audio.url(QStringLiteral("/a.mp3"))}};
         Tests::HttpTestRoute route;
         route.body = QJsonDocument(record).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
@@ -163,9 +164,10 @@ class TestEpisodeFlows : public QObject {
         QJsonObject view{
             {QStringLiteral("TYPES"), QJsonObject{{QStringLiteral("jData.broadcast.podcast.SinglePodcastView"), 1}}},
             {QStringLiteral("TYPE"), 1},
-            {QStringLiteral("data"), QJsonObject{{QStringLiteral("podcast"),
-                                                  QJsonObject{{QStringLiteral("podcastUID"), podcastUid},
-                                                              {QStringLiteral("podcastName"), name}}}}}};
+            {QStringLiteral("data"),
+             QJsonObject{
+                 {QStringLiteral("podcast"),
+                  QJsonObject{{QStringLiteral("podcastUID"), podcastUid}, {QStringLiteral("podcastName"), name}}}}}};
         Tests::HttpTestRoute route;
         route.body = QJsonDocument(view).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
@@ -182,11 +184,13 @@ class TestEpisodeFlows : public QObject {
             {QStringLiteral("isNextEnabled"), true},
             {QStringLiteral("isPreviousEnabled"), true},
             {QStringLiteral("data"),
-             QJsonObject{{QStringLiteral("podcast"), QJsonObject{{QStringLiteral("podcastUID"), podcastUid},
-                                                                 {QStringLiteral("podcastName"), QStringLiteral("P")}}},
-                         {QStringLiteral("episode"), QJsonObject{{QStringLiteral("episodeUID"), uid},
-                                                                 {QStringLiteral("podcastUID"), podcastUid},
-                                                                 {QStringLiteral("mediaType"), QStringLiteral("audio")}}}}}};
+             QJsonObject{{QStringLiteral("podcast"),
+                          QJsonObject{{QStringLiteral("podcastUID"), podcastUid},
+                                      {QStringLiteral("podcastName"), QStringLiteral("P")}}},
+                         {QStringLiteral("episode"),
+                          QJsonObject{{QStringLiteral("episodeUID"), uid},
+                                      {QStringLiteral("podcastUID"), podcastUid},
+                                      {QStringLiteral("mediaType"), QStringLiteral("audio")}}}}}};
         Tests::HttpTestRoute route;
         route.body = QJsonDocument(view).toJson(QJsonDocument::Compact);
         m_peers.catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(Tests::SwitchPeers::SessionId)
@@ -309,9 +313,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("playingPodcast");
         QTest::addColumn<QString>("playingAfter");
 
-        QTest::newRow("with nothing playing the header's episode starts") << "" << "e2";
-        QTest::newRow("an episode of the shown podcast stops and nothing starts") << "p1" << "";
-        QTest::newRow("an episode of another podcast stops and the header's starts") << "p2" << "e2";
+        QTest::newRow("with nothing playing the header's episode starts") << ""
+                                                                          << "e2";
+        QTest::newRow("an episode of the shown podcast stops and nothing starts") << "p1"
+                                                                                  << "";
+        QTest::newRow("an episode of another podcast stops and the header's starts") << "p2"
+                                                                                     << "e2";
     }
 
     void headerButton()
@@ -351,12 +358,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("footerVisible");
         QTest::addColumn<QString>("playingAfter");
 
-        QTest::newRow("on a page without a header item the footer stays with its margin") << false << false << true
-                                                                                          << "e2";
-        QTest::newRow("under a page's own header item the footer is hidden and cleared") << false << true << false
-                                                                                         << "e2";
-        QTest::newRow("another episode that plays stops and the footer's does not start") << true << false << true
-                                                                                          << "";
+        QTest::newRow("on a page without a header item the footer stays with its margin")
+            << false << false << true << "e2";
+        QTest::newRow("under a page's own header item the footer is hidden and cleared")
+            << false << true << false << "e2";
+        QTest::newRow("another episode that plays stops and the footer's does not start")
+            << true << false << true << "";
     }
 
     void footerButton()
@@ -397,9 +404,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<bool>("starts");
 
-        QTest::newRow("a station that plays stops and the episode starts") << "s1" << "e2" << true;
-        QTest::newRow("another episode takes the place of the one that plays") << "e1" << "e2" << true;
-        QTest::newRow("the episode that plays stops and nothing starts") << "e2" << "e2" << false;
+        QTest::newRow("a station that plays stops and the episode starts") << "s1"
+                                                                           << "e2" << true;
+        QTest::newRow("another episode takes the place of the one that plays") << "e1"
+                                                                               << "e2" << true;
+        QTest::newRow("the episode that plays stops and nothing starts") << "e2"
+                                                                         << "e2" << false;
     }
 
     void listPlay()
@@ -467,17 +477,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("margin");
 
         QTest::newRow("another episode of the shown podcast plays: both, full size")
-            << "p1" << "e2" << false << ContentStates::State100 << true << true << 1 << false;
+            << "p1"
+            << "e2" << false << ContentStates::State100 << true << true << 1 << false;
         QTest::newRow("another episode of the shown podcast plays: both, half size")
-            << "p1" << "e2" << false << ContentStates::State50 << true << false << 3 << false;
-        QTest::newRow("the header's own episode plays: one") << "p1" << "e1" << false << ContentStates::State100
-                                                            << false << true << 3 << true;
-        QTest::newRow("an episode of another podcast plays: one") << "p2" << "e2" << false << ContentStates::State100
-                                                                 << false << true << 3 << true;
-        QTest::newRow("a paused player shows one") << "p1" << "e2" << true << ContentStates::State25 << false << true
-                                                   << 3 << false;
+            << "p1"
+            << "e2" << false << ContentStates::State50 << true << false << 3 << false;
+        QTest::newRow("the header's own episode plays: one")
+            << "p1"
+            << "e1" << false << ContentStates::State100 << false << true << 3 << true;
+        QTest::newRow("an episode of another podcast plays: one")
+            << "p2"
+            << "e2" << false << ContentStates::State100 << false << true << 3 << true;
+        QTest::newRow("a paused player shows one")
+            << "p1"
+            << "e2" << true << ContentStates::State25 << false << true << 3 << false;
         QTest::newRow("nothing playing at State0 only collapses the played area")
-            << "" << "e2" << false << ContentStates::State0 << false << true << 3 << true;
+            << ""
+            << "e2" << false << ContentStates::State0 << false << true << 3 << true;
     }
 
     void dualOrSingleView()
@@ -500,7 +516,8 @@ private Q_SLOTS:
         }
         m_module->SetUnitData(viewOf(headerEpisode, QStringLiteral("p1")), UnitLocation::HEADER);
         const auto& ui = *episodes().EpisodePageUIElements();
-        QSignalSpy playedNotices(&ui, &ViewModel::Playback::EpisodePageUIElementsModel::playedEpisodeNameAreaVisibilityChanged);
+        QSignalSpy playedNotices(
+            &ui, &ViewModel::Playback::EpisodePageUIElementsModel::playedEpisodeNameAreaVisibilityChanged);
         Tests::awaitTask(episodes().SetDualEpisodesStates(state));
         QCOMPARE(ui.PlayedEpisodeNameAreaVisibility(), playedName);
         QCOMPARE(ui.SelectedEpisodePubDateVisibility(), selectedDate);
@@ -521,9 +538,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("gridCalls");
 
         const QStringList second{QStringLiteral("ScrollIntoView 2"), QStringLiteral("SetSelectedIndex 2")};
-        QTest::newRow("the list layout selects in the list") << "List" << "e3" << second << QStringList();
-        QTest::newRow("a tile layout selects in the grid") << "SmallTiles" << "e3" << QStringList() << second;
-        QTest::newRow("an episode not in the list selects nothing") << "List" << "e9" << QStringList() << QStringList();
+        QTest::newRow("the list layout selects in the list") << "List"
+                                                             << "e3" << second << QStringList();
+        QTest::newRow("a tile layout selects in the grid") << "SmallTiles"
+                                                           << "e3" << QStringList() << second;
+        QTest::newRow("an episode not in the list selects nothing") << "List"
+                                                                    << "e9" << QStringList() << QStringList();
     }
 
     void linkSelectedItem()
@@ -551,9 +571,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("headerAfter");
 
-        QTest::newRow("next starts the episode the server names") << RequestType::NAVIGATE_NEXT << "e3" << "e3";
-        QTest::newRow("previous starts the episode the server names") << RequestType::NAVIGATE_PREVIOUS << "e1" << "e1";
-        QTest::newRow("an answer without a view changes nothing") << RequestType::NAVIGATE_NEXT << "" << "e2";
+        QTest::newRow("next starts the episode the server names") << RequestType::NAVIGATE_NEXT << "e3"
+                                                                  << "e3";
+        QTest::newRow("previous starts the episode the server names") << RequestType::NAVIGATE_PREVIOUS << "e1"
+                                                                      << "e1";
+        QTest::newRow("an answer without a view changes nothing") << RequestType::NAVIGATE_NEXT << ""
+                                                                  << "e2";
     }
 
     void nextAndPreviousOnTheEpisodePage()
@@ -562,7 +585,8 @@ private Q_SLOTS:
         QFETCH(QString, named);
         QFETCH(QString, headerAfter);
 
-        const QString path = direction == RequestType::NAVIGATE_NEXT ? QStringLiteral("next") : QStringLiteral("previous");
+        const QString path = direction == RequestType::NAVIGATE_NEXT ? QStringLiteral("next")
+                                                                     : QStringLiteral("previous");
         if (named.isEmpty()) {
             Tests::HttpTestRoute empty;
             empty.body = "{}";
@@ -602,8 +626,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("request");
 
         QTest::newRow("pause stops the header's episode") << MediaControls::Button::Pause << true << QByteArray();
-        QTest::newRow("next asks for the episode's next") << MediaControls::Button::Next << false
-                                                          << QByteArray("common/next?resource=episode");
+        QTest::newRow("next asks for the episode's next")
+            << MediaControls::Button::Next << false << QByteArray("common/next?resource=episode");
         QTest::newRow("fast forward does nothing") << MediaControls::Button::FastForward << false << QByteArray();
     }
 
@@ -626,7 +650,8 @@ private Q_SLOTS:
         Tests::awaitTask(m_module->SmtcCommandButtonClick(button));
         int asked = 0;
         for (const auto& seen : m_peers.catalogue.requests())
-            asked += seen.request.target.contains("common/next") || seen.request.target.contains("common/previous") ? 1 : 0;
+            asked += seen.request.target.contains("common/next") || seen.request.target.contains("common/previous") ? 1
+                                                                                                                    : 0;
         QCOMPARE(asked, request.isEmpty() ? 0 : 1);
         if (!request.isEmpty())
             QCOMPARE(m_peers.requestsTo("/broadcast/common/next"), 1);
@@ -675,8 +700,9 @@ private Q_SLOTS:
         ViewModel::CorvaneViewModel central;
         m_peers.catalogue.clearRequests();
         Tests::awaitTask(m_module->SpawnFromFooter(&central));
-        QCOMPARE(m_list.calls, (QStringList{QStringLiteral("SetSelectedIndex 1"), QStringLiteral("ScrollIntoView 1"),
-                                            QStringLiteral("ScrollToTop")}));
+        QCOMPARE(m_list.calls,
+                 (QStringList{QStringLiteral("SetSelectedIndex 1"), QStringLiteral("ScrollIntoView 1"),
+                              QStringLiteral("ScrollToTop")}));
         QVERIFY(m_host.calls.isEmpty());
         QCOMPARE(m_peers.catalogue.requests().size(), 0);
     }
