@@ -27,7 +27,16 @@ int skipSlowerDecoder(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory
 void MediaElements::initialise()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        gst_init(nullptr, nullptr);
+        // Media over HTTP goes through libcurl, as every other request of the app does; the
+        // other HTTP source of this GStreamer release can crash on its own thread while a
+        // stopped download is torn down.
+        if (GstPluginFeature* curl = gst_registry_lookup_feature(gst_registry_get(), "curlhttpsrc")) {
+            gst_plugin_feature_set_rank(curl, GST_RANK_PRIMARY + 1);
+            gst_object_unref(curl);
+        }
+    });
 }
 
 QByteArray MediaElements::rawCaps(int sampleRate, int channels)

@@ -44,7 +44,14 @@ void setUpTls(GstElement* source)
     if (hasProperty(source, "ssl-strict"))
         g_object_set(source, "ssl-strict", TRUE, nullptr);
     const QString caFile = HttpClient::defaultSettings().caFile;
-    if (caFile.isEmpty() || !hasProperty(source, "tls-database"))
+    if (caFile.isEmpty())
+        return;
+    if (hasProperty(source, "ssl-ca-file")) {
+        // libcurl's source: the file replaces its CA bundle, as in the app's HTTP client.
+        g_object_set(source, "ssl-ca-file", caFile.toUtf8().constData(), nullptr);
+        return;
+    }
+    if (!hasProperty(source, "tls-database"))
         return;
     GError* error = nullptr;
     GTlsDatabase* database = g_tls_file_database_new(caFile.toUtf8().constData(), &error);
