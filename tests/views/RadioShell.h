@@ -3,14 +3,23 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/media/PlayerKeeper.h"
+#include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/modules/controller/ControllersOperationModule.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/BrowsePageFrame.h"
 #include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -29,7 +38,23 @@ public:
     bool start()
     {
         Views::ViewsModule::registerTypes();
+        // A station the page starts plays into no sound card.
+        Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")});
         return peers.start();
+    }
+
+    // The catalogue hands the stream out as the one mirror of the station with that uid.
+    void answerMirror(const QString& uid, const QUrl& stream)
+    {
+        QJsonObject mirrors =
+            QJsonDocument::fromJson(FakeCatalogueServer::fixture(QStringLiteral("mirrors.json"))).object();
+        mirrors[QStringLiteral("streamUID")] = uid;
+        mirrors[QStringLiteral("mirrors")] = QJsonArray{stream.toString()};
+        HttpTestRoute route;
+        route.body = QJsonDocument(mirrors).toJson(QJsonDocument::Compact);
+        peers.catalogue.answer(QString::fromLatin1(ShellPeers::kSessionPrefix) + QStringLiteral("broadcaststream/")
+                                   + uid + QStringLiteral("/mirrors"),
+                               route);
     }
 
     void prepare()
@@ -49,11 +74,32 @@ public:
     // A restart the connector asked for ends before the page goes; false when it did not.
     bool end()
     {
-        const bool settled = !harness || !main()
+        bool settled = !harness || !main()
             || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
+        settled = stopControllers() && settled;
         harness.reset();
         peers.end();
         return settled;
+    }
+
+    // Stations the case played or recorded stop before the page goes: a start still under way
+    // would resume into a module that is gone.
+    bool stopControllers()
+    {
+        auto* module = harness && main() ? main()->ViewModelRoot()->ControllersController() : nullptr;
+        if (!module)
+            return true;
+        // The player's switches take turns: this stop begins once a start under way has ended.
+        if (auto* player = main()->ViewModelRoot()->PlaybackController()->Player())
+            QCoro::waitFor(player->SwitchThePlayback(Common::PlaybackType::RADIO, Common::PlaybackCommand::STOP,
+                                                     nullptr, nullptr, nullptr));
+        const auto idle = [module] { return module->ControllersList().isEmpty(); };
+        for (int round = 0; round < 3 && !idle(); ++round) {
+            QCoro::waitFor(module->StopAllControllers());
+            if (QTest::qWaitFor(idle, 10000))
+                return true;
+        }
+        return idle();
     }
 
     Views::MainPage* main() const { return qobject_cast<Views::MainPage*>(harness->root()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RequestKinds.h"
 #include "views/pages/BrowsePageFrame.h"
 
 namespace Corvane::Types::Radio {
@@ -21,6 +22,9 @@ class SingleRadioPage : public BrowsePageFrame {
     Q_PROPERTY(int CoverHeight READ CoverHeight NOTIFY CoverHeightChanged)
     // 48, or 96 in the big size class; the markup's size states set it.
     Q_PROPERTY(int toolbarHeight READ ToolbarHeight WRITE SetToolbarHeight NOTIFY toolbarHeightChanged)
+    // Of the station the header shows: its type and bitrate ("MP3 · 128 kbps") and its flag.
+    Q_PROPERTY(QString streamChip READ StreamChip NOTIFY headerStationChanged)
+    Q_PROPERTY(QString stationFlag READ StationFlag NOTIFY headerStationChanged)
 
 public:
     enum class PageContentStates {
@@ -51,17 +55,25 @@ public:
     int CoverHeight() const { return coverHeight; }
     int ToolbarHeight() const { return toolbarHeight; }
     void SetToolbarHeight(int value);
+    QString StreamChip() const;
+    QString StationFlag() const;
 
     // True when the record menu is to be opened (nothing records the station).
     Q_INVOKABLE bool recordButton_Click();
     Q_INVOKABLE void recordContinueButton_Click() { StartRecord(false); }
     Q_INVOKABLE void recordApartButton_Click() { StartRecord(true); }
     Q_INVOKABLE void favButton_Click();
+    // Play or pause the station the header shows; previous and next ask the server and start
+    // the station it names.
+    Q_INVOKABLE void playPauseButton_Click();
+    Q_INVOKABLE void previousButton_Click();
+    Q_INVOKABLE void nextButton_Click();
 
 Q_SIGNALS:
     void CoverWidthChanged();
     void CoverHeightChanged();
     void toolbarHeightChanged();
+    void headerStationChanged();
 
 protected:
     QString PageClassName() const override { return QStringLiteral("SingleRadioPage"); }
@@ -84,6 +96,9 @@ private:
     Station HeaderStation(const QString& handler) const;
     ViewModel::Playback::ViewUnit* HeaderUnit() const;
     void StartRecord(bool apart);
+    void NavigateNextPrevious(Common::RequestType direction, const QString& handler);
+    // Lets a flow of the view model run on; a failure is logged under the handler's name.
+    void RunFlow(const QString& handler, QCoro::Task<> flow);
 
     Station station;
     int coverWidth = 0;
@@ -91,6 +106,7 @@ private:
     int toolbarHeight = 48;
     QPointer<QQuickItem> footer;
     QMetaObject::Connection footerFollow;
+    QMetaObject::Connection headerFollow;
 };
 
 } // namespace Corvane::Views
