@@ -5,6 +5,7 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/media/PlayerKeeper.h"
 #include "tests/support/FakeCatalogueServer.h"
+#include "tests/support/RadioStationList.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -17,6 +18,7 @@
 #include "views/shell/MainPage.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,9 +99,31 @@ public:
         for (int round = 0; round < 3 && !idle(); ++round) {
             QCoro::waitFor(module->StopAllControllers());
             if (QTest::qWaitFor(idle, 10000))
-                return true;
+                break;
         }
+        settleReports();
         return idle();
+    }
+
+    // The player reports its state changes from the pool to the session's server with the
+    // session it is given; the session goes with the page, so those reports end first: until
+    // the server has heard nothing new for half a second.
+    void settleReports()
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < 10000) {
+            const qsizetype now = peers.catalogue.requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.start();
+            } else if (quiet.elapsed() >= 500) {
+                return;
+            }
+            QTest::qWait(50);
+        }
     }
 
     Views::MainPage* main() const { return qobject_cast<Views::MainPage*>(harness->root()); }
@@ -124,7 +148,8 @@ public:
             [this] {
                 return main()->FrameView()->CurrentPageName() == u"radioPage"
                     && current()->TimeoutForDoubleTapped() == 300
-                    && (tile(u"Harbour Jazz") || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
+                    && (tile(u"Harbour Jazz") || tile(RadioStationList::stationName(0))
+                        || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
             },
             15000);
     }
@@ -139,10 +164,11 @@ public:
         return nullptr;
     }
 
-    void answer(const QString& path, const char* fixture)
+    void answer(const QString& path, const char* fixture) { answerBody(path, ShellPeers::fixture(fixture)); }
+    void answerBody(const QString& path, const QByteArray& body)
     {
         HttpTestRoute route;
-        route.body = ShellPeers::fixture(fixture);
+        route.body = body;
         peers.catalogue.answer(path, route);
     }
 
