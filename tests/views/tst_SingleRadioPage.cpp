@@ -376,13 +376,43 @@ private Q_SLOTS:
         QVERIFY(mirrorRequests(QStringLiteral("demo")) >= 2);
     }
 
-    void screenshot()
+    void screenshots_data()
     {
-        QVERIFY(openStation(1280, 800));
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("phone");
+        for (const char* skin : {"Light", "Dark", "Tessaro"}) {
+            QTest::addRow("%s 1280", skin) << QString::fromLatin1(skin) << 1280 << 800 << false;
+            QTest::addRow("%s 700", skin) << QString::fromLatin1(skin) << 700 << 500 << false;
+            QTest::addRow("%s 400", skin) << QString::fromLatin1(skin) << 400 << 800 << false;
+            QTest::addRow("%s MOBILE", skin) << QString::fromLatin1(skin) << 400 << 800 << true;
+        }
+    }
+    // The station page playing and recording, kept as pictures ("radio" beside the program):
+    // the header's station, song, genres and chip, "Playing", the record mark.
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, phone);
+        Common::LocalSettings::SetAppThemeStyle(skin);
+        QVERIFY(m_rig.openRadio(width, height));
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
+        QTRY_VERIFY_WITH_TIMEOUT(single() && single()->IsShown(), 15000);
+        if (m_icecast) {
+            QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+            single()->recordContinueButton_Click();
+            QTRY_VERIFY_WITH_TIMEOUT(m_harness->find(QStringLiteral("recordMark"))->isVisible(), 20000);
+        }
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/station-1280.png");
+        const QString path = folder
+            + QStringLiteral("/station-%1-%2.png")
+                  .arg(skin.toLower(), phone ? QStringLiteral("mobile") : QString::number(width));
         QCOMPARE(m_harness->savePng(path), path);
     }
 };

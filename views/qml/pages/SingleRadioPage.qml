@@ -198,29 +198,46 @@ SingleRadioPageBase {
                         objectName: "previousButton"
                         anchors.verticalCenter: parent.verticalCenter
                         enabled: singleRadioPage.header ? singleRadioPage.header.isPreviousEnabled : false
-                        icon.name: "media-skip-backward"
                         text: qsTr("Previous station")
-                        display: AbstractButton.IconOnly
+                        contentItem: Text {
+                            text: "‹‹"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: "white"
+                            font.pixelSize: SkinValues.fontBody * 1.4
+                            font.bold: true
+                        }
                         onClicked: singleRadioPage.previousButton_Click()
                     }
                     RoundButton {
                         objectName: "playPauseButton"
                         width: 64
                         height: 64
-                        icon.name: singleRadioPage.playing ? "media-playback-pause" : "media-playback-start"
-                        icon.width: 32
-                        icon.height: 32
                         text: singleRadioPage.playing ? qsTr("Pause") : qsTr("Play")
-                        display: AbstractButton.IconOnly
+                        contentItem: Item {
+                            Icon {
+                                anchors.centerIn: parent
+                                width: 32
+                                height: 32
+                                iconKey: singleRadioPage.playing ? "ic_pause" : "ic_play"
+                                color: "#222222"
+                            }
+                        }
                         onClicked: singleRadioPage.playPauseButton_Click()
                     }
                     RoundButton {
                         objectName: "nextButton"
                         anchors.verticalCenter: parent.verticalCenter
                         enabled: singleRadioPage.header ? singleRadioPage.header.isNextEnabled : false
-                        icon.name: "media-skip-forward"
                         text: qsTr("Next station")
-                        display: AbstractButton.IconOnly
+                        contentItem: Text {
+                            text: "››"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: "white"
+                            font.pixelSize: SkinValues.fontBody * 1.4
+                            font.bold: true
+                        }
                         onClicked: singleRadioPage.nextButton_Click()
                     }
                 }
