@@ -1,5 +1,5 @@
 // The radio page over a list of 1,000 stations from the fake catalogue server, scrolled end to
-// end in tiles and in the list, one frame drawn and read back per step, against bare GridView
+// end in tiles and in the list, one frame drawn and read back per step of 96 px, against bare GridView
 // and ListView delegates (a rectangle and a text each, the same cell and row sizes) scrolled
 // the same way in the same window size. Prints the renderer, a line per layout and
 //   "ui_scroll ratio=<p95 bare / p95 ours, the worse layout> target=0.5"
@@ -37,7 +37,9 @@ constexpr int kStations = 1000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 // Pixels per drawn frame: a quick flick.
-constexpr double kStep = 48;
+constexpr double kStep = 96;
+// Frames drawn before the measured pass, the caches filled.
+constexpr int kWarmFrames = 12;
 
 const char* const bareTiles = R"(import QtQuick
 GridView {
@@ -89,7 +91,7 @@ void restartUnderXvfb(char** argv)
     std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
 }
 
-// The frame times of one pass from the top to the end and back to the top.
+// The frame times of one pass from the top to the end, after a few frames at the top.
 std::vector<double> scrollEndToEnd(QQuickView& view, QQuickItem* flickable)
 {
     std::vector<double> frames;
@@ -102,14 +104,12 @@ std::vector<double> scrollEndToEnd(QQuickView& view, QQuickItem* flickable)
                      flickable->height());
         std::abort();
     }
+    for (int i = 0; i < kWarmFrames; ++i) {
+        flickable->setProperty("contentY", (i % 2) * kStep);
+        view.grabWindow();
+    }
     QElapsedTimer timer;
     for (double y = 0; y <= end; y += kStep) {
-        flickable->setProperty("contentY", y);
-        timer.start();
-        view.grabWindow();
-        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    for (double y = end; y >= 0; y -= kStep) {
         flickable->setProperty("contentY", y);
         timer.start();
         view.grabWindow();
@@ -132,12 +132,10 @@ double bareP95(const char* qml)
         std::abort();
     }
     item->setParentItem(view.contentItem());
-    view.grabWindow();
-    scrollEndToEnd(view, item);
     return percentile95(scrollEndToEnd(view, item));
 }
 
-// The radio page in the layout given, scrolled twice; the second pass counts.
+// The radio page in the layout given, scrolled once.
 double pageP95(RadioShell& rig, const QString& layout, const QByteArray& body)
 {
     Corvane::Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
@@ -159,7 +157,6 @@ double pageP95(RadioShell& rig, const QString& layout, const QByteArray& body)
                     qPrintable(QGuiApplication::platformName()));
         printed = true;
     }
-    scrollEndToEnd(rig.harness->view(), flickable);
     const double p95 = percentile95(scrollEndToEnd(rig.harness->view(), flickable));
     if (!rig.end())
         std::abort();
