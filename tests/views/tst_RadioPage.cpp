@@ -287,6 +287,48 @@ private Q_SLOTS:
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
     }
 
+    // Home on the desktop asks for the radio home view again; on the phone it is the
+    // dashboard, without a request; back asks the server for the list before.
+    void homeAndBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("desktop home: the radio home view") << "homeButton" << false << "radioPage";
+        QTest::newRow("phone home: the dashboard") << "homeButton" << true << "dashboardPage";
+        QTest::newRow("back: the list the server names") << "backButton" << false << "radioPage";
+    }
+    void homeAndBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, phone);
+        QFETCH(QString, page);
+        m_rig.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/common/back"),
+                     "radio-genre-rock.json");
+        QVERIFY(open(1280, 800));
+        if (button == u"homeButton") {
+            radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("Genre/Rock/"));
+            QTRY_VERIFY(tile(u"Steel Valley Rock"));
+            QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        }
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        m_peers.catalogue.clearRequests();
+        auto* pressed = m_harness->find(button);
+        QVERIFY(pressed && pressed->isVisible());
+        m_harness->mouseClick(centre(pressed));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), page);
+        if (phone) {
+            QCOMPARE(m_peers.requestsTo(QStringLiteral("browse/HomeView")), 0);
+        } else if (button == u"homeButton") {
+            QTRY_VERIFY(tile(u"Harbour Jazz"));
+            QVERIFY(m_peers.requestsTo(QStringLiteral("browse/HomeView/")) >= 1);
+        } else {
+            QTRY_VERIFY(tile(u"Steel Valley Rock"));
+            QCOMPARE(m_peers.requestsTo(QStringLiteral("broadcast/common/back")), 1);
+        }
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
     // The pin button: the shown list's pinned state picks the request; any other value sends none.
     void pin_data()
     {
