@@ -10,6 +10,7 @@
 // again under Xvfb (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says.
 // Each measured page has a function of its own below, called from main().
 #include "api/broadcast/BroadcastFactory.h"
+#include "bench/BenchWindow.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/RadioStationList.h"
 #include "tests/support/TemporaryHome.h"
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,28 +39,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-const char* rendererName(QSGRendererInterface::GraphicsApi api)
-{
-    switch (api) {
-    case QSGRendererInterface::Software: return "software";
-    case QSGRendererInterface::OpenGL: return "opengl";
-    default: return "other";
-    }
-}
-
-void restartUnderXvfb(char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1920x1200x24")};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
 }
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
@@ -84,8 +62,7 @@ double radioPageMs(RadioShell& rig)
 {
     auto* frame = rig.main()->FrameView();
     frame->Navigate(QStringLiteral("DashboardPage"),
-                    QVariant::fromValue(
-                        Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
+                    QVariant::fromValue(Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
     if (!QTest::qWaitFor([frame] { return frame->CurrentPageName() == u"dashboardPage"; }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
@@ -93,8 +70,7 @@ double radioPageMs(RadioShell& rig)
     QElapsedTimer timer;
     timer.start();
     frame->Navigate(QStringLiteral("RadioPage"),
-                    QVariant::fromValue(
-                        Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
+                    QVariant::fromValue(Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
     if (!QTest::qWaitFor([&] { return frame->CurrentPageName() == u"radioPage" && rig.tile(first); }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
@@ -123,7 +99,7 @@ void measureRadioPage(RadioShell& rig, const QByteArray& body)
 
 int main(int argc, char** argv)
 {
-    restartUnderXvfb(argv);
+    Corvane::Bench::restartUnderXvfb(argv);
     Corvane::Tests::useTemporaryHome();
     QGuiApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
@@ -140,7 +116,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("renderer=%s platform=%s\n",
-                rendererName(rig.harness->view().rendererInterface()->graphicsApi()),
+                Corvane::Bench::rendererName(rig.harness->view().rendererInterface()->graphicsApi()),
                 qPrintable(QGuiApplication::platformName()));
     measureRadioPage(rig, body);
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 //
 // The app draws through OpenGL on an X server; without a display the benchmark starts itself
 // again under Xvfb (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says.
+#include "bench/BenchWindow.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/support/RadioStationList.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,28 +67,6 @@ double percentile95(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(double(values.size()) * 0.95))];
-}
-
-const char* rendererName(QSGRendererInterface::GraphicsApi api)
-{
-    switch (api) {
-    case QSGRendererInterface::Software: return "software";
-    case QSGRendererInterface::OpenGL: return "opengl";
-    default: return "other";
-    }
-}
-
-void restartUnderXvfb(char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1920x1200x24")};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
 }
 
 // The frame times of one pass from the top to the end, after a few frames at the top.
@@ -153,7 +131,7 @@ double pageP95(RadioShell& rig, const QString& layout, const QByteArray& body)
     static bool printed = false;
     if (!printed) {
         std::printf("renderer=%s platform=%s\n",
-                    rendererName(rig.harness->view().rendererInterface()->graphicsApi()),
+                    Corvane::Bench::rendererName(rig.harness->view().rendererInterface()->graphicsApi()),
                     qPrintable(QGuiApplication::platformName()));
         printed = true;
     }
@@ -173,7 +151,7 @@ struct Layout {
 
 int main(int argc, char** argv)
 {
-    restartUnderXvfb(argv);
+    Corvane::Bench::restartUnderXvfb(argv);
     Corvane::Tests::useTemporaryHome();
     QGuiApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;

@@ -76,8 +76,7 @@ public:
     // A restart the connector asked for ends before the page goes; false when it did not.
     bool end()
     {
-        bool settled = !harness || !main()
-            || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
+        bool settled = !harness || !main() || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
         settled = stopControllers() && settled;
         harness.reset();
         peers.end();

@@ -1,6 +1,6 @@
 #include "common/ActionLocker.h"
-#include "common/files/FolderWorker.h"
 #include "common/HouseKeeper.h"
+#include "common/files/FolderWorker.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/media/PlayerKeeper.h"
 #include "platform/storage/SettingsContainer.h"
@@ -25,11 +25,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QGuiApplication>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corvane;
@@ -60,7 +60,8 @@ QStringList reportedTitles(const Tests::FakeCatalogueServer& catalogue)
         if (!seen.path.endsWith("/tagschanged"))
             continue;
         const QJsonObject body = QJsonDocument::fromJson(seen.request.body).object();
-        titles << QString::fromUtf8(QByteArray::fromBase64(body.value(QStringLiteral("tagstring")).toString().toLatin1()));
+        titles << QString::fromUtf8(
+            QByteArray::fromBase64(body.value(QStringLiteral("tagstring")).toString().toLatin1()));
     }
     return titles;
 }
@@ -101,9 +102,11 @@ class TestSingleRadioPage : public QObject {
         main()->FrameView()->Navigate(
             QStringLiteral("RadioPage"),
             QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        if (!QTest::qWaitFor([this] { return main()->FrameView()->CurrentPageName() == u"radioPage"
-                                          && m_rig.tile(u"Corvane Demo Radio"); },
-                             15000))
+        if (!QTest::qWaitFor(
+                [this] {
+                    return main()->FrameView()->CurrentPageName() == u"radioPage" && m_rig.tile(u"Corvane Demo Radio");
+                },
+                15000))
             return false;
         m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
         return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 15000);

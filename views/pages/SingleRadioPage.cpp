@@ -21,8 +21,8 @@
 #include "viewmodel/ports/FrameHost.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include <cmath>
 
@@ -240,7 +240,8 @@ SingleRadioPage::Station SingleRadioPage::HeaderStation(const QString& handler) 
 QString SingleRadioPage::StreamChip() const
 {
     const auto* unit = HeaderUnit();
-    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView()) : nullptr;
+    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
+                            : nullptr;
     if (!shown || !shown->data || !shown->data->stream)
         return {};
     const auto& stream = *shown->data->stream;
@@ -255,7 +256,8 @@ QString SingleRadioPage::StreamChip() const
 QString SingleRadioPage::StationFlag() const
 {
     const auto* unit = HeaderUnit();
-    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView()) : nullptr;
+    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
+                            : nullptr;
     if (!shown || !shown->data || !shown->data->stream)
         return {};
     // A flag still relative to the server is not shown rather than looked up among our files.
@@ -274,7 +276,8 @@ bool SingleRadioPage::recordButton_Click()
     case ShadowRecorderState::CONTINUERECORDING_WAIT:
     case ShadowRecorderState::RECORDANDCUT:
     case ShadowRecorderState::CONTINUERECORDING:
-        RunFlow(QStringLiteral("recordButton_Click"), vm->RecorderController()->RadioRecorder()->StopRecordRadio(shown));
+        RunFlow(QStringLiteral("recordButton_Click"),
+                vm->RecorderController()->RadioRecorder()->StopRecordRadio(shown));
         return false;
     default: return true;
     }
@@ -287,7 +290,8 @@ void SingleRadioPage::StartRecord(bool apart)
                                               : QStringLiteral("recordContinueButton_Click"));
     if (!vm || !shown)
         return;
-    RunFlow(QStringLiteral("recordButton_Click"), vm->RecorderController()->RadioRecorder()->StartRecordRadio(shown, apart));
+    RunFlow(QStringLiteral("recordButton_Click"),
+            vm->RecorderController()->RadioRecorder()->StartRecordRadio(shown, apart));
 }
 
 void SingleRadioPage::favButton_Click()
@@ -299,8 +303,9 @@ void SingleRadioPage::favButton_Click()
     if (!frame)
         return;
     const auto* unit = HeaderUnit();
-    RunFlow(QStringLiteral("favButton_Click"), vm->NavigationController()->PageNavigation()->FavorUnfavorExecute(
-                                                   *frame, unit->IsFavorite(), unit->ItemId(), true));
+    RunFlow(QStringLiteral("favButton_Click"),
+            vm->NavigationController()->PageNavigation()->FavorUnfavorExecute(*frame, unit->IsFavorite(),
+                                                                              unit->ItemId(), true));
 }
 
 void SingleRadioPage::playPauseButton_Click()
@@ -326,8 +331,8 @@ void SingleRadioPage::NavigateNextPrevious(Common::RequestType direction, const 
     auto* vm = viewModel();
     if (!vm || !HeaderStation(handler))
         return;
-    RunFlow(handler, vm->PlaybackController()->NavigateNextPreviouse(direction, QStringLiteral("radio"), false, true,
-                                                                    true));
+    RunFlow(handler,
+            vm->PlaybackController()->NavigateNextPreviouse(direction, QStringLiteral("radio"), false, true, true));
 }
 
 void SingleRadioPage::RunFlow(const QString& handler, QCoro::Task<> flow)
