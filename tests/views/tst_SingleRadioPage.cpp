@@ -323,6 +323,37 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_icecast->listenerCount(&error), 0, 20000);
     }
 
+    // Previous and next ask the server for the station beside this one, show it in the header
+    // and start it.
+    void nextAndPrevious_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("next") << "nextButton" << "broadcast/common/next";
+        QTest::newRow("previous") << "previousButton" << "broadcast/common/previous";
+    }
+    void nextAndPrevious()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        if (icecastSkips())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
+        QByteArray other = Tests::ShellPeers::fixture("radio-station-demo.json");
+        other.replace("\"demo\"", "\"other\"").replace("Corvane Demo Radio", "Other Radio");
+        m_rig.answerBody(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + path, other);
+        QVERIFY(openStation(1280, 800));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+        auto* pressed = m_harness->find(button);
+        QTRY_VERIFY(pressed->isEnabled());
+        m_harness->mouseClick(Tests::RadioShell::centre(pressed));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->UnitDetail1(), QStringLiteral("Other Radio"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(playing()->ItemUid(), QStringLiteral("other"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(playing()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+        QCOMPARE(m_harness->find(QStringLiteral("stationName"))->property("text").toString(),
+                 QStringLiteral("Other Radio"));
+        QCOMPARE(m_peers.requestsTo(path), 1);
+    }
+
     // What the page's arrival starts: nothing while another station plays (the header shows
     // this one all the same), nothing new while this one plays, this one when it was stopped.
     void arrivalStarts_data()
