@@ -237,32 +237,32 @@ SingleRadioPage::Station SingleRadioPage::HeaderStation(const QString& handler) 
     return single;
 }
 
-QString SingleRadioPage::StreamChip() const
+const Types::Radio::BroadcastRadioStream* SingleRadioPage::HeaderStream() const
 {
     const auto* unit = HeaderUnit();
     const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
                             : nullptr;
-    if (!shown || !shown->data || !shown->data->stream)
+    return shown && shown->data ? shown->data->stream.get() : nullptr;
+}
+
+QString SingleRadioPage::StreamChip() const
+{
+    const auto* stream = HeaderStream();
+    if (!stream)
         return {};
-    const auto& stream = *shown->data->stream;
     QStringList parts;
-    if (!stream.streamDisplayType.isEmpty())
-        parts << stream.streamDisplayType;
-    if (stream.bitrate > 0)
-        parts << QString::number(stream.bitrate) + QStringLiteral(" kbps");
+    if (!stream->streamDisplayType.isEmpty())
+        parts << stream->streamDisplayType;
+    if (stream->bitrate > 0)
+        parts << QString::number(stream->bitrate) + QStringLiteral(" kbps");
     return parts.join(QStringLiteral(" · "));
 }
 
 QString SingleRadioPage::StationFlag() const
 {
-    const auto* unit = HeaderUnit();
-    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
-                            : nullptr;
-    if (!shown || !shown->data || !shown->data->stream)
-        return {};
+    const auto* stream = HeaderStream();
     // A flag still relative to the server is not shown rather than looked up among our files.
-    const QString& flag = shown->data->stream->flag;
-    return QUrl(flag).isRelative() ? QString() : flag;
+    return stream && !QUrl(stream->flag).isRelative() ? stream->flag : QString();
 }
 
 bool SingleRadioPage::recordButton_Click()

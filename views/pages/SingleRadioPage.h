@@ -5,7 +5,8 @@
 
 namespace Corvane::Types::Radio {
 class BroadcastRadioSingleStationEntity;
-}
+class BroadcastRadioStream;
+} // namespace Corvane::Types::Radio
 namespace Corvane::ViewModel::Playback {
 class ViewUnit;
 }
@@ -95,6 +96,8 @@ private:
     // The header unit's station, or none (logged) when the unit has no status or station.
     Station HeaderStation(const QString& handler) const;
     ViewModel::Playback::ViewUnit* HeaderUnit() const;
+    // The stream of the header's station, or none.
+    const Types::Radio::BroadcastRadioStream* HeaderStream() const;
     void StartRecord(bool apart);
     void NavigateNextPrevious(Common::RequestType direction, const QString& handler);
     // Lets a flow of the view model run on; a failure is logged under the handler's name.
