@@ -3,14 +3,25 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/media/PlayerKeeper.h"
+#include "tests/support/FakeCatalogueServer.h"
+#include "tests/support/RadioStationList.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/modules/controller/ControllersOperationModule.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/BrowsePageFrame.h"
 #include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -29,7 +40,23 @@ public:
     bool start()
     {
         Views::ViewsModule::registerTypes();
+        // A station the page starts plays into no sound card.
+        Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")});
         return peers.start();
+    }
+
+    // The catalogue hands the stream out as the one mirror of the station with that uid.
+    void answerMirror(const QString& uid, const QUrl& stream)
+    {
+        QJsonObject mirrors =
+            QJsonDocument::fromJson(FakeCatalogueServer::fixture(QStringLiteral("mirrors.json"))).object();
+        mirrors[QStringLiteral("streamUID")] = uid;
+        mirrors[QStringLiteral("mirrors")] = QJsonArray{stream.toString()};
+        HttpTestRoute route;
+        route.body = QJsonDocument(mirrors).toJson(QJsonDocument::Compact);
+        peers.catalogue.answer(QString::fromLatin1(ShellPeers::kSessionPrefix) + QStringLiteral("broadcaststream/")
+                                   + uid + QStringLiteral("/mirrors"),
+                               route);
     }
 
     void prepare()
@@ -49,12 +76,53 @@ public:
     // A restart the connector asked for ends before the page goes; false when it did not.
     bool end()
     {
-        const bool settled = !harness || !main()
-            || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
-        ShellPeers::stopActivity(harness && main() ? main()->ViewModelRoot() : nullptr);
+        bool settled = !harness || !main() || QTest::qWaitFor([this] { return main()->PendingStarts() == 0; }, 15000);
+        settled = stopControllers() && settled;
         harness.reset();
         peers.end();
         return settled;
+    }
+
+    // Stations the case played or recorded stop before the page goes: a start still under way
+    // would resume into a module that is gone.
+    bool stopControllers()
+    {
+        auto* module = harness && main() ? main()->ViewModelRoot()->ControllersController() : nullptr;
+        if (!module)
+            return true;
+        // The player's switches take turns: this stop begins once a start under way has ended.
+        if (auto* player = main()->ViewModelRoot()->PlaybackController()->Player())
+            QCoro::waitFor(player->SwitchThePlayback(Common::PlaybackType::RADIO, Common::PlaybackCommand::STOP,
+                                                     nullptr, nullptr, nullptr));
+        const auto idle = [module] { return module->ControllersList().isEmpty(); };
+        for (int round = 0; round < 3 && !idle(); ++round) {
+            QCoro::waitFor(module->StopAllControllers());
+            if (QTest::qWaitFor(idle, 10000))
+                break;
+        }
+        settleReports();
+        return idle();
+    }
+
+    // The player reports its state changes from the pool to the session's server with the
+    // session it is given; the session goes with the page, so those reports end first: until
+    // the server has heard nothing new for half a second.
+    void settleReports()
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < 10000) {
+            const qsizetype now = peers.catalogue.requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.start();
+            } else if (quiet.elapsed() >= 500) {
+                return;
+            }
+            QTest::qWait(50);
+        }
     }
 
     Views::MainPage* main() const { return qobject_cast<Views::MainPage*>(harness->root()); }
@@ -79,7 +147,8 @@ public:
             [this] {
                 return main()->FrameView()->CurrentPageName() == u"radioPage"
                     && current()->TimeoutForDoubleTapped() == 300
-                    && (tile(u"Harbour Jazz") || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
+                    && (tile(u"Harbour Jazz") || tile(RadioStationList::stationName(0))
+                        || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
             },
             15000);
     }
@@ -94,10 +163,11 @@ public:
         return nullptr;
     }
 
-    void answer(const QString& path, const char* fixture)
+    void answer(const QString& path, const char* fixture) { answerBody(path, ShellPeers::fixture(fixture)); }
+    void answerBody(const QString& path, const QByteArray& body)
     {
         HttpTestRoute route;
-        route.body = ShellPeers::fixture(fixture);
+        route.body = body;
         peers.catalogue.answer(path, route);
     }
 

@@ -4,6 +4,7 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/RadioStationList.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
@@ -286,6 +287,48 @@ private Q_SLOTS:
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
     }
 
+    // Home on the desktop asks for the radio home view again; on the phone it is the
+    // dashboard, without a request; back asks the server for the list before.
+    void homeAndBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("desktop home: the radio home view") << "homeButton" << false << "radioPage";
+        QTest::newRow("phone home: the dashboard") << "homeButton" << true << "dashboardPage";
+        QTest::newRow("back: the list the server names") << "backButton" << false << "radioPage";
+    }
+    void homeAndBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, phone);
+        QFETCH(QString, page);
+        m_rig.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/common/back"),
+                     "radio-genre-rock.json");
+        QVERIFY(open(1280, 800));
+        if (button == u"homeButton") {
+            radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("Genre/Rock/"));
+            QTRY_VERIFY(tile(u"Steel Valley Rock"));
+            QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        }
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        m_peers.catalogue.clearRequests();
+        auto* pressed = m_harness->find(button);
+        QVERIFY(pressed && pressed->isVisible());
+        m_harness->mouseClick(centre(pressed));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), page);
+        if (phone) {
+            QCOMPARE(m_peers.requestsTo(QStringLiteral("browse/HomeView")), 0);
+        } else if (button == u"homeButton") {
+            QTRY_VERIFY(tile(u"Harbour Jazz"));
+            QVERIFY(m_peers.requestsTo(QStringLiteral("browse/HomeView/")) >= 1);
+        } else {
+            QTRY_VERIFY(tile(u"Steel Valley Rock"));
+            QCOMPARE(m_peers.requestsTo(QStringLiteral("broadcast/common/back")), 1);
+        }
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
     // The pin button: the shown list's pinned state picks the request; any other value sends none.
     void pin_data()
     {
@@ -382,6 +425,55 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/radio-%1-%2.png").arg(skin.toLower(), layout.toLower());
         QCOMPARE(m_harness->savePng(path), path);
+    }
+
+    // A list of 1,000 stations shows all of them in tiles and in rows, the last one reached by
+    // scrolling to the end; kept as pictures of the top of the list.
+    void thousandStations_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("tiles") << QStringLiteral("SpacedTiles");
+        QTest::newRow("list") << QStringLiteral("List");
+    }
+    void thousandStations()
+    {
+        QFETCH(QString, layout);
+        constexpr int count = 1000;
+        Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
+        m_rig.answerBody(kRadio, Tests::RadioStationList::answer(count));
+        QVERIFY(open(1280, 800));
+        const QString last = Tests::RadioStationList::stationName(count - 1);
+        QQuickItem* view = nullptr;
+        if (layout == u"List") {
+            view = m_harness->find(QStringLiteral("itemsListView"));
+            QTRY_VERIFY(view->isVisible());
+            QTRY_COMPARE(view->property("count").toInt(), count);
+        } else {
+            view = m_harness->find(QStringLiteral("itemsGridView"));
+            QTRY_VERIFY(view->isVisible());
+            QTRY_COMPARE(m_harness->findAll(QStringLiteral("dashboardTile")).size(), count);
+            QTRY_VERIFY(tile(last));
+        }
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/radio-1000-%1.png").arg(layout.toLower());
+        QCOMPARE(m_harness->savePng(path), path);
+
+        if (layout == u"List")
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        else
+            view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
+        const QRectF viewport = QuickHarness::sceneRect(view);
+        const auto lastShown = [&] {
+            const QString name = layout == u"List" ? QStringLiteral("rowTitle") : QStringLiteral("dashboardTile");
+            for (QQuickItem* item : m_harness->findAll(name)) {
+                if (item->property("text").toString() == last && viewport.intersects(QuickHarness::sceneRect(item)))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(lastShown());
     }
 };
 

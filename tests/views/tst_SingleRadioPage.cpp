@@ -1,8 +1,11 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
+#include "common/files/FolderWorker.h"
 #include "common/settings/LocalSettings.h"
+#include "platform/media/PlayerKeeper.h"
 #include "platform/storage/SettingsContainer.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/IcecastServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
@@ -10,6 +13,10 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
+#include "viewmodel/modules/controller/ControllersOperationModule.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/PlaybackHelper.h"
+#include "viewmodel/playback/ViewUnit.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/RadioPage.h"
 #include "views/pages/SingleRadioPage.h"
@@ -17,8 +24,12 @@
 #include "views/shell/MainPage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corvane;
@@ -26,6 +37,36 @@ using Tests::QuickHarness;
 using Views::MainPage;
 using Views::SingleRadioPage;
 using State = Views::SingleRadioPage::PageContentStates;
+using Common::ShadowPlayerState;
+using ViewModel::Playback::ViewUnit;
+
+namespace {
+
+// Bytes in every file under the folder.
+qint64 folderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        bytes += QFileInfo(files.next()).size();
+    return bytes;
+}
+
+// The stream titles the station's reports carried to the catalogue server.
+QStringList reportedTitles(const Tests::FakeCatalogueServer& catalogue)
+{
+    QStringList titles;
+    for (const auto& seen : catalogue.requests()) {
+        if (!seen.path.endsWith("/tagschanged"))
+            continue;
+        const QJsonObject body = QJsonDocument::fromJson(seen.request.body).object();
+        titles << QString::fromUtf8(
+            QByteArray::fromBase64(body.value(QStringLiteral("tagstring")).toString().toLatin1()));
+    }
+    return titles;
+}
+
+} // namespace
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 static const Corvane::Tests::XvfbDisplay g_display;
@@ -36,11 +77,40 @@ class TestSingleRadioPage : public QObject {
     Q_OBJECT
 
     Tests::RadioShell m_rig;
+    QTemporaryDir m_recordings;
+    std::unique_ptr<Tests::IcecastServer> m_icecast;
     Tests::ShellPeers& m_peers = m_rig.peers;
     std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
 
     MainPage* main() const { return m_rig.main(); }
     SingleRadioPage* single() const { return qobject_cast<SingleRadioPage*>(m_rig.current()); }
+    ViewModel::Modules::Playback::PlaybackControllerModule* playback() const
+    {
+        return main()->ViewModelRoot()->PlaybackController();
+    }
+    ViewUnit* header() const { return playback()->States()->HeaderUnit(); }
+    ViewUnit* playing() const { return playback()->States()->PlayingUnit(); }
+    int mirrorRequests(const QString& uid) const
+    {
+        return m_peers.requestsTo(QStringLiteral("broadcaststream/") + uid + QStringLiteral("/mirrors"));
+    }
+    bool icecastSkips() const { return !m_icecast; }
+
+    // From the station page back to the radio page and, by a tap, to the station again.
+    bool reopenStation()
+    {
+        main()->FrameView()->Navigate(
+            QStringLiteral("RadioPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
+        if (!QTest::qWaitFor(
+                [this] {
+                    return main()->FrameView()->CurrentPageName() == u"radioPage" && m_rig.tile(u"Corvane Demo Radio");
+                },
+                15000))
+            return false;
+        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
+        return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 15000);
+    }
 
     // The radio page, then the demo station opened by a tap.
     bool openStation(int width, int height)
@@ -52,8 +122,29 @@ class TestSingleRadioPage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_rig.start()); }
-    void init() { m_rig.prepare(); }
+    void initTestCase()
+    {
+        QVERIFY(m_rig.start());
+        QVERIFY(m_recordings.isValid());
+        Common::FolderWorker::SetContinuousFolder(m_recordings.path());
+        if (!Tests::IcecastServer::toolsPresent())
+            return;
+        Tests::IcecastServer::Options options;
+        options.mount = QStringLiteral("/demo.mp3");
+        options.streamName = QStringLiteral("Corvane Demo Radio");
+        m_icecast = std::make_unique<Tests::IcecastServer>(options);
+        QString error;
+        QVERIFY2(m_icecast->start(&error), qPrintable(error));
+    }
+    void cleanupTestCase() { m_icecast.reset(); }
+    void init()
+    {
+        m_rig.prepare();
+        if (m_icecast) {
+            m_rig.answerMirror(QStringLiteral("demo"), m_icecast->streamUrl());
+            m_rig.answerMirror(QStringLiteral("other"), m_icecast->streamUrl());
+        }
+    }
     void cleanup() { QVERIFY(m_rig.end()); }
 
     void contentStates_data()
@@ -149,12 +240,17 @@ private Q_SLOTS:
     void recordWithoutAHeaderStation()
     {
         QVERIFY(openStation(1280, 800));
+        QVERIFY(m_rig.stopControllers());
+        ViewModel::Playback::PlaybackHelper::ClearUnit(*header());
         m_peers.catalogue.clearRequests();
-        if (!main()->ViewModelRoot()->NavigationController()->PlaybackUnits())
-            QVERIFY(!single()->recordButton_Click());
+        QVERIFY(!single()->recordButton_Click());
         single()->favButton_Click();
         single()->recordContinueButton_Click();
+        single()->playPauseButton_Click();
+        single()->nextButton_Click();
         QCOMPARE(m_peers.requestsTo(QStringLiteral("fav")), 0);
+        QCOMPARE(mirrorRequests(QStringLiteral("demo")), 0);
+        QVERIFY(main()->ViewModelRoot()->ControllersController()->ControllersList().isEmpty());
     }
 
     // The station search hands its result to the radio page and marks the hand-over only then.
@@ -169,13 +265,188 @@ private Q_SLOTS:
         QVERIFY(search->IsMoovingFromSingle() || !main()->FrameView()->CurrentPage()->SearchPending());
     }
 
-    void screenshot()
+    // The page starts its station: the header shows it, its song and the player's state, the
+    // player's position moves on and the live title icecast sends reaches the server's report;
+    // the record menu records continuously into the continuous folder, the record button
+    // stops that, the play button stops the station.
+    void playsRecordsAndStops()
     {
+        if (icecastSkips())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
         QVERIFY(openStation(1280, 800));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+        QCOMPARE(header()->UnitDetail1(), QStringLiteral("Corvane Demo Radio"));
+        QCOMPARE(header()->UnitDetail3(), QStringLiteral("Demo Band - First Light"));
+        QCOMPARE(header()->UnitDetail2(), QStringLiteral("Demo / Rock"));
+        QCOMPARE(m_harness->find(QStringLiteral("currentTitle"))->property("text").toString(),
+                 QStringLiteral("Demo Band - First Light"));
+        QCOMPARE(m_harness->find(QStringLiteral("statusTextBlock"))->property("text").toString(),
+                 QStringLiteral("Playing"));
+        QCOMPARE(m_harness->find(QStringLiteral("streamChip"))->property("visible").toBool(), true);
+        QCOMPARE(single()->StreamChip(), QStringLiteral("MP3 · 128 kbps"));
+        QCOMPARE(m_harness->find(QStringLiteral("playPauseButton"))->property("text").toString(),
+                 QStringLiteral("Pause"));
+        auto& player = Platform::PlayerKeeper::Instance().Player();
+        const auto start = player.position();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > start + std::chrono::milliseconds(1000), 20000);
+
+        QString error;
+        QVERIFY2(m_icecast->setTitle(QStringLiteral("Live Band - Changed On Air"), &error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(reportedTitles(m_peers.catalogue).join(u'|').contains(u"Live Band - Changed On Air"),
+                                 30000);
+
+        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("recordButton"))));
+        auto* menu = m_harness->root()->findChild<QObject*>(QStringLiteral("recordMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        auto* continuous = m_harness->root()->findChild<QQuickItem*>(QStringLiteral("recordContinueButtonForDesktop"));
+        QVERIFY(continuous);
+        QTRY_VERIFY(continuous->isVisible() && continuous->width() > 0);
+        m_harness->mouseClick(Tests::RadioShell::centre(continuous));
+        QTRY_VERIFY_WITH_TIMEOUT(header()->UnitStatus()->IsRecordingInProgress(), 20000);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("recordMark"))->isVisible());
+        QCOMPARE(m_harness->find(QStringLiteral("recordButton"))->property("text").toString(),
+                 QStringLiteral("Stop recording"));
+        const qint64 before = folderBytes(m_recordings.path());
+        QTRY_VERIFY_WITH_TIMEOUT(folderBytes(m_recordings.path()) > before + 32000, 30000);
+
+        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("recordButton"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!header()->UnitStatus()->IsRecordingInProgress(), 20000);
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("recordMark"))->isVisible());
+        QVERIFY(!menu->property("opened").toBool());
+        QCOMPARE(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING));
+
+        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("playPauseButton"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!header()->UnitStatus()->IsPlayingInProgress(), 20000);
+        QTRY_COMPARE(m_harness->find(QStringLiteral("playPauseButton"))->property("text").toString(),
+                     QStringLiteral("Play"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_icecast->listenerCount(&error), 0, 20000);
+    }
+
+    // Previous and next ask the server for the station beside this one, show it in the header
+    // and start it.
+    void nextAndPrevious_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("next") << "nextButton" << "broadcast/common/next";
+        QTest::newRow("previous") << "previousButton" << "broadcast/common/previous";
+    }
+    void nextAndPrevious()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        if (icecastSkips())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
+        QByteArray other = Tests::ShellPeers::fixture("radio-station-demo.json");
+        other.replace("\"demo\"", "\"other\"").replace("Corvane Demo Radio", "Other Radio");
+        m_rig.answerBody(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + path, other);
+        QVERIFY(openStation(1280, 800));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+        auto* pressed = m_harness->find(button);
+        QTRY_VERIFY(pressed->isEnabled());
+        m_harness->mouseClick(Tests::RadioShell::centre(pressed));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->UnitDetail1(), QStringLiteral("Other Radio"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(playing()->ItemUid(), QStringLiteral("other"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(playing()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+        QCOMPARE(m_harness->find(QStringLiteral("stationName"))->property("text").toString(),
+                 QStringLiteral("Other Radio"));
+        QCOMPARE(m_peers.requestsTo(path), 1);
+    }
+
+    // What the page's arrival starts: nothing while another station plays (the header shows
+    // this one all the same), nothing new while this one plays, this one when it was stopped.
+    void arrivalStarts_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("another station plays: the header shows this one, nothing starts") << "other";
+        QTest::newRow("this station plays: it does not restart") << "same";
+        QTest::newRow("this station was stopped: it starts") << "stopped";
+    }
+    void arrivalStarts()
+    {
+        QFETCH(QString, before);
+        if (icecastSkips())
+            QSKIP("icecast2, ezstream, sox or lame is not installed");
+        const auto playingState = qint32(ShadowPlayerState::PLAYING);
+        if (before == u"other") {
+            QVERIFY(m_rig.openRadio(1280, 800));
+            auto station = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntity>();
+            station->data = std::make_shared<Types::Radio::BroadcastRadioSingleStationEntityData>();
+            station->data->stream = std::make_shared<Types::Radio::BroadcastRadioStream>();
+            station->data->stream->streamUID = QStringLiteral("other");
+            station->data->stream->name = QStringLiteral("Other Radio");
+            station->data->stream->streamDisplayType = QStringLiteral("MP3");
+            station->data->setCurrentlyPlaying(std::make_shared<Types::Base::BroadcastCurrentPlaying>());
+            QCoro::waitFor(playback()->Radio()->ContextPlayClick(station));
+            QTRY_COMPARE_WITH_TIMEOUT(playing()->PlayerStateIndex(), playingState, 30000);
+            m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
+            QTRY_VERIFY_WITH_TIMEOUT(single() && single()->IsShown(), 15000);
+            QTRY_COMPARE(header()->UnitDetail1(), QStringLiteral("Corvane Demo Radio"));
+            // Nothing to wait for when nothing starts: give a start the time to ask for its mirrors.
+            QTest::qWait(1500);
+            QCOMPARE(mirrorRequests(QStringLiteral("demo")), 0);
+            QCOMPARE(playing()->ItemUid(), QStringLiteral("other"));
+            QCOMPARE(playing()->PlayerStateIndex(), playingState);
+            return;
+        }
+        QVERIFY(openStation(1280, 800));
+        QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), playingState, 30000);
+        const auto controller = main()->ViewModelRoot()->ControllersController()->GetCurrentPlayingController();
+        QVERIFY(controller);
+        if (before == u"stopped") {
+            single()->playPauseButton_Click();
+            QTRY_VERIFY_WITH_TIMEOUT(!header()->UnitStatus()->IsPlayingInProgress(), 20000);
+        }
+        QVERIFY(reopenStation());
+        if (before == u"same") {
+            QTest::qWait(1500);
+            QCOMPARE(mirrorRequests(QStringLiteral("demo")), 1);
+            QCOMPARE(main()->ViewModelRoot()->ControllersController()->GetCurrentPlayingController(), controller);
+            QCOMPARE(header()->PlayerStateIndex(), playingState);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), playingState, 30000);
+        QVERIFY(mirrorRequests(QStringLiteral("demo")) >= 2);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("phone");
+        for (const char* skin : {"Light", "Dark", "Tessaro"}) {
+            QTest::addRow("%s 1280", skin) << QString::fromLatin1(skin) << 1280 << 800 << false;
+            QTest::addRow("%s 700", skin) << QString::fromLatin1(skin) << 700 << 500 << false;
+            QTest::addRow("%s 400", skin) << QString::fromLatin1(skin) << 400 << 800 << false;
+            QTest::addRow("%s MOBILE", skin) << QString::fromLatin1(skin) << 400 << 800 << true;
+        }
+    }
+    // The station page playing and recording, kept as pictures ("radio" beside the program):
+    // the header's station, song, genres and chip, "Playing", the record mark.
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, phone);
+        Common::LocalSettings::SetAppThemeStyle(skin);
+        QVERIFY(m_rig.openRadio(width, height));
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
+        QTRY_VERIFY_WITH_TIMEOUT(single() && single()->IsShown(), 15000);
+        if (m_icecast) {
+            QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
+            single()->recordContinueButton_Click();
+            QTRY_VERIFY_WITH_TIMEOUT(m_harness->find(QStringLiteral("recordMark"))->isVisible(), 20000);
+        }
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/station-1280.png");
+        const QString path = folder
+            + QStringLiteral("/station-%1-%2.png")
+                  .arg(skin.toLower(), phone ? QStringLiteral("mobile") : QString::number(width));
         QCOMPARE(m_harness->savePng(path), path);
     }
 };

@@ -92,6 +92,12 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     m_radio = std::make_unique<Corvane::Tests::IcecastServer>(radio);
     if (!m_radio->start(error))
         return false;
+    // The demo station's one mirror is the mount: its page plays and records it.
+    if (!fixture(fixtures, QStringLiteral("radio-mirrors-demo.json"), &route.body, error))
+        return false;
+    route.body.replace("@STREAM@", m_radio->streamUrl().toString().toUtf8());
+    route.headers.clear();
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/broadcaststream/demo/mirrors"), route);
     nextTitle();
     connect(&m_titles, &QTimer::timeout, this, &DemoPeers::nextTitle);
     m_titles.start(20000);

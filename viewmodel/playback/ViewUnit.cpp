@@ -4,7 +4,16 @@
 
 namespace Corvane::ViewModel::Playback {
 
-ViewUnit::ViewUnit(QObject* parent) : QObject(parent) {}
+ViewUnit::ViewUnit(QObject* parent) : QObject(parent)
+{
+    // The status is changed on the UI thread only, so its notices reach bindings directly.
+    statusFollow = unitStatus->PropertyChanged.subscribe([this](const QString& name) {
+        if (name == u"PlayerStateIndex")
+            Q_EMIT playerStateIndexChanged();
+        else if (name == u"RecorderStateIndex")
+            Q_EMIT recorderStateIndexChanged();
+    });
+}
 
 void ViewUnit::SetIsClear(bool value)
 {

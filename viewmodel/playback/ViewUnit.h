@@ -2,6 +2,7 @@
 
 #include "common/ItemKinds.h"
 #include "common/PageKinds.h"
+#include "platform/core/EventSubscription.h"
 #include "types/Base/BroadcastSingleView.h"
 #include "types/LivingItems/ControllerStatus.h"
 
@@ -46,6 +47,9 @@ class ViewUnit : public QObject {
     Q_PROPERTY(Corvane::Common::PlaybackCentralIcon centralIcon READ CentralIcon WRITE SetCentralIcon NOTIFY
                    centralIconChanged)
     Q_PROPERTY(qint32 centralIconStateIndex READ CentralIconStateIndex NOTIFY centralIconStateIndexChanged)
+    // The unit's live player and recorder states as numbers, following its status.
+    Q_PROPERTY(qint32 playerStateIndex READ PlayerStateIndex NOTIFY playerStateIndexChanged)
+    Q_PROPERTY(qint32 recorderStateIndex READ RecorderStateIndex NOTIFY recorderStateIndexChanged)
 
 public:
     using Status = Types::LivingItems::ControllerStatus;
@@ -99,6 +103,8 @@ public:
     Common::PlaybackCentralIcon CentralIcon() const { return centralIcon; }
     void SetCentralIcon(Common::PlaybackCentralIcon value);
     qint32 CentralIconStateIndex() const { return centralIconStateIndex; }
+    qint32 PlayerStateIndex() const { return static_cast<qint32>(unitStatus->PlayerStateIndex()); }
+    qint32 RecorderStateIndex() const { return static_cast<qint32>(unitStatus->RecorderStateIndex()); }
     // The page the unit was filled from; never null.
     const std::shared_ptr<Types::Base::BroadcastSingleView>& SingleView() const { return singleView; }
     void SetSingleView(std::shared_ptr<Types::Base::BroadcastSingleView> value);
@@ -135,6 +141,8 @@ Q_SIGNALS:
     void centralIconChanged();
     void centralIconStateIndexChanged();
     void singleViewChanged();
+    void playerStateIndexChanged();
+    void recorderStateIndexChanged();
 
 private:
     void SetCoverMain(QString value);
@@ -149,6 +157,7 @@ private:
     QString additionalUid = QStringLiteral("");
     qint32 itemId = -1;
     const std::shared_ptr<Status> unitStatus = std::make_shared<Status>();
+    Platform::EventSubscription statusFollow;
     QString unitDetail1 = QStringLiteral("");
     QString unitDetail2 = QStringLiteral("");
     QString unitDetail3 = QStringLiteral("");

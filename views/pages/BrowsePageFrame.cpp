@@ -497,7 +497,12 @@ QCoro::Task<> BrowsePageFrame::HomeBackAfter(bool home, unsigned arrival)
 {
     QPointer<BrowsePageFrame> self(this);
     try {
-        const auto tuple = home ? co_await HomeView() : co_await BackView();
+        // Not a conditional expression: its branches' awaited results died before their use.
+        std::optional<ViewModel::NavigationTuple> tuple;
+        if (home)
+            tuple = co_await HomeView();
+        else
+            tuple = co_await BackView();
         if (self && StillShown(arrival))
             OpenSingle(tuple);
     } catch (...) {

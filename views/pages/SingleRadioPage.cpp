@@ -8,6 +8,7 @@
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/PageContentUpdater.h"
 #include "viewmodel/PageNavigationViewModel.h"
 #include "viewmodel/PlaybackUnitPresenter.h"
 #include "viewmodel/RadioNavigationViewModel.h"
@@ -21,6 +22,7 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include <cmath>
 
@@ -189,14 +191,26 @@ QCoro::Task<> SingleRadioPage::Load()
     vm->SizeController()->SetPage(this);
     FollowFooter(true);
     ActivateContentTriggers();
+    disconnect(headerFollow);
+    if (auto* unit = HeaderUnit())
+        headerFollow = connect(unit, &ViewModel::Playback::ViewUnit::singleViewChanged, this,
+                               &SingleRadioPage::headerStationChanged);
     if (auto* units = vm->NavigationController()->PlaybackUnits(); units && station)
         units->SetUnitData(station, Common::UnitLocation::HEADER);
+    // A refilled header starts stopped: the live states of its station come from the history.
+    if (auto* updater = vm->NavigationController()->StatusUpdater())
+        updater->UpdatePageContentFromHistoryList(ActivePageName::SINGLE_RADIO);
+    Q_EMIT headerStationChanged();
+    // The station starts by itself unless something connects, buffers or plays already.
+    if (auto* radio = vm->PlaybackController()->Radio())
+        RunFlow(QStringLiteral("PageLoadingPlayPauseClick"), radio->PageLoadingPlayPauseClick());
     co_return;
 }
 
 void SingleRadioPage::Leaving()
 {
     FollowFooter(false);
+    disconnect(headerFollow);
     if (auto* vm = viewModel())
         vm->SizeController()->SetPage(nullptr);
 }
@@ -223,6 +237,34 @@ SingleRadioPage::Station SingleRadioPage::HeaderStation(const QString& handler) 
     return single;
 }
 
+const Types::Radio::BroadcastRadioStream* SingleRadioPage::HeaderStream() const
+{
+    const auto* unit = HeaderUnit();
+    const auto shown = unit ? std::dynamic_pointer_cast<BroadcastRadioSingleStationEntity>(unit->SingleView())
+                            : nullptr;
+    return shown && shown->data ? shown->data->stream.get() : nullptr;
+}
+
+QString SingleRadioPage::StreamChip() const
+{
+    const auto* stream = HeaderStream();
+    if (!stream)
+        return {};
+    QStringList parts;
+    if (!stream->streamDisplayType.isEmpty())
+        parts << stream->streamDisplayType;
+    if (stream->bitrate > 0)
+        parts << QString::number(stream->bitrate) + QStringLiteral(" kbps");
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString SingleRadioPage::StationFlag() const
+{
+    const auto* stream = HeaderStream();
+    // A flag still relative to the server is not shown rather than looked up among our files.
+    return stream && !QUrl(stream->flag).isRelative() ? stream->flag : QString();
+}
+
 bool SingleRadioPage::recordButton_Click()
 {
     auto* vm = viewModel();
@@ -233,21 +275,10 @@ bool SingleRadioPage::recordButton_Click()
     case ShadowRecorderState::RECORDANDCUT_WAIT:
     case ShadowRecorderState::CONTINUERECORDING_WAIT:
     case ShadowRecorderState::RECORDANDCUT:
-    case ShadowRecorderState::CONTINUERECORDING: {
-        QPointer<SingleRadioPage> self(this);
-        Platform::fireAndForget(
-            [](QPointer<SingleRadioPage> page, ViewModel::Modules::Recorder::RadioRecorder* recorder,
-               Station recorded) -> QCoro::Task<> {
-                try {
-                    co_await recorder->StopRecordRadio(std::move(recorded));
-                } catch (...) {
-                    if (page)
-                        page->LogCatch(QStringLiteral("recordButton_Click"), std::current_exception());
-                }
-            }(self, vm->RecorderController()->RadioRecorder(), shown),
-            QStringLiteral("SingleRadioPage : recordButton_Click"));
+    case ShadowRecorderState::CONTINUERECORDING:
+        RunFlow(QStringLiteral("recordButton_Click"),
+                vm->RecorderController()->RadioRecorder()->StopRecordRadio(shown));
         return false;
-    }
     default: return true;
     }
 }
@@ -259,18 +290,8 @@ void SingleRadioPage::StartRecord(bool apart)
                                               : QStringLiteral("recordContinueButton_Click"));
     if (!vm || !shown)
         return;
-    QPointer<SingleRadioPage> self(this);
-    Platform::fireAndForget(
-        [](QPointer<SingleRadioPage> page, ViewModel::Modules::Recorder::RadioRecorder* recorder, Station recorded,
-           bool cut) -> QCoro::Task<> {
-            try {
-                co_await recorder->StartRecordRadio(std::move(recorded), cut);
-            } catch (...) {
-                if (page)
-                    page->LogCatch(QStringLiteral("recordButton_Click"), std::current_exception());
-            }
-        }(self, vm->RecorderController()->RadioRecorder(), shown, apart),
-        QStringLiteral("SingleRadioPage : record"));
+    RunFlow(QStringLiteral("recordButton_Click"),
+            vm->RecorderController()->RadioRecorder()->StartRecordRadio(shown, apart));
 }
 
 void SingleRadioPage::favButton_Click()
@@ -282,18 +303,51 @@ void SingleRadioPage::favButton_Click()
     if (!frame)
         return;
     const auto* unit = HeaderUnit();
+    RunFlow(QStringLiteral("favButton_Click"),
+            vm->NavigationController()->PageNavigation()->FavorUnfavorExecute(*frame, unit->IsFavorite(),
+                                                                              unit->ItemId(), true));
+}
+
+void SingleRadioPage::playPauseButton_Click()
+{
+    auto* vm = viewModel();
+    if (!vm || !HeaderStation(QStringLiteral("playPauseButton_Click")))
+        return;
+    RunFlow(QStringLiteral("playPauseButton_Click"), vm->PlaybackController()->HeaderPlayPauseButtonClick());
+}
+
+void SingleRadioPage::previousButton_Click()
+{
+    NavigateNextPrevious(Common::RequestType::NAVIGATE_PREVIOUS, QStringLiteral("previousButton_Click"));
+}
+
+void SingleRadioPage::nextButton_Click()
+{
+    NavigateNextPrevious(Common::RequestType::NAVIGATE_NEXT, QStringLiteral("nextButton_Click"));
+}
+
+void SingleRadioPage::NavigateNextPrevious(Common::RequestType direction, const QString& handler)
+{
+    auto* vm = viewModel();
+    if (!vm || !HeaderStation(handler))
+        return;
+    RunFlow(handler,
+            vm->PlaybackController()->NavigateNextPreviouse(direction, QStringLiteral("radio"), false, true, true));
+}
+
+void SingleRadioPage::RunFlow(const QString& handler, QCoro::Task<> flow)
+{
     QPointer<SingleRadioPage> self(this);
     Platform::fireAndForget(
-        [](QPointer<SingleRadioPage> page, ViewModel::PageNavigationViewModel* navigation,
-           ViewModel::Ports::FrameHost* host, int isFavorite, int itemId) -> QCoro::Task<> {
+        [](QPointer<SingleRadioPage> page, QString name, QCoro::Task<> task) -> QCoro::Task<> {
             try {
-                co_await navigation->FavorUnfavorExecute(*host, isFavorite, itemId, true);
+                co_await std::move(task);
             } catch (...) {
                 if (page)
-                    page->LogCatch(QStringLiteral("favButton_Click"), std::current_exception());
+                    page->LogCatch(name, std::current_exception());
             }
-        }(self, vm->NavigationController()->PageNavigation(), frame, unit->IsFavorite(), unit->ItemId()),
-        QStringLiteral("SingleRadioPage : favButton_Click"));
+        }(self, handler, std::move(flow)),
+        QStringLiteral("SingleRadioPage : ") + handler);
 }
 
 QCoro::Task<> SingleRadioPage::Search(QString query)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/RequestKinds.h"
 #include "views/pages/BrowsePageFrame.h"
 
 namespace Corvane::Types::Radio {
 class BroadcastRadioSingleStationEntity;
-}
+class BroadcastRadioStream;
+} // namespace Corvane::Types::Radio
 namespace Corvane::ViewModel::Playback {
 class ViewUnit;
 }
@@ -21,6 +23,9 @@ class SingleRadioPage : public BrowsePageFrame {
     Q_PROPERTY(int CoverHeight READ CoverHeight NOTIFY CoverHeightChanged)
     // 48, or 96 in the big size class; the markup's size states set it.
     Q_PROPERTY(int toolbarHeight READ ToolbarHeight WRITE SetToolbarHeight NOTIFY toolbarHeightChanged)
+    // Of the station the header shows: its type and bitrate ("MP3 · 128 kbps") and its flag.
+    Q_PROPERTY(QString streamChip READ StreamChip NOTIFY headerStationChanged)
+    Q_PROPERTY(QString stationFlag READ StationFlag NOTIFY headerStationChanged)
 
 public:
     enum class PageContentStates {
@@ -51,17 +56,25 @@ public:
     int CoverHeight() const { return coverHeight; }
     int ToolbarHeight() const { return toolbarHeight; }
     void SetToolbarHeight(int value);
+    QString StreamChip() const;
+    QString StationFlag() const;
 
     // True when the record menu is to be opened (nothing records the station).
     Q_INVOKABLE bool recordButton_Click();
     Q_INVOKABLE void recordContinueButton_Click() { StartRecord(false); }
     Q_INVOKABLE void recordApartButton_Click() { StartRecord(true); }
     Q_INVOKABLE void favButton_Click();
+    // Play or pause the station the header shows; previous and next ask the server and start
+    // the station it names.
+    Q_INVOKABLE void playPauseButton_Click();
+    Q_INVOKABLE void previousButton_Click();
+    Q_INVOKABLE void nextButton_Click();
 
 Q_SIGNALS:
     void CoverWidthChanged();
     void CoverHeightChanged();
     void toolbarHeightChanged();
+    void headerStationChanged();
 
 protected:
     QString PageClassName() const override { return QStringLiteral("SingleRadioPage"); }
@@ -83,7 +96,12 @@ private:
     // The header unit's station, or none (logged) when the unit has no status or station.
     Station HeaderStation(const QString& handler) const;
     ViewModel::Playback::ViewUnit* HeaderUnit() const;
+    // The stream of the header's station, or none.
+    const Types::Radio::BroadcastRadioStream* HeaderStream() const;
     void StartRecord(bool apart);
+    void NavigateNextPrevious(Common::RequestType direction, const QString& handler);
+    // Lets a flow of the view model run on; a failure is logged under the handler's name.
+    void RunFlow(const QString& handler, QCoro::Task<> flow);
 
     Station station;
     int coverWidth = 0;
@@ -91,6 +109,7 @@ private:
     int toolbarHeight = 48;
     QPointer<QQuickItem> footer;
     QMetaObject::Connection footerFollow;
+    QMetaObject::Connection headerFollow;
 };
 
 } // namespace Corvane::Views

@@ -75,6 +75,24 @@ private Q_SLOTS:
         QCOMPARE(remaining.count(), 2);
     }
 
+    // Bindings of the live states follow the unit's status; its other changes notify neither.
+    void liveStatesFollowTheStatus()
+    {
+        ViewUnit unit;
+        QSignalSpy player(&unit, &ViewUnit::playerStateIndexChanged);
+        QSignalSpy recorder(&unit, &ViewUnit::recorderStateIndexChanged);
+        unit.UnitStatus()->setPlayerStateIndex(Corvane::Common::ShadowPlayerState::PLAYING);
+        QCOMPARE(unit.PlayerStateIndex(), 203);
+        QCOMPARE(player.count(), 1);
+        unit.UnitStatus()->setRecorderStateIndex(Corvane::Common::ShadowRecorderState::CONTINUERECORDING);
+        QCOMPARE(unit.RecorderStateIndex(), 306);
+        QCOMPARE(recorder.count(), 1);
+        unit.UnitStatus()->setDownloaderStateIndex(Corvane::Common::ShadowDownloaderState::INACTIVE);
+        unit.UnitStatus()->setControllerStateText(QStringLiteral("started"));
+        QCOMPARE(player.count(), 1);
+        QCOMPARE(recorder.count(), 1);
+    }
+
     void pinnedAndFavoriteNotifyOnlyAChange()
     {
         ViewUnit unit;

@@ -10,6 +10,17 @@ SingleRadioPageBase {
     readonly property var header: viewModel && viewModel.playbackController && viewModel.playbackController.states
                                   ? viewModel.playbackController.states.headerUnit : null
     property bool landscape: false
+    // Connecting, buffering or playing.
+    readonly property bool playing: header ? header.playerStateIndex >= 201 && header.playerStateIndex <= 203 : false
+    // Waiting for a song boundary or recording, cut or continuous.
+    readonly property bool recording: header ? header.recorderStateIndex >= 303 && header.recorderStateIndex <= 306
+                                             : false
+
+    // The song's age as minutes and seconds.
+    function songAge(seconds) {
+        const s = Math.max(0, seconds)
+        return Math.floor(s / 60) + ":" + String(s % 60).padStart(2, "0")
+    }
 
     Rectangle {
         id: panelToolbarBackgroundAndControls
@@ -127,22 +138,115 @@ SingleRadioPageBase {
                 }
                 Text {
                     objectName: "currentTitle"
-                    text: singleRadioPage.header ? singleRadioPage.header.unitDetail2 : ""
+                    text: singleRadioPage.header ? singleRadioPage.header.unitDetail3 : ""
                     color: "white"
                     font.pixelSize: SkinValues.fontBody
                 }
                 Text {
                     objectName: "stationGenres"
-                    text: singleRadioPage.header ? singleRadioPage.header.unitDetail3 : ""
+                    text: singleRadioPage.header ? singleRadioPage.header.unitDetail2 : ""
                     color: "white"
                     font.pixelSize: SkinValues.fontBody * 0.9
+                }
+                Row {
+                    spacing: SkinValues.spacing
+                    Rectangle {
+                        objectName: "streamChip"
+                        visible: singleRadioPage.streamChip.length > 0
+                        width: chipText.implicitWidth + SkinValues.spacing
+                        height: chipText.implicitHeight + 4
+                        radius: height / 2
+                        color: "#33ffffff"
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: singleRadioPage.streamChip
+                            color: "white"
+                            font.pixelSize: SkinValues.fontSmall
+                        }
+                    }
+                    Image {
+                        objectName: "stationFlag"
+                        visible: status === Image.Ready
+                        height: chipText.implicitHeight
+                        fillMode: Image.PreserveAspectFit
+                        source: singleRadioPage.stationFlag
+                    }
+                    Text {
+                        objectName: "songAge"
+                        visible: singleRadioPage.header && !singleRadioPage.header.isClear
+                        text: singleRadioPage.header ? singleRadioPage.songAge(singleRadioPage.header.remainingTime) : ""
+                        color: "white"
+                        font.pixelSize: SkinValues.fontSmall
+                    }
+                    Text {
+                        objectName: "recordMark"
+                        visible: singleRadioPage.recording
+                        text: qsTr("● Recording")
+                        color: "#ff5252"
+                        font.pixelSize: SkinValues.fontSmall
+                        font.bold: true
+                    }
+                }
+                HeaderPlaybackStatusControll {
+                    objectName: "headerPlaybackStatus"
+                    playerState: singleRadioPage.header ? singleRadioPage.header.playerStateIndex : 200
+                }
+                Row {
+                    spacing: SkinValues.spacing
+                    RoundButton {
+                        objectName: "previousButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: singleRadioPage.header ? singleRadioPage.header.isPreviousEnabled : false
+                        text: qsTr("Previous station")
+                        contentItem: Text {
+                            text: "‹‹"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: "white"
+                            font.pixelSize: SkinValues.fontBody * 1.4
+                            font.bold: true
+                        }
+                        onClicked: singleRadioPage.previousButton_Click()
+                    }
+                    RoundButton {
+                        objectName: "playPauseButton"
+                        width: 64
+                        height: 64
+                        text: singleRadioPage.playing ? qsTr("Pause") : qsTr("Play")
+                        contentItem: Item {
+                            Icon {
+                                anchors.centerIn: parent
+                                width: 32
+                                height: 32
+                                iconKey: singleRadioPage.playing ? "ic_pause" : "ic_play"
+                                color: "#222222"
+                            }
+                        }
+                        onClicked: singleRadioPage.playPauseButton_Click()
+                    }
+                    RoundButton {
+                        objectName: "nextButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: singleRadioPage.header ? singleRadioPage.header.isNextEnabled : false
+                        text: qsTr("Next station")
+                        contentItem: Text {
+                            text: "››"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: "white"
+                            font.pixelSize: SkinValues.fontBody * 1.4
+                            font.bold: true
+                        }
+                        onClicked: singleRadioPage.nextButton_Click()
+                    }
                 }
                 Row {
                     spacing: SkinValues.spacing
                     Button {
                         id: recordButton
                         objectName: "recordButton"
-                        text: qsTr("Record")
+                        text: singleRadioPage.recording ? qsTr("Stop recording") : qsTr("Record")
                         onClicked: if (singleRadioPage.recordButton_Click()) recordMenu.popup(recordButton)
                         Menu {
                             id: recordMenu
