@@ -16,6 +16,7 @@
 #include "platform/core/DiagnosticLog.h"
 #include "platform/media/PlayerKeeper.h"
 #include "platform/media/VideoSurface.h"
+#include "views/pages/VideoGridContainer.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/sysinfo/SystemInfo.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -79,6 +80,7 @@ App::~App()
     m_visibilitySubscription = {};
     m_windowState.reset();
     m_engine.reset();
+    VideoGridContainer::SetVideoSurface(nullptr);
 }
 
 QCoro::Task<> App::OnLaunched(LaunchActivatedEventArgs e)
@@ -297,6 +299,7 @@ void App::openWindow()
         m_videoSurface = std::make_unique<Platform::VideoSurface>();
         if (m_videoSurface->isValid())
             Platform::PlayerKeeper::Instance().Player().setVideoSink(m_videoSurface->sinkElement());
+        VideoGridContainer::SetVideoSurface(m_videoSurface.get());
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();
     ViewsModule::prepareEngine(*engine);
