@@ -8,6 +8,7 @@
 // again under Xvfb (Mesa's llvmpipe), so its figure is the app's case. The renderer in use is
 // printed first.
 #include "common/files/FolderWorker.h"
+#include "bench/BenchDisplay.h"
 #include "platform/app/ProcessLifetime.h"
 #include "platform/tags/Id3File.h"
 #include "tests/support/AudioFixtures.h"
@@ -32,7 +33,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,36 +132,11 @@ void spin(QGuiApplication& app, const std::function<bool()>& until)
         app.processEvents(QEventLoop::AllEvents, 5);
 }
 
-const char* rendererName(QSGRendererInterface::GraphicsApi api)
-{
-    switch (api) {
-    case QSGRendererInterface::Software:
-        return "software";
-    case QSGRendererInterface::OpenGL:
-        return "opengl";
-    default:
-        return "other";
-    }
-}
-
-void restartUnderXvfb(char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1920x1200x24")};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    restartUnderXvfb(argv);
+    Corvane::Bench::restartUnderXvfb(argv);
     Corvane::Tests::useTemporaryHome();
     QGuiApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
@@ -214,7 +189,7 @@ int main(int argc, char** argv)
         spin(app, [&] { return timer.elapsed() >= std::max<qint64>(refreshMs, 200); });
         baseline = std::max(baseline, watch.longestMs());
     }
-    std::printf("renderer=%s platform=%s\n", rendererName(view.rendererInterface()->graphicsApi()),
+    std::printf("renderer=%s platform=%s\n", Corvane::Bench::rendererName(view.rendererInterface()->graphicsApi()),
                 qPrintable(QGuiApplication::platformName()));
     std::printf("ui_record_refresh_stall value=%.1f unit=ms target=50 baseline=%.1f\n", stall, baseline);
     return 0;

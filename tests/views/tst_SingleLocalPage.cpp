@@ -55,7 +55,6 @@ class TestSingleLocalPage : public QObject {
     QTemporaryDir m_sources;
     QString m_mp3;
     QString m_movie;
-    std::optional<QTemporaryDir> m_folders;
     std::unique_ptr<Platform::VideoSurface> m_surface;
 
     MainPage* page() const { return m_session.page(); }
@@ -70,7 +69,7 @@ class TestSingleLocalPage : public QObject {
     ViewModel::Playback::ViewUnit* header() const { return playback()->States()->HeaderUnit(); }
     ViewModel::Playback::ViewUnit* playing() const { return playback()->States()->PlayingUnit(); }
     MediaPlayer& player() const { return playback()->Player()->CurrentPlayer(); }
-    QString folder(const char* name) const { return m_folders->filePath(QString::fromLatin1(name)); }
+    QString folder(const char* name) const { return m_session.folder(name); }
 
     // Three songs.
     void fillSongs()
@@ -104,15 +103,7 @@ class TestSingleLocalPage : public QObject {
             15000);
     }
 
-    QQuickItem* row(const char* list, int index) const
-    {
-        auto* view = m_session.harness->find(QString::fromLatin1(list));
-        if (!view)
-            return nullptr;
-        QQuickItem* item = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
-        return item;
-    }
+    QQuickItem* row(const char* list, int index) const { return m_session.row(QString::fromLatin1(list), index); }
 
     // The row's file on its own page, loaded to the end.
     bool openFile(const char* list, int index)
@@ -193,12 +184,7 @@ private Q_SLOTS:
     void init()
     {
         m_session.prepare();
-        m_folders.emplace();
-        for (const char* name : {"cut", "continuous", "podcasts"})
-            QVERIFY(QDir(m_folders->path()).mkpath(QString::fromLatin1(name)));
-        Common::FolderWorker::SetTrackFolder(folder("cut"));
-        Common::FolderWorker::SetContinuousFolder(folder("continuous"));
-        Common::FolderWorker::SetPodcastFolder(folder("podcasts"));
+        QVERIFY(m_session.useNewRecordingFolders());
     }
 
     void cleanup()
