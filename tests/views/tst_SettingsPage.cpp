@@ -296,7 +296,9 @@ private Q_SLOTS:
         QCOMPARE(item("LocationRecordedTracks")->property("text").toString(), shown);
         QCOMPARE(ApplicationSettings::LocationRecordedTracks(), shown);
         page()->Dialogs()->finish(2, QString());
-        QTRY_VERIFY(!page()->Dialogs()->IsOpen());
+        // The reset's wait on the dialog ends too.
+        QTRY_COMPARE(page()->Dialogs()->Pending(), 0);
+        QVERIFY(!page()->Dialogs()->IsOpen());
     }
 
     void sizeStates_data()
