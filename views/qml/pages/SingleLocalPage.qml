@@ -14,6 +14,19 @@ SingleLocalPageBase {
     readonly property bool headerPlays: playback && playback.states ? playback.states.isHeaderContainsPlayingUnits : false
     property bool landscape: false
 
+    // A flat button whose label follows the skin's text colours.
+    component TextToolButton: ToolButton {
+        id: textButton
+        contentItem: Text {
+            text: textButton.text
+            color: textButton.enabled ? SkinValues.foreground : SkinValues.foregroundSecondary
+            opacity: textButton.enabled ? 1 : 0.5
+            font.pixelSize: SkinValues.fontBody
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
     function timeText(seconds) {
         const whole = Math.max(0, Math.floor(seconds))
         const minutes = Math.floor(whole / 60)
@@ -32,18 +45,15 @@ SingleLocalPageBase {
             anchors.verticalCenter: parent.verticalCenter
             x: SkinValues.spacing / 2
             spacing: SkinValues.spacing / 2
-            ToolButton {
+            TextToolButton {
                 objectName: "backButton"
-                icon.name: "go-previous"
                 text: qsTr("Back")
-                display: AbstractButton.IconOnly
                 onClicked: singleLocalPage.backButton_Click()
             }
             ToolButton {
                 objectName: "homeButton"
-                icon.name: "go-home"
                 text: qsTr("Home")
-                display: AbstractButton.IconOnly
+                contentItem: Icon { iconKey: "ic_tab_home" }
                 onClicked: singleLocalPage.homeButton_Click()
             }
             Text {
@@ -170,34 +180,30 @@ SingleLocalPageBase {
                 id: mediaButtonsContainer
                 objectName: "mediaButtonsContainer"
                 spacing: SkinValues.spacing
-                ToolButton {
+                TextToolButton {
                     objectName: "previousButton"
-                    icon.name: "media-skip-backward"
                     text: qsTr("Previous")
-                    display: AbstractButton.IconOnly
                     enabled: singleLocalPage.header ? singleLocalPage.header.isPreviousEnabled : false
                     onClicked: singleLocalPage.previousButton_Click()
                 }
                 ToolButton {
                     objectName: "playPauseButton"
-                    icon.name: singleLocalPage.headerPlays ? "media-playback-stop" : "media-playback-start"
                     text: singleLocalPage.headerPlays ? qsTr("Stop") : qsTr("Play")
-                    display: AbstractButton.IconOnly
+                    contentItem: Icon {
+                        iconKey: singleLocalPage.headerPlays ? "ic_pause" : "ic_play"
+                        color: Skin.colors["Color_Accent"]
+                    }
                     onClicked: singleLocalPage.playPauseButton_Click()
                 }
-                ToolButton {
+                TextToolButton {
                     objectName: "nextButton"
-                    icon.name: "media-skip-forward"
                     text: qsTr("Next")
-                    display: AbstractButton.IconOnly
                     enabled: singleLocalPage.header ? singleLocalPage.header.isNextEnabled : false
                     onClicked: singleLocalPage.nextButton_Click()
                 }
-                ToolButton {
+                TextToolButton {
                     objectName: "fullWindow"
-                    icon.name: "view-fullscreen"
                     text: qsTr("Full window")
-                    display: AbstractButton.IconOnly
                     visible: videoContainer.hasVideo
                     onClicked: singleLocalPage.fullWindow_Click()
                 }
