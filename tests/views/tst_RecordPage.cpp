@@ -185,6 +185,9 @@ private Q_SLOTS:
         QTest::touchEvent(&m_session.harness->view(), const_cast<QPointingDevice*>(m_session.harness->touchDevice()))
             .release(0, point.toPoint());
         QTRY_COMPARE(menus.size(), 2);
+        // A hold opens the menu, never the file.
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
+        QVERIFY(row("recordedFilesListBox", 0));
 
         auto* tap = row("recordedFilesListBox", 0)->findChild<QObject*>(QStringLiteral("rowTap"));
         QTest::mousePress(&m_session.harness->view(), Qt::LeftButton, {}, point.toPoint());
