@@ -17,6 +17,9 @@ RowBase {
         objectName: "rowTap"
         acceptedButtons: Qt.LeftButton
         onTapped: {
+            // A touch that was held has opened the menu; its release opens nothing.
+            if (rowHold.heldThisPress)
+                return
             if (row.local)
                 row.selected()
             else if (tapCount === 1)
@@ -32,12 +35,16 @@ RowBase {
         onTapped: (point) => row.page.itemsView_RightTapped(row.record, row.mapToItem(null, point.position))
     }
     TapHandler {
+        id: rowHold
         objectName: "rowHold"
         acceptedDevices: PointerDevice.TouchScreen | PointerDevice.Stylus
         property bool holding: false
+        // Set by the long press, kept until the next press.
+        property bool heldThisPress: false
         property point holdPoint
         onPressedChanged: {
             if (pressed) {
+                heldThisPress = false
                 row.page.itemsView_PointerPressed()
             } else if (holding) {
                 holding = false
@@ -46,6 +53,7 @@ RowBase {
         }
         onLongPressed: {
             holding = true
+            heldThisPress = true
             holdPoint = row.mapToItem(null, point.position)
             row.page.itemsView_Holding(row.record, holdPoint)
         }
