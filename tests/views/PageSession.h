@@ -2,6 +2,7 @@
 
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
+#include "common/files/FolderWorker.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
@@ -11,9 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace Corvane::Tests {
 
@@ -62,6 +66,33 @@ public:
 
     Views::MainPage* page() const { return qobject_cast<Views::MainPage*>(harness->root()); }
 
+    // The delegate of a list's row once the list has made it; none before.
+    QQuickItem* row(const QString& list, int index) const
+    {
+        auto* view = harness->find(list);
+        if (!view)
+            return nullptr;
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        return item;
+    }
+
+    // Fresh, empty "cut", "continuous" and "podcasts" folders as the three folders in use;
+    // false when they could not be made.
+    bool useNewRecordingFolders()
+    {
+        folders.emplace();
+        for (const char* name : {"cut", "continuous", "podcasts"}) {
+            if (!QDir(folders->path()).mkpath(QString::fromLatin1(name)))
+                return false;
+        }
+        Common::FolderWorker::SetTrackFolder(folder("cut"));
+        Common::FolderWorker::SetContinuousFolder(folder("continuous"));
+        Common::FolderWorker::SetPodcastFolder(folder("podcasts"));
+        return true;
+    }
+    QString folder(const char* name) const { return folders->filePath(QString::fromLatin1(name)); }
+
     // Once the blocking progress is gone: the window as pages/<name>.png; the path written, or
     // empty.
     QString savePicture(const QString& name) const
@@ -76,6 +107,7 @@ public:
 
     ShellPeers peers;
     std::unique_ptr<QuickHarness> harness;
+    std::optional<QTemporaryDir> folders;
 };
 
 } // namespace Corvane::Tests

@@ -57,11 +57,10 @@ class TestRecordPage : public QObject {
     QTemporaryDir m_sources;
     QString m_mp3;
     QString m_aac;
-    std::optional<QTemporaryDir> m_folders;
 
     MainPage* page() const { return m_session.page(); }
     RecordPage* recordPage() const { return qobject_cast<RecordPage*>(page()->FrameView()->CurrentPage()); }
-    QString folder(const char* name) const { return m_folders->filePath(QString::fromLatin1(name)); }
+    QString folder(const char* name) const { return m_session.folder(name); }
 
     // The main page, then the recordings page loaded to the end.
     bool openRecordings(int width = 1000, int height = 700)
@@ -80,15 +79,7 @@ class TestRecordPage : public QObject {
             15000);
     }
 
-    QQuickItem* row(const char* list, int index) const
-    {
-        auto* view = m_session.harness->find(QString::fromLatin1(list));
-        if (!view)
-            return nullptr;
-        QQuickItem* item = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
-        return item;
-    }
+    QQuickItem* row(const char* list, int index) const { return m_session.row(QString::fromLatin1(list), index); }
 
     void fillFolders()
     {
@@ -115,12 +106,7 @@ private Q_SLOTS:
     void init()
     {
         m_session.prepare();
-        m_folders.emplace();
-        for (const char* name : {"cut", "continuous", "podcasts"})
-            QVERIFY(QDir(m_folders->path()).mkpath(QString::fromLatin1(name)));
-        Common::FolderWorker::SetTrackFolder(folder("cut"));
-        Common::FolderWorker::SetContinuousFolder(folder("continuous"));
-        Common::FolderWorker::SetPodcastFolder(folder("podcasts"));
+        QVERIFY(m_session.useNewRecordingFolders());
         m_fileManager.shown.clear();
         m_urls.opened.clear();
     }
@@ -199,6 +185,9 @@ private Q_SLOTS:
         QTest::touchEvent(&m_session.harness->view(), const_cast<QPointingDevice*>(m_session.harness->touchDevice()))
             .release(0, point.toPoint());
         QTRY_COMPARE(menus.size(), 2);
+        // A hold opens the menu, never the file.
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
+        QVERIFY(row("recordedFilesListBox", 0));
 
         // The hold opened the menu and nothing else: the page is still there.
         QCOMPARE(page()->FrameView()->CurrentPageName(), QStringLiteral("recordPage"));

@@ -2,6 +2,8 @@
 #include "common/HouseKeeper.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
+#include "common/device/Localization.h"
+#include "platform/app/PlatformServices.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
@@ -13,6 +15,7 @@
 #include "views/shell/MainPage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,12 +40,32 @@ class TestSettingsPage : public QObject {
     SettingsPage* settings() const { return qobject_cast<SettingsPage*>(page()->FrameView()->CurrentPage()); }
     QQuickItem* item(const char* name) const { return m_session.harness->find(QString::fromLatin1(name)); }
 
-    bool openSettings()
+    bool openSettings(int width = 1000, int height = 900)
     {
-        if (!m_session.open(1000, 900))
+        if (!m_session.open(width, height))
             return false;
         page()->settingsButton_Click();
         return QTest::qWaitFor([this] { return settings() && settings()->TimeoutForDoubleTapped() > 0; }, 10000);
+    }
+
+    // Scrolls the page until the item is in view, then clicks its centre.
+    void clickItem(const char* name)
+    {
+        auto* scroll = item("settingsScrollView");
+        auto* target = item(name);
+        const qreal top = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+        const qreal most = qMax<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
+        scroll->setProperty("contentY", qBound<qreal>(0, top - scroll->height() / 3, most));
+        m_session.harness->mouseClick(QuickHarness::sceneRect(target).center());
+    }
+
+    // Picks the entry of that text in the named language box, as a user would.
+    void choose(const char* box, const QString& name)
+    {
+        auto* combo = item(box);
+        const int index = combo->property("model").toStringList().indexOf(name);
+        QVERIFY2(index >= 0, qPrintable(name));
+        combo->setProperty("currentIndex", index);
     }
 
     // Types into the length box as a user would end a key press: the text, then a key release.
@@ -63,6 +86,9 @@ private Q_SLOTS:
         ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
         ApplicationSettings::SetUseMinimumLengthOfRecordedSong(QStringLiteral("1"));
         ApplicationSettings::SetMinimumLengthOfRecordedSong(QStringLiteral("35"));
+        ApplicationSettings::SetPodcastPrimaryLanguage(QStringLiteral("en"));
+        ApplicationSettings::SetPodcastSecondaryLanguage(QString());
+        ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("0"));
         m_session.prepare();
     }
 
@@ -154,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(item("spacedTilesRadioButton")->property("checked").toBool(), spaced);
         QCOMPARE(item("listRadioButton")->property("checked").toBool(), list);
         QCOMPARE(ApplicationSettings::LayoutStyle(), stored);
-        m_session.harness->mouseClick(QuickHarness::sceneRect(item("listRadioButton")).center());
+        clickItem("listRadioButton");
         QTRY_COMPARE(ApplicationSettings::LayoutStyle(), QStringLiteral("List"));
     }
 
@@ -176,26 +202,149 @@ private Q_SLOTS:
     void thirdTapOpensTheDebugPage()
     {
         QVERIFY(openSettings());
-        const QPointF about = QuickHarness::sceneRect(item("aboutText")).center();
-        m_session.harness->mouseClick(about);
-        m_session.harness->mouseClick(about);
+        clickItem("aboutText");
+        clickItem("aboutText");
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SettingsPage"));
-        m_session.harness->mouseClick(about);
+        clickItem("aboutText");
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DebugPage"));
+    }
+
+    // The boxes offer the listed languages; the secondary one starts with the off entry.
+    void languageBoxes()
+    {
+        QVERIFY(openSettings());
+        const QStringList primary = item("podcastLanguageCombobox")->property("model").toStringList();
+        const QStringList secondary = item("podcastSecondaryLanguageCombobox")->property("model").toStringList();
+        QVERIFY(primary.size() > 1);
+        QCOMPARE(primary.first(), Common::Localization::GetString(QStringLiteral("langEnglish")));
+        QCOMPARE(secondary.first(), Common::Localization::GetString(QStringLiteral("settingsPage_podcastSecondaryLanguageOff")));
+        QCOMPARE(secondary.mid(1), primary);
+        QCOMPARE(item("podcastSecondaryLanguageCombobox")->property("currentIndex").toInt(), 0);
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("nameKey");
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("secondary");
+        QTest::addColumn<QString>("inUse");
+        QTest::newRow("a primary language stores its code") << "podcastLanguageCombobox"
+                                                            << "langGerman"
+                                                            << "de" << "" << "0";
+        QTest::newRow("a secondary language stores its code and 1") << "podcastSecondaryLanguageCombobox"
+                                                                    << "langFrench"
+                                                                    << "en" << "fr" << "1";
+        QTest::newRow("the secondary off entry stores nothing and 0") << "podcastSecondaryLanguageCombobox"
+                                                                      << "settingsPage_podcastSecondaryLanguageOff"
+                                                                      << "en" << "" << "0";
+    }
+    void languageChoice()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, nameKey);
+        QFETCH(QString, primary);
+        QFETCH(QString, secondary);
+        QFETCH(QString, inUse);
+        // The off case switches a stored language off.
+        ApplicationSettings::SetPodcastSecondaryLanguage(QStringLiteral("it"));
+        ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("1"));
+        if (nameKey != u"settingsPage_podcastSecondaryLanguageOff") {
+            ApplicationSettings::SetPodcastSecondaryLanguage(QString());
+            ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(QStringLiteral("0"));
+        }
+        QVERIFY(openSettings());
+        choose(box.toLatin1().constData(), Common::Localization::GetString(nameKey));
+        QTRY_COMPARE(ApplicationSettings::PodcastPrimaryLanguage(), primary);
+        QCOMPARE(ApplicationSettings::PodcastSecondaryLanguage(), secondary);
+        QCOMPARE(ApplicationSettings::IsPodcastSecondaryLanguageInUse(), inUse);
+    }
+
+    // A stored code the list lacks shows as English and stays stored: the boxes' first
+    // selections store nothing.
+    void unknownStoredCodeShowsEnglish()
+    {
+        ApplicationSettings::SetPodcastPrimaryLanguage(QStringLiteral("xx"));
+        ApplicationSettings::SetPodcastSecondaryLanguage(QStringLiteral("de"));
+        QVERIFY(openSettings());
+        QCOMPARE(settings()->SelectedPodcastLanguage(), Common::Localization::GetString(QStringLiteral("langEnglish")));
+        QCOMPARE(item("podcastLanguageCombobox")->property("currentText").toString(),
+                 Common::Localization::GetString(QStringLiteral("langEnglish")));
+        QCOMPARE(item("podcastSecondaryLanguageCombobox")->property("currentText").toString(),
+                 Common::Localization::GetString(QStringLiteral("langGerman")));
+        QCOMPARE(ApplicationSettings::PodcastPrimaryLanguage(), QStringLiteral("xx"));
+        QCOMPARE(ApplicationSettings::IsPodcastSecondaryLanguageInUse(), QStringLiteral("0"));
+    }
+
+    // A reset that cannot make the library folder (the music library lies below a regular
+    // file, which even root cannot get past) shows the library error; the shown path stays.
+    void resetFailureShowsTheLibraryError()
+    {
+        QVERIFY(openSettings());
+        const QString shown = item("LocationRecordedTracks")->property("text").toString();
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        // The music library as the platform sees it from now on.
+        const Platform::PlatformServices services({}, {},
+                                                  Platform::StorageRoots{{}, {}, blocker.fileName() + "/Music", {}});
+
+        clickItem("LocationRecordedTracksReset");
+        QTRY_VERIFY(page()->Dialogs()->IsOpen());
+        QCOMPARE(page()->Dialogs()->Title(), Common::Localization::GetString(QStringLiteral("error_FolderError_Title")));
+        QCOMPARE(item("LocationRecordedTracks")->property("text").toString(), shown);
+        QCOMPARE(ApplicationSettings::LocationRecordedTracks(), shown);
+        page()->Dialogs()->finish(2, QString());
+        // The reset's wait on the dialog ends too.
+        QTRY_COMPARE(page()->Dialogs()->Pending(), 0);
+        QVERIFY(!page()->Dialogs()->IsOpen());
+    }
+
+    void sizeStates_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("a wide page shows two columns") << 1000 << "WideState" << 2;
+        QTest::newRow("a narrow page shows one") << 700 << "NarrowState" << 1;
+        QTest::newRow("a snapped page shows one, tighter") << 400 << "SnappedState" << 1;
+    }
+    void sizeStates()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        QFETCH(int, columns);
+        QVERIFY(openSettings(width, 800));
+        QTRY_COMPARE(settings()->property("sizeState").toString(), state);
+        QCOMPARE(settings()->property("columns").toInt(), columns);
+        // Every section fits the page.
+        for (const char* name : {"PodcastsPanel", "AboutPanel"}) {
+            const QRectF section = QuickHarness::sceneRect(item(name));
+            QVERIFY2(section.right() <= width + 0.5, name);
+        }
     }
 
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");
-        QTest::newRow("Light") << "Light";
-        QTest::newRow("Dark") << "Dark";
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("size");
+        for (const char* skin : {"Light", "Dark"}) {
+            QTest::addRow("%s wide", skin) << QString::fromLatin1(skin) << 1000 << "wide";
+            QTest::addRow("%s narrow", skin) << QString::fromLatin1(skin) << 700 << "narrow";
+            QTest::addRow("%s snapped", skin) << QString::fromLatin1(skin) << 400 << "snapped";
+        }
     }
     void screenshots()
     {
         QFETCH(QString, skin);
+        QFETCH(int, width);
+        QFETCH(QString, size);
         LocalSettings::SetAppThemeStyle(skin);
-        QVERIFY(openSettings());
-        QVERIFY(!m_session.savePicture(QStringLiteral("settings-") + skin.toLower()).isEmpty());
+        QVERIFY(openSettings(width, 900));
+        const QString name = QStringLiteral("settings-") + skin.toLower();
+        QVERIFY(!m_session.savePicture(size == u"wide" ? name : name + u'-' + size).isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 // corvane-demo [--no-demo] [--out DIR] [--quit-after-first-frame] [app arguments...]
 
 #include "DemoPeers.h"
+#include "DemoRecordings.h"
 #include "DemoSettings.h"
 
 #include "api/services/AppServices.h"
@@ -100,6 +101,10 @@ int main(int argc, char* argv[])
     say(QStringLiteral("catalogue server https://%1, stream %2")
             .arg(peers.catalogueServer(), peers.streamUrl().toString()));
     say(QStringLiteral("recordings go to %1").arg(out));
+    const QString seeded = DemoRecordings::seed(
+        out, Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual")));
+    if (!seeded.isEmpty())
+        say(seeded);
 
     const int code = Views::AppProcess::run(appArguments, options);
     say(QStringLiteral("the app ended; the peers end with it"));

@@ -23,6 +23,7 @@
 #include "views/app/QuickWindowState.h"
 #include "views/app/SettingsInitializer.h"
 #include "views/module/ViewsModule.h"
+#include "views/pages/VideoGridContainer.h"
 #include "views/shell/MainPage.h"
 #include "views/skin/Skin.h"
 
@@ -80,6 +81,7 @@ App::~App()
     m_visibilitySubscription = {};
     m_windowState.reset();
     m_engine.reset();
+    VideoGridContainer::SetVideoSurface(nullptr);
 }
 
 QCoro::Task<> App::OnLaunched(LaunchActivatedEventArgs e)
@@ -298,6 +300,7 @@ void App::openWindow()
         m_videoSurface = std::make_unique<Platform::VideoSurface>();
         if (m_videoSurface->isValid())
             Platform::PlayerKeeper::Instance().Player().setVideoSink(m_videoSurface->sinkElement());
+        VideoGridContainer::SetVideoSurface(m_videoSurface.get());
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();
     ViewsModule::prepareEngine(*engine);

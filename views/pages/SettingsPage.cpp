@@ -12,6 +12,7 @@
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/ports/FrameHost.h"
+#include "viewmodel/settings/PodcastLanguageHelper.h"
 
 #include <QPointer>
 
@@ -29,7 +30,58 @@ const QString kPodcasts = QStringLiteral("LocationPodcasts");
 
 } // namespace
 
-SettingsPage::SettingsPage(QQuickItem* parent) : BrowsePageFrame(parent) { RefreshFilterShortRecordings(); }
+using ViewModel::Settings::PodcastLanguageHelper;
+
+SettingsPage::SettingsPage(QQuickItem* parent) : BrowsePageFrame(parent)
+{
+    InitLanguages();
+    RefreshFilterShortRecordings();
+}
+
+void SettingsPage::InitLanguages()
+{
+    languagesSecondary.append(PodcastLanguageHelper::OffText());
+    for (const auto& language : PodcastLanguageHelper::GetLanguages()) {
+        const QString name = Common::Localization::GetString(language->name);
+        languages.append(name);
+        languagesSecondary.append(name);
+    }
+    selectedPodcastLanguage = PodcastLanguageHelper::GetNameFromCode(ApplicationSettings::PodcastPrimaryLanguage());
+    selectedSecondaryPodcastLanguage =
+        PodcastLanguageHelper::GetNameFromCode(ApplicationSettings::PodcastSecondaryLanguage());
+}
+
+void SettingsPage::SetSelectedPodcastLanguage(const QString& value)
+{
+    if (selectedPodcastLanguage == value)
+        return;
+    selectedPodcastLanguage = value;
+    Q_EMIT SelectedPodcastLanguageChanged();
+}
+
+void SettingsPage::SetSelectedSecondaryPodcastLanguage(const QString& value)
+{
+    if (selectedSecondaryPodcastLanguage == value)
+        return;
+    selectedSecondaryPodcastLanguage = value;
+    Q_EMIT SelectedSecondaryPodcastLanguageChanged();
+}
+
+void SettingsPage::PodcastLanguage_SelectionChanged()
+{
+    if (!languageHandlersWired)
+        return;
+    ApplicationSettings::SetPodcastPrimaryLanguage(PodcastLanguageHelper::GetCodeFromName(selectedPodcastLanguage));
+}
+
+void SettingsPage::PodcastSecondaryLanguage_SelectionChanged()
+{
+    if (!languageHandlersWired)
+        return;
+    const QString code = PodcastLanguageHelper::GetCodeFromName(selectedSecondaryPodcastLanguage);
+    ApplicationSettings::SetPodcastSecondaryLanguage(code);
+    ApplicationSettings::SetIsPodcastSecondaryLanguageInUse(code.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+}
 
 SettingsPage::~SettingsPage() = default;
 
@@ -76,6 +128,7 @@ QCoro::Task<> SettingsPage::Load()
         vm->PlaybackController()->ShowHideFooter();
     modeText.clear();
     Q_EMIT modeTextChanged();
+    languageHandlersWired = true;
     co_return;
 }
 

@@ -6,7 +6,7 @@
 
 namespace Corvane::Views {
 
-// The settings: the filter of short recordings, the three storage folders, the colour theme
+// The settings: the primary and secondary podcast language, the filter of short recordings, the three storage folders, the colour theme
 // (taken at the next start), the layout of the list pages, and the version, whose third tap
 // opens the developer page. The load sets the theme and layout buttons without storing what
 // they show; a stored layout neither button stands for stays as it is.
@@ -24,6 +24,14 @@ class SettingsPage : public BrowsePageFrame {
     Q_PROPERTY(QString checkedTheme READ CheckedTheme NOTIFY buttonsLoaded)
     Q_PROPERTY(QString checkedLayout READ CheckedLayout NOTIFY buttonsLoaded)
     Q_PROPERTY(bool loading READ Loading NOTIFY buttonsLoaded)
+    // The names the two language boxes offer; the secondary's first is the off entry.
+    Q_PROPERTY(QStringList languages READ Languages CONSTANT)
+    Q_PROPERTY(QStringList languagesSecondary READ LanguagesSecondary CONSTANT)
+    // The names the boxes show, written back by each change of their selection.
+    Q_PROPERTY(QString SelectedPodcastLanguage READ SelectedPodcastLanguage WRITE SetSelectedPodcastLanguage NOTIFY
+                   SelectedPodcastLanguageChanged)
+    Q_PROPERTY(QString SelectedSecondaryPodcastLanguage READ SelectedSecondaryPodcastLanguage WRITE
+                   SetSelectedSecondaryPodcastLanguage NOTIFY SelectedSecondaryPodcastLanguageChanged)
 
 public:
     static constexpr int DEBUG_TAPS = 3;
@@ -41,6 +49,17 @@ public:
     QString CheckedTheme() const { return checkedTheme; }
     QString CheckedLayout() const { return checkedLayout; }
     bool Loading() const { return loading; }
+    QStringList Languages() const { return languages; }
+    QStringList LanguagesSecondary() const { return languagesSecondary; }
+    QString SelectedPodcastLanguage() const { return selectedPodcastLanguage; }
+    void SetSelectedPodcastLanguage(const QString& value);
+    QString SelectedSecondaryPodcastLanguage() const { return selectedSecondaryPodcastLanguage; }
+    void SetSelectedSecondaryPodcastLanguage(const QString& value);
+
+    // A box's selection changed: its language's code is stored. Nothing is stored before the
+    // load has ended, so the boxes' first selections store nothing.
+    Q_INVOKABLE void PodcastLanguage_SelectionChanged();
+    Q_INVOKABLE void PodcastSecondaryLanguage_SelectionChanged();
 
     // On every key release in the length box, with the box's text: stores the whole number
     // it reads as, or 0; false when the box is to be emptied.
@@ -59,6 +78,8 @@ Q_SIGNALS:
     void pathsChanged();
     void modeTextChanged();
     void buttonsLoaded();
+    void SelectedPodcastLanguageChanged();
+    void SelectedSecondaryPodcastLanguageChanged();
 
 protected:
     QString PageClassName() const override { return QStringLiteral("SettingsPage"); }
@@ -69,6 +90,7 @@ protected:
     void PlayItem(const Item&) override {}
 
 private:
+    void InitLanguages();
     void RefreshFilterShortRecordings();
     QCoro::Task<> ResetFolder(QString location);
 
@@ -79,6 +101,11 @@ private:
     QString checkedLayout;
     bool loading = false;
     int debugClickCount = 0;
+    QStringList languages;
+    QStringList languagesSecondary;
+    QString selectedPodcastLanguage;
+    QString selectedSecondaryPodcastLanguage;
+    bool languageHandlersWired = false;
 };
 
 } // namespace Corvane::Views

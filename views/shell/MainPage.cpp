@@ -1,5 +1,7 @@
 #include "views/shell/MainPage.h"
 
+#include "views/app/QuickWindowState.h"
+
 #include "api/requests/Connector.h"
 #include "api/requests/Core.h"
 #include "api/session/UserAPI.h"
@@ -68,6 +70,8 @@ MainPage::MainPage(QQuickItem* parent)
     frame->RegisterPage(QStringLiteral("SingleRadioPage"),
                         ViewsModule::qmlUrl(QStringLiteral("pages/SingleRadioPage.qml")));
     frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
+    frame->RegisterPage(QStringLiteral("SingleLocalPage"),
+                        ViewsModule::qmlUrl(QStringLiteral("pages/SingleLocalPage.qml")));
     frame->RegisterPage(QStringLiteral("DebugPage"), ViewsModule::qmlUrl(QStringLiteral("pages/DebugPage.qml")));
     frame->RegisterPage(QStringLiteral("SettingsPage"), ViewsModule::qmlUrl(QStringLiteral("pages/SettingsPage.qml")));
     for (const char* page : {"SigninPage", "RegisterPage", "ProfilePage", "AdPage", "TOSPage"})
@@ -181,6 +185,10 @@ QCoro::Task<> MainPage::LoadPage()
         std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
     corvaneViewModel->ActivePage()->SetActivePage(ActivePageName::MAIN);
     corvaneViewModel->FrameNavigator()->ActivateModule(*frame);
+    if (window()) {
+        windowState = std::make_unique<QuickWindowState>(window());
+        corvaneViewModel->PlaybackController()->SetWindowState(windowState.get());
+    }
     Q_EMIT viewModelChanged();
     co_await StartCorvane(AppStartTrigger::DEFAULT, true, QString(), QString(), std::nullopt);
     if (HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)

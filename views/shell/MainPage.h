@@ -23,6 +23,8 @@
 
 namespace Corvane::Views {
 
+class QuickWindowState;
+
 // The window's content for the life of the process: the menu, the frame every page is shown
 // in, the dialogs, the context menu and the back requests. When its markup has loaded it makes
 // the central view model, starts the session and, online, sends the client information; it is
@@ -137,6 +139,8 @@ private:
     // Runs the handler's coroutine on; a failure is logged with the handler's name.
     void RunHandler(const QString& handler, std::function<QCoro::Task<>()> body);
 
+    // The window the playback's video box follows; outlives the view model that reads it.
+    std::unique_ptr<QuickWindowState> windowState;
     std::unique_ptr<ViewModel::CorvaneViewModel> corvaneViewModel;
     const std::unique_ptr<Frame> frame;
     const std::unique_ptr<DialogHost> dialogs;

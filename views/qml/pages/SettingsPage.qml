@@ -10,6 +10,11 @@ SettingsPageBase {
 
     // The folder row whose Change button opened the dialog.
     property string pickingLocation: ""
+    // Two columns of sections on a wide page, one on a narrow one, a tighter one when snapped.
+    readonly property string sizeState: sizeStates.state
+    property int columns: 1
+    property real pagePadding: SkinValues.spacing
+    readonly property real sectionWidth: (width - 2 * pagePadding - (columns - 1) * SkinValues.spacing) / columns
 
     function pickFolder(location) {
         settingsPage.pickingLocation = location
@@ -24,26 +29,69 @@ SettingsPageBase {
 
     Flickable {
         id: settingsScrollView
+        objectName: "settingsScrollView"
         anchors.fill: parent
         contentHeight: mainGrid.height
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
-        Column {
+        Flow {
             id: mainGrid
             objectName: "mainGrid"
             width: settingsScrollView.width
-            padding: SkinValues.spacing
+            padding: settingsPage.pagePadding
             spacing: SkinValues.spacing
 
             Text {
                 objectName: "TitleText"
+                width: mainGrid.width - 2 * settingsPage.pagePadding
                 text: qsTr("Settings")
                 color: SkinValues.foreground
-                font.pixelSize: SkinValues.fontBody * 1.6
+                font.pixelSize: SkinValues.fontBody * (settingsPage.sizeState === "SnappedState" ? 1.3 : 1.6)
             }
 
             SettingsSection {
+                objectName: "PodcastsPanel"
+                width: settingsPage.sectionWidth
+                title: qsTr("Podcasts")
+                Label {
+                    text: qsTr("Language")
+                    color: SkinValues.foregroundSecondary
+                }
+                ComboBox {
+                    id: podcastLanguageCombobox
+                    objectName: "podcastLanguageCombobox"
+                    width: Math.min(parent.width, 320)
+                    model: settingsPage.languages
+                    currentIndex: settingsPage.languages.indexOf(settingsPage.SelectedPodcastLanguage)
+                    onCurrentIndexChanged: {
+                        if (currentIndex < 0)
+                            return
+                        settingsPage.SelectedPodcastLanguage = settingsPage.languages[currentIndex]
+                        settingsPage.PodcastLanguage_SelectionChanged()
+                    }
+                }
+                Label {
+                    text: qsTr("Second language")
+                    color: SkinValues.foregroundSecondary
+                }
+                ComboBox {
+                    id: podcastSecondaryLanguageCombobox
+                    objectName: "podcastSecondaryLanguageCombobox"
+                    width: Math.min(parent.width, 320)
+                    model: settingsPage.languagesSecondary
+                    currentIndex: settingsPage.languagesSecondary.indexOf(settingsPage.SelectedSecondaryPodcastLanguage)
+                    onCurrentIndexChanged: {
+                        if (currentIndex < 0)
+                            return
+                        settingsPage.SelectedSecondaryPodcastLanguage = settingsPage.languagesSecondary[currentIndex]
+                        settingsPage.PodcastSecondaryLanguage_SelectionChanged()
+                    }
+                }
+            }
+
+            SettingsSection {
+                width: settingsPage.sectionWidth
                 title: qsTr("Recordings")
                 Switch {
                     id: toggleFilterShortRecordings
@@ -79,6 +127,7 @@ SettingsPageBase {
             }
 
             SettingsSection {
+                width: settingsPage.sectionWidth
                 title: qsTr("Folders")
                 Repeater {
                     model: [["LocationRecordedTracks", qsTr("Recorded songs"), settingsPage.locationRecordedTracks],
@@ -94,8 +143,10 @@ SettingsPageBase {
                         }
                         Label {
                             objectName: modelData[0]
+                            width: settingsPage.sectionWidth
                             text: modelData[2]
                             color: SkinValues.foreground
+                            wrapMode: Text.WrapAnywhere
                         }
                         Row {
                             spacing: SkinValues.spacing
@@ -117,6 +168,7 @@ SettingsPageBase {
             }
 
             SettingsSection {
+                width: settingsPage.sectionWidth
                 title: qsTr("Theme")
                 Repeater {
                     model: [["lightRadioButton", "Light", qsTr("Light")], ["darkRadioButton", "Dark", qsTr("Dark")],
@@ -139,6 +191,7 @@ SettingsPageBase {
             }
 
             SettingsSection {
+                width: settingsPage.sectionWidth
                 title: qsTr("Layout")
                 Repeater {
                     model: [["spacedTilesRadioButton", "SpacedTiles", qsTr("Tiles")],
@@ -157,6 +210,7 @@ SettingsPageBase {
 
             SettingsSection {
                 objectName: "AboutPanel"
+                width: settingsPage.sectionWidth
                 title: qsTr("About")
                 Text {
                     objectName: "aboutText"
@@ -171,6 +225,28 @@ SettingsPageBase {
                 }
             }
         }
+    }
+
+    StateGroup {
+        id: sizeStates
+        objectName: "SizeStates"
+        states: [
+            State {
+                name: "WideState"
+                when: settingsPage.width >= 720
+                PropertyChanges { settingsPage.columns: 2; settingsPage.pagePadding: 2 * SkinValues.spacing }
+            },
+            State {
+                name: "NarrowState"
+                when: settingsPage.width >= 500 && settingsPage.width < 720
+                PropertyChanges { settingsPage.columns: 1; settingsPage.pagePadding: SkinValues.spacing }
+            },
+            State {
+                name: "SnappedState"
+                when: settingsPage.width < 500
+                PropertyChanges { settingsPage.columns: 1; settingsPage.pagePadding: SkinValues.spacing / 2 }
+            }
+        ]
     }
 
     ButtonGroup { id: themeGroup }
