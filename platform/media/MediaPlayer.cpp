@@ -194,6 +194,8 @@ MediaPlayer::~MediaPlayer()
     closeStreamSource();
     m_bus.reset();
     gst_object_unref(m_playbin);
+    if (m_videoSink)
+        gst_object_unref(m_videoSink);
 }
 
 bool MediaPlayer::setUriSource(const QUrl& url)
@@ -237,6 +239,7 @@ void MediaPlayer::setStreamSource(std::shared_ptr<RadioStreamSource> source)
 
 void MediaPlayer::takeUri(const QByteArray& uri)
 {
+    applyVideoSink();
     g_object_set(m_playbin, "uri", uri.constData(), nullptr);
     m_sourceSet = true;
     m_bus->poll().start();
@@ -321,9 +324,22 @@ void MediaPlayer::setMuted(bool muted)
 
 void MediaPlayer::setVideoSink(GstElement* sink)
 {
+    if (sink)
+        gst_object_ref(sink);
+    if (m_videoSink)
+        gst_object_unref(m_videoSink);
+    m_videoSink = sink;
+    // A source that plays keeps its chains: switching the video flag under it would rebuild them.
+    if (!m_sourceSet)
+        applyVideoSink();
+}
+
+void MediaPlayer::applyVideoSink()
+{
     guint flags = 0;
     g_object_get(m_playbin, "flags", &flags, nullptr);
-    g_object_set(m_playbin, "video-sink", sink, "flags", sink ? (flags | flagVideo) : (flags & ~flagVideo), nullptr);
+    g_object_set(m_playbin, "video-sink", m_videoSink, "flags", m_videoSink ? (flags | flagVideo) : (flags & ~flagVideo),
+                 nullptr);
 }
 
 GstElement* MediaPlayer::makeAudioSink() const

@@ -98,6 +98,7 @@ private:
 
     void resetPipeline();
     void takeUri(const QByteArray& uri);
+    void applyVideoSink();
     void handleMessage(void* message);
     void onStateMessage(int oldState, int newState, int pendingState);
     void onAsyncDone();
@@ -112,6 +113,8 @@ private:
 
     const Settings m_settings;
     GstElement* m_playbin = nullptr;
+    // What setVideoSink() gave, held until the next source takes it.
+    GstElement* m_videoSink = nullptr;
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Bus> m_bus;
     State m_state = State::None;

@@ -2,6 +2,7 @@
 
 #include "platform/core/DiagnosticLog.h"
 #include "platform/media/MediaElements.h"
+#include "platform/media/MediaPlayer.h"
 
 #include <gst/gst.h>
 
@@ -30,6 +31,8 @@ VideoSurface::~VideoSurface()
 {
     if (!m_bin)
         return;
+    if (m_player)
+        m_player->setVideoSink(nullptr);
     g_object_set(m_sink, "widget", static_cast<gpointer>(nullptr), nullptr);
     gst_object_unref(m_bin);
 }
@@ -44,6 +47,15 @@ void VideoSurface::setVideoItem(QObject* item)
     m_item = item;
     if (m_sink)
         g_object_set(m_sink, "widget", static_cast<gpointer>(item), nullptr);
+    if (m_player)
+        m_player->setVideoSink(item && m_bin ? m_bin : nullptr);
+}
+
+void VideoSurface::useWith(MediaPlayer* player)
+{
+    m_player = player;
+    if (m_player)
+        m_player->setVideoSink(m_item && m_bin ? m_bin : nullptr);
 }
 
 } // namespace Corvane::Platform

@@ -7,6 +7,8 @@ typedef struct _GstElement GstElement;
 
 namespace Corvane::Platform {
 
+class MediaPlayer;
+
 // The video output of the shared player: a GL sink bin around the Qt Quick sink, drawing into
 // the one video item of the user interface (a GstGLQt6VideoItem). Make it before the QML engine
 // loads: making the sink registers the item's QML type ("org.freedesktop.gstreamer.Qt6GLVideoItem
@@ -28,6 +30,9 @@ public:
     bool isValid() const { return m_bin != nullptr; }
     // The element for the player's "video-sink"; the surface keeps a reference of its own.
     GstElement* sinkElement() const { return m_bin; }
+    // The player that shows its video here: it gets the sink while an item is set and none
+    // otherwise, since the sink fails every source, audio included, while it has no item.
+    void useWith(MediaPlayer* player);
     // The video item the frames go to (a GstGLQt6VideoItem; anything else is refused and
     // logged); null takes the sink off it.
     void setVideoItem(QObject* item);
@@ -37,6 +42,7 @@ private:
     GstElement* m_bin = nullptr;
     GstElement* m_sink = nullptr;
     QPointer<QObject> m_item;
+    MediaPlayer* m_player = nullptr;
 };
 
 } // namespace Corvane::Platform

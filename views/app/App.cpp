@@ -299,7 +299,7 @@ void App::openWindow()
     if (!m_videoSurface) {
         m_videoSurface = std::make_unique<Platform::VideoSurface>();
         if (m_videoSurface->isValid())
-            Platform::PlayerKeeper::Instance().Player().setVideoSink(m_videoSurface->sinkElement());
+            m_videoSurface->useWith(&Platform::PlayerKeeper::Instance().Player());
         VideoGridContainer::SetVideoSurface(m_videoSurface.get());
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();

@@ -1,5 +1,7 @@
 #include "platform/media/VideoSurface.h"
+#include "platform/media/MediaPlayer.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/quick/XvfbDisplay.h"
 
 #include <QGuiApplication>
@@ -18,7 +20,10 @@
 
 #include <gst/gst.h>
 
+using Corvane::Platform::MediaPlayer;
 using Corvane::Platform::VideoSurface;
+using Corvane::Tests::AudioFixtures;
+using namespace std::chrono_literals;
 
 // Before the application: the video sink draws with OpenGL, which the offscreen platform lacks.
 static const Corvane::Tests::XvfbDisplay g_display;
@@ -123,6 +128,24 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("VideoSurface: not a video item - QObject"));
         surface.setVideoItem(&notAVideoItem);
         QCOMPARE(surface.videoItem(), nullptr);
+    }
+
+    // The sink fails every source while it has no item, audio ones included: the player gets it
+    // only while an item is set.
+    void aPlayerWithoutAnItemStillPlaysAudio()
+    {
+        const QString song = m_dir.filePath(QStringLiteral("song.mp3"));
+        QVERIFY(AudioFixtures::makeMp3At(song, 3.0));
+        VideoSurface surface;
+        QVERIFY(surface.isValid());
+        MediaPlayer player(MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")});
+        surface.useWith(&player);
+        QVERIFY(player.setFileSource(song));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), MediaPlayer::State::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 500ms, 5000);
+        player.stop();
+        surface.useWith(nullptr);
     }
 
     // A playbin with the surface as its video sink shows the movie's colour bars in the window.
