@@ -7,6 +7,7 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/BrowsePageFrame.h"
 #include "views/shell/Frame.h"
@@ -42,6 +43,9 @@ public:
         Common::LocalSettings::SetDeviceFamily(Common::DeviceFamily::DESKTOP);
         Common::ActionLocker::Instance().UnlockActions();
         Common::HouseKeeper::ApplicationWorkingMode = Common::AppWorkingMode::UNKNOWN;
+        // The podcast requests read the language settings the first start writes.
+        Common::ApplicationSettings::InitializeDefaults();
+        Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
         Common::ApplicationSettings::SetPodcastMediaType(QStringLiteral("all"));
         peers.prepare();
         answer(kHome, "podcast-home.json");
@@ -90,12 +94,47 @@ public:
         main()->FrameView()->Navigate(
             QStringLiteral("PodcastPage"),
             QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        return QTest::qWaitFor(
+        const bool loaded = QTest::qWaitFor(
             [this] {
                 return main()->FrameView()->CurrentPageName() == u"podcastPage"
                     && current()->property("isReadyFoItemSelection").toBool() && tile(u"Field Notes");
             },
             15000);
+        if (!loaded) {
+            QByteArray paths;
+            for (const auto& request : peers.catalogue.requests())
+                paths += request.path + ' ';
+            qWarning() << "podcast page not loaded:" << main()->FrameView()->CurrentPageName()
+                       << current()->property("isReadyFoItemSelection")
+                       << harness->findAll(QStringLiteral("dashboardTile")).size() << paths;
+        }
+        return loaded;
+    }
+
+    // The podcast page, then the podcast's episode page with its first episode selected.
+    bool openEpisodes(int width, int height, QStringView podcast = u"Field Notes")
+    {
+        if (!openPodcasts(width, height))
+            return false;
+        current()->itemsView_Tapped(tile(podcast)->property("record"), QString());
+        return QTest::qWaitFor(
+            [this] {
+                return main()->FrameView()->CurrentPageName() == u"episodePage"
+                    && !current()->property("selectedEpisodeName").toString().isEmpty()
+                    && current()->TimeoutForDoubleTapped() == 300
+                    && !main()->ViewModelRoot()->MessageShowing()->IsUiBlocked();
+            },
+            15000);
+    }
+
+    // The shown episode tile with that text.
+    QQuickItem* episodeTile(QStringView text) const
+    {
+        for (QQuickItem* item : harness->findAll(QStringLiteral("episodeTile"))) {
+            if (item->property("text").toString() == text && item->isVisible())
+                return item;
+        }
+        return nullptr;
     }
 
     // The shown tile with that text.

@@ -61,7 +61,14 @@ class TestPodcastPage : public QObject {
 
     MainPage* main() const { return m_rig.main(); }
     PodcastPage* podcasts() const { return qobject_cast<PodcastPage*>(m_rig.current()); }
-    QObject* control(const char* name) const { return m_harness->find(QString::fromLatin1(name)); }
+    // Menu entries live outside the item tree while their menu is closed.
+    QObject* control(const char* name) const
+    {
+        QObject* found = podcasts()->findChild<QObject*>(QString::fromLatin1(name));
+        if (!found)
+            qWarning() << "no control" << name;
+        return found;
+    }
     bool checked(const char* name) const { return control(name)->property("checked").toBool(); }
 
     // What the platform does on a click of a checkable entry: it flips, then reports.
@@ -95,7 +102,6 @@ private Q_SLOTS:
 
     void init()
     {
-        Platform::SettingsContainer::local().remove(QStringLiteral("LayoutStyle"));
         m_rig.prepare();
     }
 
@@ -116,7 +122,7 @@ private Q_SLOTS:
                                                                                  << "audio";
         QTest::newRow("toolbar: another type is stored and refreshed") << toolbar << "all" << "audio" << true << "audio";
         QTest::newRow("toolbar: audio to video") << toolbar << "audio" << "video" << true << "video";
-        QTest::newRow("toolbar: from a stored other value") << toolbar << "other" << "video" << true << "video";
+        QTest::newRow("toolbar: from a stored other value only the new type stays checked") << toolbar << "other" << "video" << true << "video";
         QTest::newRow("menu: the stored type is stored again and refreshed") << menu << "audio" << "audio" << true
                                                                                << "audio";
         QTest::newRow("menu: another type is stored and refreshed") << menu << "all" << "video" << true << "video";
@@ -236,7 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("settingsPage"));
     }
 
-    // The whole page with item id -1 and resource "podcast".
+    // The whole page (no item in the address) with the resource "podcast".
     void pin()
     {
         QVERIFY(m_rig.openPodcasts(1280, 800));
@@ -247,7 +253,7 @@ private Q_SLOTS:
                         .size()
                     > 0);
         QVERIFY2(target.contains("resource=podcast"), target.constData());
-        QVERIFY2(target.contains("-1"), target.constData());
+        QVERIFY2(target.contains("/pin/?"), target.constData());
     }
 
     // A tap opens the podcast on the episode page; a category replaces the list.

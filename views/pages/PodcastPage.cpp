@@ -211,6 +211,9 @@ QCoro::Task<> PodcastPage::RefreshAfterToolbarChoice(QPointer<QObject> toggle, u
         co_return;
     SetReady(false);
     LoadPodcastMediaTypeForToolBarButton();
+    // From a stored value no toggle carried, the fallback "all" would stay checked beside the
+    // new one: the toolbar is set from the stored value as a whole.
+    LoadPodcastMediaTypeForToolCommandBar();
     SetReady(true);
     if (toggle)
         toggle->setProperty("checked", true);

@@ -417,48 +417,51 @@ EpisodePageBase {
                     }
                 }
 
-                GridView {
+                // The tiles: the episodes of each group of the page state, in one flow.
+                Flow {
                     id: itemsGridView
                     objectName: "itemsGridView"
                     width: parent.width
-                    height: contentHeight
-                    interactive: false
                     visible: !itemsListView.visible
-                    cellWidth: episodePage.EpisodeTileWidth
-                    cellHeight: episodePage.EpisodeTileHeight
-                    model: episodePage.pageState ? episodePage.pageState.episodesItems : null
-                    delegate: Item {
-                        id: tile
-                        objectName: "episodeTile"
-                        required property var record
-                        required property string text
-                        width: itemsGridView.cellWidth
-                        height: itemsGridView.cellHeight
-                        Rectangle {
-                            anchors.fill: parent
-                            anchors.margins: 4
-                            radius: SkinValues.radius
-                            color: Skin.colors["Color_Surface"]
-                            Text {
-                                anchors.fill: parent
-                                anchors.margins: SkinValues.spacing
-                                text: tile.text
-                                wrapMode: Text.WordWrap
-                                elide: Text.ElideRight
-                                color: SkinValues.foreground
-                                font.pixelSize: SkinValues.fontBody
+                    Repeater {
+                        model: episodePage.pageState ? episodePage.pageState.serverItems : null
+                        delegate: Repeater {
+                            required property var items
+                            model: items
+                            delegate: Item {
+                                id: tile
+                                objectName: "episodeTile"
+                                required property var record
+                                required property string text
+                                width: episodePage.EpisodeTileWidth
+                                height: episodePage.EpisodeTileHeight
+                                Rectangle {
+                                    anchors.fill: parent
+                                    anchors.margins: 4
+                                    radius: SkinValues.radius
+                                    color: Skin.colors["Color_Surface"]
+                                    Text {
+                                        anchors.fill: parent
+                                        anchors.margins: SkinValues.spacing
+                                        text: tile.text
+                                        wrapMode: Text.WordWrap
+                                        elide: Text.ElideRight
+                                        color: SkinValues.foreground
+                                        font.pixelSize: SkinValues.fontBody
+                                    }
+                                }
+                                TapHandler {
+                                    onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(tile.record)
+                                                                     : episodePage.itemsView_Tapped(tile.record, "")
+                                    onDoubleTapped: episodePage.itemsView_DoubleTapped(tile.record)
+                                }
+                                TapHandler {
+                                    acceptedButtons: Qt.RightButton
+                                    onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
+                                    onTapped: (point) => episodePage.itemsView_RightTapped(
+                                                  tile.record, tile.mapToItem(null, point.position))
+                                }
                             }
-                        }
-                        TapHandler {
-                            onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(tile.record)
-                                                             : episodePage.itemsView_Tapped(tile.record, "")
-                            onDoubleTapped: episodePage.itemsView_DoubleTapped(tile.record)
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
-                            onTapped: (point) => episodePage.itemsView_RightTapped(tile.record,
-                                                                                   tile.mapToItem(null, point.position))
                         }
                     }
                 }
