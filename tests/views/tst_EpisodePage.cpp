@@ -1,7 +1,9 @@
 #include "common/ActionLocker.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
-#include "platform/storage/SettingsContainer.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/PlayerKeeper.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
@@ -19,6 +21,7 @@
 #include "views/shell/MainPage.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -70,7 +73,12 @@ class TestEpisodePage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_rig.start()); }
+    void initTestCase()
+    {
+        // The shared player sounds into a sink that keeps the clock.
+        QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
+        QVERIFY(m_rig.start());
+    }
 
     void init()
     {
@@ -345,6 +353,71 @@ private Q_SLOTS:
         QTest::qWait(slow.delayMs + 500);
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
         QCOMPARE(header()->ItemUid(), QStringLiteral("fn-1"));
+    }
+
+    void sliderDrag_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("a drag while playing pauses, seeks and plays on") << true;
+        QTest::newRow("a drag while paused seeks and stays paused") << false;
+    }
+    // The slider against the shared player on a lame MP3.
+    void sliderDrag()
+    {
+        QFETCH(bool, playing);
+        using State = Platform::MediaPlayer::State;
+        using std::chrono::milliseconds;
+        QTemporaryDir dir;
+        const QString mp3 = dir.filePath(QStringLiteral("episode.mp3"));
+        QVERIFY(Tests::AudioFixtures::makeMp3At(mp3, 20.0));
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QVERIFY(player.setFileSource(mp3));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        if (!playing) {
+            player.pause();
+            QTRY_COMPARE(player.state(), State::Paused);
+        }
+        // Values the position updates set are no drag: nothing seeks.
+        episodes()->positionSlider_Moved(15.0);
+        QVERIFY(player.position() < milliseconds(10000));
+
+        episodes()->positionSlider_PressedChanged(true);
+        QVERIFY(episodes()->IsManipulationStarted());
+        QTRY_COMPARE(player.state(), State::Paused);
+        episodes()->positionSlider_Moved(8.0);
+        episodes()->positionSlider_Moved(12.0);
+        QTRY_VERIFY(player.position() >= milliseconds(11500) && player.position() < milliseconds(13000));
+        episodes()->positionSlider_PressedChanged(false);
+        QVERIFY(!episodes()->IsManipulationStarted());
+        if (playing) {
+            QTRY_COMPARE(player.state(), State::Playing);
+            QTRY_VERIFY(player.position() > milliseconds(12500));
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(player.state(), State::Paused);
+        }
+        player.stop();
+    }
+
+    // A tap seeks without pausing.
+    void sliderTap()
+    {
+        using State = Platform::MediaPlayer::State;
+        using std::chrono::milliseconds;
+        QTemporaryDir dir;
+        const QString mp3 = dir.filePath(QStringLiteral("episode.mp3"));
+        QVERIFY(Tests::AudioFixtures::makeMp3At(mp3, 20.0));
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QVERIFY(player.setFileSource(mp3));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        episodes()->positionSlider_Tapped(10.0);
+        QTRY_VERIFY(player.position() >= milliseconds(9500));
+        QCOMPARE(player.state(), State::Playing);
+        player.stop();
     }
 
     void screenshots_data()
