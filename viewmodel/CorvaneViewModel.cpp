@@ -46,6 +46,8 @@ QCoro::Task<> CorvaneViewModel::ActivateModules(Common::AppStartTrigger)
     co_await downloaderController->ActivateModule(*activePage, *sessionController, *requestController,
                                                   *controllersController, *frameNavigator, *navigationController,
                                                   statusUpdater);
+    // The commands of the pages and menus start their playback through the playback module.
+    commandController->SetPlaybackCommands(playbackController.get());
     commandController->ActivateModule(*this);
     sizeController->ActivateModule(*this);
     backButtonHandler->ActivateComponent(*this);

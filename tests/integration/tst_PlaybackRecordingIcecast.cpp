@@ -4,14 +4,13 @@
 #include "controller/streaming/StreamInfoBox.h"
 #include "platform/media/MediaPlayer.h"
 #include "tests/controller/stream/RecordingReports.h"
+#include "tests/helpers/FolderBytes.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/IcecastServer.h"
 #include "viewmodel/modules/playback/MediaStream.h"
 #include "viewmodel/modules/playback/MediaStreamFactory.h"
 
 #include <QCoroTask>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,16 +37,6 @@ std::shared_ptr<BroadcastRadioSingleStationEntity> station()
     entity->data->stream->name = QStringLiteral("Test Radio");
     entity->data->stream->streamDisplayType = QStringLiteral("MP3");
     return entity;
-}
-
-// Bytes in every file under the folder.
-qint64 recordedBytes(const QString& folder)
-{
-    qint64 bytes = 0;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        bytes += QFileInfo(files.next()).size();
-    return bytes;
 }
 
 } // namespace
@@ -102,7 +91,7 @@ private Q_SLOTS:
         stream.reset();
         player->play();
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), MediaPlayer::State::Playing, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(recordedBytes(recordings.path()) > 2 * byteRate, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Corvane::Tests::bytesUnder(recordings.path()) > 2 * byteRate, 20000);
 
         switch (how) {
         case 0: player->pause(); break;
@@ -111,8 +100,8 @@ private Q_SLOTS:
         }
         QVERIFY(!controller.Reader()->PlayerChannel()->InUse());
         // A stalled reader would leave the file where it is; ten seconds of the stream must come.
-        const qint64 before = recordedBytes(recordings.path());
-        QTRY_VERIFY_WITH_TIMEOUT(recordedBytes(recordings.path()) >= before + 10 * byteRate, 40000);
+        const qint64 before = Corvane::Tests::bytesUnder(recordings.path());
+        QTRY_VERIFY_WITH_TIMEOUT(Corvane::Tests::bytesUnder(recordings.path()) >= before + 10 * byteRate, 40000);
         QCoro::waitFor(controller.StopControllerAsync());
     }
 

@@ -224,6 +224,21 @@ private Q_SLOTS:
         QCOMPARE(vm.SessionController(), session);
     }
 
+    // The activation hands the playback module to the commands: the footer's repeat button
+    // reaches the player of that activation.
+    void activationGivesTheCommandsThePlaybackModule()
+    {
+        CorvaneViewModel vm;
+        vm.SessionController()->SetEmptySession();
+        Tests::awaitTask(vm.ActivateModules(Common::AppStartTrigger::DEFAULT));
+        auto* media = vm.CommandsController()->MediaCommands();
+        QVERIFY(media->CanExecute(QVariant()));
+        QVERIFY(vm.CommandsController()->PlaybackEpisodeItemCommand()->CanExecute(QVariant()));
+        const int repeat = vm.PlaybackController()->Player()->RepeatState();
+        media->Execute(QVariant(QStringLiteral("Repeat")));
+        QTRY_COMPARE(vm.PlaybackController()->Player()->RepeatState(), (repeat + 1) % 3);
+    }
+
     // Before the first session start the request module takes empty holders: none.
     void activationBeforeAnySessionTakesNone()
     {

@@ -4,9 +4,18 @@
 #include "platform/async/FireAndForget.h"
 #include "types/Base/BroadcastAnswer.h"
 #include "types/Local/BroadcastLocalListItem.h"
+#include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
+#include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
+#include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeViewData.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "types/Requests/CommonParameters.h"
+#include "common/settings/ApplicationSettings.h"
 #include "viewmodel/ActivePageModel.h"
+#include "viewmodel/EpisodePageNavigation.h"
+#include "viewmodel/EpisodePageStateModel.h"
 #include "viewmodel/FrameNavigatorViewModel.h"
 #include "viewmodel/NavigationControllerModule.h"
 #include "viewmodel/NavigationTuple.h"
@@ -16,12 +25,14 @@
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/modules/request/RequestControllerModule.h"
 #include "viewmodel/modules/session/SessionControllerModule.h"
+#include "viewmodel/playback/EpisodePageUIElementsModel.h"
 #include "viewmodel/playback/PlaybackHelper.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
 #include "viewmodel/recordingtab/DownloadedEpisodeViewer.h"
 #include "viewmodel/recordingtab/RecordNavigationViewModel.h"
 #include "viewmodel/recordingtab/RecordedStreamsViewer.h"
+#include "viewmodel/ports/ListSelection.h"
 
 namespace Corvane::ViewModel::Modules::Playback {
 
@@ -33,6 +44,9 @@ using Common::ResourceType;
 using Common::UnitLocation;
 using Common::UnitType;
 using Platform::MediaControls;
+using Types::Podcast::Episode::BroadcastPodcastEpisodeDetailListItem;
+using Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView;
+using ViewModel::Playback::EpisodePlayback;
 using ViewModel::Playback::LocalPlayback;
 using ViewModel::Playback::PlaybackHelper;
 using ViewModel::Playback::PlaybackStates;
@@ -78,6 +92,7 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
     }
     // The flows hold the old component and states: they go before them.
     radioPlayback.reset();
+    podcastPlayback.reset();
     episodePlayback.reset();
     localPlayback.reset();
     SetPlayer(
@@ -93,7 +108,13 @@ void PlaybackControllerModule::ActivateModule(ActivePageModel& activePageModel,
     radioPlayback = std::make_unique<RadioPlayback>(*resourcePlaybackType, *playbackStates, sessionController,
                                                     navigationModule.PageNavigation(), *vellumbarUpdater,
                                                     *playerComponent);
-    episodePlayback = std::make_unique<ViewModel::Playback::EpisodePlayback>(*playbackStates, *vellumbarUpdater);
+    EpisodePageNavigation* episodes = navigationModule.EpisodeNavigation();
+    episodePlayback = std::make_unique<EpisodePlayback>(
+        *resourcePlaybackType, *playbackStates, requestController, episodes ? episodes->EpisodePageState() : nullptr,
+        navigationModule.PageNavigation(), *vellumbarUpdater, *playerComponent);
+    podcastPlayback = std::make_unique<ViewModel::Playback::PodcastPlayback>(
+        *playbackStates, frameNavigatorModel, *episodePlayback, navigationModule.PodcastNavigation(),
+        navigationModule.PageNavigation(), *playerComponent);
     localPlayback = std::make_unique<LocalPlayback>(
         *resourcePlaybackType, *playbackStates, &frameNavigatorModel, navigationModule.RecordNavigation(),
         [this](qint32 fileType) { return FilesListOf(fileType); }, *vellumbarUpdater, *playerComponent);
@@ -156,8 +177,7 @@ QCoro::Task<> PlaybackControllerModule::StopPlaying()
         co_await radioPlayback->StopPlayRadio(
             std::dynamic_pointer_cast<Types::Radio::BroadcastRadioSingleStationEntity>(playing.SingleView()));
     } else if (playbackStates->IsEpisodePlaying()) {
-        co_await playerComponent->SwitchThePlayback(Common::PlaybackType::EPISODE, Common::PlaybackCommand::STOP,
-                                                    nullptr, nullptr, nullptr);
+        co_await episodePlayback->StopPlayEpisode(uid, playing.AdditionalUid());
     } else if (playbackStates->IsLocalPlaying()) {
         if (playing.MediaContentType() == MediaType::AUDIO)
             co_await localPlayback->StopPlayAudioLocal(uid);
@@ -170,10 +190,18 @@ QCoro::Task<> PlaybackControllerModule::HeaderPlayPauseButtonClick()
 {
     if (!playbackStates)
         co_return;
+    co_await episodePlayback->CheckForVideoPlaybackStopNecessity();
     co_await localPlayback->CheckForVideoPlaybackStopNecessity();
     auto& states = *playbackStates;
     switch (states.HeaderUnit()->UnitType()) {
     case UnitType::RADIO: co_await radioPlayback->HeaderPlayPauseButtonClick(); break;
+    case UnitType::EPISODE:
+        if (states.IsRadioPlaying())
+            co_await StopPlaying();
+        if (states.IsLocalPlaying())
+            co_await localPlayback->StopPlayAudioLocal(states.PlayingUnit()->ItemUid());
+        co_await episodePlayback->HeaderPlayPauseButtonClick(false);
+        break;
     case UnitType::LOCAL:
         if (states.IsRadioPlaying() || states.IsEpisodePlaying())
             co_await StopPlaying();
@@ -189,6 +217,7 @@ QCoro::Task<> PlaybackControllerModule::FooterPlayPauseStopButtonClick()
         co_return;
     switch (playbackStates->FooterUnit()->UnitType()) {
     case UnitType::RADIO: co_await radioPlayback->FooterPlayPauseStopButtonClick(); break;
+    case UnitType::EPISODE: co_await episodePlayback->FooterPlayPauseStopButtonClick(); break;
     case UnitType::LOCAL: co_await localPlayback->FooterPlayPauseStopButtonClick(false); break;
     default: break;
     }
@@ -223,6 +252,34 @@ PlaybackControllerModule::ContextPlayPauseButtonClick(std::shared_ptr<Types::Bas
         if (station->CurrentlyPlaying())
             entity->data->setCurrentlyPlaying(station->CurrentlyPlaying());
         co_await radioPlayback->ContextPlayClick(std::move(entity));
+        co_return;
+    }
+    if (const auto podcast = std::dynamic_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>(
+            broadcastItem)) {
+        if (!podcast->latestEpisode || !podcast->podcast || !podcast->podcast->Status())
+            co_return;
+        const auto& status = *podcast->podcast->Status();
+        if (status.IsPlayingInProgress())
+            co_await podcastPlayback->ContextPodcastStopClick(status.ControllerId(), status.AdditionalId());
+        else
+            co_await podcastPlayback->ContextPodcastPlayClick(podcast);
+        co_return;
+    }
+    if (const auto episode = std::dynamic_pointer_cast<BroadcastPodcastEpisodeDetailListItem>(broadcastItem)) {
+        if (!episode->episode)
+            co_return;
+        co_await episodePlayback->CheckForVideoPlaybackStopNecessity();
+        bool start = true;
+        if (states.IsRadioPlaying()) {
+            co_await StopPlaying();
+        } else if (states.IsLocalPlaying()) {
+            co_await localPlayback->StopPlayAudioLocal(playing.ItemUid());
+        } else if (states.IsEpisodePlaying()) {
+            start = !PlaybackStates::AreItemsUidEquals(playing.ItemUid(), episode->episode->episodeUID);
+            co_await StopPlaying();
+        }
+        if (start)
+            co_await episodePlayback->ContextEpisodePlayClick(episode);
         co_return;
     }
     if (const auto local = std::dynamic_pointer_cast<Types::Local::BroadcastLocalListItem>(broadcastItem)) {
@@ -297,8 +354,12 @@ QCoro::Task<> PlaybackControllerModule::SmtcCommandButtonClick(MediaControls::Bu
         }
         break;
     }
-    default: break;
+    default: co_return;
     }
+    // The episode page's list follows the episode the key started or stopped.
+    if (resourcePlaybackType && resourcePlaybackType->PlaybackResourceType() == ResourceType::EPISODE
+        && episodePlayback)
+        co_await episodePlayback->LinkSelectedItem();
 }
 
 QCoro::Task<> PlaybackControllerModule::NavigateNextPreviouse(RequestType navigationDirection, QString resource,
@@ -323,6 +384,9 @@ QCoro::Task<> PlaybackControllerModule::NavigateNextPreviouse(RequestType naviga
         if (const auto station = std::dynamic_pointer_cast<Types::Radio::BroadcastRadioSingleStationEntity>(
                 answer->BroadcastSingleViewAnswer))
             co_await radioPlayback->RadioNextPreviouse(station, currentPageIsPlayPage, immediatelyStartToPlay);
+        else if (const auto episode = std::dynamic_pointer_cast<BroadcastPodcastSingleEpisodeView>(
+                     answer->BroadcastSingleViewAnswer))
+            co_await episodePlayback->EpisodeNextPreviouse(episode, currentPageIsPlayPage, immediatelyStartToPlay);
         break;
     }
     case UnitType::LOCAL:
@@ -382,8 +446,82 @@ QCoro::Task<> PlaybackControllerModule::SpawnFromFooter(CorvaneViewModel* corvan
         frameNavigator->NavigateTo(QStringLiteral("SingleLocalPage"), QVariant::fromValue(navigation));
         break;
     }
+    case UnitType::EPISODE: {
+        const auto episode = std::dynamic_pointer_cast<BroadcastPodcastSingleEpisodeView>(footer.SingleView());
+        if (!episode || !episode->data || !episode->data->episode)
+            co_return;
+        const auto shown = std::dynamic_pointer_cast<BroadcastPodcastSingleEpisodeView>(
+            playbackStates->HeaderUnit()->SingleView());
+        const auto podcastUid = [](const BroadcastPodcastSingleEpisodeView& view) {
+            return view.data->podcast ? view.data->podcast->podcastUID : QString();
+        };
+        if (activePage && activePage->ActivePage() == ActivePageName::EPISODE && shown && shown->data
+            && shown->data->episode && podcastUid(*shown) == podcastUid(*episode)) {
+            SelectOnEpisodePage(episode->data->episode->episodeUID);
+            co_return;
+        }
+        auto* pages = navigationController ? navigationController->PageNavigation() : nullptr;
+        if (!pages)
+            co_return;
+        const auto navigation = co_await pages->SpawnViewEpisodeExecute(podcastUid(*episode));
+        if (navigation && navigation->answer
+            && navigation->answer->IsSingleViewPresent<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>()
+            && frameNavigator)
+            frameNavigator->NavigateTo(QStringLiteral("EpisodePage"), QVariant::fromValue(*navigation));
+        break;
+    }
     default: break;
     }
+}
+
+void PlaybackControllerModule::SelectOnEpisodePage(const QString& episodeUid)
+{
+    EpisodePageNavigation* episodes = navigationController ? navigationController->EpisodeNavigation() : nullptr;
+    const EpisodePageStateModel* state = episodes ? episodes->EpisodePageState() : nullptr;
+    if (!state || !state->InternalListViewData() || !state->InternalListViewData()->Data() || !episodePlayback)
+        return;
+    const auto& ui = *episodePlayback->EpisodePageUIElements();
+    Ports::ListSelection* list = Common::ApplicationSettings::LayoutStyle() == QLatin1String("List")
+        ? ui.EpisodeItemsListView()
+        : ui.EpisodeItemsGridView();
+    if (!list)
+        return;
+    const auto& items = *state->InternalListViewData()->Data();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto item = std::dynamic_pointer_cast<BroadcastPodcastEpisodeDetailListItem>(items.at(i));
+        if (!item || !item->episode || item->episode->episodeUID != episodeUid)
+            continue;
+        list->SetSelectedIndex(int(i));
+        list->ScrollIntoView(list->SelectedIndex());
+        list->ScrollToTop();
+    }
+}
+
+QCoro::Task<> PlaybackControllerModule::ContextPlayClick(
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
+{
+    if (radioPlayback)
+        co_await radioPlayback->ContextPlayClick(std::move(station));
+}
+
+QCoro::Task<> PlaybackControllerModule::ContextStopClick(
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station)
+{
+    if (radioPlayback)
+        co_await radioPlayback->ContextStopClick(std::move(station));
+}
+
+QCoro::Task<> PlaybackControllerModule::ContextPodcastPlayClick(std::shared_ptr<Types::Base::BroadcastBaseItem> podcast)
+{
+    auto item = std::dynamic_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>(podcast);
+    if (podcastPlayback && item)
+        co_await podcastPlayback->ContextPodcastPlayClick(std::move(item));
+}
+
+QCoro::Task<> PlaybackControllerModule::ContextPodcastStopClick(QString episodeUid, QString podcastUid)
+{
+    if (podcastPlayback)
+        co_await podcastPlayback->ContextPodcastStopClick(std::move(episodeUid), std::move(podcastUid));
 }
 
 void PlaybackControllerModule::SetPlayer(std::shared_ptr<PlayerComponent> value)

@@ -4,12 +4,14 @@
 #include "types/Base/BroadcastBaseItem.h"
 #include "types/Local/BroadcastLocalSingleFileEntity.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/PlaybackCommands.h"
 #include "viewmodel/PlaybackUnitPresenter.h"
 #include "viewmodel/modules/ModuleDeclarations.h"
 #include "viewmodel/modules/playback/PlayerComponent.h"
 #include "viewmodel/playback/EpisodePlayback.h"
 #include "viewmodel/playback/LocalPlayback.h"
 #include "viewmodel/playback/PlaybackStates.h"
+#include "viewmodel/playback/PodcastPlayback.h"
 #include "viewmodel/playback/RadioPlayback.h"
 #include "viewmodel/playback/ResourcePlaybackType.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
@@ -33,12 +35,13 @@ namespace Corvane::ViewModel::Modules::Playback {
 
 class VideoElementsBox;
 
-// The playback of stations, episodes and local files: the player, the playback units of the header,
-// footer and playing slot, and the four playback flows. Each activation makes the player
+// The playback of stations, episodes, podcasts and local files: the player, the playback units of
+// the header, footer and playing slot, and the four playback flows; the commands of the pages and
+// menus reach it as their PlaybackCommands. Each activation makes the player
 // component, the media-controls worker, the units' states, the backdrop updater and the video box
 // anew (the previous component, worker and box are deactivated).
 // The constructor subscribes to nothing, starts no timer and sends nothing. UI thread only.
-class PlaybackControllerModule : public QObject, public PlaybackUnitPresenter {
+class PlaybackControllerModule : public QObject, public PlaybackUnitPresenter, public PlaybackCommands {
     Q_OBJECT
     Q_PROPERTY(Corvane::ViewModel::Modules::Playback::PlayerComponent* player READ Player NOTIFY playerChanged)
     Q_PROPERTY(Corvane::ViewModel::Playback::PlaybackStates* states READ States NOTIFY statesChanged)
@@ -83,6 +86,7 @@ public:
     // The flows of this activation; none before the first.
     ViewModel::Playback::RadioPlayback* Radio() const { return radioPlayback.get(); }
     ViewModel::Playback::EpisodePlayback* Episode() const { return episodePlayback.get(); }
+    ViewModel::Playback::PodcastPlayback* Podcast() const { return podcastPlayback.get(); }
     ViewModel::Playback::LocalPlayback* Local() const { return localPlayback.get(); }
     ViewModel::Playback::ResourcePlaybackType* PlaybackResource() const { return resourcePlaybackType.get(); }
 
@@ -96,8 +100,15 @@ public:
     // Play, pause and stop. The header's and a list's play stop an item of another kind first,
     // so one item plays at a time.
     QCoro::Task<> HeaderPlayPauseButtonClick();
-    QCoro::Task<> FooterPlayPauseStopButtonClick();
-    QCoro::Task<> ContextPlayPauseButtonClick(std::shared_ptr<Types::Base::BroadcastBaseItem> broadcastItem);
+    QCoro::Task<> FooterPlayPauseStopButtonClick() override;
+    QCoro::Task<> ContextPlayPauseButtonClick(std::shared_ptr<Types::Base::BroadcastBaseItem> broadcastItem) override;
+    // A station page's start and stop from a menu, through the station flow.
+    QCoro::Task<> ContextPlayClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station) override;
+    QCoro::Task<> ContextStopClick(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station) override;
+    // A podcast's latest episode from a menu, through the podcast flow; anything but a podcast
+    // list item plays nothing.
+    QCoro::Task<> ContextPodcastPlayClick(std::shared_ptr<Types::Base::BroadcastBaseItem> podcast) override;
+    QCoro::Task<> ContextPodcastStopClick(QString episodeUid, QString podcastUid) override;
     // Stops what plays unless it belongs to the station ("radio") or podcast ("podcast") given;
     // any other kind, or none, stops nothing.
     QCoro::Task<> StopAllPlaybacks(QString itemUid, QString broadcastType);
@@ -108,16 +119,17 @@ public:
     // Next or previous: stations and episodes as the server names them, local files from the
     // recordings lists without a request.
     QCoro::Task<> NavigateNextPreviouse(Common::RequestType navigationDirection, QString resource, bool callFromFooter,
-                                        bool currentPageIsPlayPage, bool immediatelyStartToPlay);
+                                        bool currentPageIsPlayPage, bool immediatelyStartToPlay) override;
     // A local file played to its end: the same again with repeat 1, else the next one.
     QCoro::Task<> Player_OnMediaFilePlaybackEnded();
-    // Opens the page of what the footer shows: a station's or a local file's page.
+    // Opens the page of what the footer shows: a station's or a local file's page, or the episode
+    // page of the footer's podcast; when that page is open already, its list selects the episode.
     QCoro::Task<> SpawnFromFooter(CorvaneViewModel* corvaneViewModel);
 
     // Steps the player's repeat state 0, 1, 2, 0.
-    void SwitchRepeatOption();
+    void SwitchRepeatOption() override;
     // Mutes the shared player, or lets it sound again.
-    void MuteUnmutePlayback();
+    void MuteUnmutePlayback() override;
 
     static constexpr double FooterMargin = ViewModel::Playback::PlaybackStates::FooterMargin;
 
@@ -134,6 +146,8 @@ private:
     void SetVideoBox(std::unique_ptr<VideoElementsBox> value);
 
     QCoro::Task<> StopPlaying();
+    // The open episode page's list selects and shows the episode, and the page goes to its top.
+    void SelectOnEpisodePage(const QString& episodeUid);
     const RecordingTab::LocalItemsModel* FilesListOf(qint32 fileType) const;
 
     ActivePageModel* activePage = nullptr;
@@ -150,6 +164,7 @@ private:
     std::unique_ptr<ViewModel::Playback::ResourcePlaybackType> resourcePlaybackType;
     std::unique_ptr<ViewModel::Playback::RadioPlayback> radioPlayback;
     std::unique_ptr<ViewModel::Playback::EpisodePlayback> episodePlayback;
+    std::unique_ptr<ViewModel::Playback::PodcastPlayback> podcastPlayback;
     std::unique_ptr<ViewModel::Playback::LocalPlayback> localPlayback;
 };
 
