@@ -24,10 +24,13 @@
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/modules/size/SizeControllerModule.h"
+#include "viewmodel/playback/EpisodePageUIElementsModel.h"
+#include "viewmodel/playback/EpisodePlayback.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
 #include "viewmodel/ports/FrameHost.h"
 #include "views/pages/LoadingPaneGuard.h"
+#include "views/shell/ListSelectionAdapter.h"
 #include "views/skin/Skin.h"
 
 #include <QPointer>
@@ -79,6 +82,52 @@ Platform::MediaPlayer* EpisodePage::CurrentPlayer() const
     auto* playback = vm ? vm->PlaybackController() : nullptr;
     return playback && playback->Player() ? &playback->Player()->CurrentPlayer() : nullptr;
 }
+
+ViewModel::Playback::EpisodePlayback* EpisodePage::EpisodeFlow() const
+{
+    auto* vm = viewModel();
+    auto* playback = vm ? vm->PlaybackController() : nullptr;
+    return playback ? playback->Episode() : nullptr;
+}
+
+QObject* EpisodePage::UiElements() const
+{
+    auto* flow = EpisodeFlow();
+    return flow ? flow->EpisodePageUIElements() : nullptr;
+}
+
+void EpisodePage::setEpisodeViews(QObject* grid, QObject* list)
+{
+    gridSelection = grid;
+    listSelection = list;
+}
+
+QCoro::Task<> EpisodePage::SetDualEpisodesStates()
+{
+    using FlowStates = ViewModel::Playback::EpisodePlayback::ContentStates;
+    if (auto* flow = EpisodeFlow())
+        co_await flow->SetDualEpisodesStates(static_cast<FlowStates>(static_cast<int>(contentState)));
+}
+
+void EpisodePage::LinkThePlayingEpisode()
+{
+    auto* flow = EpisodeFlow();
+    if (!flow)
+        return;
+    QPointer<EpisodePage> self(this);
+    Platform::fireAndForget(
+        [](QPointer<EpisodePage> page, ViewModel::Playback::EpisodePlayback* episodes) -> QCoro::Task<> {
+            try {
+                co_await episodes->LinkSelectedItem();
+            } catch (...) {
+                if (page)
+                    page->LogCatch(QStringLiteral("LinkSelectedItem"), std::current_exception());
+            }
+        }(self, flow),
+        QStringLiteral("EpisodePage : LinkSelectedItem"));
+}
+
+void EpisodePage::playedEpisodeArea_Tapped() { LinkThePlayingEpisode(); }
 
 // Arrival
 
@@ -147,10 +196,25 @@ QCoro::Task<> EpisodePage::Load()
             FillHeader();
         }
         FollowHeaderStatus(true);
+        if (auto* flow = EpisodeFlow()) {
+            flow->EpisodePageUIElements()->SetUiElements(qobject_cast<ListSelectionAdapter*>(gridSelection.data()),
+                                                         qobject_cast<ListSelectionAdapter*>(listSelection.data()));
+            Q_EMIT uiElementsChanged();
+            co_await flow->LinkSelectedItem();
+            if (!self || !StillShown(arrival))
+                co_return;
+            co_await SetDualEpisodesStates();
+            if (!self || !StillShown(arrival))
+                co_return;
+        }
         // Consumed here: a later reload of the list must not press play again and stop it.
         if (std::exchange(immediatelyStartToPlay, false)) {
             if (auto* playback = vm->PlaybackController())
                 co_await playback->HeaderPlayPauseButtonClick();
+            if (!self || !StillShown(arrival))
+                co_return;
+            if (auto* flow = EpisodeFlow())
+                co_await flow->LinkSelectedItem();
             if (!self || !StillShown(arrival))
                 co_return;
         }
@@ -171,6 +235,8 @@ void EpisodePage::Leaving()
         vm->SizeController()->SetPage(nullptr);
         if (auto* playback = vm->PlaybackController(); playback && playback->VideoBox())
             playback->VideoBox()->SetEpisoderVideoGridContainer(nullptr);
+        if (auto* flow = EpisodeFlow())
+            flow->EpisodePageUIElements()->SetUiElements(nullptr, nullptr);
     }
 }
 
@@ -285,6 +351,8 @@ void EpisodePage::ActivateContentTriggersAfterSizeChanged()
         EpisodeLayout::EpisodeTileWidth(width(), height(), pagePadding, onPhone, defaultEpisodeTileWidth),
         static_cast<int>(defaultEpisodeTileHeight));
     SetVideoElementSize(EpisodeLayout::VideoElementSize(width(), {columnState, contentState}));
+    if (EpisodeFlow() && IsShown())
+        Platform::fireAndForget(SetDualEpisodesStates(), QStringLiteral("EpisodePage : SetDualEpisodesStates"));
 }
 
 void EpisodePage::SetVideoElementSize(QSize size)
@@ -316,6 +384,7 @@ QCoro::Task<> EpisodePage::OpenItem(Item item)
     if (!self || !StillShown(arrival))
         co_return;
     FillHeader();
+    co_await SetDualEpisodesStates();
 }
 
 void EpisodePage::PlayItem(const Item& item)
@@ -454,6 +523,8 @@ void EpisodePage::playPauseButton_Click()
             -> QCoro::Task<> {
             try {
                 co_await module->HeaderPlayPauseButtonClick();
+                if (page)
+                    page->LinkThePlayingEpisode();
             } catch (...) {
                 if (page)
                     page->LogCatch(QStringLiteral("playPauseButton_Click"), std::current_exception());
@@ -476,6 +547,8 @@ void EpisodePage::NextPrevious(bool next)
                 co_await module->NavigateNextPreviouse(forward ? Common::RequestType::NAVIGATE_NEXT
                                                                : Common::RequestType::NAVIGATE_PREVIOUS,
                                                        QStringLiteral("episode"), false, true, true);
+                if (page)
+                    page->LinkThePlayingEpisode();
             } catch (...) {
                 if (page)
                     page->LogCatch(forward ? QStringLiteral("nextButton_Click") : QStringLiteral("previousButton_Click"),

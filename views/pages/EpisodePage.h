@@ -21,6 +21,9 @@ class EpisodeNavigationViewModel;
 namespace Corvane::Platform {
 class MediaPlayer;
 }
+namespace Corvane::ViewModel::Playback {
+class EpisodePlayback;
+}
 
 namespace Corvane::Views {
 
@@ -44,6 +47,8 @@ class EpisodePage : public BrowsePageFrame {
     Q_PROPERTY(QString downloadStateText READ DownloadStateText NOTIFY downloadStateChanged)
     Q_PROPERTY(int downloadStateIndex READ DownloadStateIndex NOTIFY downloadStateChanged)
     Q_PROPERTY(bool isManipulationStarted READ IsManipulationStarted NOTIFY isManipulationStartedChanged)
+    // The episode flow's visibilities and line limits of the selected and played episode areas.
+    Q_PROPERTY(QObject* uiElements READ UiElements NOTIFY uiElementsChanged)
     // The podcast's and the selected episode's texts from the page state.
     Q_PROPERTY(QString podcastName READ PodcastName NOTIFY textsChanged)
     Q_PROPERTY(QString podcastAuthor READ PodcastAuthor NOTIFY textsChanged)
@@ -89,6 +94,7 @@ public:
     ColumnStates ColumnState() const { return columnState; }
     ContentStates ContentState() const { return contentState; }
     bool ImmediatelyStartToPlay() const { return immediatelyStartToPlay; }
+    QObject* UiElements() const;
 
     // The player area. The slider's pressed state, the values a drag moves it to and a tap's
     // value (seconds).
@@ -99,6 +105,10 @@ public:
     Q_INVOKABLE void nextButton_Click() { NextPrevious(true); }
     Q_INVOKABLE void previousButton_Click() { NextPrevious(false); }
     Q_INVOKABLE void fullWindow_Click();
+    // The playing episode's name or date: the list selects the playing episode.
+    Q_INVOKABLE void playedEpisodeArea_Tapped();
+    // The markup's selection adapters of the tiles and the list.
+    Q_INVOKABLE void setEpisodeViews(QObject* gridSelection, QObject* listSelection);
     Q_INVOKABLE void downloadButton_Click();
     Q_INVOKABLE void favButton_Click();
     // The episode list again when the style changes.
@@ -112,6 +122,7 @@ Q_SIGNALS:
     void downloadStateChanged();
     void isManipulationStartedChanged();
     void textsChanged();
+    void uiElementsChanged();
 
 protected:
     QString PageClassName() const override { return QStringLiteral("EpisodePage"); }
@@ -142,6 +153,10 @@ private:
     QCoro::Task<> ReloadEpisodes(unsigned arrival);
     QCoro::Task<> DownloadOrCancel(QString episodeUid, DownloadAction action);
     void NextPrevious(bool next);
+    ViewModel::Playback::EpisodePlayback* EpisodeFlow() const;
+    // One or two episode views for the content state.
+    QCoro::Task<> SetDualEpisodesStates();
+    void LinkThePlayingEpisode();
     void SetVideoElementSize(QSize size);
     void SetEpisodeTileSize(int width, int height);
 
@@ -157,6 +172,8 @@ private:
     int episodeTileWidth = 0;
     int episodeTileHeight = 0;
     PositionSliderDrag sliderDrag;
+    QPointer<QObject> gridSelection;
+    QPointer<QObject> listSelection;
     Platform::EventSubscription headerStatusSubscription;
     bool stateFollowed = false;
 };

@@ -14,10 +14,16 @@ EpisodePageBase {
                                                                             : null
     readonly property var header: viewModel && viewModel.playbackController && viewModel.playbackController.states
                                   ? viewModel.playbackController.states.headerUnit : null
+    readonly property var playing: viewModel && viewModel.playbackController && viewModel.playbackController.states
+                                   ? viewModel.playbackController.states.playingUnit : null
     readonly property var sizes: viewModel ? viewModel.sizeController : null
     property int toolbarHeight: 48
     property bool twoColumns: false
     property bool listLayout: false
+
+    ListSelectionAdapter { id: listSelection; view: itemsListView; scroller: mainScrollView }
+    ListSelectionAdapter { id: gridSelection }
+    Component.onCompleted: episodePage.setEpisodeViews(gridSelection, listSelection)
 
     function clock(ms) {
         const total = Math.max(0, Math.floor(ms / 1000))
@@ -241,6 +247,7 @@ EpisodePageBase {
                     id: selectedEpisodeNameAreaGrid
                     objectName: "selectedEpisodeNameAreaGrid"
                     width: parent.width
+                    visible: episodePage.uiElements ? episodePage.uiElements.selectedEpisodeNameAreaVisibility : true
                     Text {
                         id: selectedEpisodeName
                         objectName: "selectedEpisodeName"
@@ -264,10 +271,39 @@ EpisodePageBase {
                         width: parent.width
                         text: episodePage.selectedEpisodeDescription
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 3
+                        maximumLineCount: episodePage.uiElements
+                                          ? episodePage.uiElements.selectedEpisodeDescriptionMaxLines : 3
                         elide: Text.ElideRight
                         color: SkinValues.foreground
                         font.pixelSize: SkinValues.fontBody
+                    }
+                }
+
+                // The episode that plays, while it is another of this podcast.
+                Column {
+                    id: playedEpisodeNameAreaGrid
+                    objectName: "playedEpisodeNameAreaGrid"
+                    width: parent.width
+                    visible: episodePage.uiElements ? episodePage.uiElements.playedEpisodeNameAreaVisibility : false
+                    Text {
+                        id: playedEpisodeName
+                        objectName: "playedEpisodeName"
+                        width: parent.width
+                        text: episodePage.playing ? episodePage.playing.unitDetail3 : ""
+                        elide: Text.ElideRight
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                        font.bold: true
+                        TapHandler { onTapped: episodePage.playedEpisodeArea_Tapped() }
+                    }
+                    Text {
+                        id: playedEpisodePubDate
+                        objectName: "playedEpisodePubDate"
+                        text: episodePage.playing ? episodePage.playing.unitDetail2 : ""
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                        visible: episodePage.uiElements ? episodePage.uiElements.playedEpisodePubDateVisibility : true
+                        TapHandler { onTapped: episodePage.playedEpisodeArea_Tapped() }
                     }
                 }
 
@@ -385,6 +421,7 @@ EpisodePageBase {
                     width: parent.width
                     height: contentHeight
                     interactive: false
+                    highlight: Rectangle { color: Skin.colors["Color_Surface"]; radius: SkinValues.radius }
                     visible: episodePage.listLayout
                     model: episodePage.pageState ? episodePage.pageState.episodesItems : null
                     delegate: Item {
