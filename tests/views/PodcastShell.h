@@ -4,6 +4,8 @@
 #include "common/HouseKeeper.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/RangeFileServer.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/NavigationTuple.h"
@@ -13,7 +15,9 @@
 #include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
+#include <QDir>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,7 +26,8 @@ namespace Corvane::Tests {
 
 // The main page over the demo's catalogue with the podcast views answered (home, a category,
 // the search, the refresh, two podcasts with their episode lists, the episodes' single views
-// and their download data), opened on the podcast page or on a podcast's episode page.
+// and their download data pointing at a loopback file server with a lame MP3), opened on the
+// podcast page or on a podcast's episode page.
 class PodcastShell {
 public:
     static inline const QString kPrefix = QString::fromLatin1(ShellPeers::kSessionPrefix);
@@ -35,7 +40,11 @@ public:
     bool start()
     {
         Views::ViewsModule::registerTypes();
-        return peers.start();
+        const QString mp3 = QDir(media.path()).filePath(QStringLiteral("episode.mp3"));
+        if (!media.isValid() || !AudioFixtures::makeMp3At(mp3, 30.0))
+            return false;
+        episodeFiles.setContentFile(mp3);
+        return episodeFiles.start() && peers.start();
     }
 
     void prepare()
@@ -58,6 +67,11 @@ public:
         answerForQuery(kEpisodes, "podcastUID=workbench", "episodes-workbench.json");
         for (const char* uid : {"fn-1", "fn-2", "wb-1"}) {
             answer(kOneEpisode + QLatin1String(uid), (std::string("episode-") + uid + ".json").c_str());
+            HttpTestRoute download;
+            download.body = ShellPeers::fixture((std::string("episode-download-") + uid + ".json").c_str())
+                                .replace("@MEDIA@", episodeFiles.url(QString()).toUtf8());
+            peers.catalogue.answer(kPrefix + QStringLiteral("broadcastepisode/%1/episode").arg(QLatin1String(uid)),
+                                   download);
         }
     }
 
@@ -183,6 +197,8 @@ public:
 
     static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
 
+    QTemporaryDir media;
+    RangeFileServer episodeFiles;
     ShellPeers peers;
     std::unique_ptr<QuickHarness> harness;
 };

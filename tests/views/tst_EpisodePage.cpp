@@ -15,6 +15,9 @@
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
 #include "views/shell/Frame.h"
@@ -279,13 +282,11 @@ private Q_SLOTS:
         other.OnNavigatingFrom();
     }
 
-    // The download button against the catalogue: TAGGING asks for nothing, INACTIVE asks for
-    // the selected episode's download data.
+    // The download button against the catalogue and the episode server: TAGGING asks for
+    // nothing, INACTIVE asks for the selected episode's download data and fetches the file.
     void downloadButton()
     {
         QVERIFY(m_rig.openEpisodes(1280, 900));
-        m_rig.answer(PodcastShell::kPrefix + QStringLiteral("broadcastepisode/fn-1/episode"),
-                     "episode-download-fn-1.json");
         m_peers.catalogue.clearRequests();
         header()->UnitStatus()->setDownloaderStateIndex(ShadowDownloaderState::TAGGING);
         episodes()->downloadButton_Click();
@@ -296,6 +297,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(PodcastShell::kPrefix + QStringLiteral("broadcastepisode/fn-1/episode"))
                                      == 1,
                                  10000);
+        // The download itself fetches the file from the episode server.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig.episodeFiles.requests().isEmpty(), 10000);
     }
 
     void downloadWithoutASelectionDoesNothing()
@@ -417,6 +420,50 @@ private Q_SLOTS:
         episodes()->positionSlider_Tapped(10.0);
         QTRY_VERIFY(player.position() >= milliseconds(9500));
         QCOMPARE(player.state(), State::Playing);
+        player.stop();
+    }
+
+    // A double tap plays the episode from the file server: the position advances.
+    void doubleTapPlays()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {},
+                           PodcastShell::centre(m_rig.episodeTile(u"The market at noon")).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > std::chrono::milliseconds(500), 10000);
+        QCOMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        player.stop();
+    }
+
+    // Opened to play at once, the episode plays; a later layout toggle reloads the list and
+    // does not press play again (which would stop it).
+    void immediateStartPlaysOnce()
+    {
+        QVERIFY(m_rig.openPodcasts(1280, 900));
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
+        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = QStringLiteral("field-notes");
+        view->data->podcast->podcastName = QStringLiteral("Field Notes");
+        answer->BroadcastSingleViewAnswer = view;
+        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
+                                      QVariant::fromValue(ViewModel::NavigationTuple{
+                                          main()->ViewModelRoot(), answer, EpisodePage::IMMEDIATELY_START_TO_PLAY}));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QVERIFY(!episodes()->ImmediatelyStartToPlay());
+        const int lists = m_rig.requestsTo(PodcastShell::kEpisodes);
+        auto* list = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+        QVERIFY(QMetaObject::invokeMethod(list, "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(list, "triggered"));
+        QTRY_VERIFY(m_rig.requestsTo(PodcastShell::kEpisodes) > lists);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
+        QTest::qWait(500);
+        QCOMPARE(player.state(), Platform::MediaPlayer::State::Playing);
         player.stop();
     }
 
