@@ -362,23 +362,24 @@ EpisodePageBase {
                             objectName: "previousButton"
                             icon.name: "media-skip-backward"
                             text: qsTr("Previous")
-                            display: AbstractButton.IconOnly
+                            display: AbstractButton.TextBesideIcon
                             enabled: episodePage.header ? episodePage.header.isPreviousEnabled : false
                             onClicked: episodePage.previousButton_Click()
                         }
                         ToolButton {
                             objectName: "playPauseButton"
-                            icon.name: episodePage.player && episodePage.player.currentPlaybackState === 203
-                                       ? "media-playback-pause" : "media-playback-start"
                             text: qsTr("Play or pause")
-                            display: AbstractButton.IconOnly
+                            contentItem: Icon {
+                                iconKey: episodePage.player && episodePage.player.currentPlaybackState === 203
+                                         ? "ic_pause" : "ic_play"
+                            }
                             onClicked: episodePage.playPauseButton_Click()
                         }
                         ToolButton {
                             objectName: "nextButton"
                             icon.name: "media-skip-forward"
                             text: qsTr("Next")
-                            display: AbstractButton.IconOnly
+                            display: AbstractButton.TextBesideIcon
                             enabled: episodePage.header ? episodePage.header.isNextEnabled : false
                             onClicked: episodePage.nextButton_Click()
                         }
@@ -400,8 +401,9 @@ EpisodePageBase {
                             objectName: "downloadButton"
                             icon.name: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
                                        ? "process-stop" : "document-save"
-                            text: qsTr("Download")
-                            display: AbstractButton.IconOnly
+                            text: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
+                                  ? qsTr("Cancel download") : qsTr("Download")
+                            display: AbstractButton.TextBesideIcon
                             onClicked: episodePage.downloadButton_Click()
                         }
                         ToolButton {
@@ -409,7 +411,7 @@ EpisodePageBase {
                             objectName: "fullWindow"
                             icon.name: "view-fullscreen"
                             text: qsTr("Full window")
-                            display: AbstractButton.IconOnly
+                            display: AbstractButton.TextBesideIcon
                             onClicked: episodePage.fullWindow_Click()
                         }
                     }
