@@ -154,24 +154,8 @@ void PodcastPage::LoadPodcastMediaTypeForToolBarButton()
 
 void PodcastPage::LoadPodcastMediaTypeForToolCommandBar()
 {
-    const QString stored = Common::ApplicationSettings::PodcastMediaType();
-    bool anyOn = false;
-    for (const auto& toggle : mediaTypeToggles) {
-        const QString tag = toggle ? toggle->property("tag").toString() : QString();
-        if (tag != MEDIA_TYPE_ALL && tag != MEDIA_TYPE_AUDIO && tag != MEDIA_TYPE_VIDEO)
-            continue;
-        const bool on = tag == stored;
-        toggle->setProperty("checked", on);
-        anyOn = anyOn || on;
-    }
-    if (anyOn)
-        return;
-    for (const auto& toggle : mediaTypeToggles) {
-        if (toggle && toggle->property("tag").toString() == MEDIA_TYPE_ALL) {
-            toggle->setProperty("checked", true);
-            return;
-        }
-    }
+    CheckStoredToggle(mediaTypeToggles, {MEDIA_TYPE_ALL, MEDIA_TYPE_AUDIO, MEDIA_TYPE_VIDEO},
+                      Common::ApplicationSettings::PodcastMediaType(), MEDIA_TYPE_ALL);
 }
 
 void PodcastPage::AppBarToggleButtonMediaType_Click(QObject* toggle)
@@ -193,11 +177,11 @@ void PodcastPage::AppBarToggleButtonMediaType_Click(QObject* toggle)
         }
     }
     Common::ApplicationSettings::SetPodcastMediaType(tag);
-    Platform::fireAndForget(RefreshAfterToolbarChoice(QPointer<QObject>(toggle), Arrival()),
+    Platform::fireAndForget(RefreshForMediaType(QStringLiteral("AppBarToggleButtonMediaType_Click"), Arrival()),
                             QStringLiteral("PodcastPage media type"));
 }
 
-QCoro::Task<> PodcastPage::RefreshAfterToolbarChoice(QPointer<QObject> toggle, unsigned arrival)
+QCoro::Task<> PodcastPage::RefreshForMediaType(QString handler, unsigned arrival)
 {
     QPointer<PodcastPage> self(this);
     try {
@@ -205,18 +189,17 @@ QCoro::Task<> PodcastPage::RefreshAfterToolbarChoice(QPointer<QObject> toggle, u
             co_await podcast->RefreshPodcastPage();
     } catch (...) {
         if (self)
-            LogCatch(QStringLiteral("AppBarToggleButtonMediaType_Click"), std::current_exception());
+            LogCatch(handler, std::current_exception());
     }
     if (!self || !StillShown(arrival))
         co_return;
+    // The page's own reset: the controls' changes start nothing. The toolbar is set as a whole:
+    // from a stored value no toggle carried, the fallback "all" would stay checked beside the
+    // new one.
     SetReady(false);
     LoadPodcastMediaTypeForToolBarButton();
-    // From a stored value no toggle carried, the fallback "all" would stay checked beside the
-    // new one: the toolbar is set from the stored value as a whole.
     LoadPodcastMediaTypeForToolCommandBar();
     SetReady(true);
-    if (toggle)
-        toggle->setProperty("checked", true);
 }
 
 void PodcastPage::mediaTypeToggleMenuItem_Click(QObject* menuItem)
@@ -230,25 +213,8 @@ void PodcastPage::mediaTypeToggleMenuItem_Click(QObject* menuItem)
         = tag.typeId() == QMetaType::QString ? KnownMediaType(tag.toString()) : MEDIA_TYPE_ALL;
     SetMediaTypeButtonIcon(IconSet::packaged().value(MediaTypeIconKey(value)));
     Common::ApplicationSettings::SetPodcastMediaType(value);
-    Platform::fireAndForget(RefreshAfterMenuChoice(Arrival()), QStringLiteral("PodcastPage media type menu"));
-}
-
-QCoro::Task<> PodcastPage::RefreshAfterMenuChoice(unsigned arrival)
-{
-    QPointer<PodcastPage> self(this);
-    try {
-        if (auto* podcast = Podcast())
-            co_await podcast->RefreshPodcastPage();
-    } catch (...) {
-        if (self)
-            LogCatch(QStringLiteral("mediaTypeToggleMenuItem_Click"), std::current_exception());
-    }
-    if (!self || !StillShown(arrival))
-        co_return;
-    SetReady(false);
-    LoadPodcastMediaTypeForToolBarButton();
-    LoadPodcastMediaTypeForToolCommandBar();
-    SetReady(true);
+    Platform::fireAndForget(RefreshForMediaType(QStringLiteral("mediaTypeToggleMenuItem_Click"), Arrival()),
+                            QStringLiteral("PodcastPage media type menu"));
 }
 
 void PodcastPage::mediaTypeButton_Click(QObject* button)

@@ -81,8 +81,8 @@ private:
     void LoadPodcastMediaTypeForToolBarButton();
     // The toolbar toggles from the stored value.
     void LoadPodcastMediaTypeForToolCommandBar();
-    QCoro::Task<> RefreshAfterToolbarChoice(QPointer<QObject> toggle, unsigned arrival);
-    QCoro::Task<> RefreshAfterMenuChoice(unsigned arrival);
+    // The list again with the stored type, then the controls from it.
+    QCoro::Task<> RefreshForMediaType(QString handler, unsigned arrival);
 
     QString mediaTypeButtonIcon;
     bool isReadyFoItemSelection = false;
