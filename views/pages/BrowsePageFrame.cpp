@@ -502,7 +502,13 @@ QCoro::Task<> BrowsePageFrame::HomeBackAfter(bool home, unsigned arrival)
 {
     QPointer<BrowsePageFrame> self(this);
     try {
-        const auto tuple = home ? co_await HomeView() : co_await BackView();
+        // Two awaits in one conditional expression lose the answer's lifetime with this
+        // compiler: the tuple would be read after it was freed.
+        std::optional<ViewModel::NavigationTuple> tuple;
+        if (home)
+            tuple = co_await HomeView();
+        else
+            tuple = co_await BackView();
         if (self && StillShown(arrival))
             OpenSingle(tuple);
     } catch (...) {
