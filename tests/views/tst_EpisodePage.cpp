@@ -467,6 +467,48 @@ private Q_SLOTS:
         player.stop();
     }
 
+    // Below 548 wide the podcast page opens with the field expanded and the carried text
+    // searches nothing.
+    void narrowHandOverSkipsTheFirstChange()
+    {
+        QVERIFY(m_rig.openEpisodes(500, 900));
+        episodes()->searchButton_Click();
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("work"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("podcastPage"), 10000);
+        QTRY_VERIFY(m_rig.current()->SearchExpanded());
+        const int searches = m_rig.requestsTo(PodcastShell::kSearch);
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("works"));
+        QVERIFY(!main()->ViewModelRoot()->SearchQuery()->IsMoovingFromSingle());
+        QVERIFY(!m_rig.current()->SearchPending());
+        QTest::qWait(Views::BrowsePageFrame::SEARCH_WAIT_MS + 300);
+        QCOMPARE(m_rig.requestsTo(PodcastShell::kSearch), searches);
+    }
+
+    // With another episode playing, the played episode's area selects the playing episode in
+    // the list.
+    void playedAreaSelectsThePlayingEpisode()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+        QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
+        auto* list = m_harness->find(QStringLiteral("itemsListView"));
+        QTRY_VERIFY(list->isVisible());
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        episodes()->itemsView_DoubleTapped(
+            m_harness->findAll(QStringLiteral("episodeListRow")).at(1)->property("record"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        episodes()->itemsView_Tapped(m_harness->findAll(QStringLiteral("episodeListRow")).at(0)->property("record"),
+                                     QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
+        list->setProperty("currentIndex", 0);
+        episodes()->playedEpisodeArea_Tapped();
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        player.stop();
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");
