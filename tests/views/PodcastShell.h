@@ -40,7 +40,7 @@ public:
     bool start()
     {
         Views::ViewsModule::registerTypes();
-        const QString mp3 = QDir(media.path()).filePath(QStringLiteral("episode.mp3"));
+        const QString mp3 = episodeMp3();
         if (!media.isValid() || !AudioFixtures::makeMp3At(mp3, 30.0))
             return false;
         episodeFiles.setContentFile(mp3);
@@ -83,6 +83,9 @@ public:
         peers.end();
         return settled;
     }
+
+    // The 30 s MP3 the episode server serves.
+    QString episodeMp3() const { return QDir(media.path()).filePath(QStringLiteral("episode.mp3")); }
 
     Views::MainPage* main() const { return qobject_cast<Views::MainPage*>(harness->root()); }
     Views::BrowsePageFrame* current() const { return main()->FrameView()->CurrentPage(); }

@@ -3,7 +3,6 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerKeeper.h"
-#include "tests/support/AudioFixtures.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
@@ -24,7 +23,6 @@
 #include "views/shell/MainPage.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
@@ -370,12 +368,9 @@ private Q_SLOTS:
         QFETCH(bool, playing);
         using State = Platform::MediaPlayer::State;
         using std::chrono::milliseconds;
-        QTemporaryDir dir;
-        const QString mp3 = dir.filePath(QStringLiteral("episode.mp3"));
-        QVERIFY(Tests::AudioFixtures::makeMp3At(mp3, 20.0));
         QVERIFY(m_rig.openEpisodes(1280, 900));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
-        QVERIFY(player.setFileSource(mp3));
+        QVERIFY(player.setFileSource(m_rig.episodeMp3()));
         player.play();
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
         if (!playing) {
@@ -409,12 +404,9 @@ private Q_SLOTS:
     {
         using State = Platform::MediaPlayer::State;
         using std::chrono::milliseconds;
-        QTemporaryDir dir;
-        const QString mp3 = dir.filePath(QStringLiteral("episode.mp3"));
-        QVERIFY(Tests::AudioFixtures::makeMp3At(mp3, 20.0));
         QVERIFY(m_rig.openEpisodes(1280, 900));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
-        QVERIFY(player.setFileSource(mp3));
+        QVERIFY(player.setFileSource(m_rig.episodeMp3()));
         player.play();
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
         episodes()->positionSlider_Tapped(10.0);

@@ -286,46 +286,49 @@ std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastEpisode> EpisodePage::S
     return view && view->data ? view->data->episode : nullptr;
 }
 
+namespace {
+
+// The field of a view's part, or its empty value without the part.
+template <typename Part, typename Value> Value fieldOf(const std::shared_ptr<Part>& part, Value Part::*field)
+{
+    return part ? part.get()->*field : Value();
+}
+
+} // namespace
+
 QString EpisodePage::PodcastName() const
 {
-    const auto podcast = ShownPodcast();
-    return podcast ? podcast->podcastName : QString();
+    return fieldOf(ShownPodcast(), &Types::Podcast::Podcast::BroadcastPodcastPodcast::podcastName);
 }
 
 QString EpisodePage::PodcastAuthor() const
 {
-    const auto podcast = ShownPodcast();
-    return podcast ? podcast->author : QString();
+    return fieldOf(ShownPodcast(), &Types::Podcast::Podcast::BroadcastPodcastPodcast::author);
 }
 
 QString EpisodePage::PodcastDescription() const
 {
-    const auto podcast = ShownPodcast();
-    return podcast ? podcast->podcastDescription : QString();
+    return fieldOf(ShownPodcast(), &Types::Podcast::Podcast::BroadcastPodcastPodcast::podcastDescription);
 }
 
 int EpisodePage::EpisodesCount() const
 {
-    const auto podcast = ShownPodcast();
-    return podcast ? podcast->episodeCount : 0;
+    return fieldOf(ShownPodcast(), &Types::Podcast::Podcast::BroadcastPodcastPodcast::episodeCount);
 }
 
 QString EpisodePage::SelectedEpisodeName() const
 {
-    const auto episode = SelectedEpisode();
-    return episode ? episode->episodeName : QString();
+    return fieldOf(SelectedEpisode(), &Types::Podcast::Episode::BroadcastPodcastEpisode::episodeName);
 }
 
 QString EpisodePage::SelectedEpisodePubDate() const
 {
-    const auto episode = SelectedEpisode();
-    return episode ? episode->displayPubDate : QString();
+    return fieldOf(SelectedEpisode(), &Types::Podcast::Episode::BroadcastPodcastEpisode::displayPubDate);
 }
 
 QString EpisodePage::SelectedEpisodeDescription() const
 {
-    const auto episode = SelectedEpisode();
-    return episode ? episode->episodeDescription : QString();
+    return fieldOf(SelectedEpisode(), &Types::Podcast::Episode::BroadcastPodcastEpisode::episodeDescription);
 }
 
 // Layout
