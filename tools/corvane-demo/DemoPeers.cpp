@@ -1,11 +1,14 @@
 #include "DemoPeers.h"
 
+#include "tests/support/AudioFixtures.h"
 #include "tests/views/CaptchaPicture.h"
 
 #include <cstdio>
 #include <utility>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -81,6 +84,9 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     route.headers = {qMakePair(QByteArray("Content-Type"), QByteArray("image/png"))};
     m_catalogue.answer(QStringLiteral("/demo/captcha.png"), route);
 
+    if (!startPodcasts(fixtures, error))
+        return false;
+
     if (!Corvane::Tests::IcecastServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox or lame is not installed");
         return false;
@@ -101,6 +107,74 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     nextTitle();
     connect(&m_titles, &QTimer::timeout, this, &DemoPeers::nextTitle);
     m_titles.start(20000);
+    return true;
+}
+
+bool DemoPeers::startPodcasts(const QString& fixtures, QString* error)
+{
+    const QString prefix = QStringLiteral("/3.0/DemoSession0001/");
+    const QString home = prefix + QStringLiteral("broadcast/podcast/browse/HomeView/");
+    const std::pair<QString, QString> views[] = {
+        {home, QStringLiteral("podcast-home.json")},
+        {home + QStringLiteral("Category/Science/"), QStringLiteral("podcast-category-science.json")},
+        {home + QStringLiteral("SearchView/"), QStringLiteral("podcast-search.json")},
+        {prefix + QStringLiteral("broadcast/podcast/browse/refresh"), QStringLiteral("podcast-home.json")},
+        {home + QStringLiteral("podcast/field-notes/"), QStringLiteral("podcast-field-notes.json")},
+        {home + QStringLiteral("podcast/workbench/"), QStringLiteral("podcast-workbench.json")},
+        {home + QStringLiteral("PodcastEpisodeList/OneEpisode/fn-1"), QStringLiteral("episode-fn-1.json")},
+        {home + QStringLiteral("PodcastEpisodeList/OneEpisode/fn-2"), QStringLiteral("episode-fn-2.json")},
+        {home + QStringLiteral("PodcastEpisodeList/OneEpisode/wb-1"), QStringLiteral("episode-wb-1.json")}};
+    Corvane::Tests::HttpTestRoute route;
+    for (const auto& [path, name] : views) {
+        if (!fixture(fixtures, name, &route.body, error))
+            return false;
+        m_catalogue.answer(path, route);
+    }
+    const QString episodes = prefix + QStringLiteral("broadcast/podcast/PodcastEpisodeList");
+    for (const char* podcast : {"field-notes", "workbench"}) {
+        if (!fixture(fixtures, QStringLiteral("episodes-%1.json").arg(QLatin1String(podcast)), &route.body, error))
+            return false;
+        m_catalogue.answerForQuery(episodes, QByteArray("podcastUID=") + podcast, route);
+    }
+
+    if (!m_media.isValid()) {
+        *error = QStringLiteral("no folder for the demo's episode files");
+        return false;
+    }
+    const QString mp3 = QDir(m_media.path()).filePath(QStringLiteral("episode.mp3"));
+    if (!Corvane::Tests::AudioFixtures::makeMp3At(mp3, 60.0)) {
+        *error = QStringLiteral("lame could not make the demo's episode");
+        return false;
+    }
+    const QString mp4 = QDir(m_media.path()).filePath(QStringLiteral("episode.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=640x360:rate=25"),
+                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:sample_rate=44100"), QStringLiteral("-t"), QStringLiteral("10"),
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
+                  mp4});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        *error = QStringLiteral("ffmpeg could not make the demo's video episode: ")
+            + QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+        return false;
+    }
+    m_audioEpisodes.setContentFile(mp3);
+    m_videoEpisodes.setContentFile(mp4);
+    if (!m_audioEpisodes.start() || !m_videoEpisodes.start()) {
+        *error = QStringLiteral("the demo's episode servers did not start");
+        return false;
+    }
+    for (const char* uid : {"fn-1", "fn-2", "wb-1"}) {
+        if (!fixture(fixtures, QStringLiteral("episode-download-%1.json").arg(QLatin1String(uid)), &route.body, error))
+            return false;
+        const bool video = QByteArray(uid).startsWith("wb");
+        const QString media = (video ? m_videoEpisodes : m_audioEpisodes).url(QString());
+        route.body.replace("@MEDIA@", media.toUtf8());
+        m_catalogue.answer(prefix + QStringLiteral("broadcastepisode/%1/episode").arg(QLatin1String(uid)), route);
+    }
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/IcecastServer.h"
+#include "tests/support/RangeFileServer.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -12,7 +14,8 @@
 // The local peers the demo points the app at, on loopback and free ports: the catalogue
 // server (TLS) answering geo, discovery, session and client information from the demo's
 // fixtures, a plain one for the geo lookup, and an icecast mount whose title changes every
-// few seconds. They end with this object.
+// few seconds, and two file servers for the podcast episodes (an MP3 by lame, a short MP4 by
+// ffmpeg, made at start). They end with this object.
 class DemoPeers : public QObject {
     Q_OBJECT
 
@@ -34,10 +37,15 @@ public:
 
 private:
     void nextTitle();
+    // The podcast views, and the episode files behind their download data.
+    bool startPodcasts(const QString& fixtures, QString* error);
 
     Corvane::Tests::FakeCatalogueServer m_catalogue;
     Corvane::Tests::FakeCatalogueServer m_geo;
     std::unique_ptr<Corvane::Tests::IcecastServer> m_radio;
+    QTemporaryDir m_media;
+    Corvane::Tests::RangeFileServer m_audioEpisodes;
+    Corvane::Tests::RangeFileServer m_videoEpisodes;
     QTimer m_titles;
     int m_title = 0;
 };

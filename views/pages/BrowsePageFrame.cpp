@@ -378,15 +378,13 @@ void BrowsePageFrame::addLayoutToggle(QObject* toggle)
         layoutToggles.emplace_back(toggle);
 }
 
-void BrowsePageFrame::LoadLayoutStyleForToolCommandBar()
+void BrowsePageFrame::CheckStoredToggle(const std::vector<QPointer<QObject>>& toggles, const QStringList& tags,
+                                        const QString& stored, const QString& fallback)
 {
-    static const QStringList styles{QStringLiteral("List"), QStringLiteral("SpacedTiles"), QStringLiteral("SmallTiles"),
-                                    QStringLiteral("LargeTiles")};
-    const QString stored = Common::ApplicationSettings::LayoutStyle();
     bool anyOn = false;
-    for (const auto& toggle : layoutToggles) {
+    for (const auto& toggle : toggles) {
         const QString tag = toggle ? toggle->property("tag").toString() : QString();
-        if (tag.isEmpty() || !styles.contains(tag))
+        if (tag.isEmpty() || !tags.contains(tag))
             continue;
         const bool on = tag == stored;
         toggle->setProperty("checked", on);
@@ -394,12 +392,19 @@ void BrowsePageFrame::LoadLayoutStyleForToolCommandBar()
     }
     if (anyOn)
         return;
-    for (const auto& toggle : layoutToggles) {
-        if (toggle && toggle->property("tag").toString() == DEFAULT_LAYOUT_STYLE) {
+    for (const auto& toggle : toggles) {
+        if (toggle && toggle->property("tag").toString() == fallback) {
             toggle->setProperty("checked", true);
             return;
         }
     }
+}
+
+void BrowsePageFrame::LoadLayoutStyleForToolCommandBar()
+{
+    static const QStringList styles{QStringLiteral("List"), QStringLiteral("SpacedTiles"), QStringLiteral("SmallTiles"),
+                                    QStringLiteral("LargeTiles")};
+    CheckStoredToggle(layoutToggles, styles, Common::ApplicationSettings::LayoutStyle(), DEFAULT_LAYOUT_STYLE);
 }
 
 void BrowsePageFrame::AppBarToggleButton_Click(QObject* toggle)

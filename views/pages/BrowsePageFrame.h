@@ -189,6 +189,10 @@ protected:
     void ExpandSearchField();
     void ExpandTileField();
     void ActivateToolbarTriggers();
+    // Checks the toggle whose tag (one of tags) is the stored value and unchecks the others of
+    // tags; without one, the first tagged fallback is checked.
+    static void CheckStoredToggle(const std::vector<QPointer<QObject>>& toggles, const QStringList& tags,
+                                  const QString& stored, const QString& fallback);
 
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 

@@ -69,6 +69,8 @@ MainPage::MainPage(QQuickItem* parent)
     frame->RegisterPage(QStringLiteral("RadioPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RadioPage.qml")));
     frame->RegisterPage(QStringLiteral("SingleRadioPage"),
                         ViewsModule::qmlUrl(QStringLiteral("pages/SingleRadioPage.qml")));
+    frame->RegisterPage(QStringLiteral("PodcastPage"), ViewsModule::qmlUrl(QStringLiteral("pages/PodcastPage.qml")));
+    frame->RegisterPage(QStringLiteral("EpisodePage"), ViewsModule::qmlUrl(QStringLiteral("pages/EpisodePage.qml")));
     frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
     frame->RegisterPage(QStringLiteral("SingleLocalPage"),
                         ViewsModule::qmlUrl(QStringLiteral("pages/SingleLocalPage.qml")));

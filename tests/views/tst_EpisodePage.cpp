@@ -1,0 +1,535 @@
+#include "common/ActionLocker.h"
+#include "common/settings/ApplicationSettings.h"
+#include "common/settings/LocalSettings.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/PlayerKeeper.h"
+#include "tests/helpers/TestMain.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/support/quick/QuickHarness.h"
+#include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/PodcastShell.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/NavigationTuple.h"
+#include "viewmodel/SearchModel.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/PlaybackStates.h"
+#include "viewmodel/playback/ViewUnit.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
+#include "views/pages/EpisodeLayout.h"
+#include "views/pages/EpisodePage.h"
+#include "views/shell/Frame.h"
+#include "views/shell/MainPage.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Corvane;
+using Common::ContentStates;
+using Common::ShadowDownloaderState;
+using Tests::PodcastShell;
+using Tests::QuickHarness;
+using Views::EpisodeLayout;
+using Views::EpisodePage;
+using Views::MainPage;
+using ColumnStates = EpisodeLayout::ColumnStates;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+static const Corvane::Tests::XvfbDisplay g_display;
+
+Q_DECLARE_METATYPE(Common::ContentStates)
+Q_DECLARE_METATYPE(Views::EpisodeLayout::ColumnStates)
+Q_DECLARE_METATYPE(Common::ShadowDownloaderState)
+Q_DECLARE_METATYPE(Views::EpisodePage::DownloadAction)
+
+// The episode page: its layout from the page size, the download button, a failed load, the
+// gestures and the search that hands over to the podcast page.
+class TestEpisodePage : public QObject {
+    Q_OBJECT
+
+    PodcastShell m_rig;
+    Tests::ShellPeers& m_peers = m_rig.peers;
+    std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
+
+    MainPage* main() const { return m_rig.main(); }
+    EpisodePage* episodes() const { return qobject_cast<EpisodePage*>(m_rig.current()); }
+    ViewModel::Playback::ViewUnit* header() const;
+    QString oneEpisode(const char* uid) const { return PodcastShell::kOneEpisode + QLatin1String(uid); }
+
+    QQuickItem* item(const char* name) const
+    {
+        return qobject_cast<QQuickItem*>(m_harness->find(QString::fromLatin1(name)));
+    }
+
+    // The catalogue's requests whose target holds the text.
+    int requestsHolding(const QByteArray& text) const
+    {
+        int count = 0;
+        for (const auto& request : m_peers.catalogue.requests())
+            count += request.request.target.contains(text) ? 1 : 0;
+        return count;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The shared player sounds into a sink that keeps the clock.
+        QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
+        QVERIFY(m_rig.start());
+    }
+
+    void init()
+    {
+        m_rig.prepare();
+    }
+
+    void cleanup() { QVERIFY(m_rig.end()); }
+
+    void contentStates_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<ContentStates>("content");
+        QTest::addColumn<ColumnStates>("column");
+        const auto one = ColumnStates::OneColumn;
+        const auto two = ColumnStates::TwoColumn;
+        QTest::newRow("desktop 499 high: State25") << 1000.0 << 499.0 << false << ContentStates::State25 << two;
+        QTest::newRow("desktop 500 high: State50") << 1000.0 << 500.0 << false << ContentStates::State50 << two;
+        QTest::newRow("desktop 619 high: State50") << 1000.0 << 619.0 << false << ContentStates::State50 << two;
+        QTest::newRow("desktop 620 high: State75") << 1000.0 << 620.0 << false << ContentStates::State75 << two;
+        QTest::newRow("desktop 899 high: State75") << 1000.0 << 899.0 << false << ContentStates::State75 << two;
+        QTest::newRow("desktop 900 high: State100") << 1000.0 << 900.0 << false << ContentStates::State100 << two;
+        QTest::newRow("desktop 899 wide: one column") << 899.0 << 900.0 << false << ContentStates::State100 << one;
+        QTest::newRow("desktop 900 wide: two columns") << 900.0 << 900.0 << false << ContentStates::State100 << two;
+        QTest::newRow("phone 479 high: State25") << 400.0 << 479.0 << true << ContentStates::State25 << one;
+        QTest::newRow("phone 480 high: State50") << 400.0 << 480.0 << true << ContentStates::State50 << one;
+        QTest::newRow("phone 599 high: State50") << 400.0 << 599.0 << true << ContentStates::State50 << one;
+        QTest::newRow("phone 600 high: State75") << 400.0 << 600.0 << true << ContentStates::State75 << one;
+        QTest::newRow("phone 819 high: State75") << 400.0 << 819.0 << true << ContentStates::State75 << one;
+        QTest::newRow("phone 820 high: State100") << 400.0 << 820.0 << true << ContentStates::State100 << one;
+        QTest::newRow("phone 1200 wide: still one column") << 1200.0 << 900.0 << true << ContentStates::State100 << one;
+    }
+    void contentStates()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, phone);
+        QFETCH(ContentStates, content);
+        QFETCH(ColumnStates, column);
+        const auto states = EpisodeLayout::GetPageContentStates(width, height, phone);
+        QVERIFY(states);
+        QCOMPARE(states->content, content);
+        QCOMPARE(states->column, column);
+    }
+
+    void negativeHeightKeepsTheState() { QVERIFY(!EpisodeLayout::GetPageContentStates(1000, -1, false)); }
+
+    void videoSize_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QSize>("video");
+        QTest::newRow("1000 x 950, two columns State100: 548 x 308") << 1000.0 << 950.0 << QSize(548, 308);
+        QTest::newRow("1000 x 700, two columns State75: 548 x 192") << 1000.0 << 700.0 << QSize(548, 192);
+        QTest::newRow("1000 x 550, two columns State50: 548 x 192") << 1000.0 << 550.0 << QSize(548, 192);
+        QTest::newRow("800 x 950, one column: the width, height capped at 308") << 800.0 << 950.0 << QSize(800, 308);
+        QTest::newRow("500 x 950, one column: scaled 500 x 281") << 500.0 << 950.0 << QSize(500, 281);
+        QTest::newRow("500 x 550, one column State50: the width by 192") << 500.0 << 550.0 << QSize(500, 192);
+        QTest::newRow("State25: 60 x 60") << 1000.0 << 400.0 << QSize(60, 60);
+    }
+    void videoSize()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QSize, video);
+        const auto states = EpisodeLayout::GetPageContentStates(width, height, false);
+        QCOMPARE(EpisodeLayout::VideoElementSize(width, *states), video);
+    }
+
+    void tileWidth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("phone portrait 400 x 700, padding 12: 364") << 400.0 << 700.0 << true << 364;
+        QTest::newRow("phone landscape 700 x 400: half, 332") << 700.0 << 400.0 << true << 332;
+        QTest::newRow("phone square counts as portrait") << 500.0 << 500.0 << true << 464;
+        QTest::newRow("desktop keeps the skin's width") << 1200.0 << 800.0 << false << 316;
+    }
+    void tileWidth()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, phone);
+        QFETCH(int, tile);
+        QCOMPARE(EpisodeLayout::EpisodeTileWidth(width, height, QMarginsF(12, 12, 12, 12), phone, 316.9), tile);
+    }
+
+    void downloadActions_data()
+    {
+        QTest::addColumn<ShadowDownloaderState>("state");
+        QTest::addColumn<EpisodePage::DownloadAction>("action");
+        const auto start = EpisodePage::DownloadAction::Start;
+        const auto cancel = EpisodePage::DownloadAction::Cancel;
+        const auto nothing = EpisodePage::DownloadAction::Nothing;
+        QTest::newRow("INACTIVE starts") << ShadowDownloaderState::INACTIVE << start;
+        QTest::newRow("DOWNLOADING cancels") << ShadowDownloaderState::DOWNLOADING << cancel;
+        QTest::newRow("PAUSED cancels") << ShadowDownloaderState::PAUSED << cancel;
+        QTest::newRow("CANCELED starts again") << ShadowDownloaderState::CANCELED << start;
+        QTest::newRow("FINISHED downloads again") << ShadowDownloaderState::FINISHED << start;
+        QTest::newRow("ERROR starts again") << ShadowDownloaderState::ERROR << start;
+        QTest::newRow("TAGGING does nothing") << ShadowDownloaderState::TAGGING << nothing;
+        QTest::newRow("an unknown state does nothing") << static_cast<ShadowDownloaderState>(499) << nothing;
+    }
+    void downloadActions()
+    {
+        QFETCH(ShadowDownloaderState, state);
+        QFETCH(EpisodePage::DownloadAction, action);
+        QCOMPARE(EpisodePage::DownloadActionFor(state), action);
+    }
+
+    // The page's geometry: two columns side by side from 900 wide, one above the other below.
+    void columnsOnThePage_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("two");
+        QTest::newRow("a wide window: two columns") << 1400 << true;
+        QTest::newRow("a narrow window: one column") << 800 << false;
+    }
+    void columnsOnThePage()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, two);
+        QVERIFY(m_rig.openEpisodes(windowWidth, 950));
+        QCOMPARE(episodes()->width() >= 900, two);
+        QCOMPARE(episodes()->ColumnState() == ColumnStates::TwoColumn, two);
+        const QRectF cover = QuickHarness::sceneRect(item("informalAreaGrid"));
+        const QRectF area = QuickHarness::sceneRect(item("episodeAreaGrid"));
+        QTRY_COMPARE(area.left() > cover.left(), two);
+        QCOMPARE(area.top() >= cover.bottom(), !two);
+        QCOMPARE(item("podcastImageContainer")->width(), 200.0);
+        const QSize video = EpisodeLayout::VideoElementSize(
+            episodes()->width(), {episodes()->ColumnState(), episodes()->ContentState()});
+        QCOMPARE(QSize(episodes()->VideoElementWidth(), episodes()->VideoElementHeight()), video);
+        QCOMPARE(item("videoContainer")->width(), double(video.width()));
+    }
+
+    // The podcast, its episodes and the first episode's detail after the load.
+    void loadShowsThePodcast()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QCOMPARE(episodes()->PodcastName(), QStringLiteral("Field Notes"));
+        QCOMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        QCOMPARE(header()->ItemUid(), QStringLiteral("fn-1"));
+    }
+
+    // A tap shows the episode once (the handlers are wired once), after the double-tap wait.
+    void tapShowsTheEpisodeOnce()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        m_peers.catalogue.clearRequests();
+        m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"The market at noon")));
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_rig.requestsTo(oneEpisode("fn-2")), 1);
+        QCOMPARE(header()->ItemUid(), QStringLiteral("fn-2"));
+    }
+
+    // The episode list answered 500: the pane goes, the page stays usable.
+    void failedLoadLeavesThePageUsable()
+    {
+        Tests::HttpTestRoute failed;
+        failed.status = 500;
+        m_peers.catalogue.clearAnswers();
+        m_rig.prepare();
+        m_peers.catalogue.answer(PodcastShell::kEpisodes, failed);
+        QVERIFY(m_rig.openPodcasts(1280, 900));
+        m_rig.current()->itemsView_Tapped(m_rig.tile(u"Field Notes")->property("record"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(PodcastShell::kEpisodes) > 0, 10000);
+        QTRY_VERIFY(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
+        QTRY_COMPARE(episodes()->TimeoutForDoubleTapped(), 300);
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        episodes()->homeButton_Click();
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("podcastPage"));
+    }
+
+    // "immediately_start_to_play" is used by one load only.
+    void immediateStartIsConsumed()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QVERIFY(!episodes()->ImmediatelyStartToPlay());
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        answer->BroadcastSingleViewAnswer = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        const ViewModel::NavigationTuple tuple{main()->ViewModelRoot(), answer, EpisodePage::IMMEDIATELY_START_TO_PLAY};
+        EpisodePage page;
+        page.OnNavigatedTo(QVariant::fromValue(tuple));
+        QVERIFY(page.ImmediatelyStartToPlay());
+        page.OnNavigatingFrom();
+        EpisodePage other;
+        other.OnNavigatedTo(QVariant::fromValue(
+            ViewModel::NavigationTuple{main()->ViewModelRoot(), answer, QStringLiteral("Episode")}));
+        QVERIFY(!other.ImmediatelyStartToPlay());
+        other.OnNavigatingFrom();
+    }
+
+    // The download button against the catalogue and the episode server: TAGGING asks for
+    // nothing, INACTIVE asks for the selected episode's download data and fetches the file.
+    void downloadButton()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        m_peers.catalogue.clearRequests();
+        header()->UnitStatus()->setDownloaderStateIndex(ShadowDownloaderState::TAGGING);
+        episodes()->downloadButton_Click();
+        QTest::qWait(300);
+        QCOMPARE(requestsHolding("fn-1"), 0);
+        header()->UnitStatus()->setDownloaderStateIndex(ShadowDownloaderState::INACTIVE);
+        episodes()->downloadButton_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(PodcastShell::kPrefix + QStringLiteral("broadcastepisode/fn-1/episode"))
+                                     == 1,
+                                 10000);
+        // The download itself fetches the file from the episode server.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig.episodeFiles.requests().isEmpty(), 10000);
+    }
+
+    void downloadWithoutASelectionDoesNothing()
+    {
+        QVERIFY(m_rig.openMain(1280, 900));
+        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
+                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"));
+        QTRY_COMPARE(episodes()->TimeoutForDoubleTapped(), 300);
+        m_peers.catalogue.clearRequests();
+        episodes()->downloadButton_Click();
+        QTest::qWait(300);
+        QCOMPARE(m_peers.catalogue.requests().size(), 0);
+    }
+
+    // The search goes to podcasts and hands its hits to the podcast page.
+    void searchHandsOverToThePodcastPage()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto* search = main()->ViewModelRoot()->SearchQuery();
+        QVERIFY(!search->IsMoovingFromSingle());
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("work"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("podcastPage"), 10000);
+        QVERIFY(search->IsMoovingFromSingle());
+        QTRY_VERIFY(m_rig.tile(u"The Workbench"));
+        QVERIFY(!m_rig.tile(u"Field Notes"));
+    }
+
+    // A search the server answers without a podcast list leaves the page and the hand-over mark.
+    void searchWithoutHitsStays()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        m_rig.answer(PodcastShell::kSearch, "podcast-field-notes.json");
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("zzz"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(PodcastShell::kSearch) == 1, 5000);
+        QTest::qWait(300);
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"));
+        QVERIFY(!main()->ViewModelRoot()->SearchQuery()->IsMoovingFromSingle());
+    }
+
+    // An episode's detail that comes after the user left touches nothing.
+    void answerAfterLeaving()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        Tests::HttpTestRoute slow;
+        slow.body = Tests::ShellPeers::fixture("episode-fn-2.json");
+        slow.delayMs = 400;
+        m_peers.catalogue.answer(oneEpisode("fn-2"), slow);
+        episodes()->itemsView_Tapped(m_rig.episodeTile(u"The market at noon")->property("record"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("fn-2")) > 0, 10000);
+        QVERIFY(main()->FrameView()->Navigate(
+            QStringLiteral("DashboardPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}})));
+        QTest::qWait(slow.delayMs + 500);
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QCOMPARE(header()->ItemUid(), QStringLiteral("fn-1"));
+    }
+
+    void sliderDrag_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("a drag while playing pauses, seeks and plays on") << true;
+        QTest::newRow("a drag while paused seeks and stays paused") << false;
+    }
+    // The slider against the shared player on a lame MP3.
+    void sliderDrag()
+    {
+        QFETCH(bool, playing);
+        using State = Platform::MediaPlayer::State;
+        using std::chrono::milliseconds;
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QVERIFY(player.setFileSource(m_rig.episodeMp3()));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        if (!playing) {
+            player.pause();
+            QTRY_COMPARE(player.state(), State::Paused);
+        }
+        // Values the position updates set are no drag: nothing seeks.
+        episodes()->positionSlider_Moved(15.0);
+        QVERIFY(player.position() < milliseconds(10000));
+
+        episodes()->positionSlider_PressedChanged(true);
+        QVERIFY(episodes()->IsManipulationStarted());
+        QTRY_COMPARE(player.state(), State::Paused);
+        episodes()->positionSlider_Moved(8.0);
+        episodes()->positionSlider_Moved(12.0);
+        QTRY_VERIFY(player.position() >= milliseconds(11500) && player.position() < milliseconds(13000));
+        episodes()->positionSlider_PressedChanged(false);
+        QVERIFY(!episodes()->IsManipulationStarted());
+        if (playing) {
+            QTRY_COMPARE(player.state(), State::Playing);
+            QTRY_VERIFY(player.position() > milliseconds(12500));
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(player.state(), State::Paused);
+        }
+        player.stop();
+    }
+
+    // A tap seeks without pausing.
+    void sliderTap()
+    {
+        using State = Platform::MediaPlayer::State;
+        using std::chrono::milliseconds;
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QVERIFY(player.setFileSource(m_rig.episodeMp3()));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        episodes()->positionSlider_Tapped(10.0);
+        QTRY_VERIFY(player.position() >= milliseconds(9500));
+        QCOMPARE(player.state(), State::Playing);
+        player.stop();
+    }
+
+    // A double tap plays the episode from the file server: the position advances.
+    void doubleTapPlays()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {},
+                           PodcastShell::centre(m_rig.episodeTile(u"The market at noon")).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > std::chrono::milliseconds(500), 10000);
+        QCOMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        player.stop();
+    }
+
+    // Opened to play at once, the episode plays; a later layout toggle reloads the list and
+    // does not press play again (which would stop it).
+    void immediateStartPlaysOnce()
+    {
+        QVERIFY(m_rig.openPodcasts(1280, 900));
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
+        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = QStringLiteral("field-notes");
+        view->data->podcast->podcastName = QStringLiteral("Field Notes");
+        answer->BroadcastSingleViewAnswer = view;
+        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
+                                      QVariant::fromValue(ViewModel::NavigationTuple{
+                                          main()->ViewModelRoot(), answer, EpisodePage::IMMEDIATELY_START_TO_PLAY}));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QVERIFY(!episodes()->ImmediatelyStartToPlay());
+        const int lists = m_rig.requestsTo(PodcastShell::kEpisodes);
+        auto* list = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+        QVERIFY(QMetaObject::invokeMethod(list, "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(list, "triggered"));
+        QTRY_VERIFY(m_rig.requestsTo(PodcastShell::kEpisodes) > lists);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
+        QTest::qWait(500);
+        QCOMPARE(player.state(), Platform::MediaPlayer::State::Playing);
+        player.stop();
+    }
+
+    // Below 548 wide the podcast page opens with the field expanded and the carried text
+    // searches nothing.
+    void narrowHandOverSkipsTheFirstChange()
+    {
+        QVERIFY(m_rig.openEpisodes(500, 900));
+        episodes()->searchButton_Click();
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("work"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("podcastPage"), 10000);
+        QTRY_VERIFY(m_rig.current()->SearchExpanded());
+        const int searches = m_rig.requestsTo(PodcastShell::kSearch);
+        m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", QStringLiteral("works"));
+        QVERIFY(!main()->ViewModelRoot()->SearchQuery()->IsMoovingFromSingle());
+        QVERIFY(!m_rig.current()->SearchPending());
+        QTest::qWait(Views::BrowsePageFrame::SEARCH_WAIT_MS + 300);
+        QCOMPARE(m_rig.requestsTo(PodcastShell::kSearch), searches);
+    }
+
+    // With another episode playing, the played episode's area selects the playing episode in
+    // the list.
+    void playedAreaSelectsThePlayingEpisode()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+        QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
+        QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
+        auto* list = m_harness->find(QStringLiteral("itemsListView"));
+        QTRY_VERIFY(list->isVisible());
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        episodes()->itemsView_DoubleTapped(
+            m_harness->findAll(QStringLiteral("episodeListRow")).at(1)->property("record"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        episodes()->itemsView_Tapped(m_harness->findAll(QStringLiteral("episodeListRow")).at(0)->property("record"),
+                                     QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
+        list->setProperty("currentIndex", 0);
+        episodes()->playedEpisodeArea_Tapped();
+        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        player.stop();
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("width");
+        for (const char* skin : {"Light", "Dark"}) {
+            for (int width : {800, 1280})
+                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width;
+        }
+    }
+    // The episode page in one column (800) and two (1280).
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, width);
+        Common::LocalSettings::SetAppThemeStyle(skin);
+        QVERIFY(m_rig.openEpisodes(width, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/podcasts");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/episode-%1-%2.png").arg(skin.toLower()).arg(width);
+        QCOMPARE(m_harness->savePng(path), path);
+    }
+};
+
+ViewModel::Playback::ViewUnit* TestEpisodePage::header() const
+{
+    return main()->ViewModelRoot()->PlaybackController()->States()->HeaderUnit();
+}
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestEpisodePage)
+
+#include "tst_EpisodePage.moc"

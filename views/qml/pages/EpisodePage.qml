@@ -1,0 +1,545 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Views
+
+// One podcast: the toolbar, then the podcast's cover and texts beside (two columns) or above
+// (one column) the selected episode with the player area and the list of episodes.
+EpisodePageBase {
+    id: episodePage
+    objectName: "episodePage"
+
+    readonly property var episodeNavigation: viewModel ? viewModel.navigationController.episodeNavigation : null
+    readonly property var pageState: episodeNavigation ? episodeNavigation.episodePageState : null
+    readonly property var player: viewModel && viewModel.playbackController ? viewModel.playbackController.player
+                                                                            : null
+    readonly property var header: viewModel && viewModel.playbackController && viewModel.playbackController.states
+                                  ? viewModel.playbackController.states.headerUnit : null
+    readonly property var playing: viewModel && viewModel.playbackController && viewModel.playbackController.states
+                                   ? viewModel.playbackController.states.playingUnit : null
+    readonly property var sizes: viewModel ? viewModel.sizeController : null
+    property int toolbarHeight: 48
+    property bool twoColumns: false
+    property bool listLayout: false
+
+    ListSelectionAdapter { id: listSelection; view: itemsListView; scroller: mainScrollView }
+    ListSelectionAdapter { id: gridSelection }
+    Component.onCompleted: episodePage.setEpisodeViews(gridSelection, listSelection)
+
+    function clock(ms) {
+        const total = Math.max(0, Math.floor(ms / 1000))
+        const minutes = Math.floor(total / 60)
+        const seconds = total % 60
+        return minutes + ":" + (seconds < 10 ? "0" : "") + seconds
+    }
+
+    Rectangle {
+        id: panelToolbarBackgroundAndControls
+        objectName: "panelToolbarBackgroundAndControls"
+        width: parent.width
+        height: episodePage.toolbarHeight
+        color: Skin.colors["Color_Surface"]
+
+        Row {
+            id: panelForControls
+            objectName: "panelForControls"
+            anchors.verticalCenter: parent.verticalCenter
+            x: SkinValues.spacing / 2
+            spacing: SkinValues.spacing / 2
+            ToolButton {
+                id: backButton
+                objectName: "backButton"
+                visible: !episodePage.searchExpanded
+                icon.name: "go-previous"
+                text: qsTr("Back")
+                display: AbstractButton.IconOnly
+                onClicked: episodePage.backButton_Click()
+            }
+            ToolButton {
+                id: homeButton
+                objectName: "homeButton"
+                visible: !episodePage.searchExpanded
+                icon.name: "go-home"
+                text: qsTr("Home")
+                display: AbstractButton.IconOnly
+                onClicked: episodePage.homeButton_Click()
+            }
+            Item {
+                id: titleGrid
+                objectName: "titleGrid"
+                visible: !episodePage.searchExpanded
+                width: episodePage.sizes ? Math.max(120, episodePage.sizes.titleMaxWidth) : 200
+                height: 40
+                Text {
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    text: episodePage.podcastName
+                    elide: Text.ElideRight
+                    color: SkinValues.foreground
+                    font.pixelSize: SkinValues.fontBody * 1.3
+                    font.bold: true
+                }
+            }
+            Item {
+                id: searchGrid
+                objectName: "searchGrid"
+                visible: episodePage.searchExpanded
+                width: episodePage.sizes ? episodePage.sizes.searchMaxWidth : 200
+                height: 40
+                TextField {
+                    id: searchTextBox
+                    objectName: "searchTextBox"
+                    anchors.fill: parent
+                    placeholderText: qsTr("Search podcasts")
+                    onTextChanged: episodePage.searchTextBox_TextChanged(text)
+                }
+            }
+            ToolButton {
+                id: searchButton
+                objectName: "searchButton"
+                visible: !episodePage.searchExpanded
+                icon.name: "edit-find"
+                text: qsTr("Search")
+                display: AbstractButton.IconOnly
+                onClicked: episodePage.searchButton_Click()
+            }
+            ToolButton {
+                id: closeButton
+                objectName: "closeButton"
+                visible: episodePage.searchExpanded
+                icon.name: "window-close"
+                text: qsTr("Close search")
+                display: AbstractButton.IconOnly
+                onClicked: episodePage.closeButton_Click()
+            }
+            ToolButton {
+                id: favButton
+                objectName: "favButton"
+                icon.name: "emblem-favorite"
+                text: qsTr("Favour")
+                display: AbstractButton.IconOnly
+                onClicked: episodePage.favButton_Click()
+            }
+            ToolButton {
+                id: toolbarCommandBar
+                objectName: "toolbarCommandBar"
+                visible: !episodePage.searchExpanded
+                text: "⋯"
+                onClicked: overflowMenu.open()
+                Menu {
+                    id: overflowMenu
+                    objectName: "overflowMenu"
+                    MenuItem {
+                        id: favToolBarButton
+                        objectName: "favToolBarButton"
+                        text: qsTr("Favour")
+                        onTriggered: episodePage.favButton_Click()
+                    }
+                    MenuSeparator { objectName: "preLayoutSeparator" }
+                    MenuItem {
+                        id: layoutSpacedTilesToggleButton
+                        objectName: "layoutSpacedTilesToggleButton"
+                        property string tag: "SpacedTiles"
+                        checkable: true
+                        text: qsTr("Tiles")
+                        Component.onCompleted: episodePage.addLayoutToggle(layoutSpacedTilesToggleButton)
+                        onTriggered: episodePage.AppBarToggleButton_Click(layoutSpacedTilesToggleButton)
+                    }
+                    MenuItem {
+                        id: layoutListToggleButton
+                        objectName: "layoutListToggleButton"
+                        property string tag: "List"
+                        checkable: true
+                        text: qsTr("List")
+                        onCheckedChanged: episodePage.listLayout = checked
+                        Component.onCompleted: episodePage.addLayoutToggle(layoutListToggleButton)
+                        onTriggered: episodePage.AppBarToggleButton_Click(layoutListToggleButton)
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: mainScrollView
+        objectName: "mainScrollView"
+        anchors.fill: parent
+        anchors.topMargin: panelToolbarBackgroundAndControls.height
+        contentHeight: contentGrid.height
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Flow {
+            id: contentGrid
+            objectName: "contentGrid"
+            width: mainScrollView.width
+            padding: SkinValues.spacing
+            spacing: SkinValues.spacing
+
+            // The podcast: cover, name, author, count and description.
+            Column {
+                id: informalAreaGrid
+                objectName: "informalAreaGrid"
+                width: episodePage.twoColumns ? episodePage.PodcastCoverSize + 2 * SkinValues.spacing
+                                              : contentGrid.width - 2 * SkinValues.spacing
+                spacing: SkinValues.spacing / 2
+                Rectangle {
+                    id: podcastImageContainer
+                    objectName: "podcastImageContainer"
+                    width: episodePage.PodcastCoverSize
+                    height: episodePage.PodcastCoverSize
+                    radius: SkinValues.radius
+                    color: Skin.colors["Color_Surface"]
+                    Icon {
+                        anchors.centerIn: parent
+                        width: 96
+                        height: 96
+                        iconKey: "ic_placeholder_podcast"
+                    }
+                }
+                Text {
+                    id: podcastName
+                    objectName: "podcastName"
+                    width: parent.width
+                    text: episodePage.podcastName
+                    wrapMode: Text.WordWrap
+                    color: SkinValues.foreground
+                    font.pixelSize: SkinValues.fontBody * 1.2
+                    font.bold: true
+                }
+                Text {
+                    id: podcastAuthor
+                    objectName: "podcastAuthor"
+                    width: parent.width
+                    text: episodePage.podcastAuthor
+                    elide: Text.ElideRight
+                    color: SkinValues.foreground
+                    font.pixelSize: SkinValues.fontBody
+                }
+                Text {
+                    id: episodesCount
+                    objectName: "episodesCount"
+                    text: qsTr("%1 episodes").arg(episodePage.episodesCount)
+                    color: SkinValues.foreground
+                    font.pixelSize: SkinValues.fontBody
+                }
+                Text {
+                    id: podcastDescription
+                    objectName: "podcastDescription"
+                    width: parent.width
+                    text: episodePage.podcastDescription
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 6
+                    elide: Text.ElideRight
+                    color: SkinValues.foreground
+                    font.pixelSize: SkinValues.fontBody
+                }
+            }
+
+            // The selected episode, the player area and the episodes.
+            Column {
+                id: episodeAreaGrid
+                objectName: "episodeAreaGrid"
+                width: episodePage.twoColumns ? contentGrid.width - informalAreaGrid.width - 3 * SkinValues.spacing
+                                              : contentGrid.width - 2 * SkinValues.spacing
+                spacing: SkinValues.spacing / 2
+
+                Column {
+                    id: selectedEpisodeNameAreaGrid
+                    objectName: "selectedEpisodeNameAreaGrid"
+                    width: parent.width
+                    visible: episodePage.uiElements ? episodePage.uiElements.selectedEpisodeNameAreaVisibility : true
+                    Text {
+                        id: selectedEpisodeName
+                        objectName: "selectedEpisodeName"
+                        width: parent.width
+                        text: episodePage.selectedEpisodeName
+                        elide: Text.ElideRight
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody * 1.2
+                        font.bold: true
+                    }
+                    Text {
+                        id: selectedEpisodePubDate
+                        objectName: "selectedEpisodePubDate"
+                        text: episodePage.selectedEpisodePubDate
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                    }
+                    Text {
+                        id: selectedEpisodeDescription
+                        objectName: "selectedEpisodeDescription"
+                        width: parent.width
+                        text: episodePage.selectedEpisodeDescription
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: episodePage.uiElements
+                                          ? episodePage.uiElements.selectedEpisodeDescriptionMaxLines : 3
+                        elide: Text.ElideRight
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                    }
+                }
+
+                // The episode that plays, while it is another of this podcast.
+                Column {
+                    id: playedEpisodeNameAreaGrid
+                    objectName: "playedEpisodeNameAreaGrid"
+                    width: parent.width
+                    visible: episodePage.uiElements ? episodePage.uiElements.playedEpisodeNameAreaVisibility : false
+                    Text {
+                        id: playedEpisodeName
+                        objectName: "playedEpisodeName"
+                        width: parent.width
+                        text: episodePage.playing ? episodePage.playing.unitDetail3 : ""
+                        elide: Text.ElideRight
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                        font.bold: true
+                        TapHandler { onTapped: episodePage.playedEpisodeArea_Tapped() }
+                    }
+                    Text {
+                        id: playedEpisodePubDate
+                        objectName: "playedEpisodePubDate"
+                        text: episodePage.playing ? episodePage.playing.unitDetail2 : ""
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                        visible: episodePage.uiElements ? episodePage.uiElements.playedEpisodePubDateVisibility : true
+                        TapHandler { onTapped: episodePage.playedEpisodeArea_Tapped() }
+                    }
+                }
+
+                Rectangle {
+                    id: videoContainer
+                    objectName: "videoContainer"
+                    width: episodePage.VideoElementWidth
+                    height: episodePage.VideoElementHeight
+                    color: "black"
+                    visible: episodePage.player ? episodePage.player.currentMediaType === 2 : false
+                }
+
+                Row {
+                    id: progressBarAreaGrid
+                    objectName: "progressBarAreaGrid"
+                    width: parent.width
+                    spacing: SkinValues.spacing / 2
+                    Text {
+                        id: playbackPosition
+                        objectName: "playbackPosition"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: episodePage.clock(episodePage.player ? episodePage.player.position : 0)
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                    }
+                    Slider {
+                        id: positionSlider
+                        objectName: "positionSlider"
+                        width: parent.width - playbackPosition.width - playbackDuration.width - SkinValues.spacing
+                        from: 0
+                        to: episodePage.player ? Math.max(1, episodePage.player.duration / 1000) : 1
+                        // The position updates move the thumb only while nobody holds it.
+                        value: episodePage.isManipulationStarted || !episodePage.player
+                               ? value : episodePage.player.position / 1000
+                        onPressedChanged: episodePage.positionSlider_PressedChanged(pressed)
+                        onMoved: episodePage.positionSlider_Moved(value)
+                    }
+                    Text {
+                        id: playbackDuration
+                        objectName: "playbackDuration"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: episodePage.clock(episodePage.player ? episodePage.player.duration : 0)
+                        color: SkinValues.foreground
+                        font.pixelSize: SkinValues.fontBody
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: mediaButtonsContainer.height
+                    Row {
+                        id: mediaButtonsContainer
+                        objectName: "mediaButtonsContainer"
+                        spacing: SkinValues.spacing / 2
+                        ToolButton {
+                            objectName: "previousButton"
+                            icon.name: "media-skip-backward"
+                            text: qsTr("Previous")
+                            display: AbstractButton.TextBesideIcon
+                            enabled: episodePage.header ? episodePage.header.isPreviousEnabled : false
+                            onClicked: episodePage.previousButton_Click()
+                        }
+                        ToolButton {
+                            objectName: "playPauseButton"
+                            text: qsTr("Play or pause")
+                            contentItem: Icon {
+                                iconKey: episodePage.player && episodePage.player.currentPlaybackState === 203
+                                         ? "ic_pause" : "ic_play"
+                            }
+                            onClicked: episodePage.playPauseButton_Click()
+                        }
+                        ToolButton {
+                            objectName: "nextButton"
+                            icon.name: "media-skip-forward"
+                            text: qsTr("Next")
+                            display: AbstractButton.TextBesideIcon
+                            enabled: episodePage.header ? episodePage.header.isNextEnabled : false
+                            onClicked: episodePage.nextButton_Click()
+                        }
+                    }
+                    Row {
+                        id: downloadAndFullScreenAreaGrid
+                        objectName: "downloadAndFullScreenAreaGrid"
+                        anchors.right: parent.right
+                        spacing: SkinValues.spacing / 2
+                        Text {
+                            objectName: "downloadStateText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: episodePage.downloadStateText
+                            color: SkinValues.foreground
+                            font.pixelSize: SkinValues.fontBody
+                        }
+                        ToolButton {
+                            id: downloadButton
+                            objectName: "downloadButton"
+                            icon.name: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
+                                       ? "process-stop" : "document-save"
+                            text: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
+                                  ? qsTr("Cancel download") : qsTr("Download")
+                            display: AbstractButton.TextBesideIcon
+                            onClicked: episodePage.downloadButton_Click()
+                        }
+                        ToolButton {
+                            id: fullWindow
+                            objectName: "fullWindow"
+                            icon.name: "view-fullscreen"
+                            text: qsTr("Full window")
+                            display: AbstractButton.TextBesideIcon
+                            onClicked: episodePage.fullWindow_Click()
+                        }
+                    }
+                }
+
+                ListView {
+                    id: itemsListView
+                    objectName: "itemsListView"
+                    width: parent.width
+                    height: contentHeight
+                    interactive: false
+                    highlight: Rectangle { color: Skin.colors["Color_Surface"]; radius: SkinValues.radius }
+                    visible: episodePage.listLayout
+                    model: episodePage.pageState ? episodePage.pageState.episodesItems : null
+                    delegate: Item {
+                        id: row
+                        objectName: "episodeListRow"
+                        required property var record
+                        required property string text
+                        width: itemsListView.width
+                        height: 48
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: SkinValues.spacing
+                            width: parent.width - 2 * SkinValues.spacing
+                            text: row.text
+                            elide: Text.ElideRight
+                            color: SkinValues.foreground
+                            font.pixelSize: SkinValues.fontBody
+                        }
+                        TapHandler {
+                            onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(row.record)
+                                                             : episodePage.itemsView_Tapped(row.record, "")
+                            onDoubleTapped: episodePage.itemsView_DoubleTapped(row.record)
+                        }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
+                            onTapped: (point) => episodePage.itemsView_RightTapped(row.record,
+                                                                                   row.mapToItem(null, point.position))
+                        }
+                    }
+                }
+
+                // The tiles: the episodes of each group of the page state, in one flow.
+                Flow {
+                    id: itemsGridView
+                    objectName: "itemsGridView"
+                    width: parent.width
+                    visible: !itemsListView.visible
+                    Repeater {
+                        model: episodePage.pageState ? episodePage.pageState.serverItems : null
+                        delegate: Repeater {
+                            required property var items
+                            model: items
+                            delegate: Item {
+                                id: tile
+                                objectName: "episodeTile"
+                                required property var record
+                                required property string text
+                                width: episodePage.EpisodeTileWidth
+                                height: episodePage.EpisodeTileHeight
+                                Rectangle {
+                                    anchors.fill: parent
+                                    anchors.margins: 4
+                                    radius: SkinValues.radius
+                                    color: Skin.colors["Color_Surface"]
+                                    Text {
+                                        anchors.fill: parent
+                                        anchors.margins: SkinValues.spacing
+                                        text: tile.text
+                                        wrapMode: Text.WordWrap
+                                        elide: Text.ElideRight
+                                        color: SkinValues.foreground
+                                        font.pixelSize: SkinValues.fontBody
+                                    }
+                                }
+                                TapHandler {
+                                    onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(tile.record)
+                                                                     : episodePage.itemsView_Tapped(tile.record, "")
+                                    onDoubleTapped: episodePage.itemsView_DoubleTapped(tile.record)
+                                }
+                                TapHandler {
+                                    acceptedButtons: Qt.RightButton
+                                    onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
+                                    onTapped: (point) => episodePage.itemsView_RightTapped(
+                                                  tile.record, tile.mapToItem(null, point.position))
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    StateGroup {
+        objectName: "ColumnTriggers"
+        states: [
+            State { name: "VisualOneColumnTrigger"; PropertyChanges { episodePage.twoColumns: false } },
+            State { name: "VisualTwoColumnTrigger"; PropertyChanges { episodePage.twoColumns: true } }
+        ]
+    }
+    StateGroup {
+        objectName: "LayoutTriggers"
+        states: [
+            State { name: "VisualState25Trigger"; PropertyChanges { selectedEpisodeDescription.visible: false; podcastDescription.visible: false } },
+            State { name: "VisualState50Trigger"; PropertyChanges { selectedEpisodeDescription.visible: false; podcastDescription.visible: true } },
+            State { name: "VisualState75Trigger"; PropertyChanges { selectedEpisodeDescription.visible: true; podcastDescription.visible: true } },
+            State { name: "VisualState100Trigger"; PropertyChanges { selectedEpisodeDescription.visible: true; podcastDescription.visible: true } }
+        ]
+    }
+    StateGroup {
+        objectName: "ToolBarStates"
+        states: [
+            State { name: "VisualSize_Desktop_ToolBar_0"; PropertyChanges { favButton.visible: false } },
+            State { name: "VisualSize_Desktop_ToolBar_548"; PropertyChanges { favButton.visible: false } },
+            State { name: "VisualSize_Desktop_ToolBar_720"; PropertyChanges { favButton.visible: true } },
+            State { name: "VisualSize_Desktop_ToolBar_900"; PropertyChanges { favButton.visible: true } },
+            State { name: "VisualSize_Phone_ToolBar"; PropertyChanges { favButton.visible: false } }
+        ]
+    }
+    StateGroup {
+        objectName: "ToolBarSizes"
+        states: [
+            State { name: "VisualSize_Desktop_ToolBar_Small_Size"; PropertyChanges { episodePage.toolbarHeight: 48 } },
+            State { name: "VisualSize_Desktop_ToolBar_Big_Size"; PropertyChanges { episodePage.toolbarHeight: 96 } },
+            State { name: "VisualSize_Phone_ToolBar_Small_Size"; PropertyChanges { episodePage.toolbarHeight: 48 } }
+        ]
+    }
+}
