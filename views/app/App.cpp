@@ -316,6 +316,7 @@ void App::openWindow()
     // of this launch.
     m_mainPage = window->findChild<MainPage*>();
     if (m_mainPage) {
+        m_mainPage->SetWindowState(m_windowState.get());
         handOverLaunchParameters();
         m_mainPage->mainPage_Loaded();
     }

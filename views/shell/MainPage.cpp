@@ -10,6 +10,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnUi.h"
+#include "types/ClientInfo/DialogInfo.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/BrowseNavigationViewModelFactory.h"
@@ -17,6 +18,12 @@
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/TilesViewModel.h"
+#include "viewmodel/message/MessageShower.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/VellumbarUpdater.h"
+#include "views/banner/FooterDialogControl.h"
+#include "views/pages/ActionLockGuard.h"
 #include "views/module/ViewsModule.h"
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
@@ -96,6 +103,7 @@ MainPage::MainPage(QQuickItem* parent)
     });
     SetSystemLanguage();
     backSource->SetBackButtonVisible(false);
+    connect(this, &MainPage::footerDialogInfoChanged, this, &MainPage::ShowFooterBanner);
 }
 
 MainPage::~MainPage()
@@ -103,6 +111,8 @@ MainPage::~MainPage()
     internetSubscription.reset();
     rediscoverySubscription.reset();
     serverSubscription.reset();
+    if (loadStarted)
+        ViewModel::Message::MessageShower::SetDialogService(nullptr);
     if (Api::Core::CorvaneClient() == this)
         Api::Core::SetCorvaneClient(nullptr);
 }
@@ -172,7 +182,14 @@ QCoro::Task<> MainPage::LoadPage()
         std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
     corvaneViewModel->ActivePage()->SetActivePage(ActivePageName::MAIN);
     corvaneViewModel->FrameNavigator()->ActivateModule(*frame);
+    auto* playback = corvaneViewModel->PlaybackController();
+    playback->SetWindowState(windowState);
+    connect(playback, &ViewModel::Modules::Playback::PlaybackControllerModule::vellumbarChanged, this,
+            &MainPage::vellumbarStateChanged);
+    if (auto* banner = findChild<FooterDialogControl*>(QStringLiteral("footerDialogControl")); banner && windowState)
+        banner->SetWindowState(windowState);
     Q_EMIT viewModelChanged();
+    Q_EMIT vellumbarStateChanged();
     co_await StartCorvane(AppStartTrigger::DEFAULT, true, QString(), QString(), std::nullopt);
     if (HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)
         co_await SendClientInfo();
@@ -198,6 +215,7 @@ QCoro::Task<bool> MainPage::StartCorvaneInTurn(AppStartTrigger appStartTrigger, 
         co_return false;
     // Whatever happens below, the message pane goes and a page is on screen.
     const auto settle = qScopeGuard([this] {
+        InstallDialogService();
         UnblockUI();
         if (frame->IsEmpty())
             NavigateWithTuple(DASHBOARD_PAGE);
@@ -431,6 +449,48 @@ void MainPage::signinButton_Click()
 {
     NavigateEntry(QStringLiteral("signinButton_Click"),
                   Common::LocalSettings::IsSignedin() ? QStringLiteral("ProfilePage") : QStringLiteral("SigninPage"));
+}
+
+void MainPage::spawnFooterButton_Click()
+{
+    const ActionLockGuard lock;
+    if (!lock.owns() || !corvaneViewModel)
+        return;
+    auto* playback = corvaneViewModel->PlaybackController();
+    if (!playback || !playback->States() || !playback->States()->IsFooterVisible())
+        return;
+    // The playback module opens the playing item where it offers to.
+    const int index = playback->metaObject()->indexOfMethod("SpawnFromFooter()");
+    if (index >= 0)
+        playback->metaObject()->method(index).invoke(playback, Qt::DirectConnection);
+}
+
+QObject* MainPage::VellumbarState() const
+{
+    auto* playback = corvaneViewModel ? corvaneViewModel->PlaybackController() : nullptr;
+    auto* vellumbar = playback ? playback->Vellumbar() : nullptr;
+    return vellumbar ? vellumbar->VellumbarComponentState() : nullptr;
+}
+
+void MainPage::InstallDialogService()
+{
+    ViewModel::Message::MessageShower::SetDialogService(dialogs.get());
+    if (!corvaneViewModel)
+        return;
+    if (auto* tiles = dynamic_cast<ViewModel::TilesViewModel*>(corvaneViewModel->NavigationController()->TilesViewModel()))
+        tiles->SetDialogService(dialogs.get());
+}
+
+void MainPage::ShowFooterBanner()
+{
+    auto* banner = findChild<FooterDialogControl*>(QStringLiteral("footerDialogControl"));
+    if (!banner)
+        return;
+    if (windowState)
+        banner->SetWindowState(windowState);
+    banner->SetBannerInfo(Common::DialogType::FOOTER_INFO,
+                          footerDialogInfo.value<std::shared_ptr<Types::ClientInfo::DialogInfo>>(),
+                          Common::LocalSettings::GetDeviceFamily());
 }
 
 // UI callback

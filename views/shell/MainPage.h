@@ -54,6 +54,9 @@ class MainPage : public QQuickItem, public Api::ICorvaneClient {
     // The server's dialog information for the footer banner (a shared DialogInfo), on the
     // device families that show it; empty until the client information was answered.
     Q_PROPERTY(QVariant footerDialogInfo READ FooterDialogInfo NOTIFY footerDialogInfoChanged)
+    // The playback module's backdrop state (backgroundSkinVisibility, opacityOption,
+    // backgroundLogo); null before the view models are made.
+    Q_PROPERTY(QObject* vellumbarState READ VellumbarState NOTIFY vellumbarStateChanged)
 
 public:
     static inline const QString DASHBOARD_PAGE = QStringLiteral("DashboardPage");
@@ -78,6 +81,11 @@ public:
     // Ends once no start or restart is asked for or running (the app's stop path awaits it).
     QCoro::Task<> WaitForStarts() { return starts.drained(); }
     QVariant FooterDialogInfo() const { return footerDialogInfo; }
+    QObject* VellumbarState() const;
+    // The main window's state (not owned; it outlives the page): the banners size by it and the
+    // playback module gets it for its video box. Set before the page loads.
+    void SetWindowState(ViewModel::Ports::WindowState* window) { windowState = window; }
+    ViewModel::Ports::WindowState* WindowStateOf() const { return windowState; }
 
     void SetLaunchParameters(std::optional<LaunchParameters> newLaunchParameters,
                              Platform::ExecutionState newExecutionState);
@@ -94,6 +102,8 @@ public:
     Q_INVOKABLE void adButton_Click();
     Q_INVOKABLE void settingsButton_Click();
     Q_INVOKABLE void signinButton_Click();
+    // The now-playing bar's tap: opens the playing item.
+    Q_INVOKABLE void spawnFooterButton_Click();
 
     QCoro::Task<> LoadPage();
     void SetSystemLanguage();
@@ -122,6 +132,7 @@ Q_SIGNALS:
     void paneOverlayChanged();
     void startedChanged();
     void footerDialogInfoChanged();
+    void vellumbarStateChanged();
 
 private:
     QCoro::Task<bool> StartCorvaneInTurn(Common::AppStartTrigger appStartTrigger, bool loggingIn, QString username,
@@ -134,6 +145,9 @@ private:
     bool NavigateWithTuple(const QString& pageName);
     void NavigateEntry(const QString& handler, const QString& pageName);
     void CommandInvokedHandler(int id);
+    // What a start's activation made anew gets the dialog service.
+    void InstallDialogService();
+    void ShowFooterBanner();
     // Runs the handler's coroutine on; a failure is logged with the handler's name.
     void RunHandler(const QString& handler, std::function<QCoro::Task<>()> body);
 
@@ -153,6 +167,7 @@ private:
     bool networkEntriesEnabled = true;
     bool platformsVisible = false;
     QVariant footerDialogInfo;
+    ViewModel::Ports::WindowState* windowState = nullptr;
     const bool phone;
     bool loadStarted = false;
     bool loadDone = false;

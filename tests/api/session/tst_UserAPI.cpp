@@ -46,7 +46,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        QVERIFY(m_dialog.start({QStringLiteral("dialog.api.test.com")}, false));
+        QVERIFY(m_dialog.start({QStringLiteral("dialog.api.test.com")}));
         Tests::useCatalogue({&m_server, &m_dialog});
         LocalSettings::SetMachineUid(QStringLiteral("mid-1"));
         LocalSettings::SetUserName(QStringLiteral("listener"));
