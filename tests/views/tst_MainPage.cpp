@@ -1,12 +1,19 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
 #include "common/settings/LocalSettings.h"
+#include "tests/helpers/RecordingPlaybackCommands.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/commands/CommandControllerModule.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/PlaybackStates.h"
+#include "viewmodel/playback/VellumbarUpdater.h"
+#include "views/banner/DashboardDialogControl.h"
+#include "views/banner/FooterDialogControl.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/DashboardPage.h"
 #include "views/shell/AppState.h"
@@ -89,6 +96,31 @@ class TestMainPage : public QObject {
     }
 
     DashboardPage* dashboard() const { return qobject_cast<DashboardPage*>(page()->FrameView()->CurrentPage()); }
+
+    ViewModel::Playback::PlaybackStates* playbackStates() const
+    {
+        return page()->ViewModelRoot()->PlaybackController()->States();
+    }
+
+    // The footer unit of a playing station, the bar shown.
+    void showPlayingStation(const QString& song)
+    {
+        auto* unit = playbackStates()->FooterUnit();
+        unit->SetUnitDetail1(kStationTile);
+        unit->SetUnitDetail3(song);
+        unit->SetIsPreviousEnabled(true);
+        unit->SetIsCentralEnabled(true);
+        unit->SetIsNextEnabled(true);
+        playbackStates()->SetIsFooterVisible(true);
+    }
+
+    // The registry's commands rebuilt over recording playback operations.
+    void recordPlayback(Tests::RecordingPlaybackCommands& playback)
+    {
+        auto* commands = page()->ViewModelRoot()->CommandsController();
+        commands->SetPlaybackCommands(&playback);
+        commands->ActivateModule(*page()->ViewModelRoot());
+    }
 
     // An item of the dialog, once the dialog has finished opening (its enter transition moves
     // the buttons).
@@ -492,6 +524,174 @@ private Q_SLOTS:
         Common::ActionLocker::Instance().UnlockActions();
     }
 
+    // The bar follows the footer state: hidden until something plays, then the name and the
+    // song line of the footer unit; the song line elides instead of pushing the buttons off.
+    void nowPlayingBar()
+    {
+        QVERIFY(open(1280, 800));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        auto* frameStack = m_harness->find(QStringLiteral("frameStack"));
+        const qreal fullHeight = frameStack->height();
+
+        const QString longSong = QStringLiteral("Demo Band - ") + QString(200, u'x');
+        showPlayingStation(longSong);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->height(), 86.0);
+        QCOMPARE(m_harness->find(QStringLiteral("coverImagePanel"))->width(), 70.0);
+        QVERIFY(findBelow(bar, QStringLiteral("videoContainer")));
+        QCOMPARE(findBelow(bar, QStringLiteral("footerNameText"))->property("text").toString(), kStationTile);
+        auto* song = findBelow(bar, QStringLiteral("footerSongText"));
+        QCOMPARE(song->property("text").toString(), longSong);
+        QVERIFY(song->property("truncated").toBool());
+        QVERIFY(QuickHarness::sceneRect(song).right() <= QuickHarness::sceneRect(
+                    findBelow(bar, QStringLiteral("footerPreviousButton"))).left());
+        QVERIFY(findBelow(bar, QStringLiteral("footerPlaybackStatusControl")));
+        // The page gives the bar its room and takes it back.
+        QTRY_VERIFY(frameStack->height() < fullHeight);
+
+        playbackStates()->SetIsFooterVisible(false);
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_COMPARE(frameStack->height(), fullHeight);
+    }
+
+    // Previous, play/pause and next go to the playback module through the media command;
+    // disabled buttons ask nothing.
+    void footerButtonsGoThroughTheMediaCommand()
+    {
+        QVERIFY(open(1280, 800));
+        Tests::RecordingPlaybackCommands playback;
+        recordPlayback(playback);
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QTRY_VERIFY(bar->isVisible());
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPlayPauseButton"))));
+        QTRY_COMPARE(playback.calls.size(), 1);
+        QCOMPARE(playback.calls.at(0), QStringLiteral("FooterPlayPauseStopButtonClick"));
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QTRY_COMPARE(playback.calls.size(), 2);
+        QVERIFY(playback.calls.at(1).startsWith(QStringLiteral("NavigateNextPreviouse")));
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPreviousButton"))));
+        QTRY_COMPARE(playback.calls.size(), 3);
+        QVERIFY(playback.calls.at(2).startsWith(QStringLiteral("NavigateNextPreviouse")));
+        QVERIFY(playback.calls.at(1) != playback.calls.at(2));
+
+        playbackStates()->FooterUnit()->SetIsNextEnabled(false);
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QTest::qWait(0);
+        QCOMPARE(playback.calls.size(), 3);
+        // The volume slider shows the player's volume.
+        page()->ViewModelRoot()->PlaybackController()->Player()->SetVolume(40);
+        QTRY_COMPARE(findBelow(bar, QStringLiteral("footerVolumeSlider"))->property("value").toDouble(), 40.0);
+    }
+
+    // The bar's tap before the view models exist, or with nothing playing, does nothing and
+    // leaves the action lock free.
+    void footerTapIsGuarded()
+    {
+        QVERIFY(open(1280, 800, false));
+        page()->spawnFooterButton_Click();
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        page()->mainPage_Loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Started(), 15000);
+        page()->spawnFooterButton_Click();
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QTRY_VERIFY(bar->isVisible());
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNameText"))));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+    }
+
+    void banners_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("footerShown");
+        QTest::addColumn<double>("footerHeight");
+        QTest::addColumn<double>("dashboardHeight");
+        QTest::newRow("tall desktop: both at the server's heights") << 1280 << 900 << false << true << 120.0 << 300.0;
+        QTest::newRow("under three dashboard heights: standard") << 1280 << 899 << false << true << 120.0 << 86.0;
+        QTest::newRow("a window under 600 high: standard footer") << 700 << 599 << false << true << 86.0 << 86.0;
+        QTest::newRow("a phone gets no footer banner") << 400 << 900 << true << false << 0.0 << 300.0;
+    }
+    // The client information is sent once; its answer fills the footer and the dashboard
+    // banner, each a card naming the content's host, sized by the window.
+    void banners()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, phone);
+        QFETCH(bool, footerShown);
+        QFETCH(double, footerHeight);
+        QFETCH(double, dashboardHeight);
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        QVERIFY(open(width, height));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("dialog/clientinfo")), 1);
+        QTRY_VERIFY(tile(kStationTile));
+
+        auto* footer = page()->findChild<Views::FooterDialogControl*>(QStringLiteral("footerDialogControl"));
+        QVERIFY(footer);
+        if (footerShown) {
+            QTRY_VERIFY(footer->isVisible());
+            QTRY_COMPARE(footer->height(), footerHeight);
+            QCOMPARE(footer->DialogControlSource(), QStringLiteral("https://www.example.org/corvane/footer-news"));
+        } else {
+            QVERIFY(!footer->isVisible());
+            QCOMPARE(footer->height(), 0.0);
+        }
+        auto* banner = dashboard()->findChild<Views::DashboardDialogControl*>(QStringLiteral("dashboardInfoDialog"));
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        QTRY_COMPARE(banner->height(), dashboardHeight);
+        QCOMPARE(banner->DialogControlSource(), QStringLiteral("https://www.example.org/corvane/dashboard-news"));
+        QVERIFY(findBelow(banner, QStringLiteral("webViewContainer")));
+    }
+
+    // The backdrop shows while the module's state says so, at its opacity, and hides with it.
+    void backdropFollowsTheModuleState()
+    {
+        QVERIFY(open(1280, 800));
+        auto* backdrop = m_harness->find(QStringLiteral("vellumbarControl"));
+        QVERIFY(backdrop);
+        auto* state = page()->ViewModelRoot()->PlaybackController()->Vellumbar()->VellumbarComponentState();
+        QCOMPARE(page()->VellumbarState(), state);
+        state->SetOpacityOption(0.25);
+        state->SetBackgroundSkinVisibility(false);
+        QTRY_VERIFY(!backdrop->isVisible());
+        state->SetBackgroundSkinVisibility(true);
+        QTRY_VERIFY(backdrop->isVisible());
+        QTRY_COMPARE(findBelow(backdrop, QStringLiteral("vellumbarImage"))->opacity(), 0.25);
+        state->SetBackgroundSkinVisibility(false);
+        QTRY_VERIFY(!backdrop->isVisible());
+    }
+
+    // A double tap on a podcast tile plays it through the registry's command and opens
+    // nothing; a right click opens the tile's menu in the shared context menu.
+    void dashboardPlayAndMenu()
+    {
+        QVERIFY(open(1280, 800));
+        Tests::RecordingPlaybackCommands playback;
+        recordPlayback(playback);
+        const QString podcast = QStringLiteral("Field Notes");
+        QTRY_VERIFY(tile(podcast));
+        QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(podcast)).toPoint());
+        QTRY_COMPARE(playback.calls.size(), 1);
+        QVERIFY(playback.calls.at(0).startsWith(QStringLiteral("ContextPlayPauseButtonClick")));
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+
+        auto* menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"));
+        QVERIFY(menu);
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, centre(tile(kStationTile)).toPoint());
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(!page()->ContextMenu()->Entries().isEmpty());
+        page()->ContextMenu()->HideMenu();
+        QTRY_VERIFY(!menu->property("opened").toBool());
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");
@@ -514,6 +714,9 @@ private Q_SLOTS:
         QVERIFY(open(width, 800));
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QTRY_VERIFY(m_harness->find(QStringLiteral("footerAreaButton"))->isVisible());
+        QTRY_VERIFY(dashboard()->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder

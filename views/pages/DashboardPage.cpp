@@ -65,6 +65,9 @@ QCoro::Task<> DashboardPage::Load()
         if (!vm)
             co_return;
         vm->ActivePage()->SetActivePage(ActivePageName::DASHBOARD);
+        // The client information may be answered after the dashboard has loaded.
+        connect(vm->SessionController(), &ViewModel::Modules::Session::SessionControllerModule::dialogInfoChanged,
+                this, &DashboardPage::SessionDialogInfoChanged, Qt::UniqueConnection);
         vm->SizeController()->SetPage(this);
         if (auto* dashboard = Dashboard())
             co_await dashboard->LoadDashboardPage();
@@ -84,6 +87,12 @@ void DashboardPage::Leaving()
 {
     if (auto* vm = viewModel())
         vm->SizeController()->SetPage(nullptr);
+}
+
+void DashboardPage::SessionDialogInfoChanged()
+{
+    if (viewModel() && Common::HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)
+        SetDahsboardDialog();
 }
 
 void DashboardPage::SetDahsboardDialog()
@@ -149,7 +158,8 @@ void DashboardPage::ShowItemMenu(const QVariant& item, QPointF windowPoint)
     auto* host = HostPage();
     if (!host || !viewModel())
         return;
-    ViewModel::ItemsContextShower::ItemsRightClick(item, windowPoint, true, *viewModel(), PageClassName(),
+    ViewModel::ItemsContextShower::ItemsRightClick(QVariant::fromValue(ItemFrom(item)), windowPoint, true, *viewModel(),
+                                                   QStringLiteral("dashboardPage"),
                                                    *host->ContextMenu(), nullptr);
 }
 

@@ -119,7 +119,16 @@ MainPageBase {
             id: vellumbarControl
             objectName: "vellumbarControl"
             anchors.fill: parent
-            componentState: mainPage.vellumbarState
+            componentState: mainPage.vellumbarState ? backdropState : null
+        }
+        // The module's state says shown with a flag; the control reads a visibility value.
+        QtObject {
+            id: backdropState
+            readonly property var source: mainPage.vellumbarState
+            readonly property int backgroundSkinVisibility: source && source.backgroundSkinVisibility
+                                                            ? Visibility.Visible : Visibility.Collapsed
+            readonly property real opacityOption: source ? source.opacityOption : 0
+            readonly property string backgroundLogo: source ? source.backgroundLogo : ""
         }
 
         StackView {
@@ -131,7 +140,7 @@ MainPageBase {
             anchors.top: parent.top
             // Below the drawer's button when there is no rail to hold it.
             anchors.topMargin: mainPage.displayMode === "Overlay" ? 48 : 0
-            anchors.bottom: footerAreaButton.visible ? footerAreaButton.top : webViewContainer.top
+            anchors.bottom: webViewContainer.top
             clip: true
             Component.onCompleted: mainPage.frame.stackView = frameStack
         }
