@@ -317,6 +317,7 @@ void App::openWindow()
     m_mainPage = window->findChild<MainPage*>();
     if (m_mainPage) {
         m_mainPage->SetWindowState(m_windowState.get());
+        m_mainPage->SetVideoSurface(m_videoSurface.get());
         handOverLaunchParameters();
         m_mainPage->mainPage_Loaded();
     }

@@ -21,6 +21,7 @@
 #include "viewmodel/TilesViewModel.h"
 #include "viewmodel/message/MessageShower.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
 #include "views/banner/FooterDialogControl.h"
 #include "views/pages/ActionLockGuard.h"
@@ -186,6 +187,11 @@ QCoro::Task<> MainPage::LoadPage()
     playback->SetWindowState(windowState);
     connect(playback, &ViewModel::Modules::Playback::PlaybackControllerModule::vellumbarChanged, this,
             &MainPage::vellumbarStateChanged);
+    footerVideoHost = std::make_unique<QuickVideoSurfaceHost>(
+        findChild<QQuickItem*>(QStringLiteral("videoContainer")), videoSurface);
+    connect(playback, &ViewModel::Modules::Playback::PlaybackControllerModule::videoBoxChanged, this,
+            &MainPage::InstallFooterVideoHost);
+    InstallFooterVideoHost();
     if (auto* banner = findChild<FooterDialogControl*>(QStringLiteral("footerDialogControl")); banner && windowState)
         banner->SetWindowState(windowState);
     Q_EMIT viewModelChanged();
@@ -479,6 +485,13 @@ void MainPage::InstallDialogService()
         return;
     if (auto* tiles = dynamic_cast<ViewModel::TilesViewModel*>(corvaneViewModel->NavigationController()->TilesViewModel()))
         tiles->SetDialogService(dialogs.get());
+}
+
+void MainPage::InstallFooterVideoHost()
+{
+    auto* playback = corvaneViewModel ? corvaneViewModel->PlaybackController() : nullptr;
+    if (auto* box = playback ? playback->VideoBox() : nullptr)
+        box->SetFooterVideoGridContainer(footerVideoHost.get());
 }
 
 void MainPage::ShowFooterBanner()

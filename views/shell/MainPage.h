@@ -12,6 +12,7 @@
 #include "views/shell/Frame.h"
 #include "views/shell/QuickBackSource.h"
 #include "views/shell/QuickMenuPresenter.h"
+#include "views/shell/QuickVideoSurfaceHost.h"
 
 #include <QCoroTask>
 #include <QQuickItem>
@@ -86,6 +87,10 @@ public:
     // playback module gets it for its video box. Set before the page loads.
     void SetWindowState(ViewModel::Ports::WindowState* window) { windowState = window; }
     ViewModel::Ports::WindowState* WindowStateOf() const { return windowState; }
+    // The player's video output (not owned; it outlives the page), for the bar's video area.
+    // Set before the page loads; without one the bar shows covers only.
+    void SetVideoSurface(Platform::VideoSurface* surface) { videoSurface = surface; }
+    QuickVideoSurfaceHost* FooterVideoHost() const { return footerVideoHost.get(); }
 
     void SetLaunchParameters(std::optional<LaunchParameters> newLaunchParameters,
                              Platform::ExecutionState newExecutionState);
@@ -148,9 +153,13 @@ private:
     // What a start's activation made anew gets the dialog service.
     void InstallDialogService();
     void ShowFooterBanner();
+    // Each activation's video box gets the bar's video area.
+    void InstallFooterVideoHost();
     // Runs the handler's coroutine on; a failure is logged with the handler's name.
     void RunHandler(const QString& handler, std::function<QCoro::Task<>()> body);
 
+    // Outlives the view models, whose video box points at it.
+    std::unique_ptr<QuickVideoSurfaceHost> footerVideoHost;
     std::unique_ptr<ViewModel::CorvaneViewModel> corvaneViewModel;
     const std::unique_ptr<Frame> frame;
     const std::unique_ptr<DialogHost> dialogs;
@@ -168,6 +177,7 @@ private:
     bool platformsVisible = false;
     QVariant footerDialogInfo;
     ViewModel::Ports::WindowState* windowState = nullptr;
+    Platform::VideoSurface* videoSurface = nullptr;
     const bool phone;
     bool loadStarted = false;
     bool loadDone = false;
