@@ -19,10 +19,12 @@
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
 #include "views/shell/MainPage.h"
+#include "views/shell/QuickMenuPresenter.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,6 +114,22 @@ class TestMainPage : public QObject {
         unit->SetIsCentralEnabled(true);
         unit->SetIsNextEnabled(true);
         playbackStates()->SetIsFooterVisible(true);
+    }
+
+    // The client information's answer arrives after the start and moves the tiles down: the
+    // gestures aim at where the tiles are once the dashboard banner is in.
+    bool bannerIn() const
+    {
+        auto* page = dashboard();
+        auto* banner = page ? page->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog")) : nullptr;
+        auto* footer = this->page()->findChild<QQuickItem*>(QStringLiteral("footerDialogControl"));
+        if (!banner || !banner->isVisible() || banner->height() <= 0 || !footer || footer->height() <= 0)
+            return false;
+        // The page lays its tiles out again for the smaller frame; a drawn frame settles it, and
+        // the tiles made before go, so a lookup finds only the ones shown.
+        m_harness->view().grabWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
     }
 
     // The registry's commands rebuilt over recording playback operations.
@@ -459,6 +477,7 @@ private Q_SLOTS:
         page()->FrameView()->RegisterPage(QStringLiteral("RadioPage"),
                                           Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
         QTRY_VERIFY(tile(kStationTile) && tile(kRadioLabelTile));
+        QTRY_VERIFY(bannerIn());
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
         QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
         QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
@@ -484,11 +503,19 @@ private Q_SLOTS:
 
     void contextGestures()
     {
+        // No banners: they come in after the start and move the tiles under the gestures.
+        Tests::HttpTestRoute noBanners;
+        noBanners.body = "{}";
+        m_peers.catalogue.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("dialog/clientinfo"),
+                                 noBanners);
         QVERIFY(open(1280, 800));
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
         QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
         QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
+        // The gestures alone: the page's menu stays shut (its first entry would lie under the
+        // next press).
+        QObject::disconnect(dashboard(), &DashboardPage::contextMenuRequested, dashboard(), nullptr);
         const QPointF station = centre(tile(kStationTile));
 
         // The right button: one menu at the point.
@@ -677,6 +704,7 @@ private Q_SLOTS:
         recordPlayback(playback);
         const QString podcast = QStringLiteral("Field Notes");
         QTRY_VERIFY(tile(podcast));
+        QTRY_VERIFY(bannerIn());
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
         QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(podcast)).toPoint());
         QTRY_COMPARE(playback.calls.size(), 1);
