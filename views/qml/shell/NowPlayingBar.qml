@@ -91,7 +91,7 @@ Button {
 
             ToolButton {
                 objectName: "footerPreviousButton"
-                text: "\u23EE"
+                text: "\u25C0\u25C0"
                 enabled: root.unit ? root.unit.isPreviousEnabled : false
                 onClicked: root.command("Previous")
             }
@@ -107,7 +107,7 @@ Button {
             }
             ToolButton {
                 objectName: "footerNextButton"
-                text: "\u23ED"
+                text: "\u25B6\u25B6"
                 enabled: root.unit ? root.unit.isNextEnabled : false
                 onClicked: root.command("Next")
             }
