@@ -140,6 +140,8 @@ struct Rig {
     {
         Platform::MediaElements::initialise();
         Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")});
+        // The station's server runs as public ones do: a new listener gets icecast's default burst.
+        peers.icecastBurstBytes = 65535;
         QString error;
         if (!peers.start(&error)) {
             state.SkipWithError(qPrintable(error));

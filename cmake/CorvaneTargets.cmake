@@ -16,8 +16,9 @@ if(CORVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# corvane_add_library(<name> <folder> [EXCLUDE <subfolder>...]): one static library from every
-# source below the folder, except the subfolders that are libraries of their own.
+# corvane_add_library(<name> <folder> [EXCLUDE <subfolder>...]): one library (static, or shared
+# with CORVANE_SHARED_LIBS) from every source below the folder, except the subfolders that are
+# libraries of their own.
 function(corvane_add_library name folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
@@ -25,7 +26,11 @@ function(corvane_add_library name folder)
   foreach(sub ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${folder}/${sub}/")
   endforeach()
-  add_library(${name} STATIC ${sources})
+  if(CORVANE_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   set_target_properties(${name} PROPERTIES AUTOMOC ON
     UNITY_BUILD ${CORVANE_UNITY} UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

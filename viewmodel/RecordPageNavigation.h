@@ -1,6 +1,7 @@
 #pragma once
 
 #include "types/Base/BroadcastBaseItem.h"
+#include "types/Local/BroadcastLocalListItem.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/ReplaceableViewModel.h"
 
@@ -30,6 +31,9 @@ public:
     virtual QCoro::Task<> UpdateDownloadedEpisodes() = 0;
     // The page state of the ongoing block, whose list the status updater's tick counts.
     virtual PageStateModel* OngoingPageState() const = 0;
+    // Deletes a saved file after asking (a downloaded episode from the downloads block, any other
+    // from the recordings block), then looks whether any block still has an entry.
+    virtual QCoro::Task<> DeleteSavedFile(std::shared_ptr<Types::Local::BroadcastLocalListItem> item) = 0;
 };
 
 } // namespace Corvane::ViewModel

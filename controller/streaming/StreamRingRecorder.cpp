@@ -439,6 +439,12 @@ QCoro::Task<> StreamRingRecorder::SwitchRecordingType(ShadowRecorderState newSta
         std::lock_guard lock(failureMutex);
         failure.clear();
     }
+    // A mode asked for before a stop can reach the files after it: it must open nothing then,
+    // or its file would stay unfinished with nobody to close it.
+    const auto stopping = [this] {
+        const RingRecorderState now = status;
+        return now == RingRecorderState::STOPPING || now == RingRecorderState::STOPPED;
+    };
     try {
         switch (newState) {
         case ShadowRecorderState::STOPPED: co_await DestroyRingRecording(); break;
@@ -446,6 +452,8 @@ QCoro::Task<> StreamRingRecorder::SwitchRecordingType(ShadowRecorderState newSta
         case ShadowRecorderState::IDLINGRECORDING:
         case ShadowRecorderState::RECORDANDCUT_WAIT:
         case ShadowRecorderState::RECORDANDCUT:
+            if (stopping())
+                co_return;
             if (newState == ShadowRecorderState::IDLINGRECORDING && current == ShadowRecorderState::STOPPED)
                 co_await OpenStreamForRecording(newState);
             if (IsContinuous(current)) {
@@ -456,6 +464,8 @@ QCoro::Task<> StreamRingRecorder::SwitchRecordingType(ShadowRecorderState newSta
         case ShadowRecorderState::CONTINUERECORDING_WAIT:
         case ShadowRecorderState::CONTINUERECORDING: {
             auto guard = co_await fileGate.lock();
+            if (stopping())
+                co_return;
             if (IsContinuous(current))
                 co_await CloseContinueFile();
             {

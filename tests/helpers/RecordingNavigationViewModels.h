@@ -137,6 +137,11 @@ public:
         co_return;
     }
     ViewModel::PageStateModel* OngoingPageState() const override { return &ongoingState; }
+    QCoro::Task<> DeleteSavedFile(std::shared_ptr<Types::Local::BroadcastLocalListItem> item) override
+    {
+        tag.record(QStringLiteral("DeleteSavedFile ") + (item && item->file ? item->file->fullName : QString()));
+        co_return;
+    }
     void deactivate() override { tag.deactivated(); }
 
     RecordingViewModelTag tag;

@@ -75,6 +75,7 @@ public:
         }
         IcecastServer::Options options;
         options.intakeFile = intake;
+        options.burstSizeBytes = icecastBurstBytes;
         icecast = std::make_unique<IcecastServer>(options);
         return icecast->start(error);
     }
@@ -153,6 +154,8 @@ public:
         return count;
     }
 
+    // Read by start(): what the station's server sends a new listener at once.
+    int icecastBurstBytes = 0;
     FakeCatalogueServer catalogue;
     std::unique_ptr<IcecastServer> icecast;
     ViewModel::Modules::Session::SessionControllerModule session;

@@ -310,7 +310,7 @@ bool IcecastServer::writeConfigs(QString* error)
             "<icecast>\n"
             "  <location>loopback</location><admin>nobody@localhost</admin>\n"
             "  <limits><clients>20</clients><sources>2</sources><source-timeout>10</source-timeout>"
-            "<burst-size>0</burst-size></limits>\n"
+            "<burst-size>%6</burst-size></limits>\n"
             "  <authentication><source-password>%1</source-password><admin-user>admin</admin-user>"
             "<admin-password>%2</admin-password></authentication>\n"
             "  <hostname>127.0.0.1</hostname>\n"
@@ -320,7 +320,8 @@ bool IcecastServer::writeConfigs(QString* error)
             "  <logging><accesslog>-</accesslog><errorlog>-</errorlog><loglevel>3</loglevel></logging>\n"
             "  %5\n"
             "</icecast>\n")
-            .arg(m_sourcePassword, m_adminPassword, QString::number(m_port), dir, security);
+            .arg(m_sourcePassword, m_adminPassword, QString::number(m_port), dir, security,
+                 QString::number(m_options.burstSizeBytes));
 
     const QString ezstream =
         QStringLiteral("<ezstream>\n"

@@ -31,6 +31,9 @@ public:
         QString contentType = QStringLiteral("audio/mpeg");
         // 0: the bit rate's bytes.
         qint64 feedBytesPerSecond = 0;
+        // What a new listener gets at once from the server's buffer. 0 here, so a test reads live
+        // data from its first byte; icecast's own default, as public stations run it, is 65535.
+        int burstSizeBytes = 0;
     };
 
     explicit IcecastServer(Options options);

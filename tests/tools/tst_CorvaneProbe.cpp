@@ -819,7 +819,8 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 1, qPrintable(run.output));
         QVERIFY2(!run.output.contains(QStringLiteral("finished: ")), qPrintable(run.output));
         QVERIFY2(!run.output.contains(QStringLiteral("in 1 file(s)")), qPrintable(run.output));
-        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u',') + QLatin1Char('\n') + run.output));
     }
 
     void recordRefused_data()

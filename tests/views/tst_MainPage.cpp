@@ -491,14 +491,16 @@ private Q_SLOTS:
         // A tap on the play area opens nothing; a tap elsewhere opens the page after the wait.
         const QRectF label = QuickHarness::sceneRect(findBelow(tile(kRadioLabelTile), QStringLiteral("playPauseArea")));
         m_harness->mouseClick(label.center());
-        m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))) + QPointF(0, 0));
-        // The recordings tile is local: it opens at once (its page is not built here).
-        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
         m_harness->mouseClick(centre(tile(kRadioLabelTile)));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
         QCOMPARE(plays.size(), 1);
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+
+        // The recordings tile is local: it opens its page at once, without the wait.
+        QTRY_VERIFY(tile(QStringLiteral("Recordings")));
+        m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
     }
 
     void contextGestures()

@@ -1,6 +1,9 @@
 #include "DemoPeers.h"
 
+#include "tests/views/CaptchaPicture.h"
+
 #include <cstdio>
+#include <utility>
 
 #include <QFile>
 
@@ -55,6 +58,29 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
     if (!fixture(fixtures, QStringLiteral("dashboard.json"), &route.body, error))
         return false;
     m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/dashboard/start"), route);
+    // The radio page: the home view, one genre, the station search and the demo station.
+    const QString radioHome = QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/HomeView/");
+    const std::pair<QString, QString> radioViews[] = {
+        {radioHome, QStringLiteral("radio-home.json")},
+        {radioHome + QStringLiteral("Genre/Rock/"), QStringLiteral("radio-genre-rock.json")},
+        {radioHome + QStringLiteral("SearchView/"), QStringLiteral("radio-search.json")},
+        {radioHome + QStringLiteral("station/demo/"), QStringLiteral("radio-station-demo.json")},
+        {QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/refresh"), QStringLiteral("radio-home.json")}};
+    for (const auto& [path, name] : radioViews) {
+        if (!fixture(fixtures, name, &route.body, error))
+            return false;
+        m_catalogue.answer(path, route);
+    }
+    if (!fixture(fixtures, QStringLiteral("captcha.json"), &route.body, error))
+        return false;
+    route.body.replace("@SERVER@", catalogueServer().toUtf8());
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/user/captcha"), route);
+    if (!fixture(fixtures, QStringLiteral("register.json"), &route.body, error))
+        return false;
+    m_catalogue.answer(QStringLiteral("/3.0/DemoSession0001/user/register"), route);
+    route.body = Corvane::Tests::captchaPicture();
+    route.headers = {qMakePair(QByteArray("Content-Type"), QByteArray("image/png"))};
+    m_catalogue.answer(QStringLiteral("/demo/captcha.png"), route);
 
     if (!Corvane::Tests::IcecastServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox or lame is not installed");

@@ -36,6 +36,7 @@ void CommandControllerModule::DeactivateCommands()
     deactivate(downloadingEpisodeItem);
     deactivate(playbackLocalItem);
     deactivate(navigationLocalList);
+    deactivate(deleteSavedItem);
     deactivate(navigationGeneralList);
     deactivate(mediaCommands);
     deactivate(contextCommands);
@@ -70,6 +71,8 @@ void CommandControllerModule::ActivateModule(CorvaneViewModel& corvaneViewModel)
     replaceCommand(navigationLocalList,
                    std::make_unique<NavigationLocalListItemCommand>(frame, navigation.RecordNavigation()),
                    [this] { Q_EMIT navigationLocalListCommandChanged(); });
+    replaceCommand(deleteSavedItem, std::make_unique<RecordingTab::DeleteSavedItemCommand>(navigation.RecordNavigation()),
+                   [this] { Q_EMIT deleteSavedItemCommandChanged(); });
     replaceCommand(navigationGeneralList,
                    std::make_unique<NavigationGeneralListItemCommand>(
                        corvaneViewModel.ActivePage(), frame, navigation.RadioNavigation(),

@@ -11,6 +11,7 @@
 #include "viewmodel/commands/PlaybackPodcastItemCommand.h"
 #include "viewmodel/commands/PlaybackRadioItemCommand.h"
 #include "viewmodel/menus/MenuFlyoutCommand.h"
+#include "viewmodel/recordingtab/DeleteSavedItemCommand.h"
 
 #include <QObject>
 
@@ -45,6 +46,8 @@ class CommandControllerModule : public QObject {
                    NOTIFY playbackLocalItemCommandChanged)
     Q_PROPERTY(Corvane::ViewModel::NavigationLocalListItemCommand* navigationLocalListCommand READ
                    NavigationLocalListCommand NOTIFY navigationLocalListCommandChanged)
+    Q_PROPERTY(Corvane::ViewModel::RecordingTab::DeleteSavedItemCommand* deleteSavedItemCommand READ
+                   DeleteSavedItemCommand NOTIFY deleteSavedItemCommandChanged)
     Q_PROPERTY(Corvane::ViewModel::NavigationGeneralListItemCommand* navigationGeneralListCommand READ
                    NavigationGeneralListCommand NOTIFY navigationGeneralListCommandChanged)
     Q_PROPERTY(Corvane::ViewModel::MediaElementCommand* mediaCommands READ MediaCommands NOTIFY mediaCommandsChanged)
@@ -74,6 +77,7 @@ public:
     }
     ViewModel::PlaybackLocalItemCommand* PlaybackLocalItemCommand() const { return playbackLocalItem.get(); }
     NavigationLocalListItemCommand* NavigationLocalListCommand() const { return navigationLocalList.get(); }
+    RecordingTab::DeleteSavedItemCommand* DeleteSavedItemCommand() const { return deleteSavedItem.get(); }
     NavigationGeneralListItemCommand* NavigationGeneralListCommand() const { return navigationGeneralList.get(); }
     MediaElementCommand* MediaCommands() const { return mediaCommands.get(); }
     MenuFlyoutCommand* ContextCommands() const { return contextCommands.get(); }
@@ -87,6 +91,7 @@ Q_SIGNALS:
     void downloadingEpisodeItemCommandChanged();
     void playbackLocalItemCommandChanged();
     void navigationLocalListCommandChanged();
+    void deleteSavedItemCommandChanged();
     void navigationGeneralListCommandChanged();
     void mediaCommandsChanged();
     void contextCommandsChanged();
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<ViewModel::DownloadingEpisodeItemCommand> downloadingEpisodeItem;
     std::unique_ptr<ViewModel::PlaybackLocalItemCommand> playbackLocalItem;
     std::unique_ptr<NavigationLocalListItemCommand> navigationLocalList;
+    std::unique_ptr<RecordingTab::DeleteSavedItemCommand> deleteSavedItem;
     std::unique_ptr<NavigationGeneralListItemCommand> navigationGeneralList;
     std::unique_ptr<MediaElementCommand> mediaCommands;
     std::unique_ptr<MenuFlyoutCommand> contextCommands;

@@ -1,5 +1,6 @@
 #include "viewmodel/menus/MenuFlyoutCommand.h"
 
+#include "platform/app/FolderOpener.h"
 #include "platform/async/FireAndForget.h"
 #include "types/Local/BroadcastLocalListItem.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
@@ -10,11 +11,13 @@
 #include "viewmodel/FrameNavigatorViewModel.h"
 #include "viewmodel/NavigationControllerModule.h"
 #include "viewmodel/PlaybackCommands.h"
+#include "viewmodel/RecordPageNavigation.h"
 #include "viewmodel/TilesViewModel.h"
 #include "viewmodel/modules/downloader/DownloaderControllerModule.h"
 #include "viewmodel/modules/downloader/EpisodeDownloader.h"
 #include "viewmodel/modules/recorder/RadioRecorder.h"
 #include "viewmodel/modules/recorder/RecorderControllerModule.h"
+#include "viewmodel/recordingtab/RecordViewerHelper.h"
 
 namespace Corvane::ViewModel {
 
@@ -168,6 +171,20 @@ QCoro::Task<> MenuFlyoutCommand::Run(QString action, std::shared_ptr<BroadcastBa
         const auto local = as<Types::Local::BroadcastLocalListItem>(item);
         if (local && local->file && playback)
             co_await playback->ContextPlayPauseButtonClick(item);
+    } else if (action == u"DeleteLocalFile") {
+        const auto local = as<Types::Local::BroadcastLocalListItem>(item);
+        if (RecordPageNavigation* record = navigation->RecordNavigation(); local && local->file && record)
+            co_await record->DeleteSavedFile(local);
+    } else if (action == u"OpenMediaFolder") {
+        // Only the app's own folders, looked up from the settings: nothing of the item names a path.
+        const auto local = as<Types::Local::BroadcastLocalListItem>(item);
+        if (!local || !local->file || local->file->broadcastType.isEmpty())
+            co_return;
+        const QString folder = local->file->broadcastType == u"radio"
+            ? RecordingTab::RecordViewerHelper::GetRecordingFolders(local->file->placeType)
+            : RecordingTab::RecordViewerHelper::GetDownloadingFolders(QStringLiteral("individual"));
+        if (!folder.isEmpty())
+            Platform::FolderOpener::showFolder(folder);
     }
 }
 

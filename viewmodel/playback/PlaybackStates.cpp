@@ -31,6 +31,11 @@ void PlaybackStates::SetListMargin(QMarginsF value)
     Q_EMIT listMarginChanged();
 }
 
+void PlaybackStates::SetCoexistenceWithFooter(bool coexistence)
+{
+    SetListMargin(coexistence ? QMarginsF(0, 0, 0, FooterMargin) : QMarginsF());
+}
+
 bool PlaybackStates::IsSomethingPlaying() const { return playingUnit->IsPlaying(); }
 
 bool PlaybackStates::IsPlayingOfType(Common::UnitType type) const

@@ -37,6 +37,9 @@ public:
     void SetIsFooterVisible(bool value);
     QMarginsF ListMargin() const { return listMargin; }
     void SetListMargin(QMarginsF value);
+    // The lists' bottom margin leaves room for the footer, or none; notifies also unchanged.
+    void SetCoexistenceWithFooter(bool coexistence);
+    static constexpr double FooterMargin = 86;
 
     bool IsSomethingPlaying() const;
     bool IsRadioPlaying() const;

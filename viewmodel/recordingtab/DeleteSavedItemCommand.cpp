@@ -2,14 +2,10 @@
 
 #include "platform/async/FireAndForget.h"
 #include "types/Local/BroadcastLocalListItem.h"
-#include "viewmodel/BroadcastHomeGroupStructure.h"
-#include "viewmodel/recordingtab/RecordNavigationViewModel.h"
-
-#include <QPointer>
 
 namespace Corvane::ViewModel::RecordingTab {
 
-DeleteSavedItemCommand::DeleteSavedItemCommand(RecordNavigationViewModel* recordNavigation, QObject* parent)
+DeleteSavedItemCommand::DeleteSavedItemCommand(RecordPageNavigation* recordNavigation, QObject* parent)
     : QObject(parent), recordNavigation(recordNavigation)
 {
 }
@@ -25,15 +21,8 @@ void DeleteSavedItemCommand::Execute(const QVariant& parameter)
 QCoro::Task<> DeleteSavedItemCommand::Delete(std::shared_ptr<Types::Base::BroadcastBaseItem> item)
 {
     const auto localItem = std::dynamic_pointer_cast<Types::Local::BroadcastLocalListItem>(item);
-    if (!recordNavigation || !localItem || !localItem->file)
-        co_return;
-    QPointer<RecordNavigationViewModel> navigation(recordNavigation);
-    if (localItem->file->fileType == 3)
-        co_await navigation->DownloadedViewer()->DeleteItem(localItem);
-    else
-        co_await navigation->RecordedViewer()->DeleteItem(localItem);
-    if (navigation)
-        navigation->CheckForItemsExisting();
+    if (recordNavigation && localItem && localItem->file)
+        co_await recordNavigation->DeleteSavedFile(localItem);
 }
 
 void DeleteSavedItemCommand::deactivate() { recordNavigation = nullptr; }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "types/Base/BroadcastBaseItem.h"
+#include "viewmodel/RecordPageNavigation.h"
+
+#include <QPointer>
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,7 +13,6 @@
 
 namespace Corvane::ViewModel::RecordingTab {
 
-class RecordNavigationViewModel;
 
 // The delete action of a saved item: a downloaded episode (file type 3) goes to the downloads
 // block, every other saved file to the recordings block, whose delete asks first; afterwards
@@ -23,7 +25,7 @@ class DeleteSavedItemCommand : public QObject {
     Q_OBJECT
 
 public:
-    explicit DeleteSavedItemCommand(RecordNavigationViewModel* recordNavigation, QObject* parent = nullptr);
+    explicit DeleteSavedItemCommand(RecordPageNavigation* recordNavigation, QObject* parent = nullptr);
 
     // True while the view model is set; the parameter is not looked at.
     Q_INVOKABLE bool CanExecute(const QVariant& parameter) const;
@@ -34,7 +36,7 @@ public:
     void deactivate();
 
 private:
-    RecordNavigationViewModel* recordNavigation;
+    QPointer<RecordPageNavigation> recordNavigation;
 };
 
 } // namespace Corvane::ViewModel::RecordingTab

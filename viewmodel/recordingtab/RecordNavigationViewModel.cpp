@@ -76,6 +76,19 @@ void RecordNavigationViewModel::CheckForItemsExisting()
                            || (ongoing && ongoing->Data() && !ongoing->Data()->isEmpty()));
 }
 
+QCoro::Task<> RecordNavigationViewModel::DeleteSavedFile(std::shared_ptr<Types::Local::BroadcastLocalListItem> item)
+{
+    if (!item || !item->file || deactivated)
+        co_return;
+    const QPointer<RecordNavigationViewModel> self(this);
+    if (item->file->fileType == 3)
+        co_await downloadedViewer->DeleteItem(item);
+    else
+        co_await recordedViewer->DeleteItem(item);
+    if (self && !self->deactivated)
+        CheckForItemsExisting();
+}
+
 void RecordNavigationViewModel::SetAtLeastOneItemExist(bool value)
 {
     atLeastOneItemExist = value;

@@ -62,6 +62,7 @@ public:
     std::optional<NavigationTuple>
     LocalItemFastPlayNavigation(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> entity);
     PageStateModel* OngoingPageState() const override;
+    QCoro::Task<> DeleteSavedFile(std::shared_ptr<Types::Local::BroadcastLocalListItem> item) override;
     void deactivate() override;
 
 Q_SIGNALS:

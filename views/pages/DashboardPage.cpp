@@ -102,12 +102,6 @@ void DashboardPage::SetDahsboardDialog()
     Q_EMIT dashboardDialogInfoChanged();
 }
 
-void DashboardPage::NavigateFrame(const QString& pageName, const QVariant& parameter)
-{
-    if (auto* frame = viewModel()->FrameNavigator()->Frame())
-        frame->Navigate(pageName, parameter);
-}
-
 QCoro::Task<> DashboardPage::OpenItem(Item item)
 {
     QPointer<DashboardPage> self(this);

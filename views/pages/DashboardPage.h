@@ -50,7 +50,6 @@ private:
     ViewModel::DashboardNavigationViewModel* Dashboard() const;
     void SetDahsboardDialog();
     void SessionDialogInfoChanged();
-    void NavigateFrame(const QString& pageName, const QVariant& parameter);
     // The main page the frame shows this page in; null while the page is not shown there.
     MainPage* HostPage() const;
     // The item's menu in the main page's context menu.

@@ -72,6 +72,15 @@ MainPage::MainPage(QQuickItem* parent)
       phone(Common::LocalSettings::GetDeviceFamily() == Common::DeviceFamily::MOBILE)
 {
     frame->RegisterPage(DASHBOARD_PAGE, ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+    frame->RegisterPage(QStringLiteral("RadioPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RadioPage.qml")));
+    frame->RegisterPage(QStringLiteral("SingleRadioPage"),
+                        ViewsModule::qmlUrl(QStringLiteral("pages/SingleRadioPage.qml")));
+    frame->RegisterPage(QStringLiteral("RecordPage"), ViewsModule::qmlUrl(QStringLiteral("pages/RecordPage.qml")));
+    frame->RegisterPage(QStringLiteral("DebugPage"), ViewsModule::qmlUrl(QStringLiteral("pages/DebugPage.qml")));
+    frame->RegisterPage(QStringLiteral("SettingsPage"), ViewsModule::qmlUrl(QStringLiteral("pages/SettingsPage.qml")));
+    for (const char* page : {"SigninPage", "RegisterPage", "ProfilePage", "AdPage", "TOSPage"})
+        frame->RegisterPage(QLatin1String(page),
+                            ViewsModule::qmlUrl(QStringLiteral("pages/%1.qml").arg(QLatin1String(page))));
     Api::Core::SetCorvaneClient(this);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.
@@ -459,16 +468,18 @@ void MainPage::signinButton_Click()
 
 void MainPage::spawnFooterButton_Click()
 {
-    const ActionLockGuard lock;
-    if (!lock.owns() || !corvaneViewModel)
-        return;
-    auto* playback = corvaneViewModel->PlaybackController();
-    if (!playback || !playback->States() || !playback->States()->IsFooterVisible())
-        return;
-    // The playback module opens the playing item where it offers to.
-    const int index = playback->metaObject()->indexOfMethod("SpawnFromFooter()");
-    if (index >= 0)
-        playback->metaObject()->method(index).invoke(playback, Qt::DirectConnection);
+    QPointer<MainPage> self(this);
+    RunHandler(QStringLiteral("spawnFooterButton_Click"), [self]() -> QCoro::Task<> {
+        // Held until the playing item's page is open, so taps meanwhile are dropped.
+        const ActionLockGuard lock;
+        if (!lock.owns() || !self || !self->corvaneViewModel)
+            co_return;
+        auto* viewModel = self->corvaneViewModel.get();
+        auto* playback = viewModel->PlaybackController();
+        if (!playback || !playback->States() || !playback->States()->IsFooterVisible())
+            co_return;
+        co_await playback->SpawnFromFooter(viewModel);
+    });
 }
 
 QObject* MainPage::VellumbarState() const

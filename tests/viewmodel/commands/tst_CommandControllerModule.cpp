@@ -26,6 +26,7 @@ const QStringList Properties{"playbackRadioItemCommand",
                              "downloadingEpisodeItemCommand",
                              "playbackLocalItemCommand",
                              "navigationLocalListCommand",
+                             "deleteSavedItemCommand",
                              "navigationGeneralListCommand",
                              "mediaCommands",
                              "contextCommands"};

@@ -51,6 +51,8 @@ Item itemOf(const QString& kind)
         local->TYPE = QStringLiteral("local");
         if (kind != u"saved file")
             local->file = nullptr;
+        else
+            local->file->fullName = QStringLiteral("song.mp3");
         return local;
     }
     auto label = std::make_shared<Types::Base::BroadcastLabelItem>();
@@ -136,6 +138,12 @@ private Q_SLOTS:
             << "saved file" << QStringList{"ContextPlayPauseButtonClick local"} << none << none;
         QTest::newRow("a saved item without file plays nothing") << "StartLocalPlayback"
                                                                  << "saved item without file" << none << none << none;
+        QTest::newRow("DeleteLocalFile hands the saved file to the recordings page")
+            << "DeleteLocalFile"
+            << "saved file" << none << QStringList{"record#1 DeleteSavedFile song.mp3"} << none;
+        QTest::newRow("DeleteLocalFile without a file deletes nothing") << "DeleteLocalFile"
+                                                                        << "saved item without file" << none << none
+                                                                        << none;
         QTest::newRow("recording needs the activated recorder module") << "RecordRadioApart"
                                                                        << "station" << none << none << none;
         QTest::newRow("downloading needs the activated downloader module") << "StartDownloadEpisode"

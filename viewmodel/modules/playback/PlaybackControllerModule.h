@@ -1,17 +1,33 @@
 #pragma once
 
+#include "common/RequestKinds.h"
+#include "types/Base/BroadcastBaseItem.h"
+#include "types/Local/BroadcastLocalSingleFileEntity.h"
+#include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/PlaybackUnitPresenter.h"
 #include "viewmodel/modules/ModuleDeclarations.h"
 #include "viewmodel/modules/playback/PlayerComponent.h"
+#include "viewmodel/playback/EpisodePlayback.h"
+#include "viewmodel/playback/LocalPlayback.h"
 #include "viewmodel/playback/PlaybackStates.h"
+#include "viewmodel/playback/RadioPlayback.h"
+#include "viewmodel/playback/ResourcePlaybackType.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
+
+#include <QCoroTask>
 
 #include <QObject>
 
 #include <memory>
 
-namespace Corvane::ViewModel::Ports {
-class WindowState;
+namespace Corvane::ViewModel {
+class CorvaneViewModel;
 }
+
+namespace Corvane::ViewModel::Ports {
+class ListSelection;
+class WindowState;
+} // namespace Corvane::ViewModel::Ports
 
 namespace Corvane::ViewModel::Modules::Playback {
 
@@ -22,7 +38,7 @@ class VideoElementsBox;
 // component, the media-controls worker, the units' states, the backdrop updater and the video box
 // anew (the previous component, worker and box are deactivated).
 // The constructor subscribes to nothing, starts no timer and sends nothing. UI thread only.
-class PlaybackControllerModule : public QObject {
+class PlaybackControllerModule : public QObject, public PlaybackUnitPresenter {
     Q_OBJECT
     Q_PROPERTY(Corvane::ViewModel::Modules::Playback::PlayerComponent* player READ Player NOTIFY playerChanged)
     Q_PROPERTY(Corvane::ViewModel::Playback::PlaybackStates* states READ States NOTIFY statesChanged)
@@ -64,12 +80,46 @@ public:
     // The lists' bottom margin leaves room for the footer.
     void SetCoexistenceWithFooter(bool coexistence);
 
+    // The flows of this activation; none before the first.
+    ViewModel::Playback::RadioPlayback* Radio() const { return radioPlayback.get(); }
+    ViewModel::Playback::EpisodePlayback* Episode() const { return episodePlayback.get(); }
+    ViewModel::Playback::LocalPlayback* Local() const { return localPlayback.get(); }
+    ViewModel::Playback::ResourcePlaybackType* PlaybackResource() const { return resourcePlaybackType.get(); }
+
+    // Fills the header, footer or playing unit from a single page.
+    void SetUnitData(std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station,
+                     Common::UnitLocation location) override;
+    void SetUnitData(std::shared_ptr<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView> episode,
+                     Common::UnitLocation location) override;
+    void SetUnitData(std::shared_ptr<Types::Local::BroadcastLocalSingleFileEntity> file, Common::UnitLocation location);
+
+    // Play, pause and stop. The header's and a list's play stop an item of another kind first,
+    // so one item plays at a time.
+    QCoro::Task<> HeaderPlayPauseButtonClick();
+    QCoro::Task<> FooterPlayPauseStopButtonClick();
+    QCoro::Task<> ContextPlayPauseButtonClick(std::shared_ptr<Types::Base::BroadcastBaseItem> broadcastItem);
+    // Stops what plays unless it belongs to the station ("radio") or podcast ("podcast") given;
+    // any other kind, or none, stops nothing.
+    QCoro::Task<> StopAllPlaybacks(QString itemUid, QString broadcastType);
+
+    // A media key, by where the playback was started; Stop, FastForward, Rewind, Record and the
+    // channel keys do nothing.
+    QCoro::Task<> SmtcCommandButtonClick(Platform::MediaControls::Button button);
+    // Next or previous: stations and episodes as the server names them, local files from the
+    // recordings lists without a request.
+    QCoro::Task<> NavigateNextPreviouse(Common::RequestType navigationDirection, QString resource, bool callFromFooter,
+                                        bool currentPageIsPlayPage, bool immediatelyStartToPlay);
+    // A local file played to its end: the same again with repeat 1, else the next one.
+    QCoro::Task<> Player_OnMediaFilePlaybackEnded();
+    // Opens the page of what the footer shows: a station's or a local file's page.
+    QCoro::Task<> SpawnFromFooter(CorvaneViewModel* corvaneViewModel);
+
     // Steps the player's repeat state 0, 1, 2, 0.
     void SwitchRepeatOption();
     // Mutes the shared player, or lets it sound again.
     void MuteUnmutePlayback();
 
-    static constexpr double FooterMargin = 86;
+    static constexpr double FooterMargin = ViewModel::Playback::PlaybackStates::FooterMargin;
 
 Q_SIGNALS:
     void playerChanged();
@@ -83,13 +133,24 @@ private:
     void SetVellumbar(std::unique_ptr<ViewModel::Playback::VellumbarUpdater> value);
     void SetVideoBox(std::unique_ptr<VideoElementsBox> value);
 
+    QCoro::Task<> StopPlaying();
+    const RecordingTab::LocalItemsModel* FilesListOf(qint32 fileType) const;
+
     ActivePageModel* activePage = nullptr;
+    Session::SessionControllerModule* sessionController = nullptr;
+    Request::RequestControllerModule* requestController = nullptr;
+    FrameNavigatorViewModel* frameNavigator = nullptr;
+    NavigationControllerModule* navigationController = nullptr;
     Ports::WindowState* windowState = nullptr;
     std::shared_ptr<PlayerComponent> playerComponent;
     std::unique_ptr<CustomSmtcWorker> smtcWorker;
     std::unique_ptr<ViewModel::Playback::PlaybackStates> playbackStates;
     std::unique_ptr<ViewModel::Playback::VellumbarUpdater> vellumbarUpdater;
     std::unique_ptr<VideoElementsBox> videoElementsBox;
+    std::unique_ptr<ViewModel::Playback::ResourcePlaybackType> resourcePlaybackType;
+    std::unique_ptr<ViewModel::Playback::RadioPlayback> radioPlayback;
+    std::unique_ptr<ViewModel::Playback::EpisodePlayback> episodePlayback;
+    std::unique_ptr<ViewModel::Playback::LocalPlayback> localPlayback;
 };
 
 } // namespace Corvane::ViewModel::Modules::Playback

@@ -1,0 +1,390 @@
+#include "common/ActionLocker.h"
+#include "common/HouseKeeper.h"
+#include "common/settings/ApplicationSettings.h"
+#include "common/settings/LocalSettings.h"
+#include "platform/storage/SettingsContainer.h"
+#include "tests/helpers/TestMain.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/support/quick/QuickHarness.h"
+#include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/RadioShell.h"
+#include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/NavigationTuple.h"
+#include "viewmodel/SearchModel.h"
+#include "views/module/ViewsModule.h"
+#include "views/pages/RadioPage.h"
+#include "views/shell/Frame.h"
+#include "views/shell/MainPage.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Corvane;
+using Tests::QuickHarness;
+using Views::BrowsePageFrame;
+using Views::MainPage;
+using Views::RadioPage;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+static const Corvane::Tests::XvfbDisplay g_display;
+
+namespace {
+
+const QString kRadio = Tests::RadioShell::kRadio;
+const QString kSearch = Tests::RadioShell::kSearch;
+
+QPointF centre(const QQuickItem* item) { return Tests::RadioShell::centre(item); }
+
+} // namespace
+
+// The radio page in the main page's frame over the demo's catalogue: the search timer, the
+// toolbar states, the layout toggles, the buttons, the breadcrumbs and the gestures.
+class TestRadioPage : public QObject {
+    Q_OBJECT
+
+    Tests::RadioShell m_rig;
+    Tests::ShellPeers& m_peers = m_rig.peers;
+    std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
+
+    MainPage* main() const { return m_rig.main(); }
+    RadioPage* radio() const { return qobject_cast<RadioPage*>(m_rig.current()); }
+    bool open(int width, int height) { return m_rig.openRadio(width, height); }
+    QQuickItem* tile(QStringView text) const { return m_rig.tile(text); }
+
+    QQuickItem* headerButton(const QString& text) const
+    {
+        for (QQuickItem* item : m_harness->findAll(QStringLiteral("groupHeaderButton"))) {
+            if (item->property("text").toString() == text)
+                return item;
+        }
+        return nullptr;
+    }
+
+    QList<QByteArray> searches() const
+    {
+        QList<QByteArray> found;
+        for (const auto& request : m_peers.catalogue.requests()) {
+            if (request.path == kSearch.toUtf8()) {
+                const QByteArray target = request.request.target;
+                const qsizetype at = target.indexOf("&query=");
+                found << target.mid(at + 7, target.indexOf('&', at + 7) - at - 7);
+            }
+        }
+        return found;
+    }
+
+    void type(const QString& text) { m_harness->find(QStringLiteral("searchTextBox"))->setProperty("text", text); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_rig.start()); }
+
+    void init()
+    {
+        Platform::SettingsContainer::local().remove(QStringLiteral("LayoutStyle"));
+        m_rig.prepare();
+    }
+
+    void cleanup() { QVERIFY(m_rig.end()); }
+
+    void toolbarClasses_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("size");
+        const QString small = QStringLiteral("VisualSize_Desktop_ToolBar_Small_Size");
+        const QString big = QStringLiteral("VisualSize_Desktop_ToolBar_Big_Size");
+        const struct {
+            int width;
+            const char* state;
+        } widths[] = {{547, "0"}, {548, "548"}, {719, "548"}, {720, "720"}, {899, "720"}, {900, "900"}};
+        for (const auto& row : widths) {
+            for (int height : {547, 548}) {
+                const bool narrow = row.width < 548;
+                QTest::addRow("%d x %d: width class %s, %s", row.width, height, row.state,
+                              narrow             ? "small whatever the height"
+                                  : height < 548 ? "small below 548 high"
+                                                 : "big")
+                    << row.width << height << false
+                    << QStringLiteral("VisualSize_Desktop_ToolBar_") + QLatin1String(row.state)
+                    << (narrow || height < 548 ? small : big);
+            }
+        }
+        QTest::newRow("a phone always has the phone states")
+            << 1280 << 800 << true << QStringLiteral("VisualSize_Phone_ToolBar")
+            << QStringLiteral("VisualSize_Phone_ToolBar_Small_Size");
+    }
+    void toolbarClasses()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, phone);
+        QFETCH(QString, state);
+        QFETCH(QString, size);
+        const auto classes = BrowsePageFrame::GetToolBarStates(width, height, phone);
+        QCOMPARE(BrowsePageFrame::StateName(classes.state), state);
+        QCOMPARE(BrowsePageFrame::SizeName(classes.size), size);
+    }
+
+    // The states follow the window while the page is shown: the big toolbar at 900 x 600, the
+    // favour button gone below 720.
+    void toolbarFollowsTheWindow()
+    {
+        QVERIFY(open(900, 600));
+        auto* states = radio()->findChild<QObject*>(QStringLiteral("ToolBarStates"));
+        auto* sizes = radio()->findChild<QObject*>(QStringLiteral("ToolBarSizes"));
+        QCOMPARE(states->property("state").toString(), QStringLiteral("VisualSize_Desktop_ToolBar_900"));
+        QCOMPARE(sizes->property("state").toString(), QStringLiteral("VisualSize_Desktop_ToolBar_Big_Size"));
+        QCOMPARE(m_harness->find(QStringLiteral("panelToolbarBackgroundAndControls"))->height(), 96.0);
+        QVERIFY(m_harness->find(QStringLiteral("favButton"))->isVisible());
+        m_harness->view().resize(700, 500);
+        QTRY_COMPARE(states->property("state").toString(), QStringLiteral("VisualSize_Desktop_ToolBar_548"));
+        QCOMPARE(sizes->property("state").toString(), QStringLiteral("VisualSize_Desktop_ToolBar_Small_Size"));
+        QCOMPARE(m_harness->find(QStringLiteral("panelToolbarBackgroundAndControls"))->height(), 48.0);
+        QVERIFY(!m_harness->find(QStringLiteral("favButton"))->isVisible());
+        QVERIFY(m_harness->find(QStringLiteral("pinButton"))->isVisible());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QList<QByteArray>>("sent");
+        QTest::newRow("two characters search nothing") << QStringList{"a", "ab"} << QList<QByteArray>{};
+        QTest::newRow("three characters: one search, every byte encoded")
+            << QStringList{"a", "ab", "abc"} << QList<QByteArray>{"%61%62%63"};
+        QTest::newRow("typing on: one search for the last text")
+            << QStringList{"abc", "abcd", "abcde"} << QList<QByteArray>{"%61%62%63%64%65"};
+        QTest::newRow("a tab is byte 09") << QStringList{"a\tb"} << QList<QByteArray>{"%61%09%62"};
+        QTest::newRow("non-ASCII goes as its UTF-8 bytes")
+            << QStringList{QStringLiteral("Ö3 live")} << QList<QByteArray>{"%C3%96%33%20%6C%69%76%65"};
+        QTest::newRow("ä as two bytes, counted as one unit with two more")
+            << QStringList{QStringLiteral("äbc")} << QList<QByteArray>{"%C3%A4%62%63"};
+    }
+    void search()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QList<QByteArray>, sent);
+        QVERIFY(open(1280, 800));
+        radio()->searchButton_Click();
+        for (const QString& text : typed)
+            type(text);
+        QVERIFY(radio()->SearchPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!radio()->SearchPending(), 5000);
+        QTRY_COMPARE(searches(), sent);
+    }
+
+    // A search handed over from a single page: its first change searches nothing, the next does.
+    void handOverSkipsTheFirstChange()
+    {
+        QVERIFY(open(1280, 800));
+        main()->ViewModelRoot()->SearchQuery()->SetIsMoovingFromSingle(true);
+        type(QStringLiteral("abc"));
+        QVERIFY(!radio()->SearchPending());
+        QVERIFY(!main()->ViewModelRoot()->SearchQuery()->IsMoovingFromSingle());
+        type(QStringLiteral("abcd"));
+        QVERIFY(radio()->SearchPending());
+        QTRY_COMPARE(searches(), QList<QByteArray>{"%61%62%63%64"});
+    }
+
+    // Leaving within the wait: the timer stops with the page and nothing is sent later.
+    void leavingStopsTheSearch()
+    {
+        QVERIFY(open(1280, 800));
+        type(QStringLiteral("abc"));
+        QVERIFY(radio()->SearchPending());
+        auto* left = radio();
+        QVERIFY(main()->FrameView()->Navigate(
+            QStringLiteral("DashboardPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}})));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        if (left)
+            QVERIFY(!left->SearchPending());
+        QCOMPARE(searches(), QList<QByteArray>{});
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+    }
+
+    void searchHeader()
+    {
+        QVERIFY(open(1280, 800));
+        QVERIFY(m_harness->find(QStringLiteral("titleGrid"))->isVisible());
+        QVERIFY(!m_harness->find(QStringLiteral("searchGrid"))->isVisible());
+        radio()->searchButton_Click();
+        QVERIFY(m_harness->find(QStringLiteral("searchGrid"))->isVisible());
+        QVERIFY(!m_harness->find(QStringLiteral("titleGrid"))->isVisible());
+        QVERIFY(!m_harness->find(QStringLiteral("homeButton"))->isVisible());
+        auto* sizes = main()->ViewModelRoot()->SizeController();
+        QCOMPARE(sizes->SearchMaxWidth(), sizes->TitleMaxWidth() + 144);
+        radio()->closeButton_Click();
+        QVERIFY(m_harness->find(QStringLiteral("titleGrid"))->isVisible());
+        QCOMPARE(sizes->SearchMaxWidth(), 200);
+    }
+
+    // Nothing stored: tiles. The active toggle clicked again stays on and sends nothing; List
+    // switches tiles off, stores "List" and asks for the view again.
+    void layoutToggles()
+    {
+        QVERIFY(open(1280, 800));
+        auto* spaced = radio()->findChild<QObject*>(QStringLiteral("layoutSpacedTilesToggleButton"));
+        auto* list = radio()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+        QVERIFY(spaced && list);
+        QVERIFY(spaced->property("checked").toBool());
+        QVERIFY(!list->property("checked").toBool());
+        // What the settings' defaults store at start.
+        Common::ApplicationSettings::SetLayoutStyle(QStringLiteral("SpacedTiles"));
+        const qsizetype before = m_peers.catalogue.requests().size();
+        QMetaObject::invokeMethod(spaced, "toggle");
+        QMetaObject::invokeMethod(spaced, "triggered");
+        QVERIFY(spaced->property("checked").toBool());
+        QCOMPARE(m_peers.catalogue.requests().size(), before);
+        QMetaObject::invokeMethod(list, "toggle");
+        QMetaObject::invokeMethod(list, "triggered");
+        QVERIFY(list->property("checked").toBool());
+        QVERIFY(!spaced->property("checked").toBool());
+        QCOMPARE(Platform::SettingsContainer::local().text(QStringLiteral("LayoutStyle")), QStringLiteral("List"));
+        QTRY_VERIFY(m_peers.catalogue.requests().size() > before);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
+    }
+
+    void breadcrumbPaths_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative, below the base") << "Genre/Rock/"
+                                                  << "/broadcast/radio/browse/HomeView/Genre/Rock/";
+        QTest::newRow("relative, up one") << "../"
+                                          << "/broadcast/radio/browse/";
+        QTest::newRow("absolute path replaces the base") << "/broadcast/radio/x/"
+                                                         << "/broadcast/radio/x/";
+        QTest::newRow("a query alone keeps the base path") << "?query=abc"
+                                                           << "/broadcast/radio/browse/HomeView/";
+        QTest::newRow("unresolvable: nothing") << "http://[bad"
+                                               << "";
+    }
+    void breadcrumbPaths()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, path);
+        const auto resolved = BrowsePageFrame::ResolveBreadcrumbPath(
+            QStringLiteral("/broadcast/radio/browse/HomeView/"), url);
+        QCOMPARE(resolved.value_or(QString()), path);
+    }
+
+    // A breadcrumb asks for its list; one that cannot be resolved sends nothing and leaves the
+    // actions free.
+    void breadcrumbNavigates()
+    {
+        QVERIFY(open(1280, 800));
+        radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("http://[bad"));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("Genre/Rock/"));
+        QTRY_VERIFY(tile(u"Steel Valley Rock"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
+    }
+
+    // The pin button: the shown list's pinned state picks the request; any other value sends none.
+    void pin_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("0 pins the whole page") << QString() << QByteArray("/broadcast/common/pin/");
+        QTest::newRow("1 unpins it") << QStringLiteral("Genre/Rock/") << QByteArray("/broadcast/common/unpin/");
+        QTest::newRow("-1 sends nothing") << QStringLiteral("search") << QByteArray();
+    }
+    void pin()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, sent);
+        QVERIFY(open(1280, 800));
+        if (path == u"search") {
+            type(QStringLiteral("abc"));
+            QTRY_VERIFY(tile(u"Alpine Live"));
+        } else if (!path.isEmpty()) {
+            radio()->breadcrumbListBox_SelectionChanged(path);
+            QTRY_VERIFY(tile(u"Steel Valley Rock"));
+        }
+        m_peers.catalogue.clearRequests();
+        radio()->pinButton_Click();
+        QTest::qWait(500);
+        QByteArray targets;
+        for (const auto& request : m_peers.catalogue.requests())
+            targets += request.request.target + ' ' + request.request.body + '\n';
+        if (sent.isEmpty())
+            QVERIFY2(!targets.contains("pin/"), targets.constData());
+        else
+            QTRY_VERIFY2(targets.contains(sent), targets.constData());
+    }
+
+    // A double tap plays in place; a tap opens after the wait; a header replaces the list and
+    // clears the search; the play area opens nothing.
+    void gestures()
+    {
+        QVERIFY(open(1280, 800));
+        const QPointF station = centre(tile(u"Harbour Jazz"));
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        QTest::qWait(BrowsePageFrame::DOUBLE_TAP_WAIT_MS * 2);
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+
+        main()->ViewModelRoot()->SearchQuery()->SetRadioSearchQuery(QStringLiteral("ro"));
+        auto* rock = headerButton(QStringLiteral("Rock"));
+        QVERIFY(rock);
+        m_harness->mouseClick(centre(rock));
+        QTRY_VERIFY(tile(u"Steel Valley Rock"));
+        QCOMPARE(main()->ViewModelRoot()->SearchQuery()->RadioSearchQuery(), QString());
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
+    // An answer after the page has gone does not navigate and touches nothing.
+    void answerAfterLeaving()
+    {
+        QVERIFY(open(1280, 800));
+        Tests::HttpTestRoute slow;
+        slow.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        slow.delayMs = 300;
+        m_peers.catalogue.answer(kRadio + QStringLiteral("station/demo/"), slow);
+        radio()->itemsView_Tapped(tile(u"Corvane Demo Radio")->property("record"), QString());
+        QTRY_VERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        QVERIFY(main()->FrameView()->Navigate(
+            QStringLiteral("DashboardPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}})));
+        QTRY_VERIFY_WITH_TIMEOUT(m_peers.requestsTo(QStringLiteral("station/demo/")) > 0, 10000);
+        // The request is counted when it comes in; its answer follows after the delay.
+        QTest::qWait(slow.delayMs + 500);
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("layout");
+        for (const char* skin : {"Light", "Dark", "Tessaro"}) {
+            for (const char* layout : {"SpacedTiles", "List"})
+                QTest::addRow("%s %s", skin, layout) << QString::fromLatin1(skin) << QString::fromLatin1(layout);
+        }
+    }
+    void screenshots()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, layout);
+        Common::LocalSettings::SetAppThemeStyle(skin);
+        Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
+        QVERIFY(open(1280, 800));
+        if (layout == u"List")
+            QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
+        QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/radio-%1-%2.png").arg(skin.toLower(), layout.toLower());
+        QCOMPARE(m_harness->savePng(path), path);
+    }
+};
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestRadioPage)
+
+#include "tst_RadioPage.moc"
