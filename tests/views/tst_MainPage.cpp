@@ -97,6 +97,24 @@ class TestMainPage : public QObject {
         return nullptr;
     }
 
+    // Scrolls the shown dashboard until the item lies inside its visible area; false when it
+    // still does not.
+    bool scrollIntoView(QQuickItem* item) const
+    {
+        QQuickItem* scroll = findBelow(dashboard(), QStringLiteral("dashboardScrollView"));
+        if (!scroll || !item)
+            return false;
+        const QRectF view = QuickHarness::sceneRect(scroll);
+        const QRectF rect = QuickHarness::sceneRect(item);
+        qreal shift = 0;
+        if (rect.bottom() > view.bottom())
+            shift = rect.bottom() - view.bottom();
+        else if (rect.top() < view.top())
+            shift = rect.top() - view.top();
+        scroll->setProperty("contentY", scroll->property("contentY").toReal() + shift);
+        return view.contains(QuickHarness::sceneRect(item));
+    }
+
     DashboardPage* dashboard() const { return qobject_cast<DashboardPage*>(page()->FrameView()->CurrentPage()); }
 
     ViewModel::Playback::PlaybackStates* playbackStates() const
@@ -499,6 +517,9 @@ private Q_SLOTS:
 
         // The recordings tile is local: it opens its page at once, without the wait.
         QTRY_VERIFY(tile(QStringLiteral("Recordings")));
+        // The footer banner below the frame takes its room: the local group lies below the
+        // fold and is scrolled to first, as a user would.
+        QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
         m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
     }
