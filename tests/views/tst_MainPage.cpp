@@ -7,11 +7,14 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/ShellPeers.h"
+#include "types/LivingItems/ControllerStatus.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/commands/CommandControllerModule.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/VellumbarUpdater.h"
+#include "viewmodel/playback/ViewUnit.h"
+#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
 #include "views/banner/DashboardDialogControl.h"
 #include "views/banner/FooterDialogControl.h"
 #include "views/module/ViewsModule.h"
@@ -652,6 +655,94 @@ private Q_SLOTS:
         m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNameText"))));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+    }
+
+    // A tap on the bar opens the playing station's page from the server's spawn view, the
+    // action lock held until it is open; a tap while the lock is taken asks nothing.
+    void footerTapOpensThePlayingStation()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        m_peers.catalogue.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
+                                     + QStringLiteral("broadcast/common/spawnView"),
+                                 station);
+        QVERIFY(open(1280, 800));
+        // A stand-in for the station page: where the tap goes is what is looked at.
+        page()->FrameView()->RegisterPage(QStringLiteral("SingleRadioPage"),
+                                          Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        playbackStates()->FooterUnit()->SetUnitType(Common::UnitType::RADIO);
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QTRY_VERIFY(bar->isVisible());
+        const QPointF name = centre(findBelow(bar, QStringLiteral("footerNameText")));
+
+        Common::ActionLocker::Instance().LockActions();
+        m_harness->mouseClick(name);
+        Common::ActionLocker::Instance().UnlockActions();
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("spawnView")), 0);
+
+        m_harness->mouseClick(name);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("spawnView")), 1);
+        bool asked = false;
+        for (const auto& request : m_peers.catalogue.requests())
+            asked |= request.path.contains("spawnView")
+                && request.request.target.contains("resource=radio&spawnOriginResource=footer");
+        QVERIFY(asked);
+    }
+
+    void recordMark_data()
+    {
+        QTest::addColumn<int>("recorder");
+        QTest::addColumn<bool>("ofThePlayingStation");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("waiting");
+        using R = Common::ShadowRecorderState;
+        QTest::newRow("recording continuously: shown") << int(R::CONTINUERECORDING) << true << true << false;
+        QTest::newRow("cutting into songs: shown") << int(R::RECORDANDCUT) << true << true << false;
+        QTest::newRow("waiting for the first song: shown dimmed") << int(R::RECORDANDCUT_WAIT) << true << true << true;
+        QTest::newRow("waiting to record continuously: shown dimmed")
+            << int(R::CONTINUERECORDING_WAIT) << true << true << true;
+        QTest::newRow("the recorder connecting: none") << int(R::CONNECTING) << true << false << false;
+        QTest::newRow("another station recording: none") << int(R::CONTINUERECORDING) << false << false << false;
+    }
+    // The bar's record mark follows the recorder state of the playing station's live status as
+    // the status updater hands it over; a stopped recorder takes it away.
+    void recordMark()
+    {
+        QFETCH(int, recorder);
+        QFETCH(bool, ofThePlayingStation);
+        QFETCH(bool, shown);
+        QFETCH(bool, waiting);
+        QVERIFY(open(1280, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        auto* unit = playbackStates()->FooterUnit();
+        unit->SetUnitType(Common::UnitType::RADIO);
+        unit->UnitStatus()->setControllerId(QStringLiteral("demo"));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* mark = findBelow(bar, QStringLiteral("footerRecordMark"));
+        QVERIFY(mark);
+        QVERIFY(!mark->isVisible());
+        auto* updater = dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(
+            page()->ViewModelRoot()->NavigationController()->StatusUpdater());
+        QVERIFY(updater);
+
+        auto status = std::make_shared<Types::LivingItems::ControllerStatus>();
+        status->setControllerId(ofThePlayingStation ? QStringLiteral("demo") : QStringLiteral("another"));
+        status->setControllerStateIndex(Common::ControllerState::STARTED);
+        status->setRecorderStateIndex(Common::ShadowRecorderState(recorder));
+        updater->Update(status, Common::UpdateType::RECORDER);
+        QTRY_COMPARE(mark->isVisible(), shown);
+        if (shown)
+            QCOMPARE(mark->opacity(), waiting ? 0.5 : 1.0);
+
+        status->setControllerId(QStringLiteral("demo"));
+        status->setRecorderStateIndex(Common::ShadowRecorderState::STOPPED);
+        updater->Update(status, Common::UpdateType::RECORDER);
+        QTRY_VERIFY(!mark->isVisible());
     }
 
     void banners_data()

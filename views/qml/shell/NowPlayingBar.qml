@@ -62,13 +62,36 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
-            Label {
-                objectName: "footerNameText"
+            RowLayout {
                 Layout.fillWidth: true
-                text: root.unit ? root.unit.unitDetail1 : ""
-                elide: Text.ElideRight
-                font.bold: true
-                color: SkinValues.foreground
+                spacing: 6
+
+                // Red while the playing station records; dimmed while it waits for the first
+                // song boundary.
+                Rectangle {
+                    objectName: "footerRecordMark"
+                    visible: recordMark.recording
+                    opacity: recordMark.waiting ? 0.5 : 1
+                    Layout.preferredWidth: 10
+                    Layout.preferredHeight: 10
+                    radius: 5
+                    color: "#FFD32F2F"
+                    Accessible.name: recordMark.waiting ? qsTr("Waiting to record") : qsTr("Recording")
+
+                    FooterRecordMark {
+                        id: recordMark
+                        objectName: "footerRecordState"
+                        unit: root.unit
+                    }
+                }
+                Label {
+                    objectName: "footerNameText"
+                    Layout.fillWidth: true
+                    text: root.unit ? root.unit.unitDetail1 : ""
+                    elide: Text.ElideRight
+                    font.bold: true
+                    color: SkinValues.foreground
+                }
             }
             Label {
                 objectName: "footerSongText"
