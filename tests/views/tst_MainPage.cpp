@@ -609,6 +609,23 @@ private Q_SLOTS:
         QTRY_COMPARE(frameStack->height(), fullHeight);
     }
 
+    // On a narrow window the bar drops its volume slider, so the name keeps its room; a wide
+    // one shows it.
+    void narrowBarKeepsTheName()
+    {
+        QVERIFY(open(400, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(!findBelow(bar, QStringLiteral("footerVolumeSlider"))->isVisible());
+        // Room for some fifteen characters of the name beside the three buttons.
+        QTRY_VERIFY(findBelow(bar, QStringLiteral("footerNameText"))->width() >= 120);
+        QVERIFY(open(1280, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QTRY_VERIFY(findBelow(m_harness->find(QStringLiteral("footerAreaButton")), QStringLiteral("footerVolumeSlider"))
+                        ->isVisible());
+    }
+
     // Previous, play/pause and next go to the playback module through the media command;
     // disabled buttons ask nothing.
     void footerButtonsGoThroughTheMediaCommand()
@@ -845,7 +862,8 @@ private Q_SLOTS:
             QTest::addRow("%s MOBILE", skin) << QString::fromLatin1(skin) << 400 << true;
         }
     }
-    // The filled dashboard in the main page, kept as pictures ("shell" beside the program).
+    // The filled dashboard in the main page with the bar playing a recorded station, kept as
+    // pictures ("shell" beside the program).
     void screenshots()
     {
         QFETCH(QString, skin);
@@ -857,7 +875,9 @@ private Q_SLOTS:
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        playbackStates()->FooterUnit()->UnitStatus()->setRecorderStateIndex(Common::ShadowRecorderState::CONTINUERECORDING);
         QTRY_VERIFY(m_harness->find(QStringLiteral("footerAreaButton"))->isVisible());
+        QTRY_VERIFY(m_harness->find(QStringLiteral("footerRecordMark"))->isVisible());
         QTRY_VERIFY(dashboard()->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
         QVERIFY(QDir().mkpath(folder));

@@ -136,6 +136,8 @@ Button {
             }
             Slider {
                 objectName: "footerVolumeSlider"
+                // A narrow bar keeps its room for the name; the system's volume stays.
+                visible: root.width >= 548
                 width: 96
                 anchors.verticalCenter: parent.verticalCenter
                 from: 0
