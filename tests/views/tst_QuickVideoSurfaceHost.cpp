@@ -96,6 +96,24 @@ private Q_SLOTS:
         QVERIFY(area->childItems().isEmpty());
     }
 
+    // Placed into a drawing window and taken off before its next frame: the video item has a
+    // render job of its own pending, which still finds it when the window syncs.
+    void takenOffBeforeTheNextFrame()
+    {
+        QuickHarness harness;
+        QVERIFY2(harness.openData(kArea, 200, 160), qPrintable(harness.errorString()));
+        harness.view().grabWindow();
+        QVERIFY(harness.view().isSceneGraphInitialized());
+        QuickVideoSurfaceHost host(harness.find(QStringLiteral("videoContainer")), m_surface.get());
+        QVERIFY(host.PlaceSurface());
+        const QPointer<QQuickItem> removed = host.VideoItem();
+        host.RemoveSurface();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        harness.view().grabWindow();
+        QTRY_VERIFY(removed.isNull());
+        QVERIFY(!host.HasSurface());
+    }
+
     // Without a video output, or once the area is gone, nothing is placed and full window does
     // nothing.
     void nothingToPlaceInto()

@@ -4,6 +4,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRunnable>
 
 namespace Corvane::Views {
 
@@ -53,9 +54,20 @@ void QuickVideoSurfaceHost::RemoveSurface()
     QObject::disconnect(m_widthFollow);
     QObject::disconnect(m_heightFollow);
     // and its scene graph node goes with the window's next sync, so it is deleted from the loop.
-    m_item->setParentItem(nullptr);
-    m_item->deleteLater();
+    QQuickItem* item = m_item;
+    QQuickWindow* window = item->window();
     m_item.clear();
+    item->setParentItem(nullptr);
+    // Entering a rendering window, the video item schedules a render job of its own that calls
+    // back into it at the next sync; an item deleted before that sync is used after its end.
+    // A job scheduled now runs after that one, and only then is the item deleted.
+    if (window && window->isSceneGraphInitialized()) {
+        window->scheduleRenderJob(QRunnable::create([item] { QMetaObject::invokeMethod(item, &QObject::deleteLater); }),
+                                  QQuickWindow::BeforeSynchronizingStage);
+        window->update();
+    } else {
+        item->deleteLater();
+    }
 }
 
 void QuickVideoSurfaceHost::SetFullWindow(bool enabled)
