@@ -137,6 +137,17 @@ class TestMainPage : public QObject {
         playbackStates()->SetIsFooterVisible(true);
     }
 
+    // The bar once it shows and its rows are placed (the window places them when it polishes,
+    // before a frame), so a click aims at where its buttons are.
+    QQuickItem* shownBar() const
+    {
+        QQuickItem* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        if (!bar || !QTest::qWaitFor([bar] { return bar->isVisible(); }))
+            return nullptr;
+        m_harness->view().grabWindow();
+        return bar;
+    }
+
     // The client information's answer arrives after the start and moves the tiles down: the
     // gestures aim at where the tiles are once the dashboard banner is in.
     bool bannerIn() const
@@ -615,8 +626,8 @@ private Q_SLOTS:
     {
         QVERIFY(open(400, 800));
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
-        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
         QVERIFY(!findBelow(bar, QStringLiteral("footerVolumeSlider"))->isVisible());
         // Room for some fifteen characters of the name beside the three buttons.
         QTRY_VERIFY(findBelow(bar, QStringLiteral("footerNameText"))->width() >= 120);
@@ -634,8 +645,8 @@ private Q_SLOTS:
         Tests::RecordingPlaybackCommands playback;
         recordPlayback(playback);
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
-        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
         m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPlayPauseButton"))));
         QTRY_COMPARE(playback.calls.size(), 1);
         QCOMPARE(playback.calls.at(0), QStringLiteral("FooterPlayPauseStopButtonClick"));
@@ -667,8 +678,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page()->Started(), 15000);
         page()->spawnFooterButton_Click();
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
-        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
         m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNameText"))));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
@@ -689,8 +700,8 @@ private Q_SLOTS:
                                           Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
         playbackStates()->FooterUnit()->SetUnitType(Common::UnitType::RADIO);
-        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
         const QPointF name = centre(findBelow(bar, QStringLiteral("footerNameText")));
 
         Common::ActionLocker::Instance().LockActions();
@@ -738,8 +749,8 @@ private Q_SLOTS:
         auto* unit = playbackStates()->FooterUnit();
         unit->SetUnitType(Common::UnitType::RADIO);
         unit->UnitStatus()->setControllerId(QStringLiteral("demo"));
-        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
         QQuickItem* mark = findBelow(bar, QStringLiteral("footerRecordMark"));
         QVERIFY(mark);
         QVERIFY(!mark->isVisible());
