@@ -12,6 +12,7 @@
 // down, the converters' calls, the trigger and its state), each made, run and subscribed once
 // per tile; the play button's bindings run uncompiled, as the compiler cannot type a control
 // whose style is picked at run time.
+#include "bench/BenchDisplay.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
 #include "views/module/ViewsModule.h"
@@ -157,38 +158,13 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-const char* rendererName(QSGRendererInterface::GraphicsApi api)
-{
-    switch (api) {
-    case QSGRendererInterface::Software:
-        return "software";
-    case QSGRendererInterface::OpenGL:
-        return "opengl";
-    default:
-        return "other";
-    }
-}
 
-// Without a display and without a chosen platform, runs the program again under Xvfb; returns
-// only when that cannot be done (then the default platform decides).
-void restartUnderXvfb(char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1920x1200x24")};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    restartUnderXvfb(argv);
+    Corvane::Bench::restartUnderXvfb(argv);
     Corvane::Tests::useTemporaryHome();
     QGuiApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
@@ -221,7 +197,7 @@ int main(int argc, char** argv)
         oursWall.push_back(oursCost.wallMs);
         pairs.push_back(plainCost.cpuMs / oursCost.cpuMs);
     }
-    std::printf("renderer=%s platform=%s\n", rendererName(view.rendererInterface()->graphicsApi()),
+    std::printf("renderer=%s platform=%s\n", Corvane::Bench::rendererName(view.rendererInterface()->graphicsApi()),
                 qPrintable(QGuiApplication::platformName()));
     std::printf("ui_delegates cpu_ms plain=%.1f ours=%.1f wall_ms plain=%.1f ours=%.1f\n", median(plainCpu), median(oursCpu),
                 median(plainWall), median(oursWall));

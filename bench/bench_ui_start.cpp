@@ -11,6 +11,7 @@
 // machine's load falls on both; the figures are medians.
 //
 // Without a display the benchmark starts itself again under Xvfb (Mesa's llvmpipe).
+#include "bench/BenchDisplay.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -24,10 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,14 +43,6 @@ ApplicationWindow {
     Label { anchors.centerIn: parent; text: "Corvane" }
 })";
 
-const char* rendererName(QSGRendererInterface::GraphicsApi api)
-{
-    switch (api) {
-    case QSGRendererInterface::Software: return "software";
-    case QSGRendererInterface::OpenGL: return "opengl";
-    default: return "other";
-    }
-}
 
 // The baseline's own run: up to the first frame, then out.
 int runBare(int argc, char** argv)
@@ -66,7 +57,7 @@ int runBare(int argc, char** argv)
         window, &QQuickWindow::frameSwapped, &app,
         [window] {
             std::printf("bare first frame renderer=%s platform=%s\n",
-                        rendererName(window->rendererInterface()->graphicsApi()),
+                        Corvane::Bench::rendererName(window->rendererInterface()->graphicsApi()),
                         qPrintable(QGuiApplication::platformName()));
             std::fflush(stdout);
             QGuiApplication::quit();
@@ -128,20 +119,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Without a display and without a chosen platform, runs the program again under Xvfb; returns
-// only when that cannot be done (then the default platform decides).
-void restartUnderXvfb(char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"))
-        return;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1920x1200x24")};
-    for (char** arg = argv; *arg; ++arg)
-        args.push_back(*arg);
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::fprintf(stderr, "xvfb-run could not be started; running on the default platform\n");
-}
 
 } // namespace
 
@@ -149,7 +126,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string_view(argv[1]) == "--bare")
         return runBare(argc, argv);
-    restartUnderXvfb(argv);
+    Corvane::Bench::restartUnderXvfb(argv);
     // The children share the temporary home: the demo's settings and log go there.
     Corvane::Tests::useTemporaryHome();
     QCoreApplication app(argc, argv);
