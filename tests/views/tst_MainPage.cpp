@@ -691,6 +691,8 @@ private Q_SLOTS:
     {
         Tests::HttpTestRoute station;
         station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        // Late enough to see the lock held while the server works.
+        station.delayMs = 300;
         m_peers.catalogue.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
                                      + QStringLiteral("broadcast/common/spawnView"),
                                  station);
