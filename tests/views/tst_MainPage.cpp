@@ -766,8 +766,11 @@ private Q_SLOTS:
         status->setRecorderStateIndex(Common::ShadowRecorderState(recorder));
         updater->Update(status, Common::UpdateType::RECORDER);
         QTRY_COMPARE(mark->isVisible(), shown);
-        if (shown)
+        if (shown) {
             QCOMPARE(mark->opacity(), waiting ? 0.5 : 1.0);
+            // Before the name, which makes room for it.
+            QCOMPARE(findBelow(bar, QStringLiteral("footerNameText"))->property("leftPadding").toReal(), 16.0);
+        }
 
         status->setControllerId(QStringLiteral("demo"));
         status->setRecorderStateIndex(Common::ShadowRecorderState::STOPPED);
@@ -888,10 +891,12 @@ private Q_SLOTS:
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
-        playbackStates()->FooterUnit()->UnitStatus()->setRecorderStateIndex(Common::ShadowRecorderState::CONTINUERECORDING);
         QTRY_VERIFY(m_harness->find(QStringLiteral("footerAreaButton"))->isVisible());
-        QTRY_VERIFY(m_harness->find(QStringLiteral("footerRecordMark"))->isVisible());
         QTRY_VERIFY(dashboard()->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog"))->isVisible());
+        auto* status = playbackStates()->FooterUnit()->UnitStatus().get();
+        status->setControllerId(QStringLiteral("demo"));
+        status->setRecorderStateIndex(Common::ShadowRecorderState::CONTINUERECORDING);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("footerRecordMark"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder

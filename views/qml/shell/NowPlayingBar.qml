@@ -62,9 +62,15 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
-            RowLayout {
+            Label {
+                objectName: "footerNameText"
                 Layout.fillWidth: true
-                spacing: 6
+                // Room for the record mark before the name while it shows.
+                leftPadding: recordMark.recording ? 16 : 0
+                text: root.unit ? root.unit.unitDetail1 : ""
+                elide: Text.ElideRight
+                font.bold: true
+                color: SkinValues.foreground
 
                 // Red while the playing station records; dimmed while it waits for the first
                 // song boundary.
@@ -72,8 +78,10 @@ Button {
                     objectName: "footerRecordMark"
                     visible: recordMark.recording
                     opacity: recordMark.waiting ? 0.5 : 1
-                    Layout.preferredWidth: 10
-                    Layout.preferredHeight: 10
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
                     radius: 5
                     color: "#FFD32F2F"
                     Accessible.name: recordMark.waiting ? qsTr("Waiting to record") : qsTr("Recording")
@@ -83,14 +91,6 @@ Button {
                         objectName: "footerRecordState"
                         unit: root.unit
                     }
-                }
-                Label {
-                    objectName: "footerNameText"
-                    Layout.fillWidth: true
-                    text: root.unit ? root.unit.unitDetail1 : ""
-                    elide: Text.ElideRight
-                    font.bold: true
-                    color: SkinValues.foreground
                 }
             }
             Label {
