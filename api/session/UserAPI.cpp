@@ -78,7 +78,8 @@ QCoro::Task<std::shared_ptr<Types::ClientInfo::DialogInfo>> UserAPI::SendClientI
                                                                                     QString sessionID)
 {
     const QString host = QStringLiteral("dialog.") + corvaneServer;
-    const QString url = QStringLiteral("http://") + host + u'/' + Common::LocalSettings::CorvaneAPIVersion() + u'/'
+    // The session id travels with it: never over plain HTTP.
+    const QString url = QStringLiteral("https://") + host + u'/' + Common::LocalSettings::CorvaneAPIVersion() + u'/'
         + sessionID + QStringLiteral("/dialog/clientinfo");
     const QString body = Common::ObjectConverter::Serialize(CurrentClientInfo());
     const Requests::HttpResponse response = co_await Connector::SendRegularRequest(Common::HttpRequestType::POST, url,

@@ -24,7 +24,7 @@ public:
     static QCoro::Task<std::shared_ptr<Types::Requests::ErrorResponseModel>>
     RegisterNewAccount(QString corvaneServer, QString sessionID, QString username, QString email, QString password,
                        QString captcha_challenge, QString captcha_solution);
-    // Plain HTTP to "dialog." + server; the log holds what was sent.
+    // HTTPS to "dialog." + server (the session id is in the address); the log holds what was sent.
     static QCoro::Task<std::shared_ptr<Types::ClientInfo::DialogInfo>> SendClientInfo(QString corvaneServer,
                                                                                       QString sessionID);
 

@@ -25,7 +25,8 @@ public:
 
     bool start()
     {
-        if (!catalogue.start({QStringLiteral("api.test.com"), QStringLiteral("de.discovery.test.com")})
+        if (!catalogue.start({QStringLiteral("api.test.com"), QStringLiteral("de.discovery.test.com"),
+                              QStringLiteral("dialog.api.test.com")})
             || !geo.start({QStringLiteral("geo.test.com")}, false))
             return false;
         useCatalogue({&catalogue, &geo});

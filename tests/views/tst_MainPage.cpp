@@ -1,21 +1,33 @@
 #include "common/ActionLocker.h"
 #include "common/HouseKeeper.h"
 #include "common/settings/LocalSettings.h"
+#include "tests/helpers/RecordingPlaybackCommands.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/ShellPeers.h"
+#include "types/LivingItems/ControllerStatus.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/commands/CommandControllerModule.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/playback/PlaybackStates.h"
+#include "viewmodel/playback/VellumbarUpdater.h"
+#include "viewmodel/playback/ViewUnit.h"
+#include "viewmodel/statusupdating/StatusUpdaterViewModel.h"
+#include "views/banner/DashboardDialogControl.h"
+#include "views/banner/FooterDialogControl.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/DashboardPage.h"
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
 #include "views/shell/MainPage.h"
+#include "views/shell/QuickMenuPresenter.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,7 +100,77 @@ class TestMainPage : public QObject {
         return nullptr;
     }
 
+    // Scrolls the shown dashboard until the item lies inside its visible area; false when it
+    // still does not.
+    bool scrollIntoView(QQuickItem* item) const
+    {
+        QQuickItem* scroll = findBelow(dashboard(), QStringLiteral("dashboardScrollView"));
+        if (!scroll || !item)
+            return false;
+        const QRectF view = QuickHarness::sceneRect(scroll);
+        const QRectF rect = QuickHarness::sceneRect(item);
+        qreal shift = 0;
+        if (rect.bottom() > view.bottom())
+            shift = rect.bottom() - view.bottom();
+        else if (rect.top() < view.top())
+            shift = rect.top() - view.top();
+        scroll->setProperty("contentY", scroll->property("contentY").toReal() + shift);
+        return view.contains(QuickHarness::sceneRect(item));
+    }
+
     DashboardPage* dashboard() const { return qobject_cast<DashboardPage*>(page()->FrameView()->CurrentPage()); }
+
+    ViewModel::Playback::PlaybackStates* playbackStates() const
+    {
+        return page()->ViewModelRoot()->PlaybackController()->States();
+    }
+
+    // The footer unit of a playing station, the bar shown.
+    void showPlayingStation(const QString& song)
+    {
+        auto* unit = playbackStates()->FooterUnit();
+        unit->SetUnitDetail1(kStationTile);
+        unit->SetUnitDetail3(song);
+        unit->SetIsPreviousEnabled(true);
+        unit->SetIsCentralEnabled(true);
+        unit->SetIsNextEnabled(true);
+        playbackStates()->SetIsFooterVisible(true);
+    }
+
+    // The bar once it shows and its rows are placed (the window places them when it polishes,
+    // before a frame), so a click aims at where its buttons are.
+    QQuickItem* shownBar() const
+    {
+        QQuickItem* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        if (!bar || !QTest::qWaitFor([bar] { return bar->isVisible(); }))
+            return nullptr;
+        m_harness->view().grabWindow();
+        return bar;
+    }
+
+    // The client information's answer arrives after the start and moves the tiles down: the
+    // gestures aim at where the tiles are once the dashboard banner is in.
+    bool bannerIn() const
+    {
+        auto* page = dashboard();
+        auto* banner = page ? page->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog")) : nullptr;
+        auto* footer = this->page()->findChild<QQuickItem*>(QStringLiteral("footerDialogControl"));
+        if (!banner || !banner->isVisible() || banner->height() <= 0 || !footer || footer->height() <= 0)
+            return false;
+        // The page lays its tiles out again for the smaller frame; a drawn frame settles it, and
+        // the tiles made before go, so a lookup finds only the ones shown.
+        m_harness->view().grabWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+
+    // The registry's commands rebuilt over recording playback operations.
+    void recordPlayback(Tests::RecordingPlaybackCommands& playback)
+    {
+        auto* commands = page()->ViewModelRoot()->CommandsController();
+        commands->SetPlaybackCommands(&playback);
+        commands->ActivateModule(*page()->ViewModelRoot());
+    }
 
     // An item of the dialog, once the dialog has finished opening (its enter transition moves
     // the buttons).
@@ -427,6 +509,7 @@ private Q_SLOTS:
         page()->FrameView()->RegisterPage(QStringLiteral("RadioPage"),
                                           Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
         QTRY_VERIFY(tile(kStationTile) && tile(kRadioLabelTile));
+        QTRY_VERIFY(bannerIn());
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
         QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
         QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
@@ -448,17 +531,28 @@ private Q_SLOTS:
 
         // The recordings tile is local: it opens its page at once, without the wait.
         QTRY_VERIFY(tile(QStringLiteral("Recordings")));
+        // The footer banner below the frame takes its room: the local group lies below the
+        // fold and is scrolled to first, as a user would.
+        QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
         m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
     }
 
     void contextGestures()
     {
+        // No banners: they come in after the start and move the tiles under the gestures.
+        Tests::HttpTestRoute noBanners;
+        noBanners.body = "{}";
+        m_peers.catalogue.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("dialog/clientinfo"),
+                                 noBanners);
         QVERIFY(open(1280, 800));
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
         QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
         QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
+        // The gestures alone: the page's menu stays shut (its first entry would lie under the
+        // next press).
+        QObject::disconnect(dashboard(), &DashboardPage::contextMenuRequested, dashboard(), nullptr);
         const QPointF station = centre(tile(kStationTile));
 
         // The right button: one menu at the point.
@@ -494,6 +588,285 @@ private Q_SLOTS:
         Common::ActionLocker::Instance().UnlockActions();
     }
 
+    // The bar follows the footer state: hidden until something plays, then the name and the
+    // song line of the footer unit; the song line elides instead of pushing the buttons off.
+    void nowPlayingBar()
+    {
+        QVERIFY(open(1280, 800));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        auto* frameStack = m_harness->find(QStringLiteral("frameStack"));
+        const qreal fullHeight = frameStack->height();
+
+        const QString longSong = QStringLiteral("Demo Band - ") + QString(200, u'x');
+        showPlayingStation(longSong);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->height(), 86.0);
+        QCOMPARE(m_harness->find(QStringLiteral("coverImagePanel"))->width(), 70.0);
+        QVERIFY(findBelow(bar, QStringLiteral("videoContainer")));
+        QCOMPARE(findBelow(bar, QStringLiteral("footerNameText"))->property("text").toString(), kStationTile);
+        auto* song = findBelow(bar, QStringLiteral("footerSongText"));
+        QCOMPARE(song->property("text").toString(), longSong);
+        QVERIFY(song->property("truncated").toBool());
+        QVERIFY(QuickHarness::sceneRect(song).right() <= QuickHarness::sceneRect(
+                    findBelow(bar, QStringLiteral("footerPreviousButton"))).left());
+        QVERIFY(findBelow(bar, QStringLiteral("footerPlaybackStatusControl")));
+        // The page gives the bar its room and takes it back.
+        QTRY_VERIFY(frameStack->height() < fullHeight);
+
+        playbackStates()->SetIsFooterVisible(false);
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_COMPARE(frameStack->height(), fullHeight);
+    }
+
+    // On a narrow window the bar drops its volume slider, so the name keeps its room; a wide
+    // one shows it.
+    void narrowBarKeepsTheName()
+    {
+        QVERIFY(open(400, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
+        QVERIFY(!findBelow(bar, QStringLiteral("footerVolumeSlider"))->isVisible());
+        // Room for some fifteen characters of the name beside the three buttons.
+        QTRY_VERIFY(findBelow(bar, QStringLiteral("footerNameText"))->width() >= 120);
+        QVERIFY(open(1280, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QTRY_VERIFY(findBelow(m_harness->find(QStringLiteral("footerAreaButton")), QStringLiteral("footerVolumeSlider"))
+                        ->isVisible());
+    }
+
+    // Previous, play/pause and next go to the playback module through the media command;
+    // disabled buttons ask nothing.
+    void footerButtonsGoThroughTheMediaCommand()
+    {
+        QVERIFY(open(1280, 800));
+        Tests::RecordingPlaybackCommands playback;
+        recordPlayback(playback);
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPlayPauseButton"))));
+        QTRY_COMPARE(playback.calls.size(), 1);
+        QCOMPARE(playback.calls.at(0), QStringLiteral("FooterPlayPauseStopButtonClick"));
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QTRY_COMPARE(playback.calls.size(), 2);
+        QVERIFY(playback.calls.at(1).startsWith(QStringLiteral("NavigateNextPreviouse")));
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPreviousButton"))));
+        QTRY_COMPARE(playback.calls.size(), 3);
+        QVERIFY(playback.calls.at(2).startsWith(QStringLiteral("NavigateNextPreviouse")));
+        QVERIFY(playback.calls.at(1) != playback.calls.at(2));
+
+        playbackStates()->FooterUnit()->SetIsNextEnabled(false);
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QTest::qWait(0);
+        QCOMPARE(playback.calls.size(), 3);
+        // The volume slider shows the player's volume.
+        page()->ViewModelRoot()->PlaybackController()->Player()->SetVolume(40);
+        QTRY_COMPARE(findBelow(bar, QStringLiteral("footerVolumeSlider"))->property("value").toDouble(), 40.0);
+    }
+
+    // The bar's tap before the view models exist, or with nothing playing, does nothing and
+    // leaves the action lock free.
+    void footerTapIsGuarded()
+    {
+        QVERIFY(open(1280, 800, false));
+        page()->spawnFooterButton_Click();
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        page()->mainPage_Loaded();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->Started(), 15000);
+        page()->spawnFooterButton_Click();
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
+        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNameText"))));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+    }
+
+    // A tap on the bar opens the playing station's page from the server's spawn view, the
+    // action lock held until it is open; a tap while the lock is taken asks nothing.
+    void footerTapOpensThePlayingStation()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        // Late enough to see the lock held while the server works.
+        station.delayMs = 300;
+        m_peers.catalogue.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
+                                     + QStringLiteral("broadcast/common/spawnView"),
+                                 station);
+        QVERIFY(open(1280, 800));
+        // A stand-in for the station page: where the tap goes is what is looked at.
+        page()->FrameView()->RegisterPage(QStringLiteral("SingleRadioPage"),
+                                          Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        playbackStates()->FooterUnit()->SetUnitType(Common::UnitType::RADIO);
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
+        const QPointF name = centre(findBelow(bar, QStringLiteral("footerNameText")));
+
+        Common::ActionLocker::Instance().LockActions();
+        m_harness->mouseClick(name);
+        Common::ActionLocker::Instance().UnlockActions();
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("spawnView")), 0);
+
+        m_harness->mouseClick(name);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("spawnView")), 1);
+        bool asked = false;
+        for (const auto& request : m_peers.catalogue.requests())
+            asked |= request.path.contains("spawnView")
+                && request.request.target.contains("resource=radio&spawnOriginResource=footer");
+        QVERIFY(asked);
+    }
+
+    void recordMark_data()
+    {
+        QTest::addColumn<int>("recorder");
+        QTest::addColumn<bool>("ofThePlayingStation");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("waiting");
+        using R = Common::ShadowRecorderState;
+        QTest::newRow("recording continuously: shown") << int(R::CONTINUERECORDING) << true << true << false;
+        QTest::newRow("cutting into songs: shown") << int(R::RECORDANDCUT) << true << true << false;
+        QTest::newRow("waiting for the first song: shown dimmed") << int(R::RECORDANDCUT_WAIT) << true << true << true;
+        QTest::newRow("waiting to record continuously: shown dimmed")
+            << int(R::CONTINUERECORDING_WAIT) << true << true << true;
+        QTest::newRow("the recorder connecting: none") << int(R::CONNECTING) << true << false << false;
+        QTest::newRow("another station recording: none") << int(R::CONTINUERECORDING) << false << false << false;
+    }
+    // The bar's record mark follows the recorder state of the playing station's live status as
+    // the status updater hands it over; a stopped recorder takes it away.
+    void recordMark()
+    {
+        QFETCH(int, recorder);
+        QFETCH(bool, ofThePlayingStation);
+        QFETCH(bool, shown);
+        QFETCH(bool, waiting);
+        QVERIFY(open(1280, 800));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        auto* unit = playbackStates()->FooterUnit();
+        unit->SetUnitType(Common::UnitType::RADIO);
+        unit->UnitStatus()->setControllerId(QStringLiteral("demo"));
+        QQuickItem* bar = shownBar();
+        QVERIFY(bar);
+        QQuickItem* mark = findBelow(bar, QStringLiteral("footerRecordMark"));
+        QVERIFY(mark);
+        QVERIFY(!mark->isVisible());
+        auto* updater = dynamic_cast<ViewModel::StatusUpdating::StatusUpdaterViewModel*>(
+            page()->ViewModelRoot()->NavigationController()->StatusUpdater());
+        QVERIFY(updater);
+
+        auto status = std::make_shared<Types::LivingItems::ControllerStatus>();
+        status->setControllerId(ofThePlayingStation ? QStringLiteral("demo") : QStringLiteral("another"));
+        status->setControllerStateIndex(Common::ControllerState::STARTED);
+        status->setRecorderStateIndex(Common::ShadowRecorderState(recorder));
+        updater->Update(status, Common::UpdateType::RECORDER);
+        QTRY_COMPARE(mark->isVisible(), shown);
+        if (shown) {
+            QCOMPARE(mark->opacity(), waiting ? 0.5 : 1.0);
+            // Before the name, which makes room for it.
+            QCOMPARE(findBelow(bar, QStringLiteral("footerNameText"))->property("leftPadding").toReal(), 16.0);
+        }
+
+        status->setControllerId(QStringLiteral("demo"));
+        status->setRecorderStateIndex(Common::ShadowRecorderState::STOPPED);
+        updater->Update(status, Common::UpdateType::RECORDER);
+        QTRY_VERIFY(!mark->isVisible());
+    }
+
+    void banners_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("footerShown");
+        QTest::addColumn<double>("footerHeight");
+        QTest::addColumn<double>("dashboardHeight");
+        QTest::newRow("tall desktop: both at the server's heights") << 1280 << 900 << false << true << 120.0 << 300.0;
+        QTest::newRow("under three dashboard heights: standard") << 1280 << 899 << false << true << 120.0 << 86.0;
+        QTest::newRow("a window under 600 high: standard footer") << 700 << 599 << false << true << 86.0 << 86.0;
+        QTest::newRow("a phone gets no footer banner") << 400 << 900 << true << false << 0.0 << 300.0;
+    }
+    // The client information is sent once; its answer fills the footer and the dashboard
+    // banner, each a card naming the content's host, sized by the window.
+    void banners()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, phone);
+        QFETCH(bool, footerShown);
+        QFETCH(double, footerHeight);
+        QFETCH(double, dashboardHeight);
+        Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
+        QVERIFY(open(width, height));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("dialog/clientinfo")), 1);
+        QTRY_VERIFY(tile(kStationTile));
+
+        auto* footer = page()->findChild<Views::FooterDialogControl*>(QStringLiteral("footerDialogControl"));
+        QVERIFY(footer);
+        if (footerShown) {
+            QTRY_VERIFY(footer->isVisible());
+            QTRY_COMPARE(footer->height(), footerHeight);
+            QCOMPARE(footer->DialogControlSource(), QStringLiteral("https://www.example.org/corvane/footer-news"));
+        } else {
+            QVERIFY(!footer->isVisible());
+            QCOMPARE(footer->height(), 0.0);
+        }
+        auto* banner = dashboard()->findChild<Views::DashboardDialogControl*>(QStringLiteral("dashboardInfoDialog"));
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        QTRY_COMPARE(banner->height(), dashboardHeight);
+        QCOMPARE(banner->DialogControlSource(), QStringLiteral("https://www.example.org/corvane/dashboard-news"));
+        QVERIFY(findBelow(banner, QStringLiteral("webViewContainer")));
+    }
+
+    // The backdrop shows while the module's state says so, at its opacity, and hides with it.
+    void backdropFollowsTheModuleState()
+    {
+        QVERIFY(open(1280, 800));
+        auto* backdrop = m_harness->find(QStringLiteral("vellumbarControl"));
+        QVERIFY(backdrop);
+        auto* state = page()->ViewModelRoot()->PlaybackController()->Vellumbar()->VellumbarComponentState();
+        QCOMPARE(page()->VellumbarState(), state);
+        state->SetOpacityOption(0.25);
+        state->SetBackgroundSkinVisibility(false);
+        QTRY_VERIFY(!backdrop->isVisible());
+        state->SetBackgroundSkinVisibility(true);
+        QTRY_VERIFY(backdrop->isVisible());
+        QTRY_COMPARE(findBelow(backdrop, QStringLiteral("vellumbarImage"))->opacity(), 0.25);
+        state->SetBackgroundSkinVisibility(false);
+        QTRY_VERIFY(!backdrop->isVisible());
+    }
+
+    // A double tap on a podcast tile plays it through the registry's command and opens
+    // nothing; a right click opens the tile's menu in the shared context menu.
+    void dashboardPlayAndMenu()
+    {
+        QVERIFY(open(1280, 800));
+        Tests::RecordingPlaybackCommands playback;
+        recordPlayback(playback);
+        const QString podcast = QStringLiteral("Field Notes");
+        QTRY_VERIFY(tile(podcast));
+        QTRY_VERIFY(bannerIn());
+        QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(podcast)).toPoint());
+        QTRY_COMPARE(playback.calls.size(), 1);
+        QVERIFY(playback.calls.at(0).startsWith(QStringLiteral("ContextPlayPauseButtonClick")));
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+
+        auto* menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"));
+        QVERIFY(menu);
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, centre(tile(kStationTile)).toPoint());
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(!page()->ContextMenu()->Entries().isEmpty());
+        page()->ContextMenu()->HideMenu();
+        QTRY_VERIFY(!menu->property("opened").toBool());
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");
@@ -505,7 +878,8 @@ private Q_SLOTS:
             QTest::addRow("%s MOBILE", skin) << QString::fromLatin1(skin) << 400 << true;
         }
     }
-    // The filled dashboard in the main page, kept as pictures ("shell" beside the program).
+    // The filled dashboard in the main page with the bar playing a recorded station, kept as
+    // pictures ("shell" beside the program).
     void screenshots()
     {
         QFETCH(QString, skin);
@@ -516,6 +890,13 @@ private Q_SLOTS:
         QVERIFY(open(width, 800));
         QTRY_VERIFY(tile(kStationTile));
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QTRY_VERIFY(m_harness->find(QStringLiteral("footerAreaButton"))->isVisible());
+        QTRY_VERIFY(dashboard()->findChild<QQuickItem*>(QStringLiteral("dashboardInfoDialog"))->isVisible());
+        auto* status = playbackStates()->FooterUnit()->UnitStatus().get();
+        status->setControllerId(QStringLiteral("demo"));
+        status->setRecorderStateIndex(Common::ShadowRecorderState::CONTINUERECORDING);
+        QTRY_VERIFY(m_harness->find(QStringLiteral("footerRecordMark"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder

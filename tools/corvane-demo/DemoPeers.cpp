@@ -35,7 +35,8 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
 {
     // The geo and discovery names of the country the geo answer gives (DE).
     const QString discovery = QStringLiteral("de.") + QLatin1String(DiscoveryDomain);
-    if (!m_catalogue.start({QString::fromLatin1(CatalogueHost), discovery})) {
+    if (!m_catalogue.start({QString::fromLatin1(CatalogueHost), discovery,
+                            QStringLiteral("dialog.") + QLatin1String(CatalogueHost)})) {
         *error = QStringLiteral("the catalogue server did not start");
         return false;
     }

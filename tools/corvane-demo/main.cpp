@@ -1,8 +1,10 @@
 // corvane-demo: the app against local peers (a catalogue server and an icecast mount on
 // loopback) for `make run`, with the demo's servers in a copy of the user's settings.
 //
-// corvane-demo [--no-demo] [--out DIR] [--quit-after-first-frame] [app arguments...]
+// corvane-demo [--no-demo] [--out DIR] [--quit-after-first-frame] [--quit-when-dashboard-filled]
+//              [app arguments...]
 
+#include "DashboardWatch.h"
 #include "DemoPeers.h"
 #include "DemoRecordings.h"
 #include "DemoSettings.h"
@@ -16,10 +18,12 @@
 #include "views/app/AppProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 using namespace Corvane;
 
@@ -43,6 +47,7 @@ int main(int argc, char* argv[])
 
     QStringList appArguments{QGuiApplication::arguments().value(0)};
     bool noDemo = false;
+    bool quitWhenFilled = false;
     QString out;
     Views::AppProcess::Options options;
     const QStringList arguments = QGuiApplication::arguments();
@@ -51,6 +56,8 @@ int main(int argc, char* argv[])
             noDemo = true;
         else if (arguments[i] == u"--quit-after-first-frame")
             options.quitAfterFirstFrame = true;
+        else if (arguments[i] == u"--quit-when-dashboard-filled")
+            quitWhenFilled = true;
         else if (arguments[i] == u"--out" && i + 1 < arguments.size())
             out = arguments[++i];
         else
@@ -64,6 +71,8 @@ int main(int argc, char* argv[])
         return Views::AppProcess::run(appArguments, options);
     }
 
+    QElapsedTimer peersUp;
+    peersUp.start();
     DemoPeers peers;
     QString error;
     if (!peers.start(QStringLiteral(CORVANE_DEMO_FIXTURES), &error)) {
@@ -75,6 +84,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "corvane-demo: no temporary folder for the demo's settings\n");
         return 1;
     }
+    const double peersMs = double(peersUp.nsecsElapsed()) / 1e6;
     Api::AppServices::Options servicesOptions;
     servicesOptions.http = Platform::HttpClient::defaultSettings();
     servicesOptions.http.caFile = peers.caFile();
@@ -105,6 +115,11 @@ int main(int argc, char* argv[])
         out, Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual")));
     if (!seeded.isEmpty())
         say(seeded);
+    // The start benchmark counts the app's start without the peers'.
+    say(QStringLiteral("peers up in %1 ms").arg(peersMs, 0, 'f', 1));
+    std::unique_ptr<DashboardWatch> watch;
+    if (quitWhenFilled)
+        watch = std::make_unique<DashboardWatch>();
 
     const int code = Views::AppProcess::run(appArguments, options);
     say(QStringLiteral("the app ended; the peers end with it"));

@@ -322,6 +322,8 @@ void App::openWindow()
     // of this launch.
     m_mainPage = window->findChild<MainPage*>();
     if (m_mainPage) {
+        m_mainPage->SetWindowState(m_windowState.get());
+        m_mainPage->SetVideoSurface(m_videoSurface.get());
         handOverLaunchParameters();
         m_mainPage->mainPage_Loaded();
     }

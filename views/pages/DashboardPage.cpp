@@ -5,14 +5,21 @@
 #include "common/HouseKeeper.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/async/FireAndForget.h"
+#include "types/ClientInfo/DialogInfo.h"
 #include "types/Base/BroadcastLabelItem.h"
 #include "types/Podcast/Podcast/BroadcastPodcastPodcastListItem.h"
 #include "types/Radio/BroadcastRadioListItem.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/DashboardNavigationViewModel.h"
 #include "viewmodel/NavigationTuple.h"
+#include "viewmodel/commands/CommandControllerModule.h"
+#include "viewmodel/commands/PlaybackPodcastItemCommand.h"
+#include "viewmodel/commands/PlaybackRadioItemCommand.h"
+#include "viewmodel/menus/ItemsContextShower.h"
 #include "viewmodel/ports/FrameHost.h"
+#include "views/banner/DashboardDialogControl.h"
 #include "views/pages/ActionLockGuard.h"
+#include "views/shell/MainPage.h"
 
 #include <QPointer>
 
@@ -21,7 +28,11 @@ namespace Corvane::Views {
 using Common::ActivePageName;
 using Common::AppWorkingMode;
 
-DashboardPage::DashboardPage(QQuickItem* parent) : BrowsePageFrame(parent) {}
+DashboardPage::DashboardPage(QQuickItem* parent) : BrowsePageFrame(parent)
+{
+    connect(this, &BrowsePageFrame::contextMenuRequested, this, &DashboardPage::ShowItemMenu);
+    connect(this, &DashboardPage::dashboardDialogInfoChanged, this, &DashboardPage::ShowDashboardBanner);
+}
 
 DashboardPage::~DashboardPage() = default;
 
@@ -54,6 +65,9 @@ QCoro::Task<> DashboardPage::Load()
         if (!vm)
             co_return;
         vm->ActivePage()->SetActivePage(ActivePageName::DASHBOARD);
+        // The client information may be answered after the dashboard has loaded.
+        connect(vm->SessionController(), &ViewModel::Modules::Session::SessionControllerModule::dialogInfoChanged,
+                this, &DashboardPage::SessionDialogInfoChanged, Qt::UniqueConnection);
         vm->SizeController()->SetPage(this);
         if (auto* dashboard = Dashboard())
             co_await dashboard->LoadDashboardPage();
@@ -73,6 +87,12 @@ void DashboardPage::Leaving()
 {
     if (auto* vm = viewModel())
         vm->SizeController()->SetPage(nullptr);
+}
+
+void DashboardPage::SessionDialogInfoChanged()
+{
+    if (viewModel() && Common::HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)
+        SetDahsboardDialog();
 }
 
 void DashboardPage::SetDahsboardDialog()
@@ -104,9 +124,49 @@ QCoro::Task<> DashboardPage::OpenItem(Item item)
 
 void DashboardPage::PlayItem(const Item& item)
 {
-    if (std::dynamic_pointer_cast<Types::Radio::BroadcastRadioListItem>(item)
-        || std::dynamic_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>(item))
-        Q_EMIT playRequested(QVariant::fromValue(item));
+    auto* commands = viewModel() ? viewModel()->CommandsController() : nullptr;
+    ViewModel::ListItemCommand* play = nullptr;
+    if (std::dynamic_pointer_cast<Types::Radio::BroadcastRadioListItem>(item))
+        play = commands ? commands->PlaybackRadioItemCommand() : nullptr;
+    else if (std::dynamic_pointer_cast<Types::Podcast::Podcast::BroadcastPodcastPodcastListItem>(item))
+        play = commands ? commands->PlaybackPodcastItemCommand() : nullptr;
+    else
+        return;
+    const QVariant parameter = QVariant::fromValue(item);
+    Q_EMIT playRequested(parameter);
+    if (play && play->CanExecute(parameter))
+        play->Execute(parameter);
+}
+
+MainPage* DashboardPage::HostPage() const
+{
+    for (QQuickItem* item = parentItem(); item; item = item->parentItem()) {
+        if (auto* page = qobject_cast<MainPage*>(item))
+            return page;
+    }
+    return nullptr;
+}
+
+void DashboardPage::ShowItemMenu(const QVariant& item, QPointF windowPoint)
+{
+    auto* host = HostPage();
+    if (!host || !viewModel())
+        return;
+    ViewModel::ItemsContextShower::ItemsRightClick(QVariant::fromValue(ItemFrom(item)), windowPoint, true, *viewModel(),
+                                                   QStringLiteral("dashboardPage"),
+                                                   *host->ContextMenu(), nullptr);
+}
+
+void DashboardPage::ShowDashboardBanner()
+{
+    auto* banner = findChild<DashboardDialogControl*>(QStringLiteral("dashboardInfoDialog"));
+    if (!banner)
+        return;
+    if (auto* host = HostPage(); host && host->WindowStateOf())
+        banner->SetWindowState(host->WindowStateOf());
+    banner->SetBannerInfo(Common::DialogType::DASHBOARD_INFO,
+                          dashboardDialogInfo.value<std::shared_ptr<Types::ClientInfo::DialogInfo>>(),
+                          Common::LocalSettings::GetDeviceFamily());
 }
 
 void DashboardPage::localItemsGrigView_SelectionChanged(const QVariant& value)

@@ -7,11 +7,16 @@ class DashboardNavigationViewModel;
 }
 
 namespace Corvane::Views {
+class MainPage;
+}
+
+namespace Corvane::Views {
 
 // The start page: the server's groups of tiles and the local group (recordings, and online the
 // sign-in tile), the offline notice with its button that tries the session again, and the
 // server's dashboard dialog while online. A tile opens the page its navigation names; a double
-// tap plays a station or podcast tile in place.
+// tap plays a station or podcast tile in place through the command registry; a right click or a
+// hold opens the item's menu in the main page's context menu.
 class DashboardPage : public BrowsePageFrame {
     Q_OBJECT
     QML_NAMED_ELEMENT(DashboardPageBase)
@@ -44,6 +49,12 @@ protected:
 private:
     ViewModel::DashboardNavigationViewModel* Dashboard() const;
     void SetDahsboardDialog();
+    void SessionDialogInfoChanged();
+    // The main page the frame shows this page in; null while the page is not shown there.
+    MainPage* HostPage() const;
+    // The item's menu in the main page's context menu.
+    void ShowItemMenu(const QVariant& item, QPointF windowPoint);
+    void ShowDashboardBanner();
 
     QVariant dashboardDialogInfo;
 };

@@ -12,6 +12,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOnUi.h"
+#include "types/ClientInfo/DialogInfo.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
 #include "viewmodel/BrowseNavigationViewModelFactory.h"
@@ -19,6 +20,13 @@
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/PodcastNavigationViewModel.h"
 #include "viewmodel/RadioNavigationViewModel.h"
+#include "viewmodel/TilesViewModel.h"
+#include "viewmodel/message/MessageShower.h"
+#include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/modules/playback/VideoElementsBox.h"
+#include "viewmodel/playback/VellumbarUpdater.h"
+#include "views/banner/FooterDialogControl.h"
+#include "views/pages/ActionLockGuard.h"
 #include "views/module/ViewsModule.h"
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
@@ -111,6 +119,7 @@ MainPage::MainPage(QQuickItem* parent)
     });
     SetSystemLanguage();
     backSource->SetBackButtonVisible(false);
+    connect(this, &MainPage::footerDialogInfoChanged, this, &MainPage::ShowFooterBanner);
 }
 
 MainPage::~MainPage()
@@ -118,6 +127,8 @@ MainPage::~MainPage()
     internetSubscription.reset();
     rediscoverySubscription.reset();
     serverSubscription.reset();
+    if (loadStarted)
+        ViewModel::Message::MessageShower::SetDialogService(nullptr);
     if (Api::Core::CorvaneClient() == this)
         Api::Core::SetCorvaneClient(nullptr);
 }
@@ -187,11 +198,24 @@ QCoro::Task<> MainPage::LoadPage()
         std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
     corvaneViewModel->ActivePage()->SetActivePage(ActivePageName::MAIN);
     corvaneViewModel->FrameNavigator()->ActivateModule(*frame);
-    if (window()) {
-        windowState = std::make_unique<QuickWindowState>(window());
-        corvaneViewModel->PlaybackController()->SetWindowState(windowState.get());
+    // Without one from the app (a test's page), the page follows its own window.
+    if (!windowState && window()) {
+        ownWindowState = std::make_unique<QuickWindowState>(window());
+        windowState = ownWindowState.get();
     }
+    auto* playback = corvaneViewModel->PlaybackController();
+    playback->SetWindowState(windowState);
+    connect(playback, &ViewModel::Modules::Playback::PlaybackControllerModule::vellumbarChanged, this,
+            &MainPage::vellumbarStateChanged);
+    footerVideoHost = std::make_unique<QuickVideoSurfaceHost>(
+        findChild<QQuickItem*>(QStringLiteral("videoContainer")), videoSurface);
+    connect(playback, &ViewModel::Modules::Playback::PlaybackControllerModule::videoBoxChanged, this,
+            &MainPage::InstallFooterVideoHost);
+    InstallFooterVideoHost();
+    if (auto* banner = findChild<FooterDialogControl*>(QStringLiteral("footerDialogControl")); banner && windowState)
+        banner->SetWindowState(windowState);
     Q_EMIT viewModelChanged();
+    Q_EMIT vellumbarStateChanged();
     co_await StartCorvane(AppStartTrigger::DEFAULT, true, QString(), QString(), std::nullopt);
     if (HouseKeeper::ApplicationWorkingMode == AppWorkingMode::ONLINE)
         co_await SendClientInfo();
@@ -217,6 +241,7 @@ QCoro::Task<bool> MainPage::StartCorvaneInTurn(AppStartTrigger appStartTrigger, 
         co_return false;
     // Whatever happens below, the message pane goes and a page is on screen.
     const auto settle = qScopeGuard([this] {
+        InstallDialogService();
         UnblockUI();
         if (frame->IsEmpty())
             NavigateWithTuple(DASHBOARD_PAGE);
@@ -450,6 +475,57 @@ void MainPage::signinButton_Click()
 {
     NavigateEntry(QStringLiteral("signinButton_Click"),
                   Common::LocalSettings::IsSignedin() ? QStringLiteral("ProfilePage") : QStringLiteral("SigninPage"));
+}
+
+void MainPage::spawnFooterButton_Click()
+{
+    QPointer<MainPage> self(this);
+    RunHandler(QStringLiteral("spawnFooterButton_Click"), [self]() -> QCoro::Task<> {
+        // Held until the playing item's page is open, so taps meanwhile are dropped.
+        const ActionLockGuard lock;
+        if (!lock.owns() || !self || !self->corvaneViewModel)
+            co_return;
+        auto* viewModel = self->corvaneViewModel.get();
+        auto* playback = viewModel->PlaybackController();
+        if (!playback || !playback->States() || !playback->States()->IsFooterVisible())
+            co_return;
+        co_await playback->SpawnFromFooter(viewModel);
+    });
+}
+
+QObject* MainPage::VellumbarState() const
+{
+    auto* playback = corvaneViewModel ? corvaneViewModel->PlaybackController() : nullptr;
+    auto* vellumbar = playback ? playback->Vellumbar() : nullptr;
+    return vellumbar ? vellumbar->VellumbarComponentState() : nullptr;
+}
+
+void MainPage::InstallDialogService()
+{
+    ViewModel::Message::MessageShower::SetDialogService(dialogs.get());
+    if (!corvaneViewModel)
+        return;
+    if (auto* tiles = dynamic_cast<ViewModel::TilesViewModel*>(corvaneViewModel->NavigationController()->TilesViewModel()))
+        tiles->SetDialogService(dialogs.get());
+}
+
+void MainPage::InstallFooterVideoHost()
+{
+    auto* playback = corvaneViewModel ? corvaneViewModel->PlaybackController() : nullptr;
+    if (auto* box = playback ? playback->VideoBox() : nullptr)
+        box->SetFooterVideoGridContainer(footerVideoHost.get());
+}
+
+void MainPage::ShowFooterBanner()
+{
+    auto* banner = findChild<FooterDialogControl*>(QStringLiteral("footerDialogControl"));
+    if (!banner)
+        return;
+    if (windowState)
+        banner->SetWindowState(windowState);
+    banner->SetBannerInfo(Common::DialogType::FOOTER_INFO,
+                          footerDialogInfo.value<std::shared_ptr<Types::ClientInfo::DialogInfo>>(),
+                          Common::LocalSettings::GetDeviceFamily());
 }
 
 // UI callback

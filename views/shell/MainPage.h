@@ -12,6 +12,7 @@
 #include "views/shell/Frame.h"
 #include "views/shell/QuickBackSource.h"
 #include "views/shell/QuickMenuPresenter.h"
+#include "views/shell/QuickVideoSurfaceHost.h"
 
 #include <QCoroTask>
 #include <QQuickItem>
@@ -56,6 +57,9 @@ class MainPage : public QQuickItem, public Api::ICorvaneClient {
     // The server's dialog information for the footer banner (a shared DialogInfo), on the
     // device families that show it; empty until the client information was answered.
     Q_PROPERTY(QVariant footerDialogInfo READ FooterDialogInfo NOTIFY footerDialogInfoChanged)
+    // The playback module's backdrop state (backgroundSkinVisibility, opacityOption,
+    // backgroundLogo); null before the view models are made.
+    Q_PROPERTY(QObject* vellumbarState READ VellumbarState NOTIFY vellumbarStateChanged)
 
 public:
     static inline const QString DASHBOARD_PAGE = QStringLiteral("DashboardPage");
@@ -80,6 +84,15 @@ public:
     // Ends once no start or restart is asked for or running (the app's stop path awaits it).
     QCoro::Task<> WaitForStarts() { return starts.drained(); }
     QVariant FooterDialogInfo() const { return footerDialogInfo; }
+    QObject* VellumbarState() const;
+    // The main window's state (not owned; it outlives the page): the banners size by it and the
+    // playback module gets it for its video box. Set before the page loads.
+    void SetWindowState(ViewModel::Ports::WindowState* window) { windowState = window; }
+    ViewModel::Ports::WindowState* WindowStateOf() const { return windowState; }
+    // The player's video output (not owned; it outlives the page), for the bar's video area.
+    // Set before the page loads; without one the bar shows covers only.
+    void SetVideoSurface(Platform::VideoSurface* surface) { videoSurface = surface; }
+    QuickVideoSurfaceHost* FooterVideoHost() const { return footerVideoHost.get(); }
 
     void SetLaunchParameters(std::optional<LaunchParameters> newLaunchParameters,
                              Platform::ExecutionState newExecutionState);
@@ -96,6 +109,8 @@ public:
     Q_INVOKABLE void adButton_Click();
     Q_INVOKABLE void settingsButton_Click();
     Q_INVOKABLE void signinButton_Click();
+    // The now-playing bar's tap: opens the playing item.
+    Q_INVOKABLE void spawnFooterButton_Click();
 
     QCoro::Task<> LoadPage();
     void SetSystemLanguage();
@@ -124,6 +139,7 @@ Q_SIGNALS:
     void paneOverlayChanged();
     void startedChanged();
     void footerDialogInfoChanged();
+    void vellumbarStateChanged();
 
 private:
     QCoro::Task<bool> StartCorvaneInTurn(Common::AppStartTrigger appStartTrigger, bool loggingIn, QString username,
@@ -136,11 +152,19 @@ private:
     bool NavigateWithTuple(const QString& pageName);
     void NavigateEntry(const QString& handler, const QString& pageName);
     void CommandInvokedHandler(int id);
+    // What a start's activation made anew gets the dialog service.
+    void InstallDialogService();
+    void ShowFooterBanner();
+    // Each activation's video box gets the bar's video area.
+    void InstallFooterVideoHost();
     // Runs the handler's coroutine on; a failure is logged with the handler's name.
     void RunHandler(const QString& handler, std::function<QCoro::Task<>()> body);
 
-    // The window the playback's video box follows; outlives the view model that reads it.
-    std::unique_ptr<QuickWindowState> windowState;
+    // The window the playback's video box follows when the app gave none; outlives the view
+    // model that reads it.
+    std::unique_ptr<QuickWindowState> ownWindowState;
+    // Outlives the view models, whose video box points at it.
+    std::unique_ptr<QuickVideoSurfaceHost> footerVideoHost;
     std::unique_ptr<ViewModel::CorvaneViewModel> corvaneViewModel;
     const std::unique_ptr<Frame> frame;
     const std::unique_ptr<DialogHost> dialogs;
@@ -157,6 +181,8 @@ private:
     bool networkEntriesEnabled = true;
     bool platformsVisible = false;
     QVariant footerDialogInfo;
+    ViewModel::Ports::WindowState* windowState = nullptr;
+    Platform::VideoSurface* videoSurface = nullptr;
     const bool phone;
     bool loadStarted = false;
     bool loadDone = false;

@@ -31,12 +31,11 @@ class TestUserAPI : public QObject {
 
     std::optional<Api::AppServices> m_services;
     FakeCatalogueServer m_server;
-    FakeCatalogueServer m_dialog;
     const QString m_session = QStringLiteral("sess-42");
 
     QString server() const { return m_server.host(); }
-    // The dialog host is "dialog." + the server, on the server's port: here the plain peer's.
-    QString dialogServer() const { return QStringLiteral("api.test.com:%1").arg(m_dialog.port()); }
+    // The dialog host is "dialog." + the server, on the server's port (TLS like the server).
+    QString dialogServer() const { return QStringLiteral("api.test.com:%1").arg(m_server.port()); }
     QJsonObject sentJson(int index = 0) const
     {
         return QJsonDocument::fromJson(m_server.requests().value(index).request.body).object();
@@ -45,9 +44,8 @@ class TestUserAPI : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.start());
-        QVERIFY(m_dialog.start({QStringLiteral("dialog.api.test.com")}, false));
-        Tests::useCatalogue({&m_server, &m_dialog});
+        QVERIFY(m_server.start({QStringLiteral("api.test.com"), QStringLiteral("dialog.api.test.com")}));
+        Tests::useCatalogue({&m_server});
         LocalSettings::SetMachineUid(QStringLiteral("mid-1"));
         LocalSettings::SetUserName(QStringLiteral("listener"));
     }
@@ -58,7 +56,7 @@ private Q_SLOTS:
         m_services.emplace(Tests::catalogueServices());
         Connector::SetInternetProbe([] { return true; });
         Core::SetCorvaneVersion(QStringLiteral("1.2.3.4"));
-        for (FakeCatalogueServer* peer : {&m_server, &m_dialog}) {
+        for (FakeCatalogueServer* peer : {&m_server}) {
             peer->clearAnswers();
             peer->clearRequests();
         }
@@ -113,12 +111,11 @@ private Q_SLOTS:
 
     void clientInformation()
     {
-        m_dialog.answerWithFixture(QStringLiteral("/3.0/sess-42/dialog/clientinfo"), QStringLiteral("dialoginfo.json"));
+        m_server.answerWithFixture(QStringLiteral("/3.0/sess-42/dialog/clientinfo"), QStringLiteral("dialoginfo.json"));
         LocalSettings::SetLanguage(QString());
         const auto dialogs = Tests::awaitTask(UserAPI::SendClientInfo(dialogServer(), m_session));
         QVERIFY(dialogs && dialogs->DashboardInfo());
-        QVERIFY(m_server.requests().isEmpty());
-        const auto seen = m_dialog.requests();
+        const auto seen = m_server.requests();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].request.header("Host"), (QStringLiteral("dialog.") + dialogServer()).toUtf8());
         QVERIFY(seen[0].signatureValid);
@@ -207,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(!Tests::awaitTask(FacebookAPI::Delete(server(), m_session)));
         const auto update = Tests::awaitTask(FacebookAPI::Update(QStringLiteral("t"), true, server(), m_session));
         QCOMPARE(update.HttpStatus, 0);
-        QVERIFY(m_server.requests().isEmpty() && m_dialog.requests().isEmpty());
+        QVERIFY(m_server.requests().isEmpty());
         const QString log = Tests::appLog();
         QVERIFY(log.contains(QStringLiteral("UserAPI : GetCaptcha()\r\n\r\n")));
         QVERIFY(log.contains(QStringLiteral("UserAPI : SendClientInfo()\r\n{\"Etail\"")));

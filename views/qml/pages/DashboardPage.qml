@@ -42,13 +42,14 @@ DashboardPageBase {
                 }
             }
 
-            // The server's dashboard dialog goes here (its banner, sized by the window).
-            Item {
+            // The server's dashboard banner, sized by the window; the page hands it the
+            // dialog information.
+            DashboardDialogControl {
                 id: dashboardInfoDialog
                 objectName: "dashboardInfoDialog"
-                property var dialogInfo: dashboard.dashboardDialogInfo
                 width: parent.width - 2 * SkinValues.spacing
-                height: 0
+                height: implicitHeight
+                DialogControlContent { control: dashboardInfoDialog }
             }
 
             Rectangle {

@@ -11,6 +11,7 @@ MainPageBase {
 
     readonly property var vm: viewModel
     readonly property var shell: vm ? vm.paneShell : null
+    readonly property var playback: vm ? vm.playbackController : null
     // The menu's display mode by the page's width; a phone always has the drawer.
     readonly property string displayMode: phone || width < 548 ? "Overlay"
                                         : width < 820 ? "CompactOverlay"
@@ -113,8 +114,22 @@ MainPageBase {
         objectName: "mainGrid"
         anchors.fill: parent
 
-        // The vellumbar control goes here (the status backdrop over the content).
-        Item { id: vellumbarControl; objectName: "vellumbarControl"; anchors.fill: parent; z: 3 }
+        // The backdrop behind the pages, from the playback module's backdrop state.
+        VellumbarControl {
+            id: vellumbarControl
+            objectName: "vellumbarControl"
+            anchors.fill: parent
+            componentState: mainPage.vellumbarState ? backdropState : null
+        }
+        // The module's state says shown with a flag; the control reads a visibility value.
+        QtObject {
+            id: backdropState
+            readonly property var source: mainPage.vellumbarState
+            readonly property int backgroundSkinVisibility: source && source.backgroundSkinVisibility
+                                                            ? Visibility.Visible : Visibility.Collapsed
+            readonly property real opacityOption: source ? source.opacityOption : 0
+            readonly property string backgroundLogo: source ? source.backgroundLogo : ""
+        }
 
         StackView {
             id: frameStack
@@ -125,20 +140,21 @@ MainPageBase {
             anchors.top: parent.top
             // Below the drawer's button when there is no rail to hold it.
             anchors.topMargin: mainPage.displayMode === "Overlay" ? 48 : 0
-            anchors.bottom: footerAreaButton.visible ? footerAreaButton.top : webViewContainer.top
+            anchors.bottom: webViewContainer.top
             clip: true
             Component.onCompleted: mainPage.frame.stackView = frameStack
         }
 
-        // The server's footer banner goes here (its web content card sized by the window).
-        Item {
+        // The server's footer banner (its web content card, sized by the window); the page
+        // hands it the dialog information.
+        FooterDialogControl {
             id: webViewContainer
-            objectName: "webViewContainer"
-            property var dialogInfo: mainPage.footerDialogInfo
+            objectName: "footerDialogControl"
             anchors.left: frameStack.left
             anchors.right: parent.right
             anchors.bottom: footerAreaButton.visible ? footerAreaButton.top : parent.bottom
-            height: 0
+            height: implicitHeight
+            DialogControlContent { control: webViewContainer }
         }
 
         // The now-playing bar: opens the playing item; shown while something plays.
@@ -149,7 +165,11 @@ MainPageBase {
             anchors.leftMargin: mainPage.footerMargin
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            visible: false
+            states: mainPage.playback ? mainPage.playback.states : null
+            player: mainPage.playback ? mainPage.playback.player : null
+            mediaCommands: mainPage.vm ? mainPage.vm.commandsController.mediaCommands : null
+            visible: states ? states.isFooterVisible : false
+            onClicked: mainPage.spawnFooterButton_Click()
         }
 
         // The rail or sidebar; over the content in the compact overlay mode.
