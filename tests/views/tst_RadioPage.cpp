@@ -441,6 +441,10 @@ private Q_SLOTS:
         constexpr int count = 1000;
         Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
         m_rig.answerBody(kRadio, Tests::RadioStationList::answer(count));
+        // A refresh of the page while the case looks gets the same list.
+        m_rig.answerBody(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
+                             + QStringLiteral("broadcast/radio/browse/refresh"),
+                         Tests::RadioStationList::answer(count));
         QVERIFY(open(1280, 800));
         const QString last = Tests::RadioStationList::stationName(count - 1);
         QQuickItem* view = nullptr;
@@ -460,12 +464,16 @@ private Q_SLOTS:
         const QString path = folder + QStringLiteral("/radio-1000-%1.png").arg(layout.toLower());
         QCOMPARE(m_harness->savePng(path), path);
 
-        if (layout == u"List")
-            QMetaObject::invokeMethod(view, "positionViewAtEnd");
-        else
-            view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
-        const QRectF viewport = QuickHarness::sceneRect(view);
+        // Scrolled again at each look: the content may still grow or the view shrink (banners).
+        const auto toTheEnd = [&] {
+            if (layout == u"List")
+                QMetaObject::invokeMethod(view, "positionViewAtEnd");
+            else
+                view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
+        };
         const auto lastShown = [&] {
+            toTheEnd();
+            const QRectF viewport = QuickHarness::sceneRect(view);
             const QString name = layout == u"List" ? QStringLiteral("rowTitle") : QStringLiteral("dashboardTile");
             for (QQuickItem* item : m_harness->findAll(name)) {
                 if (item->property("text").toString() == last && viewport.intersects(QuickHarness::sceneRect(item)))
