@@ -111,6 +111,10 @@ int main(int argc, char** argv)
     rig.prepare();
     const QByteArray body = RadioStationList::answer(kStations);
     rig.answerBody(RadioShell::kRadio, body);
+    // A second opening of the page refreshes it: the same stations again.
+    rig.answerBody(QString::fromLatin1(Corvane::Tests::ShellPeers::kSessionPrefix)
+                       + QStringLiteral("broadcast/radio/browse/refresh"),
+                   body);
     if (!rig.openRadio(1280, 800)) {
         std::fprintf(stderr, "the radio page did not open\n");
         return 1;
