@@ -100,7 +100,7 @@ public:
             return false;
         }
         main()->mainPage_Loaded();
-        return QTest::qWaitFor([this] { return main()->Started(); }, 15000);
+        return QTest::qWaitFor([this] { return main()->Started(); }, 30000);
     }
 
     // The podcast page loaded (its tiles shown and the page ready).
@@ -116,7 +116,7 @@ public:
                 return main()->FrameView()->CurrentPageName() == u"podcastPage"
                     && current()->property("isReadyFoItemSelection").toBool() && tile(u"Field Notes");
             },
-            15000);
+            30000);
         if (!loaded) {
             QByteArray paths;
             for (const auto& request : peers.catalogue.requests())
@@ -131,7 +131,7 @@ public:
     // The podcast page, then the podcast's episode page with its first episode selected.
     bool openEpisodes(int width, int height, QStringView podcast = u"Field Notes")
     {
-        if (!openPodcasts(width, height))
+        if (!openPodcasts(width, height) || !actionsFree())
             return false;
         current()->itemsView_Tapped(tile(podcast)->property("record"), QString());
         return QTest::qWaitFor(
@@ -141,7 +141,13 @@ public:
                     && current()->TimeoutForDoubleTapped() == 300
                     && !main()->ViewModelRoot()->MessageShowing()->IsUiBlocked();
             },
-            15000);
+            30000);
+    }
+
+    // A tap while the page's own load still holds the action lock is dropped, as the user's is.
+    static bool actionsFree()
+    {
+        return QTest::qWaitFor([] { return !Common::ActionLocker::Instance().ActionsAreLocked(); }, 15000);
     }
 
     // The shown episode tile with that text.

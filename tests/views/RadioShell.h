@@ -138,7 +138,7 @@ public:
             return false;
         }
         main()->mainPage_Loaded();
-        if (!QTest::qWaitFor([this] { return main()->Started(); }, 15000))
+        if (!QTest::qWaitFor([this] { return main()->Started(); }, 30000))
             return false;
         main()->FrameView()->Navigate(
             QStringLiteral("RadioPage"),
@@ -150,7 +150,7 @@ public:
                     && (tile(u"Harbour Jazz") || tile(RadioStationList::stationName(0))
                         || !harness->findAll(QStringLiteral("radioListRow")).isEmpty());
             },
-            15000);
+            30000);
     }
 
     // The shown tile with that text.

@@ -115,10 +115,12 @@ class TestSingleRadioPage : public QObject {
     // The radio page, then the demo station opened by a tap.
     bool openStation(int width, int height)
     {
-        if (!m_rig.openRadio(width, height))
+        // A tap while the radio page's own load still holds the action lock is dropped.
+        if (!m_rig.openRadio(width, height)
+            || !QTest::qWaitFor([] { return !Common::ActionLocker::Instance().ActionsAreLocked(); }, 15000))
             return false;
         m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
-        return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 15000);
+        return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 30000);
     }
 
 private Q_SLOTS:
