@@ -322,20 +322,29 @@ void MediaPlayer::setMuted(bool muted)
     g_object_set(m_playbin, "mute", gboolean(muted), nullptr);
 }
 
-void MediaPlayer::setVideoSink(GstElement* sink)
+void MediaPlayer::setVideoSink(GstElement* sink, bool ready)
 {
     if (sink)
         gst_object_ref(sink);
     if (m_videoSink)
         gst_object_unref(m_videoSink);
     m_videoSink = sink;
+    m_videoSinkReady = ready || !sink;
     // A source that plays keeps its chains: switching the video flag under it would rebuild them.
     if (!m_sourceSet)
         applyVideoSink();
 }
 
+void MediaPlayer::setVideoSinkReady()
+{
+    m_videoSinkReady = true;
+    if (m_heldState != GST_STATE_VOID_PENDING)
+        setPipelineState(std::exchange(m_heldState, GST_STATE_VOID_PENDING));
+}
+
 void MediaPlayer::applyVideoSink()
 {
+    m_sourceHasVideo = m_videoSink != nullptr;
     guint flags = 0;
     g_object_get(m_playbin, "flags", &flags, nullptr);
     g_object_set(m_playbin, "video-sink", m_videoSink, "flags", m_videoSink ? (flags | flagVideo) : (flags & ~flagVideo),
@@ -374,6 +383,8 @@ void MediaPlayer::resetPipeline()
     m_sourceSet = false;
     m_radio = false;
     m_opened = false;
+    m_started = false;
+    m_heldState = GST_STATE_VOID_PENDING;
     m_wantPlaying = false;
     m_buffering = false;
     m_pendingSeek = milliseconds(-1);
@@ -394,6 +405,12 @@ void MediaPlayer::closeStreamSource()
 
 void MediaPlayer::setPipelineState(int state)
 {
+    if (state > GST_STATE_NULL && !m_started && m_sourceHasVideo && !m_videoSinkReady) {
+        m_heldState = state;
+        setState(State::Opening);
+        return;
+    }
+    m_started = m_started || state > GST_STATE_NULL;
     if (gst_element_set_state(m_playbin, GstState(state)) == GST_STATE_CHANGE_FAILURE)
         diagnosticLog(QStringLiteral("Media pipeline refused a state"), QString::number(state));
 }

@@ -86,8 +86,13 @@ public:
     // Never plays by itself.
     static constexpr bool autoPlay() { return false; }
 
-    // The element that shows video, taken from the next source on; null: none.
-    void setVideoSink(GstElement* sink);
+    // The element that shows video, taken from the next source on; null: none. A sink that is
+    // not ready (its drawing context comes with the next frame of its window) holds a source that
+    // uses it before it opens: play() and pause() wait for setVideoSinkReady(), since a sink
+    // opened without its context fails the source, audio included.
+    void setVideoSink(GstElement* sink, bool ready = true);
+    // The sink given last can take a source now; a held one opens.
+    void setVideoSinkReady();
     // The element that plays the audio in place of the settings' one, from the next source
     // on (a test's capture); null: back to the settings' one. Drops the current source.
     void setAudioSink(GstElement* sink);
@@ -115,6 +120,13 @@ private:
     GstElement* m_playbin = nullptr;
     // What setVideoSink() gave, held until the next source takes it.
     GstElement* m_videoSink = nullptr;
+    bool m_videoSinkReady = true;
+    // The current source shows its video through m_videoSink.
+    bool m_sourceHasVideo = false;
+    // A state asked for the source since it was set, so the pipeline has left NULL.
+    bool m_started = false;
+    // The state the source waits for its video sink to take; GST_STATE_VOID_PENDING (0): none.
+    int m_heldState = 0;
     std::shared_ptr<Link> m_link;
     std::unique_ptr<Bus> m_bus;
     State m_state = State::None;

@@ -4,6 +4,9 @@
 #include "platform/media/MediaElements.h"
 #include "platform/media/MediaPlayer.h"
 
+#include <QMetaMethod>
+#include <QVariant>
+
 #include <gst/gst.h>
 
 namespace Corvane::Platform {
@@ -44,18 +47,40 @@ void VideoSurface::setVideoItem(QObject* item)
         diagnosticLog(QStringLiteral("VideoSurface: not a video item - ") + QString::fromLatin1(item->metaObject()->className()));
         return;
     }
+    QObject::disconnect(m_itemReadiness);
     m_item = item;
     if (m_sink)
         g_object_set(m_sink, "widget", static_cast<gpointer>(item), nullptr);
-    if (m_player)
-        m_player->setVideoSink(item && m_bin ? m_bin : nullptr);
+    // The item makes its context on the render thread and says so from there.
+    if (item) {
+        const QMetaObject* meta = item->metaObject();
+        const int signal = meta->indexOfSignal("itemInitializedChanged()");
+        const int slot = staticMetaObject.indexOfSlot("onItemInitialized()");
+        if (signal >= 0)
+            m_itemReadiness =
+                QObject::connect(item, meta->method(signal), this, staticMetaObject.method(slot), Qt::QueuedConnection);
+    }
+    handOver();
 }
 
 void VideoSurface::useWith(MediaPlayer* player)
 {
     m_player = player;
+    handOver();
+}
+
+bool VideoSurface::isItemReady() const { return m_item && m_item->property("itemInitialized").toBool(); }
+
+void VideoSurface::onItemInitialized()
+{
+    if (m_player && isItemReady())
+        m_player->setVideoSinkReady();
+}
+
+void VideoSurface::handOver()
+{
     if (m_player)
-        m_player->setVideoSink(m_item && m_bin ? m_bin : nullptr);
+        m_player->setVideoSink(m_item && m_bin ? m_bin : nullptr, isItemReady());
 }
 
 } // namespace Corvane::Platform

@@ -14,15 +14,18 @@ class MediaPlayer;
 // loads: making the sink registers the item's QML type ("org.freedesktop.gstreamer.Qt6GLVideoItem
 // 1.0"). The scene graph must render with OpenGL.
 //
-// A player sets sinkElement() as its "video-sink" and should go to PLAYING from a render job of
-// the item's window (QQuickWindow::scheduleRenderJob, before synchronising), when the item's GL
-// context exists.
+// The sink opens only once the item has made its GL context, which it does at the first frame
+// its window renders with it (the item's "itemInitialized"); a player given the sink through
+// useWith() waits for that before it opens a source. A pipeline of its own sets sinkElement() as
+// its "video-sink" and leaves NULL only after that.
 //
 // Threading: make, hand over the item and destroy on the UI thread.
-class VideoSurface {
+class VideoSurface final : public QObject {
+    Q_OBJECT
+
 public:
     VideoSurface();
-    ~VideoSurface();
+    ~VideoSurface() override;
     VideoSurface(const VideoSurface&) = delete;
     VideoSurface& operator=(const VideoSurface&) = delete;
 
@@ -37,12 +40,20 @@ public:
     // logged); null takes the sink off it.
     void setVideoItem(QObject* item);
     QObject* videoItem() const { return m_item; }
+    // The item has made its GL context: the sink can open.
+    bool isItemReady() const;
+
+private Q_SLOTS:
+    void onItemInitialized();
 
 private:
+    void handOver();
+
     GstElement* m_bin = nullptr;
     GstElement* m_sink = nullptr;
     QPointer<QObject> m_item;
     MediaPlayer* m_player = nullptr;
+    QMetaObject::Connection m_itemReadiness;
 };
 
 } // namespace Corvane::Platform

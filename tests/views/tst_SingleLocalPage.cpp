@@ -23,10 +23,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,14 +124,33 @@ class TestSingleLocalPage : public QObject {
             QuickHarness::sceneRect(m_session.harness->find(QString::fromLatin1(name))).center());
     }
 
-    // The shared player draws video from its next source on. Only for the video cases: with
-    // the sink in place and no video item shown, the player fails every source, audio too.
+    // The shared player draws video through the app's output, wired as the app does: the
+    // player has the sink while a page's video item is placed.
     bool useVideoOutput()
     {
         if (m_movie.isEmpty() || !m_surface->isValid() || !QuickHarness::openGlMissing().isEmpty())
             return false;
-        Platform::PlayerKeeper::Instance().Player().setVideoSink(m_surface->sinkElement());
+        m_surface->useWith(&Platform::PlayerKeeper::Instance().Player());
         return true;
+    }
+
+    // The video area shows the movie's colour bars: across its middle row, at least three
+    // distinct colours that are not black.
+    bool videoAreaShowsFrames(QQuickItem* area, QString* seen) const
+    {
+        const QRectF rect = QuickHarness::sceneRect(area);
+        const QImage picture = m_session.harness->view().grabWindow();
+        const qreal scale = picture.width() / qMax<qreal>(1, m_session.harness->view().width());
+        QSet<QRgb> colours;
+        seen->clear();
+        for (int i = 0; i < 7; ++i) {
+            const QPointF at(rect.left() + rect.width() * (2 * i + 1) / 14, rect.center().y());
+            const QColor colour = picture.pixelColor((at * scale).toPoint());
+            *seen += colour.name() + u' ';
+            if (qMax(colour.red(), qMax(colour.green(), colour.blue())) > 100)
+                colours.insert(colour.rgb() & 0xF0F0F0);
+        }
+        return colours.size() >= 3;
     }
 
     bool positionAdvances() const
@@ -177,6 +198,7 @@ private Q_SLOTS:
     {
         Views::VideoGridContainer::SetVideoSurface(nullptr);
         Platform::PlayerKeeper::Instance().Player().stop();
+        m_surface->useWith(nullptr);
         Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
         m_surface.reset();
     }
@@ -191,6 +213,7 @@ private Q_SLOTS:
     {
         if (m_session.harness && page() && playback() && playback()->Player())
             player().stop();
+        m_surface->useWith(nullptr);
         Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
         QVERIFY(m_session.end());
     }
@@ -388,7 +411,8 @@ private Q_SLOTS:
     }
 
     // A downloaded video gets the page's video area before it opens, with the full-window
-    // button; leaving the page takes the video item off the player's output.
+    // button, and its frames draw there while it plays; leaving the page takes the video item
+    // off the player's output.
     void videoTakesThePageArea()
     {
         if (!useVideoOutput())
@@ -403,6 +427,10 @@ private Q_SLOTS:
         QTRY_VERIFY(container->HasSurface());
         QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
         QTRY_VERIFY(m_session.harness->find(QStringLiteral("fullWindow"))->isVisible());
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(videoAreaShowsFrames(container, &seen), qPrintable(seen), 15000);
+        QTRY_COMPARE(player().state(), MediaPlayer::State::Playing);
+        QVERIFY(positionAdvances());
 
         click("backButton");
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
@@ -439,6 +467,9 @@ private Q_SLOTS:
             auto* container = qobject_cast<Views::VideoGridContainer*>(
                 m_session.harness->find(QStringLiteral("videoContainer")));
             QTRY_VERIFY(container->HasSurface());
+            QString seen;
+            QTRY_VERIFY2_WITH_TIMEOUT(videoAreaShowsFrames(container, &seen), qPrintable(seen), 15000);
+            QVERIFY(positionAdvances());
         }
         const QString name = QStringLiteral("local-") + skin.toLower()
             + (video ? QStringLiteral("-video") : QStringLiteral("-audio"));

@@ -74,6 +74,8 @@ void LocalPlayback::SetUnitData(const Entity& localView, UnitLocation unitLocati
     PlaybackHelper::ClearUnit(unit);
     unit.SetUnitType(UnitType::LOCAL);
     unit.SetMediaContentType(mediaTypeOf(file.streamDisplayType));
+    // The status says it too: a playing video is found and stopped by its status.
+    unit.UnitStatus()->setMediaType(unit.MediaContentType());
     unit.SetItemUid(file.fileUID);
     unit.SetSingleView(localView);
     unit.UnitStatus()->setPlayerStateIndex(Common::ShadowPlayerState::STOPPED);

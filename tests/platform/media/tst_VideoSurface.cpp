@@ -148,6 +148,56 @@ private Q_SLOTS:
         surface.useWith(nullptr);
     }
 
+    void aPlayerDrawsIntoAnItemPlacedJustBefore_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("the item placed right before the file opens, not drawn yet") << false;
+        QTest::newRow("the item drawn once before the file opens") << true;
+    }
+    // The app's order: the item goes into a showing window and the file starts at once, from the
+    // UI thread. The sink opened before the item has made its context would fail the source.
+    void aPlayerDrawsIntoAnItemPlacedJustBefore()
+    {
+        QFETCH(bool, shownFirst);
+        VideoSurface surface;
+        QVERIFY(surface.isValid());
+        MediaPlayer player(MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")});
+        surface.useWith(&player);
+
+        QQuickView view;
+        view.resize(320, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grabWindow();
+        QQmlComponent component(view.engine());
+        component.setData(Scene, QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* rootItem = qobject_cast<QQuickItem*>(root.get());
+        rootItem->setParentItem(view.contentItem());
+        auto* item = rootItem->findChild<QQuickItem*>(QStringLiteral("video"));
+        QVERIFY(item);
+        if (shownFirst) {
+            view.grabWindow();
+            QTRY_VERIFY(item->property("itemInitialized").toBool());
+        }
+        surface.setVideoItem(item);
+        QCOMPARE(surface.isItemReady(), shownFirst);
+
+        bool failed = false;
+        const auto failure = player.failed.subscribe([&](const QString&) { failed = true; });
+        QVERIFY(player.setFileSource(m_movie));
+        player.play();
+        QString why;
+        const bool shown = QTest::qWaitFor([&] { return failed || showsBars(view.grabWindow(), &why); }, 30000);
+        QVERIFY(!failed);
+        QVERIFY2(shown, qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), MediaPlayer::State::Playing, 10000);
+        player.stop();
+        surface.setVideoItem(nullptr);
+        surface.useWith(nullptr);
+    }
+
     // A playbin with the surface as its video sink shows the movie's colour bars in the window.
     void playbinRendersIntoTheItem()
     {
