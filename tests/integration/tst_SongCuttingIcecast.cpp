@@ -6,9 +6,9 @@
 #include "controller/streaming/RecorderModule.h"
 #include "controller/streaming/StreamXmppWorker.h"
 #include "tests/api/ApiTestSetup.h"
-#include "tests/api/events/XmppSender.h"
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/TrackEventServer.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/DiagnosticCapture.h"
 #include "tests/support/FakeCatalogueServer.h"
@@ -37,7 +37,6 @@
 #include <cstring>
 #include <memory>
 
-using Corvane::Api::Events::XmppManager;
 using Corvane::Api::Requests::Connector;
 using Corvane::Common::ApplicationSettings;
 using Corvane::Common::ShadowRecorderState;
@@ -55,16 +54,14 @@ using Corvane::Tests::ProsodyServer;
 using Corvane::Tests::RecordingReports;
 using Corvane::Tests::SongSequence;
 using Corvane::Tests::SongSequenceSpec;
-using Corvane::Tests::XmppSender;
 using Corvane::Types::Radio::BroadcastRadioSingleStationEntity;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
-const QString Domain = QStringLiteral("corvane.test");
-const QString AppJid = QStringLiteral("app@corvane.test/corvane");
-const QString Password = QStringLiteral("s3ss10n-id");
+using namespace Corvane::Tests::TrackEventWire;
+
 const QByteArray Cover = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + QByteArray(700, 'c');
 
 // The programme: an intro, three songs and an outro, 2 s of silence between each two.
@@ -92,25 +89,6 @@ std::shared_ptr<BroadcastRadioSingleStationEntity> station(const QString& stream
     return entity;
 }
 
-QString messageBody(int sequenceNumber, const QJsonArray& events)
-{
-    QJsonObject body;
-    body[QStringLiteral("sequenceNumber")] = sequenceNumber;
-    body[QStringLiteral("TYPES")] = QJsonObject{{QStringLiteral("jData.events.TrackBeginShoutcast"), 2},
-                                                {QStringLiteral("jData.events.TrackEndShoutcast"), 3},
-                                                {QStringLiteral("jData.events.TrackShoutcastRealignment"), 4}};
-    body[QStringLiteral("events")] = events;
-    return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
-
-QJsonObject position(qint64 bytecount, qint64 bytecountLocal = 0, const QString& sequence = {})
-{
-    return {{QStringLiteral("bytecount"), bytecount},
-            {QStringLiteral("bytecountLocal"), bytecountLocal},
-            {QStringLiteral("characteristicSequence"), sequence},
-            {QStringLiteral("sequenceOffset"), 0}};
-}
-
 QJsonObject boundaryEvent(int type, const QString& streamUid, const QString& songId, qint64 bytecount)
 {
     return {{QStringLiteral("TYPE"), type},
@@ -118,29 +96,6 @@ QJsonObject boundaryEvent(int type, const QString& streamUid, const QString& son
             {QStringLiteral("songID"), songId},
             {QStringLiteral("tagstring"), songId},
             {type == 2 ? QStringLiteral("positionBegin") : QStringLiteral("positionEnd"), position(bytecount)}};
-}
-
-struct Tags {
-    QString title;
-    QString artist;
-    QString album;
-    QString coverUrl;
-};
-
-QJsonObject realignment(const QString& streamUid, const QString& songId, const QJsonObject& begin,
-                        const QJsonObject& end, const Tags& tags)
-{
-    return {{QStringLiteral("TYPE"), 4},
-            {QStringLiteral("streamUID"), streamUid},
-            {QStringLiteral("songID"), songId},
-            {QStringLiteral("positionBegin"), begin},
-            {QStringLiteral("positionEnd"), end},
-            {QStringLiteral("keep"), 1},
-            {QStringLiteral("trackTags"),
-             QJsonObject{{QStringLiteral("title"), tags.title},
-                         {QStringLiteral("artist"), tags.artist},
-                         {QStringLiteral("album"), tags.album},
-                         {QStringLiteral("coverURL"), tags.coverUrl}}}};
 }
 
 // One cut report as the catalogue server received it.
@@ -253,9 +208,7 @@ struct RingPlacement {
 class TestSongCuttingIcecast : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProsodyServer> m_prosody;
-    std::unique_ptr<XmppSender> m_sender;
-    std::unique_ptr<XmppManager> m_manager;
+    Corvane::Tests::TrackEventServer m_events;
     FakeCatalogueServer m_catalogue;
     HttpTestServer m_covers;
     QTemporaryDir m_fixtures;
@@ -281,42 +234,8 @@ private Q_SLOTS:
         cover.body = Cover;
         m_covers.setRoute(QStringLiteral("/cover.jpg"), cover);
 
-        ProsodyServer::Options options;
-        options.allowUnencryptedPlainAuth = true;
-        m_prosody = std::make_unique<ProsodyServer>(options);
         QString error;
-        for (const QString& user : {QStringLiteral("app"), QStringLiteral("server")})
-            QVERIFY2(m_prosody->registerUser(user, Domain, Password, &error), qPrintable(error));
-        QVERIFY2(m_prosody->start(&error), qPrintable(error));
-        m_sender = std::make_unique<XmppSender>(*m_prosody, QStringLiteral("server@") + Domain, Password);
-
-        Corvane::Platform::XmppClientSettings loopback;
-        loopback.serverAddress = QStringLiteral("127.0.0.1");
-        loopback.port = m_prosody->port();
-        m_manager = std::make_unique<XmppManager>(loopback);
-        // Messages reach the app only once it is logged in: a marker message goes round first.
-        const auto heard = std::make_shared<std::atomic<bool>>(false);
-        const auto token = m_manager->OnMessageStreamReceived.add(
-            [heard](const XmppManager::StreamEvents&) { *heard = true; });
-        m_manager->ConnectToXMPPServer(AppJid, Password);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sender->isConnected(), 20000);
-        const QString marker = messageBody(0,
-                                           {boundaryEvent(2, QStringLiteral("nobody"), QStringLiteral("marker"), 1)});
-        int polls = 0;
-        const auto sendEveryHalfSecond = [&] {
-            if (polls++ % 10 == 0)
-                m_sender->client().sendMessage(AppJid, marker);
-            return heard->load();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(sendEveryHalfSecond(), 20000);
-        m_manager->OnMessageStreamReceived.remove(token);
-    }
-
-    void cleanupTestCase()
-    {
-        m_manager.reset();
-        m_sender.reset();
-        m_prosody.reset();
+        QVERIFY2(m_events.start(&error), qPrintable(error));
     }
 
     // The server's side of song cutting against a real station: track events near the
@@ -366,7 +285,7 @@ private Q_SLOTS:
         StreamControllerOptions options;
         options.reader.readTimeout = std::chrono::milliseconds(5000);
         options.recordingFolder = recordings.path();
-        options.trackEvents = m_manager.get();
+        options.trackEvents = m_events.manager();
         StreamController controller(reports, options);
         QVERIFY(QCoro::waitFor(controller.StartController(
             QStringLiteral("session"), m_catalogue.host(),
@@ -415,11 +334,10 @@ private Q_SLOTS:
 
         // The server's track events: a begin for the intro, then at each boundary the end of one
         // part and the begin of the next in one message.
-        m_sender->client().sendMessage(
-            AppJid, messageBody(1, {boundaryEvent(2, streamUid, SongIds.at(0), qMax<qint64>(1, ringAt(0)))}));
+        m_events.send(
+            messageBody(1, {boundaryEvent(2, streamUid, SongIds.at(0), qMax<qint64>(1, ringAt(0)))}));
         for (int boundary = 0; boundary < 4; ++boundary) {
-            m_sender->client().sendMessage(
-                AppJid,
+            m_events.send(
                 messageBody(2 + boundary,
                             {boundaryEvent(3, streamUid, SongIds.at(boundary), event(boundary)),
                              boundaryEvent(2, streamUid, SongIds.at(boundary + 1), event(boundary))}));
@@ -473,8 +391,7 @@ private Q_SLOTS:
         const Tags second{QStringLiteral("Zweites Lied"), QStringLiteral("Beta"), QStringLiteral("Two"), QString()};
         const Tags third{QStringLiteral("Short"), QStringLiteral("Gamma"), QStringLiteral("Three"), QString()};
         const qint64 shortLength = qint64(ShortSongSeconds * byteRate);
-        m_sender->client().sendMessage(
-            AppJid,
+        m_events.send(
             messageBody(6,
                         {realignment(streamUid, SongIds.at(3), position(cuts.at(2)), position(0, shortLength), third),
                          realignment(streamUid, SongIds.at(1), position(cuts.at(0)), position(cuts.at(1)), first),
@@ -597,7 +514,7 @@ private Q_SLOTS:
         StreamControllerOptions options;
         options.reader.readTimeout = std::chrono::milliseconds(5000);
         options.recordingFolder = recordings.path();
-        options.trackEvents = m_manager.get();
+        options.trackEvents = m_events.manager();
         StreamController controller(reports, options);
         QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), m_catalogue.host(),
                                                           station(streamUid, QStringLiteral("MP3")), false, nullptr)));
@@ -625,7 +542,7 @@ private Q_SLOTS:
         overflow.replace(QStringLiteral("777777777"), QStringLiteral("9223372036854775807"));
         QVERIFY(overflow.contains(QStringLiteral("\"bytecountLocal\":9223372036854775807")));
         Corvane::Tests::DiagnosticCapture diagnostics;
-        m_sender->client().sendMessage(AppJid, overflow);
+        m_events.send(overflow);
         QTRY_VERIFY_WITH_TIMEOUT(
             diagnostics.shortTexts().contains(QStringLiteral("Song end beyond any stream position skipped")), 20000);
         diagnostics.stop();
@@ -636,8 +553,7 @@ private Q_SLOTS:
         const qint64 before = held();
         QTRY_VERIFY_WITH_TIMEOUT(held() > std::max(before, songEnd), 30000);
         const Tags after{QStringLiteral("Next"), QStringLiteral("After"), QString(), QString()};
-        m_sender->client().sendMessage(
-            AppJid,
+        m_events.send(
             messageBody(2,
                         {realignment(streamUid, QStringLiteral("after"), position(32000), position(songEnd), after)}));
         QTRY_COMPARE_WITH_TIMEOUT(created->names(), QStringList{QStringLiteral("After-Next.mp3")}, 30000);

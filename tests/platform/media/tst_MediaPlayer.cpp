@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gst/gst.h>
+
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -118,6 +120,43 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(player.state(), State::None);
         QVERIFY(seen.opened.isEmpty());
+    }
+
+    void aSourceWaitsForItsVideoSink_data()
+    {
+        QTest::addColumn<bool>("play");
+        QTest::newRow("play is carried out once the sink is ready") << true;
+        QTest::newRow("pause opens the source paused once the sink is ready") << false;
+    }
+    // A video sink that is not ready would fail the source if it opened now: the source stays
+    // closed until the sink is ready, then does what was asked last.
+    void aSourceWaitsForItsVideoSink()
+    {
+        QFETCH(bool, play);
+        MediaPlayer player(clocked());
+        Seen seen(player);
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        QVERIFY(sink);
+        gst_object_ref_sink(sink);
+        player.setVideoSink(sink, false);
+        gst_object_unref(sink);
+        QVERIFY(player.setFileSource(m_longFile));
+        if (play)
+            player.play();
+        else
+            player.pause();
+        QCOMPARE(player.state(), State::Opening);
+        QVERIFY(!QTest::qWaitFor([&] { return !seen.opened.isEmpty(); }, 300));
+        player.setVideoSinkReady();
+        QTRY_COMPARE_WITH_TIMEOUT(seen.opened.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), play ? State::Playing : State::Paused, 10000);
+        QVERIFY(seen.failures.isEmpty());
+        // Ready stays ready: the next source opens at once.
+        QVERIFY(player.setFileSource(m_shortFile));
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        player.stop();
+        player.setVideoSink(nullptr);
     }
 
     void aFilePlaysThroughItsStatesToTheEnd()
