@@ -18,7 +18,10 @@
 
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -138,6 +141,76 @@ private Q_SLOTS:
         m_session.harness->mouseClick(
             QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
         QTRY_VERIFY(list->isVisible());
+    }
+
+    // Each block lists its newest file first, the mixed block across its two folders.
+    void newestFirst()
+    {
+        // The file system stamps its births by the tick of a coarse clock: each file is made
+        // once the clock has passed the birth of the one before.
+        QDateTime last;
+        const auto madeAfter = [&last](const QString& path, const auto& make) {
+            if (last.isValid() && !QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > last.addMSecs(20); }, 1000))
+                return false;
+            if (!make())
+                return false;
+            const QDateTime birth = QFileInfo(path).birthTime();
+            const QDateTime created = birth.isValid() ? birth : QFileInfo(path).lastModified();
+            const bool later = !last.isValid() || created > last;
+            last = created;
+            return later;
+        };
+        const auto song = [&](const char* title) {
+            const QString name = QStringLiteral("Artist - %1.mp3").arg(QLatin1String(title));
+            return madeAfter(QDir(folder("cut")).filePath(name), [&] {
+                return Tests::LocalFolderFiles::tagged(m_mp3, folder("cut"), name,
+                                                       {"Artist", QString::fromLatin1(title), "Corvane Demo Radio", {}});
+            });
+        };
+        const auto copied = [&](const QString& source, const char* dir, const QString& name) {
+            return madeAfter(QDir(folder(dir)).filePath(name),
+                             [&] { return Tests::LocalFolderFiles::copy(source, folder(dir), name); });
+        };
+        QVERIFY(song("Oldest"));
+        QVERIFY(copied(m_aac, "continuous", QStringLiteral("Middle Radio.aac")));
+        QVERIFY(song("Newest"));
+        QVERIFY(copied(m_mp3, "podcasts", QStringLiteral("Older episode.mp3")));
+        QVERIFY(copied(m_mp3, "podcasts", QStringLiteral("Newer episode.mp3")));
+        QVERIFY(openRecordings());
+        auto* record = recordPage()->RecordNavigation();
+        const auto names = [](const auto& list) {
+            QStringList shown;
+            for (const auto& entry : list->ItemList())
+                shown << entry->file->displayName;
+            return shown;
+        };
+        QCOMPARE(names(record->RecordedViewer()->MixedFilesList()),
+                 (QStringList{"Artist - Newest", "Middle Radio", "Artist - Oldest"}));
+        QCOMPARE(names(record->DownloadedViewer()->DownloadedFilesList()),
+                 (QStringList{"Newer episode", "Older episode"}));
+        QTRY_VERIFY(row("recordedFilesListBox", 0));
+        QCOMPARE(row("recordedFilesListBox", 0)->property("title").toString(), QStringLiteral("Artist - Newest"));
+    }
+
+    // Recordings folders that are regular files by now: their block stays empty,
+    // the others list their files, the blocking progress goes and the page stays usable.
+    void anUnusableFolderLeavesThePageUsable()
+    {
+        QVERIFY(Tests::LocalFolderFiles::copy(m_mp3, folder("podcasts"), "Episode one.mp3"));
+        for (const char* name : {"cut", "continuous"}) {
+            QVERIFY(QDir(folder(name)).removeRecursively());
+            QFile file(folder(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        }
+        QVERIFY(openRecordings());
+        auto* record = recordPage()->RecordNavigation();
+        QCOMPARE(record->RecordedViewer()->MixedFilesList()->rowCount(), 0);
+        QCOMPARE(record->DownloadedViewer()->DownloadedFilesList()->rowCount(), 1);
+        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY(row("downloadedEpisodesListBox", 0));
+        m_session.harness->mouseClick(QuickHarness::sceneRect(row("downloadedEpisodesListBox", 0)).center());
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleLocalPage"));
     }
 
     void emptyFoldersShowTheNotice()
