@@ -22,6 +22,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qt6-networkauth-dev libqt6opengl6-dev
   qml6-module-qtquick-shapes qml6-module-qt-labs-qmlmodels
+  qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev qtkeychain-qt6-dev
   rapidjson-dev libcurl4-openssl-dev libstrophe-dev libtag1-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base

@@ -198,6 +198,40 @@ private Q_SLOTS:
         QTRY_COMPARE(item("LocationPodcasts")->property("text").toString(), picked.path());
     }
 
+    void folderChangeThroughTheDialog_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a folder picked in the dialog is stored with its token") << true;
+        QTest::newRow("a cancelled dialog stores nothing") << false;
+    }
+    // Change opens the folder dialog; its answer, given here as a user would, decides.
+    void folderChangeThroughTheDialog()
+    {
+        QFETCH(bool, accepted);
+        QVERIFY(openSettings());
+        QTemporaryDir picked;
+        const QString before = ApplicationSettings::LocationPodcasts();
+        const QString tokenBefore = ApplicationSettings::LocationPodcastsToken();
+        clickItem("LocationPodcastsChange");
+        auto* dialog = settings()->findChild<QObject*>(QStringLiteral("folderDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        if (accepted) {
+            QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(picked.path())));
+            QVERIFY(dialog->setProperty("selectedFolder", QUrl::fromLocalFile(picked.path())));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+            QTRY_COMPARE(ApplicationSettings::LocationPodcasts(), picked.path());
+            QVERIFY(!ApplicationSettings::LocationPodcastsToken().isEmpty());
+            QVERIFY(ApplicationSettings::LocationPodcastsToken() != tokenBefore);
+            QTRY_COMPARE(item("LocationPodcasts")->property("text").toString(), picked.path());
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+            QCOMPARE(ApplicationSettings::LocationPodcasts(), before);
+            QCOMPARE(ApplicationSettings::LocationPodcastsToken(), tokenBefore);
+        }
+    }
+
     // The third tap on the about text opens the developer page.
     void thirdTapOpensTheDebugPage()
     {
