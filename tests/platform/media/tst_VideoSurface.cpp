@@ -20,6 +20,8 @@
 
 #include <gst/gst.h>
 
+#include <memory>
+
 using Corvane::Platform::MediaPlayer;
 using Corvane::Platform::VideoSurface;
 using Corvane::Tests::AudioFixtures;
@@ -89,6 +91,24 @@ Item {
     }
 }
 )";
+
+// The scene in the view, kept in root; its video item, or null with the reason.
+QQuickItem* placeScene(QQuickView& view, std::unique_ptr<QObject>& root, QString* error)
+{
+    QQmlComponent component(view.engine());
+    component.setData(Scene, QUrl());
+    root.reset(component.create());
+    if (!root) {
+        *error = component.errorString();
+        return nullptr;
+    }
+    auto* rootItem = qobject_cast<QQuickItem*>(root.get());
+    rootItem->setParentItem(view.contentItem());
+    auto* item = rootItem->findChild<QQuickItem*>(QStringLiteral("video"));
+    if (!item)
+        *error = QStringLiteral("no video item in the scene");
+    return item;
+}
 
 } // namespace
 
@@ -169,14 +189,10 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.grabWindow();
-        QQmlComponent component(view.engine());
-        component.setData(Scene, QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto* rootItem = qobject_cast<QQuickItem*>(root.get());
-        rootItem->setParentItem(view.contentItem());
-        auto* item = rootItem->findChild<QQuickItem*>(QStringLiteral("video"));
-        QVERIFY(item);
+        std::unique_ptr<QObject> root;
+        QString error;
+        QQuickItem* item = placeScene(view, root, &error);
+        QVERIFY2(item, qPrintable(error));
         if (shownFirst) {
             view.grabWindow();
             QTRY_VERIFY(item->property("itemInitialized").toBool());
@@ -206,14 +222,10 @@ private Q_SLOTS:
 
         QQuickView view;
         view.resize(320, 240);
-        QQmlComponent component(view.engine());
-        component.setData(Scene, QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto* rootItem = qobject_cast<QQuickItem*>(root.get());
-        rootItem->setParentItem(view.contentItem());
-        auto* item = rootItem->findChild<QQuickItem*>(QStringLiteral("video"));
-        QVERIFY(item);
+        std::unique_ptr<QObject> root;
+        QString error;
+        QQuickItem* item = placeScene(view, root, &error);
+        QVERIFY2(item, qPrintable(error));
         surface.setVideoItem(item);
         QCOMPARE(surface.videoItem(), item);
         view.show();
