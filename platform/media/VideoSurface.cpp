@@ -57,8 +57,8 @@ void VideoSurface::setVideoItem(QObject* item)
         const int signal = meta->indexOfSignal("itemInitializedChanged()");
         const int slot = staticMetaObject.indexOfSlot("onItemInitialized()");
         if (signal >= 0)
-            m_itemReadiness =
-                QObject::connect(item, meta->method(signal), this, staticMetaObject.method(slot), Qt::QueuedConnection);
+            m_itemReadiness = QObject::connect(item, meta->method(signal), this, staticMetaObject.method(slot),
+                                               Qt::QueuedConnection);
     }
     handOver();
 }

@@ -159,7 +159,8 @@ private Q_SLOTS:
         QVERIFY(m_session.open(1000, 700));
         QVERIFY(setFilter(filterOn, seconds));
         QCOMPARE(ApplicationSettings::MinimumLengthOfRecordedSong(), seconds);
-        QCOMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(), filterOn ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(),
+                 filterOn ? QStringLiteral("1") : QStringLiteral("0"));
 
         // The recordings page, empty, shown while the songs come in.
         page()->recordingButton_Click();
@@ -194,12 +195,12 @@ private Q_SLOTS:
         const qint64 byteRate = recorder->InfoBox()->ByteRate();
         QVERIFY(byteRate > 0);
         const auto held = [&] {
-            return recorder->RingRecorder()->WithRing([](QFile*, const auto& ring) { return ring.CurrentMaxPosition(); });
+            return recorder->RingRecorder()->WithRing(
+                [](QFile*, const auto& ring) { return ring.CurrentMaxPosition(); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(held() > 0, 20000);
         icecast.setFeedSpeed(FeedSpeed);
-        const auto worker =
-            std::dynamic_pointer_cast<Controller::Streaming::StreamXmppWorker>(recorder->XmppWorker());
+        const auto worker = std::dynamic_pointer_cast<Controller::Streaming::StreamXmppWorker>(recorder->XmppWorker());
         QVERIFY(worker);
         QCoro::waitFor(recorder->ManageRecording(Common::ShadowRecorderState::RECORDANDCUT_WAIT));
 
@@ -208,7 +209,8 @@ private Q_SLOTS:
         qint64 at = FirstSongAt;
         for (const Song& song : Songs) {
             const qint64 end = at + qint64(song.seconds * byteRate);
-            realignments.append(realignment(streamUid, QString::fromLatin1(song.id), position(at), position(end), song.tags));
+            realignments.append(
+                realignment(streamUid, QString::fromLatin1(song.id), position(at), position(end), song.tags));
             at = end;
         }
         QTRY_VERIFY_WITH_TIMEOUT(held() > at, 30000);

@@ -334,13 +334,11 @@ private Q_SLOTS:
 
         // The server's track events: a begin for the intro, then at each boundary the end of one
         // part and the begin of the next in one message.
-        m_events.send(
-            messageBody(1, {boundaryEvent(2, streamUid, SongIds.at(0), qMax<qint64>(1, ringAt(0)))}));
+        m_events.send(messageBody(1, {boundaryEvent(2, streamUid, SongIds.at(0), qMax<qint64>(1, ringAt(0)))}));
         for (int boundary = 0; boundary < 4; ++boundary) {
-            m_events.send(
-                messageBody(2 + boundary,
-                            {boundaryEvent(3, streamUid, SongIds.at(boundary), event(boundary)),
-                             boundaryEvent(2, streamUid, SongIds.at(boundary + 1), event(boundary))}));
+            m_events.send(messageBody(2 + boundary,
+                                      {boundaryEvent(3, streamUid, SongIds.at(boundary), event(boundary)),
+                                       boundaryEvent(2, streamUid, SongIds.at(boundary + 1), event(boundary))}));
         }
 
         // Every boundary is reported back, end first, both at the quietest second.
@@ -553,9 +551,8 @@ private Q_SLOTS:
         const qint64 before = held();
         QTRY_VERIFY_WITH_TIMEOUT(held() > std::max(before, songEnd), 30000);
         const Tags after{QStringLiteral("Next"), QStringLiteral("After"), QString(), QString()};
-        m_events.send(
-            messageBody(2,
-                        {realignment(streamUid, QStringLiteral("after"), position(32000), position(songEnd), after)}));
+        m_events.send(messageBody(
+            2, {realignment(streamUid, QStringLiteral("after"), position(32000), position(songEnd), after)}));
         QTRY_COMPARE_WITH_TIMEOUT(created->names(), QStringList{QStringLiteral("After-Next.mp3")}, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(worker->IsReady(), 20000);
         worker->OnSongFileCreated.remove(createdToken);

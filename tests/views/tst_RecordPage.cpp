@@ -17,8 +17,8 @@
 #include "views/shell/MainPage.h"
 
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,7 +150,8 @@ private Q_SLOTS:
         // once the clock has passed the birth of the one before.
         QDateTime last;
         const auto madeAfter = [&last](const QString& path, const auto& make) {
-            if (last.isValid() && !QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > last.addMSecs(20); }, 1000))
+            if (last.isValid()
+                && !QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > last.addMSecs(20); }, 1000))
                 return false;
             if (!make())
                 return false;
@@ -163,8 +164,8 @@ private Q_SLOTS:
         const auto song = [&](const char* title) {
             const QString name = QStringLiteral("Artist - %1.mp3").arg(QLatin1String(title));
             return madeAfter(QDir(folder("cut")).filePath(name), [&] {
-                return Tests::LocalFolderFiles::tagged(m_mp3, folder("cut"), name,
-                                                       {"Artist", QString::fromLatin1(title), "Corvane Demo Radio", {}});
+                return Tests::LocalFolderFiles::tagged(
+                    m_mp3, folder("cut"), name, {"Artist", QString::fromLatin1(title), "Corvane Demo Radio", {}});
             });
         };
         const auto copied = [&](const QString& source, const char* dir, const QString& name) {
