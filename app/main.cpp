@@ -3,30 +3,9 @@
 #include "api/services/AppServices.h"
 #include "platform/app/ProcessLifetime.h"
 #include "views/app/AppProcess.h"
+#include "views/app/TestPeerSwitches.h"
 
 #include <QGuiApplication>
-
-namespace {
-
-// Test switches of the runs against loopback peers: the peers' CA file (added to the system's
-// for HTTPS and XMPP), the names that lead to them ("name:port:address", comma-separated), and
-// where the XMPP login goes ("address:port"). Unset, the services are the app's own.
-Corvane::Api::AppServices::Options testPeerOptions()
-{
-    Corvane::Api::AppServices::Options options;
-    const QString caFile = qEnvironmentVariable("CORVANE_TEST_CA_FILE");
-    options.http.caFile = caFile;
-    options.http.resolveOverrides = qEnvironmentVariable("CORVANE_TEST_RESOLVE").split(u',', Qt::SkipEmptyParts);
-    options.xmpp.caFile = caFile;
-    const QString xmpp = qEnvironmentVariable("CORVANE_TEST_XMPP_SERVER");
-    if (const qsizetype colon = xmpp.lastIndexOf(u':'); colon > 0) {
-        options.xmpp.serverAddress = xmpp.left(colon);
-        options.xmpp.port = xmpp.mid(colon + 1).toUShort();
-    }
-    return options;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,7 +15,8 @@ int main(int argc, char* argv[])
         return 1;
     QGuiApplication application(argc, argv);
     const Platform::ProcessLifetime lifetime;
-    const Api::AppServices services(testPeerOptions());
+    // Unless a test switch names loopback peers, the services' own defaults.
+    const Api::AppServices services(Views::TestPeerSwitches::servicesOptions());
 
     Views::AppProcess::Options options;
     // Test switches of the app's own tests.

@@ -50,6 +50,9 @@ bool DesktopApp::start(const QString& program, const QStringList& arguments, con
         env.insert(key, extra.value(key));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_printed.clear();
+    m_errors.clear();
+    m_started.start();
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000)) {
         *error = program + QStringLiteral(": ") + m_process.errorString();
@@ -63,6 +66,21 @@ QString DesktopApp::printed()
     m_printed += QString::fromUtf8(m_process.readAllStandardOutput());
     m_errors += QString::fromUtf8(m_process.readAllStandardError());
     return m_printed + m_errors;
+}
+
+double DesktopApp::msUntilPrinted(const QString& text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_printed.contains(text)) {
+        if (m_process.state() != QProcess::Running || deadline.hasExpired())
+            return -1;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        const double at = double(m_started.nsecsElapsed()) / 1e6;
+        m_printed += QString::fromUtf8(m_process.readAllStandardOutput());
+        if (m_printed.contains(text))
+            return at;
+    }
+    return double(m_started.nsecsElapsed()) / 1e6;
 }
 
 QString DesktopApp::renderer()
@@ -106,6 +124,13 @@ QString DesktopApp::run(const QString& program, const QStringList& arguments, in
         return {};
     }
     return child.exitCode() == 0 ? QString::fromUtf8(child.readAllStandardOutput()) : QString();
+}
+
+int DesktopApp::waitForEnd(int timeoutMs)
+{
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs))
+        return stop();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
 int DesktopApp::stop()

@@ -3,6 +3,7 @@
 #include "bench/XvfbDisplay.h"
 #include "tests/support/SessionBus.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -25,7 +26,7 @@ public:
     // Starts the display and the bus and writes the home's settings; false with the reason.
     bool prepare(const DesktopPeers& peers, const QString& screen, QString* error);
     // Starts the program (the app, or the bare baseline) with these arguments and extra
-    // environment; waits until it runs.
+    // environment; waits until it runs. Once the last one ended, another may start.
     bool start(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra, QString* error);
 
     // The environment a child on this desktop gets: the app's, the peers' switches included.
@@ -43,12 +44,20 @@ public:
     // Whether the media controls on the bus say "Playing" (playerctl).
     bool mediaControlsPlaying() const;
 
+    // Milliseconds from the start to the moment a printed line held the text, read as it
+    // comes (this thread blocks; the peers answer on threads of their own); -1 when the
+    // program ended or the time was over first.
+    double msUntilPrinted(const QString& text, int timeoutMs);
+
     // Waits, events running, until the condition holds or the time is over.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
     // Runs a short command on this desktop (playerctl, xdotool) and gives its output; empty
     // when it failed.
     QString run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
 
+    // Waits for the program to end by itself; past the time, stop(). The exit code, -1 as
+    // there.
+    int waitForEnd(int timeoutMs);
     // SIGTERM to the program and a wait for its end; the exit code, or -1 when it had to be
     // killed.
     int stop();
@@ -59,6 +68,7 @@ private:
     Tests::SessionBus m_bus;
     QProcessEnvironment m_env;
     QProcess m_process;
+    QElapsedTimer m_started;
     QString m_printed;
     QString m_errors;
 };
