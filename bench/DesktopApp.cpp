@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
 
 #include <csignal>
@@ -38,6 +39,17 @@ bool DesktopApp::prepare(const DesktopPeers& peers, const QString& screen, QStri
     sanitizer.replace(QStringLiteral("detect_leaks=1"), QStringLiteral("detect_leaks=0"));
     m_env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer);
     peers.addSwitches(m_env);
+    // GStreamer's plugin registry, as a desktop keeps it from run to run: one file for every
+    // program of the benchmark, built before any of them is measured, so no figure holds a
+    // scan of all plugins.
+    m_env.insert(QStringLiteral("GST_REGISTRY_1_0"), QDir::homePath() + QStringLiteral("/gst-registry.bin"));
+    QProcess registry;
+    registry.setProcessEnvironment(m_env);
+    registry.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {QStringLiteral("--init")});
+    if (!registry.waitForFinished(120000) || registry.exitCode() != 0) {
+        *error = QStringLiteral("GStreamer's plugin registry could not be built");
+        return false;
+    }
     return peers.writeSettings(m_env.value(QStringLiteral("XDG_CONFIG_HOME")), error);
 }
 

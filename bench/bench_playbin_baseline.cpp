@@ -1,13 +1,16 @@
 // The memory benchmark's baseline: a bare GStreamer playbin playing one stream address through
 // the system's sound output, as the app's player does, and nothing else (no Qt, no window).
-// Prints "playing" once the pipeline plays, then runs until SIGTERM or SIGINT.
+// Prints "playing" once the pipeline plays, then runs until SIGTERM or SIGINT. With "--init"
+// it only brings GStreamer's plugin registry up to date and ends, so that no measured run
+// scans the plugins.
 //
-// bench_playbin_baseline URL
+// bench_playbin_baseline URL | --init
 #include <glib-unix.h>
 #include <gst/gst.h>
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +55,8 @@ gboolean onSignal(gpointer)
 int main(int argc, char** argv)
 {
     gst_init(&argc, &argv);
+    if (argc == 2 && std::string_view(argv[1]) == "--init")
+        return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_playbin_baseline URL\n");
         return 2;
