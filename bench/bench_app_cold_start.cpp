@@ -11,11 +11,12 @@
 //   "ui_cold_start value=<ours> unit=ms target=500".
 //
 // bench_app_cold_start [--rounds N]   (default 7)
-#include "bench/DesktopApp.h"
-#include "bench/DesktopPeers.h"
+#include "bench/AppPeers.h"
+#include "bench/BenchProcess.h"
 #include "bench/MachineLoad.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/desktop/DesktopSession.h"
 #include "tools/corvane-demo/DashboardWatch.h"
 #include "views/app/AppProcess.h"
 #include "views/app/TestPeerSwitches.h"
@@ -30,8 +31,9 @@
 
 namespace {
 
-using Corvane::Bench::DesktopApp;
-using Corvane::Bench::DesktopPeers;
+using Corvane::Bench::AppPeers;
+using Corvane::Bench::BenchProcess;
+using Corvane::Tests::DesktopSession;
 
 constexpr int kTimeoutMs = 60000;
 
@@ -76,35 +78,38 @@ int main(int argc, char** argv)
     const qsizetype roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
     const int rounds = roundsAt > 0 && roundsAt + 1 < arguments.size() ? qMax(1, arguments[roundsAt + 1].toInt()) : 7;
 
-    DesktopPeers peers;
+    AppPeers peers;
+    DesktopSession::Options desktop;
+    desktop.screen = QSize(1280, 800);
+    DesktopSession session(QStringLiteral("AppColdStart"), desktop);
     QString error;
-    if (!peers.start(&error))
+    if (!peers.start(&error) || !session.start(&error) || !peers.attach(session, &error))
         return fail(error);
-    DesktopApp desktop;
-    if (!desktop.prepare(peers, QStringLiteral("1280x800x24"), &error))
-        return fail(error);
+    QProcessEnvironment env = session.environment();
+    env.insert(peers.environment());
+    BenchProcess process;
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare = QStringLiteral(CORVANE_UI_START_BINARY);
     // One start: its time to the line, then its end (the app quits by itself, the bare
     // window too); the log of the app's run is kept to check what the start did.
     QString appLog;
     const auto timed = [&](const QString& program, const QStringList& args, const QString& line) -> double {
-        if (!desktop.start(program, args, {}, &error))
+        if (!process.start(program, args, env, &error))
             return -1;
-        const double ms = desktop.msUntilPrinted(line, kTimeoutMs);
-        if (desktop.waitForEnd(kTimeoutMs) != 0)
+        const double ms = process.msUntilPrinted(line, kTimeoutMs);
+        if (process.waitForEnd(kTimeoutMs) != 0)
             return -1;
         if (program == self)
-            appLog = desktop.log();
+            appLog = session.log();
         return ms;
     };
     const QString oursLine = QStringLiteral("dashboard filled");
     const QString bareLine = QStringLiteral("bare first frame");
     if (timed(bare, {QStringLiteral("--bare")}, bareLine) < 0)
-        return fail(QStringLiteral("the bare window showed no frame: ") + desktop.printed());
+        return fail(QStringLiteral("the bare window showed no frame: ") + process.printed());
     if (timed(self, {QStringLiteral("--app")}, oursLine) < 0)
-        return fail(QStringLiteral("the dashboard did not fill: ") + desktop.printed() + appLog);
-    const QString renderer = desktop.renderer();
+        return fail(QStringLiteral("the dashboard did not fill: ") + process.printed() + appLog);
+    const QString renderer = BenchProcess::rendererNamed(process.printed());
 
     std::vector<double> bareMs, oursMs, pairs;
     int loggedIn = 0;
@@ -112,13 +117,15 @@ int main(int argc, char** argv)
         const double b = timed(bare, {QStringLiteral("--bare")}, bareLine);
         const double o = timed(self, {QStringLiteral("--app")}, oursLine);
         if (b < 0 || o < 0)
-            return fail(QStringLiteral("round %1 did not finish: ").arg(i) + desktop.printed());
+            return fail(QStringLiteral("round %1 did not finish: ").arg(i) + process.printed());
         if (appLog.contains(QStringLiteral("OnClientResourceBound")))
             ++loggedIn;
         bareMs.push_back(b);
         oursMs.push_back(o);
         pairs.push_back(b / o);
     }
+    if (!session.end(&error))
+        return fail(error);
     std::printf("renderer=%s platform=xcb\n", qPrintable(renderer));
     std::printf("ui_cold_start wall_ms bare=%.1f ours=%.1f rounds=%d xmpp_bound_in=%d load=%s\n", median(bareMs),
                 median(oursMs), rounds, loggedIn, qPrintable(Corvane::Bench::machineLoad()));

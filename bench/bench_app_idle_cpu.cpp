@@ -1,18 +1,22 @@
 // The app's CPU while a station plays, the window shown and untouched: the real binary on a
-// desktop of its own (private Xvfb, session bus, home) against the tests' peers, started as a
-// pinned station's launcher starts it (its station page opens and plays). Once the media
-// controls say "Playing" and the app settled, utime + stime of the app and every process it
-// started are read from /proc over the span. The baseline, in the same run, is a bare playbin
-// playing the same mount over the same span. Prints the renderer, the load, and
+// desktop session of its own (private Xvfb, session bus, home) against the benchmark's peers,
+// started as a pinned station's launcher starts it (its station page opens and plays). Once
+// the media controls say "Playing" and the app settled, utime + stime of the app and every
+// process it started are read from /proc over the span. The baseline, in the same run, is a
+// bare playbin playing the same mount into the same audio output over the same span. The
+// scene dump of the end-to-end tests stays off: it is no part of the app's idle. Prints the
+// renderer, the load, and
 //   "app_idle_cpu value=<percent of one core> unit=% target=3".
 //
 // bench_app_idle_cpu [--settle SECONDS] [--span SECONDS]   (defaults 10 and 30)
-#include "bench/DesktopApp.h"
-#include "bench/DesktopPeers.h"
+#include "bench/AppPeers.h"
+#include "bench/BenchProcess.h"
 #include "bench/MachineLoad.h"
 #include "bench/ProcessTree.h"
 #include "platform/app/ProcessLifetime.h"
+#include "tests/support/Playerctl.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/desktop/DesktopSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,9 +25,10 @@
 
 namespace {
 
-using Corvane::Bench::DesktopApp;
-using Corvane::Bench::DesktopPeers;
+using Corvane::Bench::AppPeers;
+using Corvane::Bench::BenchProcess;
 using Corvane::Bench::ProcessTree;
+using Corvane::Tests::DesktopSession;
 
 int option(const QStringList& arguments, const QString& name, int fallback)
 {
@@ -31,15 +36,22 @@ int option(const QStringList& arguments, const QString& name, int fallback)
     return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
 }
 
-// Percent of one core that the process and its descendants used over the span, the span
-// waited out with events running.
+// Waits out the span with events running.
+void wait(int seconds)
+{
+    QElapsedTimer wall;
+    wall.start();
+    DesktopSession::waitUntil([&] { return wall.elapsed() >= seconds * 1000; }, seconds * 1000 + 5000);
+}
+
+// Percent of one core that the process and its descendants used over the span.
 double cpuPercent(qint64 pid, int spanSeconds)
 {
     const ProcessTree tree(pid);
     QElapsedTimer wall;
     const qint64 before = tree.cpuTicks();
     wall.start();
-    DesktopApp::waitUntil([&] { return wall.elapsed() >= spanSeconds * 1000; }, spanSeconds * 1000 + 5000);
+    wait(spanSeconds);
     const qint64 after = tree.cpuTicks();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     return 100.0 * double(after - before) / double(ProcessTree::ticksPerSecond()) / seconds;
@@ -61,40 +73,48 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     const int settle = option(arguments, QStringLiteral("--settle"), 10);
     const int span = option(arguments, QStringLiteral("--span"), 30);
-    const QString station = QLatin1String(DesktopPeers::FirstStation);
+    const QString station = QLatin1String(AppPeers::FirstStation);
 
-    DesktopPeers peers;
+    AppPeers peers;
+    DesktopSession::Options desktop;
+    desktop.screen = QSize(1280, 800);
+    DesktopSession session(QStringLiteral("AppIdleCpu"), desktop);
     QString error;
-    if (!peers.start(&error))
+    if (!peers.start(&error) || !session.start(&error) || !peers.attach(session, &error))
         return fail(error);
-    DesktopApp desktop;
-    if (!desktop.prepare(peers, QStringLiteral("1280x800x24"), &error))
+    QProcessEnvironment env = peers.environment();
+    env.insert(QStringLiteral("CORVANE_TEST_SCENE_RECTS"), QString());
+    if (!session.startApp(AppPeers::launcher(AppPeers::FirstStation), env, &error))
         return fail(error);
-    if (!desktop.start(QStringLiteral(CORVANE_APP_BINARY),
-                       {QStringLiteral("--tile-args"), QStringLiteral("radio"), QStringLiteral("--tile-id"), station}, {},
-                       &error))
-        return fail(error);
-    if (!DesktopApp::waitUntil([&] { return desktop.mediaControlsPlaying() && peers.hasListeners(station, 1); }, 60000))
+    const auto playing = [&] {
+        return Corvane::Tests::Playerctl::run({QStringLiteral("status")}).output == u"Playing"
+            && peers.hasListeners(station, 1);
+    };
+    if (!DesktopSession::waitUntil(playing, 60000))
         return fail(QStringLiteral("the station did not play; the server was asked for ")
-                    + peers.requestPaths().join(u' ') + u'\n' + desktop.log());
-    DesktopApp::waitUntil([] { return false; }, settle * 1000);
-    std::printf("renderer=%s platform=xcb\n", qPrintable(desktop.renderer()));
+                    + peers.requestPaths().join(u' ') + u'\n' + session.log());
+    wait(settle);
+    std::printf("renderer=%s platform=xcb\n", qPrintable(BenchProcess::rendererNamed(session.output())));
     std::printf("app_idle_cpu load=%s processes=%s\n", qPrintable(Corvane::Bench::machineLoad()),
-                qPrintable(ProcessTree(desktop.pid()).describe()));
+                qPrintable(ProcessTree(session.appPid()).describe()));
     std::fflush(stdout);
-    const double ours = cpuPercent(desktop.pid(), span);
-    const bool stillPlaying = desktop.mediaControlsPlaying();
-    const int code = desktop.stop();
+    const double ours = cpuPercent(session.appPid(), span);
+    const bool stillPlaying = playing();
+    const int code = session.stopApp();
 
-    DesktopApp baseline;
-    if (!baseline.prepare(peers, QStringLiteral("1280x800x24"), &error)
-        || !baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {peers.streamUrl(station).toString()}, {}, &error))
+    BenchProcess baseline;
+    QProcessEnvironment baselineEnv = session.environment();
+    baselineEnv.insert(peers.environment());
+    if (!baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {peers.streamUrl(station).toString(), desktop.audioSink},
+                        baselineEnv, &error))
         return fail(error);
-    if (!DesktopApp::waitUntil([&] { return baseline.printed().contains(QStringLiteral("playing")); }, 30000))
+    if (baseline.msUntilPrinted(QStringLiteral("playing"), 30000) < 0)
         return fail(QStringLiteral("the bare playbin did not play: ") + baseline.printed());
-    DesktopApp::waitUntil([] { return false; }, settle * 1000);
+    wait(settle);
     const double bare = cpuPercent(baseline.pid(), span);
     baseline.stop();
+    if (!session.end(&error))
+        return fail(error);
 
     std::printf("app_idle_cpu span_s=%d settle_s=%d playbin=%.2f%% ours=%.2f%% still_playing=%d exit=%d load=%s\n", span,
                 settle, bare, ours, int(stillPlaying), code, qPrintable(Corvane::Bench::machineLoad()));

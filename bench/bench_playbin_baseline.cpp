@@ -1,10 +1,11 @@
-// The memory benchmark's baseline: a bare GStreamer playbin playing one stream address through
-// the system's sound output, as the app's player does, and nothing else (no Qt, no window).
+// The app benchmarks' baseline: a bare GStreamer playbin playing one stream address into the
+// audio output the app's players get (a pipeline description; without one the system's sound
+// output), and nothing else (no Qt, no window).
 // Prints "playing" once the pipeline plays, then runs until SIGTERM or SIGINT. With "--init"
 // it only brings GStreamer's plugin registry up to date and ends, so that no measured run
 // scans the plugins.
 //
-// bench_playbin_baseline URL | --init
+// bench_playbin_baseline URL [AUDIO_SINK] | --init
 #include <glib-unix.h>
 #include <gst/gst.h>
 
@@ -57,8 +58,8 @@ int main(int argc, char** argv)
     gst_init(&argc, &argv);
     if (argc == 2 && std::string_view(argv[1]) == "--init")
         return 0;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_playbin_baseline URL\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bench_playbin_baseline URL [AUDIO_SINK]\n");
         return 2;
     }
     g_loop = g_main_loop_new(nullptr, FALSE);
@@ -68,6 +69,17 @@ int main(int argc, char** argv)
         return 1;
     }
     g_object_set(playbin, "uri", argv[1], nullptr);
+    if (argc == 3) {
+        GError* error = nullptr;
+        GstElement* sink = gst_parse_bin_from_description(argv[2], TRUE, &error);
+        if (!sink) {
+            std::fprintf(stderr, "bench_playbin_baseline: %s\n", error ? error->message : "no audio output");
+            g_clear_error(&error);
+            return 1;
+        }
+        g_clear_error(&error);
+        g_object_set(playbin, "audio-sink", sink, nullptr);
+    }
     GstBus* bus = gst_element_get_bus(playbin);
     gst_bus_add_watch(bus, onBus, playbin);
     gst_object_unref(bus);

@@ -1,8 +1,9 @@
-#include "bench/DesktopPeers.h"
+#include "bench/AppPeers.h"
 
-#include <QDir>
+#include "tests/support/desktop/DesktopSession.h"
+
 #include <QFile>
-#include <QSettings>
+#include <QProcess>
 
 #include <utility>
 
@@ -50,7 +51,13 @@ std::unique_ptr<Tests::IcecastServer> startMount(const QString& mount, const QSt
 
 } // namespace
 
-bool DesktopPeers::start(QString* error)
+QStringList AppPeers::launcher(const char* station)
+{
+    return {QStringLiteral("--tile-args"), QStringLiteral("radio"), QStringLiteral("--tile-id"),
+            QLatin1String(station)};
+}
+
+bool AppPeers::start(QString* error)
 {
     if (!Tests::IcecastServer::toolsPresent() || !Tests::ProsodyServer::toolsPresent()) {
         *error = QStringLiteral("icecast2, ezstream, sox, lame or prosody is not installed");
@@ -81,7 +88,7 @@ bool DesktopPeers::start(QString* error)
     return answerFixtures(QStringLiteral(CORVANE_DEMO_FIXTURES), error);
 }
 
-bool DesktopPeers::answerFixtures(const QString& fixtures, QString* error)
+bool AppPeers::answerFixtures(const QString& fixtures, QString* error)
 {
     Tests::HttpTestRoute route;
     if (!readFixture(fixtures, QStringLiteral("geoip.json"), &route.body, error))
@@ -135,51 +142,46 @@ bool DesktopPeers::answerFixtures(const QString& fixtures, QString* error)
     return true;
 }
 
-bool DesktopPeers::writeSettings(const QString& configHome, QString* error) const
+bool AppPeers::attach(Tests::DesktopSession& session, QString* error)
 {
-    const QString folder = configHome + QStringLiteral("/Corvane");
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot make ") + folder;
+    if (!session.writeSettings({{QStringLiteral("GeoIpServer"), m_geo.host(kGeoHost)},
+                                {QStringLiteral("OverrideDiscoveryServer"),
+                                 kDiscoveryDomain + u':' + QString::number(m_catalogue.port())},
+                                {QStringLiteral("OverrideCorvaneServer"), m_catalogue.host(kCatalogueHost)}})) {
+        *error = QStringLiteral("the settings could not be written");
         return false;
     }
-    QSettings settings(folder + QStringLiteral("/LocalSettings.ini"), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("GeoIpServer"), m_geo.host(kGeoHost));
-    settings.setValue(QStringLiteral("OverrideDiscoveryServer"),
-                      kDiscoveryDomain + u':' + QString::number(m_catalogue.port()));
-    settings.setValue(QStringLiteral("OverrideCorvaneServer"), m_catalogue.host(kCatalogueHost));
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        *error = QStringLiteral("cannot write the settings in ") + folder;
+    m_environment.insert(QStringLiteral("CORVANE_TEST_CA_FILE"), m_catalogue.caFile());
+    m_environment.insert(QStringLiteral("CORVANE_TEST_RESOLVE"),
+                         (m_catalogue.resolveOverrides() + m_geo.resolveOverrides()).join(u','));
+    m_environment.insert(QStringLiteral("CORVANE_TEST_XMPP_SERVER"),
+                         QStringLiteral("127.0.0.1:") + QString::number(m_prosody->port()));
+    m_environment.insert(QStringLiteral("GST_REGISTRY_1_0"), session.home() + QStringLiteral("/gst-registry.bin"));
+    m_environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
+    QProcess registry;
+    QProcessEnvironment env = session.environment();
+    env.insert(m_environment);
+    registry.setProcessEnvironment(env);
+    registry.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {QStringLiteral("--init")});
+    if (!registry.waitForFinished(120000) || registry.exitCode() != 0) {
+        *error = QStringLiteral("GStreamer's plugin registry could not be built");
         return false;
     }
     return true;
 }
 
-void DesktopPeers::addSwitches(QProcessEnvironment& env) const
-{
-    env.insert(QStringLiteral("CORVANE_TEST_CA_FILE"), m_catalogue.caFile());
-    env.insert(QStringLiteral("CORVANE_TEST_RESOLVE"),
-               (m_catalogue.resolveOverrides() + m_geo.resolveOverrides()).join(u','));
-    env.insert(QStringLiteral("CORVANE_TEST_XMPP_SERVER"), QStringLiteral("127.0.0.1:") + QString::number(m_prosody->port()));
-}
-
-Tests::IcecastServer& DesktopPeers::mount(const QString& station)
-{
-    return station == QLatin1String(SecondStation) ? *m_second : *m_first;
-}
-
-QUrl DesktopPeers::streamUrl(const QString& station) const
+QUrl AppPeers::streamUrl(const QString& station) const
 {
     return (station == QLatin1String(SecondStation) ? m_second : m_first)->streamUrl();
 }
 
-bool DesktopPeers::hasListeners(const QString& station, int count) const
+bool AppPeers::hasListeners(const QString& station, int count) const
 {
     QString ignored;
     return (station == QLatin1String(SecondStation) ? m_second : m_first)->listenerCount(&ignored) >= count;
 }
 
-QStringList DesktopPeers::requestPaths() const
+QStringList AppPeers::requestPaths() const
 {
     QStringList paths;
     for (const Tests::CatalogueRequest& request : m_catalogue.requests())
