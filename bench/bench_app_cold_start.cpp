@@ -11,12 +11,11 @@
 //   "ui_cold_start value=<ours> unit=ms target=500".
 //
 // bench_app_cold_start [--rounds N]   (default 7)
-#include "bench/AppPeers.h"
+#include "bench/AppDesktop.h"
 #include "bench/BenchProcess.h"
 #include "bench/MachineLoad.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
-#include "tests/support/desktop/DesktopSession.h"
 #include "tools/corvane-demo/DashboardWatch.h"
 #include "views/app/AppProcess.h"
 #include "views/app/TestPeerSwitches.h"
@@ -31,9 +30,8 @@
 
 namespace {
 
-using Corvane::Bench::AppPeers;
+using Corvane::Bench::AppDesktop;
 using Corvane::Bench::BenchProcess;
-using Corvane::Tests::DesktopSession;
 
 constexpr int kTimeoutMs = 60000;
 
@@ -75,18 +73,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
     const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
-    const int rounds = roundsAt > 0 && roundsAt + 1 < arguments.size() ? qMax(1, arguments[roundsAt + 1].toInt()) : 7;
+    const int rounds = qMax(1, AppDesktop::option(arguments, QStringLiteral("--rounds"), 7));
 
-    AppPeers peers;
-    DesktopSession::Options desktop;
-    desktop.screen = QSize(1280, 800);
-    DesktopSession session(QStringLiteral("AppColdStart"), desktop);
+    AppDesktop desktop(QStringLiteral("AppColdStart"));
     QString error;
-    if (!peers.start(&error) || !session.start(&error) || !peers.attach(session, &error))
+    if (!desktop.start(&error))
         return fail(error);
-    QProcessEnvironment env = session.environment();
-    env.insert(peers.environment());
+    auto& session = desktop.session();
+    const QProcessEnvironment env = desktop.environment();
     BenchProcess process;
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare = QStringLiteral(CORVANE_UI_START_BINARY);

@@ -9,14 +9,12 @@
 //   "app_idle_cpu value=<percent of one core> unit=% target=3".
 //
 // bench_app_idle_cpu [--settle SECONDS] [--span SECONDS]   (defaults 10 and 30)
-#include "bench/AppPeers.h"
+#include "bench/AppDesktop.h"
 #include "bench/BenchProcess.h"
 #include "bench/MachineLoad.h"
 #include "bench/ProcessTree.h"
 #include "platform/app/ProcessLifetime.h"
-#include "tests/support/Playerctl.h"
 #include "tests/support/TemporaryHome.h"
-#include "tests/support/desktop/DesktopSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,24 +23,10 @@
 
 namespace {
 
+using Corvane::Bench::AppDesktop;
 using Corvane::Bench::AppPeers;
 using Corvane::Bench::BenchProcess;
 using Corvane::Bench::ProcessTree;
-using Corvane::Tests::DesktopSession;
-
-int option(const QStringList& arguments, const QString& name, int fallback)
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
-}
-
-// Waits out the span with events running.
-void wait(int seconds)
-{
-    QElapsedTimer wall;
-    wall.start();
-    DesktopSession::waitUntil([&] { return wall.elapsed() >= seconds * 1000; }, seconds * 1000 + 5000);
-}
 
 // Percent of one core that the process and its descendants used over the span.
 double cpuPercent(qint64 pid, int spanSeconds)
@@ -51,7 +35,7 @@ double cpuPercent(qint64 pid, int spanSeconds)
     QElapsedTimer wall;
     const qint64 before = tree.cpuTicks();
     wall.start();
-    wait(spanSeconds);
+    AppDesktop::waitSeconds(spanSeconds);
     const qint64 after = tree.cpuTicks();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     return 100.0 * double(after - before) / double(ProcessTree::ticksPerSecond()) / seconds;
@@ -71,29 +55,25 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
     const QStringList arguments = QCoreApplication::arguments();
-    const int settle = option(arguments, QStringLiteral("--settle"), 10);
-    const int span = option(arguments, QStringLiteral("--span"), 30);
+    const int settle = AppDesktop::option(arguments, QStringLiteral("--settle"), 10);
+    const int span = AppDesktop::option(arguments, QStringLiteral("--span"), 30);
     const QString station = QLatin1String(AppPeers::FirstStation);
 
-    AppPeers peers;
-    DesktopSession::Options desktop;
-    desktop.screen = QSize(1280, 800);
-    DesktopSession session(QStringLiteral("AppIdleCpu"), desktop);
+    AppDesktop desktop(QStringLiteral("AppIdleCpu"));
     QString error;
-    if (!peers.start(&error) || !session.start(&error) || !peers.attach(session, &error))
+    if (!desktop.start(&error))
         return fail(error);
+    AppPeers& peers = desktop.peers();
+    auto& session = desktop.session();
     QProcessEnvironment env = peers.environment();
     env.insert(QStringLiteral("CORVANE_TEST_SCENE_RECTS"), QString());
     if (!session.startApp(AppPeers::launcher(AppPeers::FirstStation), env, &error))
         return fail(error);
-    const auto playing = [&] {
-        return Corvane::Tests::Playerctl::run({QStringLiteral("status")}).output == u"Playing"
-            && peers.hasListeners(station, 1);
-    };
-    if (!DesktopSession::waitUntil(playing, 60000))
+    const auto playing = [&] { return AppDesktop::mediaControlsPlaying() && peers.hasListeners(station, 1); };
+    if (!session.waitUntil(playing, 60000))
         return fail(QStringLiteral("the station did not play; the server was asked for ")
                     + peers.requestPaths().join(u' ') + u'\n' + session.log());
-    wait(settle);
+    AppDesktop::waitSeconds(settle);
     std::printf("renderer=%s platform=xcb\n", qPrintable(BenchProcess::rendererNamed(session.output())));
     std::printf("app_idle_cpu load=%s processes=%s\n", qPrintable(Corvane::Bench::machineLoad()),
                 qPrintable(ProcessTree(session.appPid()).describe()));
@@ -103,14 +83,12 @@ int main(int argc, char** argv)
     const int code = session.stopApp();
 
     BenchProcess baseline;
-    QProcessEnvironment baselineEnv = session.environment();
-    baselineEnv.insert(peers.environment());
-    if (!baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {peers.streamUrl(station).toString(), desktop.audioSink},
-                        baselineEnv, &error))
+    if (!baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE),
+                        {peers.streamUrl(station).toString(), desktop.audioSink()}, desktop.environment(), &error))
         return fail(error);
     if (baseline.msUntilPrinted(QStringLiteral("playing"), 30000) < 0)
         return fail(QStringLiteral("the bare playbin did not play: ") + baseline.printed());
-    wait(settle);
+    AppDesktop::waitSeconds(settle);
     const double bare = cpuPercent(baseline.pid(), span);
     baseline.stop();
     if (!session.end(&error))

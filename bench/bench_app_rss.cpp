@@ -12,12 +12,11 @@
 //   "app_rss ratio=<playbin peak / ours> target=0.25".
 //
 // bench_app_rss [--span SECONDS] [--baseline-span SECONDS]   (defaults 60 and 20)
-#include "bench/AppPeers.h"
+#include "bench/AppDesktop.h"
 #include "bench/BenchProcess.h"
 #include "bench/MachineLoad.h"
 #include "bench/ProcessTree.h"
 #include "platform/app/ProcessLifetime.h"
-#include "tests/support/Playerctl.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/XInput.h"
@@ -33,6 +32,7 @@
 
 namespace {
 
+using Corvane::Bench::AppDesktop;
 using Corvane::Bench::AppPeers;
 using Corvane::Bench::BenchProcess;
 using Corvane::Bench::ProcessTree;
@@ -40,12 +40,6 @@ using Corvane::Tests::DesktopSession;
 using Corvane::Tests::SceneRects;
 
 constexpr int kWaitMs = 60000;
-
-int option(const QStringList& arguments, const QString& name, int fallback)
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
-}
 
 // Resident MB of the process tree, once a second over the span, with events running.
 std::vector<double> sampleMb(qint64 pid, int spanSeconds)
@@ -98,21 +92,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
     const QStringList arguments = QCoreApplication::arguments();
-    const int span = option(arguments, QStringLiteral("--span"), 60);
-    const int baselineSpan = option(arguments, QStringLiteral("--baseline-span"), 20);
+    const int span = AppDesktop::option(arguments, QStringLiteral("--span"), 60);
+    const int baselineSpan = AppDesktop::option(arguments, QStringLiteral("--baseline-span"), 20);
     const QString played = QLatin1String(AppPeers::FirstStation);
     const QString recorded = QLatin1String(AppPeers::SecondStation);
 
-    AppPeers peers;
-    DesktopSession::Options desktop;
-    desktop.screen = QSize(1280, 800);
-    DesktopSession session(QStringLiteral("AppRss"), desktop);
+    AppDesktop desktop(QStringLiteral("AppRss"));
     QString error;
-    if (!peers.start(&error) || !session.start(&error) || !peers.attach(session, &error))
+    if (!desktop.start(&error))
         return fail(error);
-    const auto isPlaying = [] {
-        return Corvane::Tests::Playerctl::run({QStringLiteral("status")}).output == u"Playing";
-    };
+    AppPeers& peers = desktop.peers();
+    DesktopSession& session = desktop.session();
+    const auto isPlaying = &AppDesktop::mediaControlsPlaying;
 
     // The station to record: its page opens and plays it; its record button records it.
     if (!session.startApp(AppPeers::launcher(AppPeers::SecondStation), peers.environment(), &error))
@@ -131,8 +122,7 @@ int main(int argc, char** argv)
 
     // The station to play, from a second start as its launcher starts it.
     BenchProcess second;
-    QProcessEnvironment env = session.environment();
-    env.insert(peers.environment());
+    const QProcessEnvironment env = desktop.environment();
     if (!second.start(QStringLiteral(CORVANE_APP_BINARY), AppPeers::launcher(AppPeers::FirstStation), env, &error)
         || second.waitForEnd(kWaitMs) != 0)
         return fail(QStringLiteral("the second start did not hand over: ") + second.printed());
@@ -163,7 +153,7 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("playing or recording stopped during the span:\n") + session.log());
 
     BenchProcess baseline;
-    if (!baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {peers.streamUrl(played).toString(), desktop.audioSink},
+    if (!baseline.start(QStringLiteral(CORVANE_PLAYBIN_BASELINE), {peers.streamUrl(played).toString(), desktop.audioSink()},
                         env, &error))
         return fail(error);
     if (baseline.msUntilPrinted(QStringLiteral("playing"), 30000) < 0)

@@ -109,10 +109,10 @@ const char* renderLoopSeen(QQuickWindow& window)
         &window, &QQuickWindow::beforeRendering, &window, [thread] { thread->store(QThread::currentThread()); },
         Qt::DirectConnection);
     window.update();
-    QTest::qWaitFor([&] { return thread->load() != nullptr; }, 5000);
+    const bool drawn = QTest::qWaitFor([&] { return thread->load() != nullptr; }, 5000);
     QObject::disconnect(connection);
     const QThread* renderer = thread->load();
-    return !renderer ? "unknown" : renderer == window.thread() ? "basic" : "threaded";
+    return !drawn ? "unknown" : renderer == window.thread() ? "basic" : "threaded";
 }
 
 } // namespace
