@@ -59,6 +59,19 @@ qint64 ProcessTree::residentKb() const
     return sum;
 }
 
+qint64 ProcessTree::rollupKb(const QByteArray& field) const
+{
+    qint64 sum = 0;
+    const QByteArray key = field + ':';
+    for (const qint64 pid : members()) {
+        for (const QByteArray& line : readProc(pid, "smaps_rollup").split('\n')) {
+            if (line.startsWith(key))
+                sum += line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return sum;
+}
+
 qint64 ProcessTree::cpuTicks() const
 {
     qint64 sum = 0;

@@ -15,6 +15,9 @@ public:
     QList<qint64> members() const;
     // VmRSS of /proc/<pid>/status, summed over the members, in kB.
     qint64 residentKb() const;
+    // A field of /proc/<pid>/smaps_rollup ("Pss", "Private_Dirty"), summed over the members,
+    // in kB: what the resident pages are made of.
+    qint64 rollupKb(const QByteArray& field) const;
     // utime + stime of /proc/<pid>/stat, summed over the members, in clock ticks.
     qint64 cpuTicks() const;
     // "name:pid" of each member, for the log line beside a figure.

@@ -7,7 +7,8 @@
 // play button clicked, plays it while the recording goes on. Over the span, VmRSS of the app and every process it started is sampled
 // once a second from /proc, the recording checked to grow. The baseline, in the same run, is
 // a bare playbin playing the first station's mount into the same audio output, sampled the
-// same way. Prints the renderer, the load, and
+// same way. Prints the renderer, the load, what the pages are at the end (Pss, its file-backed
+// part, private dirty), and
 //   "app_rss value=<peak MB> unit=MB target=80 growth=<last - first MB>"
 //   "app_rss ratio=<playbin peak / ours> target=0.25".
 //
@@ -146,6 +147,11 @@ int main(int argc, char** argv)
     const qint64 recordedBefore = bytesBelow(music);
     const std::vector<double> ours = sampleMb(session.appPid(), span);
     const qint64 recordedAfter = bytesBelow(music);
+    // What the pages are: shared library code counts whole in VmRSS, a share of it in Pss.
+    const ProcessTree tree(session.appPid());
+    const double pss = double(tree.rollupKb("Pss")) / 1024.0;
+    const double privateDirty = double(tree.rollupKb("Private_Dirty")) / 1024.0;
+    const double fileBacked = double(tree.rollupKb("Pss_File")) / 1024.0;
     const bool held = isPlaying() && peers.hasListeners(played, 1) && peers.hasListeners(recorded, 1)
         && recordedAfter > recordedBefore;
     const int code = session.stopApp();
@@ -169,6 +175,7 @@ int main(int argc, char** argv)
     std::printf("app_rss span_s=%d first=%.1f mid=%.1f last=%.1f playbin_peak=%.1f recorded_kb=%lld exit=%d load=%s\n",
                 span, ours.front(), ours[ours.size() / 2], ours.back(), barePeak,
                 (recordedAfter - recordedBefore) / 1024, code, qPrintable(Corvane::Bench::machineLoad()));
+    std::printf("app_rss at_end pss=%.1f pss_file=%.1f private_dirty=%.1f MB\n", pss, fileBacked, privateDirty);
     std::printf("app_rss value=%.1f unit=MB target=80 growth=%.1f\n", peak, growth);
     std::printf("app_rss ratio=%.3f target=0.25\n", barePeak / peak);
     std::fflush(stdout);
