@@ -56,8 +56,10 @@ gboolean onSignal(gpointer)
 int main(int argc, char** argv)
 {
     gst_init(&argc, &argv);
-    if (argc == 2 && std::string_view(argv[1]) == "--init")
+    if (argc == 2 && std::string_view(argv[1]) == "--init") {
+        gst_deinit();
         return 0;
+    }
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: bench_playbin_baseline URL [AUDIO_SINK]\n");
         return 2;
@@ -90,5 +92,6 @@ int main(int argc, char** argv)
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
     g_main_loop_unref(g_loop);
+    gst_deinit();
     return 0;
 }
