@@ -2,7 +2,8 @@
 #              server is configured; ARGS=--no-demo: the configured servers)
 # make probe — the same build, then the stream probe (ARGS="…")
 # make test  — install what is missing, build, run the test suite
-# make bench — build the benchmarks in release mode and run them (bench-build: only build)
+# make bench — build the benchmarks in release mode and run them, the radio navigation also with
+#              the threaded render loop (bench-build: only build)
 # make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
 
 BUILD       ?= build
@@ -43,7 +44,8 @@ bench-build: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 bench: bench-build
-	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do case $$b in *_baseline) continue;; esac; echo "== $$b"; $$b || exit 1; done
+	@echo "== $(BENCH_BUILD)/bench/bench_ui_navigation --threaded"; $(BENCH_BUILD)/bench/bench_ui_navigation --threaded
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)

@@ -3,6 +3,7 @@
 #include "api/services/AppServices.h"
 #include "platform/app/ProcessLifetime.h"
 #include "views/app/AppProcess.h"
+#include "views/app/TestPeerSwitches.h"
 
 #include <QGuiApplication>
 
@@ -14,11 +15,15 @@ int main(int argc, char* argv[])
         return 1;
     QGuiApplication application(argc, argv);
     const Platform::ProcessLifetime lifetime;
-    const Api::AppServices services;
+    // Test switches of the end-to-end tests and the app's benchmarks, which start the peers on
+    // loopback; unset, the services' own defaults.
+    const Api::AppServices services(Views::TestPeerSwitches::servicesOptions());
 
     Views::AppProcess::Options options;
     // Test switches of the app's own tests.
     options.firstFramePicture = qEnvironmentVariable("CORVANE_TEST_FIRST_FRAME");
     options.crashAfterStart = qEnvironmentVariable("CORVANE_TEST_CRASH");
+    options.sceneRectsFile = qEnvironmentVariable("CORVANE_TEST_SCENE_RECTS");
+    options.audioSink = qgetenv("CORVANE_TEST_AUDIO_SINK");
     return Views::AppProcess::run(QGuiApplication::arguments(), options);
 }

@@ -6,8 +6,10 @@
 //   "ui_navigation value=<ours, median> unit=ms target=100".
 // Medians of the run; the machine is shared.
 //
-// The app draws through OpenGL on an X server; without a display the benchmark starts itself
-// again under Xvfb (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says.
+// The app draws through OpenGL on an X server; without a display the benchmark starts an Xvfb
+// of its own (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says. With
+// "--threaded" the scene graph renders on a thread of its own (QSG_RENDER_LOOP=threaded), as
+// the app's window does on a desktop; the loop seen at work is printed either way.
 // Each measured page has a function of its own below, called from main().
 #include "api/broadcast/BroadcastFactory.h"
 #include "bench/BenchWindow.h"
@@ -20,11 +22,15 @@
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QSGRendererInterface>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -95,11 +101,28 @@ void measureRadioPage(RadioShell& rig, const QByteArray& body)
     std::printf("ui_navigation value=%.1f unit=ms target=100\n", oursMs);
 }
 
+// Which loop renders the window: the thread a frame is drawn on, seen at the next frame.
+const char* renderLoopSeen(QQuickWindow& window)
+{
+    auto thread = std::make_shared<std::atomic<QThread*>>(nullptr);
+    const auto connection = QObject::connect(
+        &window, &QQuickWindow::beforeRendering, &window, [thread] { thread->store(QThread::currentThread()); },
+        Qt::DirectConnection);
+    window.update();
+    const bool drawn = QTest::qWaitFor([&] { return thread->load() != nullptr; }, 5000);
+    QObject::disconnect(connection);
+    const QThread* renderer = thread->load();
+    return !drawn ? "unknown" : renderer == window.thread() ? "basic" : "threaded";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Corvane::Bench::restartUnderXvfb(argv);
+    const bool threaded = argc > 1 && std::string_view(argv[1]) == "--threaded";
+    if (threaded)
+        qputenv("QSG_RENDER_LOOP", "threaded");
+    Corvane::Bench::startOwnXvfb();
     Corvane::Tests::useTemporaryHome();
     QGuiApplication app(argc, argv);
     const Corvane::Platform::ProcessLifetime lifetime;
@@ -119,9 +142,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the radio page did not open\n");
         return 1;
     }
-    std::printf("renderer=%s platform=%s\n",
+    std::printf("renderer=%s platform=%s render_loop=%s\n",
                 Corvane::Bench::rendererName(rig.harness->view().rendererInterface()->graphicsApi()),
-                qPrintable(QGuiApplication::platformName()));
+                qPrintable(QGuiApplication::platformName()), renderLoopSeen(rig.harness->view()));
     measureRadioPage(rig, body);
     std::fflush(stdout);
     const bool settled = rig.end();
