@@ -163,8 +163,8 @@ void MediaControls::raise()
     try {
         hook();
     } catch (...) {
-        diagnosticLog(QStringLiteral("MediaControls: raising the window failed - ") +
-                      exceptionText(std::current_exception()));
+        diagnosticLog(QStringLiteral("MediaControls: raising the window failed - ")
+                      + exceptionText(std::current_exception()));
     }
 }
 
