@@ -31,6 +31,8 @@ PACKAGES=(
   qml6-module-qttest libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
   python3 python3-mutagen openssl gnome-keyring dbus-daemon
   playerctl xvfb xauth libgl1-mesa-dri gstreamer1.0-gl libglib2.0-bin
+  # a window manager that minimises and restores windows, for the media controls' Raise
+  twm
 )
 if [ "$webengine" = 1 ] || [ "$webengine" = ON ]; then
   # the engine; certutil trusts the engine tests' certificate in a test user's store
