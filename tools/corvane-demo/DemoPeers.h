@@ -34,6 +34,9 @@ public:
     QString caFile() const { return m_catalogue.caFile(); }
     QStringList resolveOverrides() const;
     QUrl streamUrl() const { return m_radio ? m_radio->streamUrl() : QUrl(); }
+    // The mount's title set now (through the server's admin call); the titles stop changing
+    // by themselves, so that one stays.
+    bool setTitle(const QString& song, QString* error);
 
 private:
     void nextTitle();
