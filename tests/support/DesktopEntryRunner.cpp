@@ -217,6 +217,8 @@ DesktopEntryRunner::DesktopEntryRunner(const QString& path) : m_path(path)
         m_error = QStringLiteral("the entry has no Exec key");
     else if (m_keys.value(QStringLiteral("Terminal")) == u"true")
         m_error = QStringLiteral("the entry asks for a terminal");
+    else if (value(QStringLiteral("Name")).isEmpty())
+        m_error = QStringLiteral("the entry has no Name a launcher could show");
 }
 
 QString DesktopEntryRunner::value(const QString& key) const

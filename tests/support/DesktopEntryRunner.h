@@ -48,8 +48,8 @@ public:
     // Reads the entry file at once.
     explicit DesktopEntryRunner(const QString& path);
 
-    // Empty when the file reads as an application entry that a launcher may start; what is
-    // wrong with it otherwise.
+    // Empty when the file reads as an application entry that a launcher may start and show
+    // (a Name, an Exec, no terminal); what is wrong with it otherwise.
     QString error() const { return m_error; }
     // A key of the "Desktop Entry" group, its string escapes undone; null when absent or
     // wrongly escaped.

@@ -101,8 +101,8 @@ class TestPinnedLauncher : public QObject {
     QString entryPath() const
     {
         return m_desktop->home() + QStringLiteral("/.local/share/applications/com.corvane.Corvane-tile-")
-            + QString::fromLatin1(StationId.toUtf8().toBase64(QByteArray::Base64UrlEncoding
-                                                              | QByteArray::OmitTrailingEquals))
+            + QString::fromLatin1(
+                   StationId.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
             + QStringLiteral(".desktop");
     }
 
@@ -117,29 +117,33 @@ class TestPinnedLauncher : public QObject {
         return int(found.split(u'\n', Qt::SkipEmptyParts).size());
     }
 
-    // A right click on the station's tile on the dashboard and a click on the menu's entry, then on the button of the dialog that names the station.
+    // A right click on the station's tile on the dashboard and a click on the menu's entry, then on the button of the
+    // dialog that names the station.
     void chooseFromTheTilesMenu(const QString& entry, const QString& named)
     {
         SceneRects scene;
         const QString station = QString::fromLatin1(DesktopPeers::kDemoStation);
         QVERIFY2(m_desktop->waitForScene(
                      [&](const SceneRects& s) {
-                         return s.page() == u"DashboardPage"
-                             && s.findWithText(QStringLiteral("dashboardTile"), station)
+                         return s.page() == u"DashboardPage" && s.findWithText(QStringLiteral("dashboardTile"), station)
                              && !s.has(QStringLiteral("blockGrid"));
                      },
                      30000, &scene),
                  qPrintable(describe(scene, QStringLiteral("dashboardTile"))));
         QVERIFY(m_input->rightClick(scene.findWithText(QStringLiteral("dashboardTile"), station)->centre()));
         QVERIFY2(m_desktop->waitForScene(
-                     [&](const SceneRects& s) { return s.findWithText(QStringLiteral("contextFlyoutEntry"), entry).has_value(); },
+                     [&](const SceneRects& s) {
+                         return s.findWithText(QStringLiteral("contextFlyoutEntry"), entry).has_value();
+                     },
                      30000, &scene),
                  qPrintable(describe(scene, QStringLiteral("contextFlyoutEntry"))));
         QVERIFY(!m_screen->grab(QStringLiteral("menu")).isEmpty());
         QVERIFY(m_input->click(scene.findWithText(QStringLiteral("contextFlyoutEntry"), entry)->centre()));
         // The user confirms.
         QVERIFY2(m_desktop->waitForScene(
-                     [&](const SceneRects& s) { return s.findWithText(QStringLiteral("dialogButton_0"), entry).has_value(); },
+                     [&](const SceneRects& s) {
+                         return s.findWithText(QStringLiteral("dialogButton_0"), entry).has_value();
+                     },
                      30000, &scene),
                  qPrintable(describe(scene, QStringLiteral("dialogButton_0"))));
         QCOMPARE(textOf(scene, QStringLiteral("dialogText")), named);
@@ -195,8 +199,9 @@ private Q_SLOTS:
         QCOMPARE(error, QString());
         QCOMPARE(commands.size(), 1);
         QCOMPARE(QFileInfo(commands.first().program).canonicalFilePath(), QFileInfo(m_program).canonicalFilePath());
-        QCOMPARE(commands.first().arguments, (QStringList{QStringLiteral("--tile-args"), QStringLiteral("radio"),
-                                                          QStringLiteral("--tile-id"), StationId}));
+        QCOMPARE(commands.first().arguments,
+                 (QStringList{QStringLiteral("--tile-args"), QStringLiteral("radio"), QStringLiteral("--tile-id"),
+                              StationId}));
         QVERIFY(!m_screen->grab(QStringLiteral("pinned")).isEmpty());
     }
 
@@ -239,8 +244,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(entry.start(app, {}, &error), qPrintable(error));
         SceneRects scene;
-        const bool opened = m_desktop->waitForScene(
-            onStationPage, 30000, &scene);
+        const bool opened = m_desktop->waitForScene(onStationPage, 30000, &scene);
         if (!opened)
             app.kill();
         QVERIFY2(opened, qPrintable(describe(scene, QStringLiteral("stationName"))));

@@ -145,6 +145,9 @@ private Q_SLOTS:
         QTest::newRow("a key twice") << QByteArray("[Desktop Entry]\nType=Application\nExec=a\nExec=b\n") << "twice";
         QTest::newRow("a terminal program")
             << QByteArray("[Desktop Entry]\nType=Application\nExec=a\nTerminal=true\n") << "terminal";
+        QTest::newRow("a name that is empty")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=\nExec=a\n") << "no Name";
+        QTest::newRow("no name at all") << QByteArray("[Desktop Entry]\nType=Application\nExec=a\n") << "no Name";
         QTest::newRow("a line that is neither") << QByteArray("[Desktop Entry]\nType=Application\nExec\n") << "neither";
     }
     void entryThatIsNoLauncherIsRefused()
@@ -268,7 +271,7 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(QStringLiteral("in here"));
         QVERIFY(QDir().mkpath(folder));
         const DesktopEntryRunner entry(
-            writeEntry("[Desktop Entry]\nType=Application\nExec=pwd\nPath=" + folder.toUtf8() + "\n"));
+            writeEntry("[Desktop Entry]\nType=Application\nName=pwd\nExec=pwd\nPath=" + folder.toUtf8() + "\n"));
         QProcess process;
         QString error;
         QVERIFY2(entry.start(process, {}, &error), qPrintable(error));
