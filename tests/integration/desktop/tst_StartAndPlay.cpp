@@ -6,6 +6,7 @@
 #include "tests/support/desktop/XInput.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 
 using Corvane::Tests::DesktopPeers;
@@ -83,6 +84,18 @@ private Q_SLOTS:
         const auto bar = scene.find(QStringLiteral("footerAreaButton"));
         QCOMPARE(scene.findBelow(*bar, QStringLiteral("footerNameText"))->text, station);
         QVERIFY(!screen.grab(QStringLiteral("playing")).isEmpty());
+
+        // A second start hands over to the running app and ends: still one window, still playing.
+        QProcess second;
+        second.setProcessEnvironment(desktop.environment());
+        second.start(DesktopSession::appBinary(), {});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.readAllStandardOutput().contains("handed over to the running app"),
+                 second.readAllStandardError().constData());
+        QCOMPARE(input.windowsOf(desktop.appPid()).size(), 1);
+        QCOMPARE(input.visibleWindows().size(), 1);
+        QCOMPARE(peers.listeners(&error), 1);
 
         // The footer's play button stops it: the app leaves the mount.
         const auto playPause = scene.findBelow(*bar, QStringLiteral("footerPlayPauseButton"));

@@ -41,6 +41,14 @@ QStringList XInput::windowsOf(qint64 pid) const
     return found.split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList XInput::visibleWindows() const
+{
+    QString found;
+    run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
+        &found);
+    return found.split(u'\n', Qt::SkipEmptyParts);
+}
+
 QString XInput::windowOf(qint64 pid) const { return windowsOf(pid).value(0); }
 
 bool XInput::click(const QPointF& at, int button) const
