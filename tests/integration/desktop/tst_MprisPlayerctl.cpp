@@ -168,12 +168,6 @@ QString headerStatus(const SceneRects& scene)
     return text ? text->text : QString();
 }
 
-QString textOf(const SceneRects& scene, const QString& name)
-{
-    const auto item = scene.find(name);
-    return item ? item->text : QString();
-}
-
 } // namespace
 
 // The real app on a desktop of its own, driven by the desktop's media controls: playerctl, the
@@ -228,7 +222,7 @@ private Q_SLOTS:
         QVERIFY2(waitForScene(
                      [](const SceneRects& s) {
                          return s.page() == u"SingleRadioPage"
-                             && textOf(s, QStringLiteral("stationName")) == QLatin1String(DesktopPeers::kDemoStation);
+                             && s.textOf(QStringLiteral("stationName")) == QLatin1String(DesktopPeers::kDemoStation);
                      },
                      &scene),
                  qPrintable(scene.page() + u' ' + m_desktop->output()));
@@ -277,10 +271,10 @@ private Q_SLOTS:
         SceneRects scene;
         QVERIFY2(waitForScene(
                      [](const SceneRects& s) {
-                         return headerStatus(s).isEmpty() && textOf(s, QStringLiteral("playPauseButton")) == u"Play";
+                         return headerStatus(s).isEmpty() && s.textOf(QStringLiteral("playPauseButton")) == u"Play";
                      },
                      &scene),
-                 qPrintable(headerStatus(scene) + u' ' + textOf(scene, QStringLiteral("playPauseButton"))));
+                 qPrintable(headerStatus(scene) + u' ' + scene.textOf(QStringLiteral("playPauseButton"))));
         QString last;
         QVERIFY2(waitForPlayerctl({QStringLiteral("status")}, QStringLiteral("Stopped"), &last), qPrintable(last));
         QVERIFY(!m_screen->grab(QStringLiteral("stopped")).isEmpty());
@@ -297,11 +291,11 @@ private Q_SLOTS:
         SceneRects scene;
         QVERIFY2(waitForScene(
                      [](const SceneRects& s) {
-                         return textOf(s, QStringLiteral("stationName")) == SecondStation
+                         return s.textOf(QStringLiteral("stationName")) == SecondStation
                              && headerStatus(s) == u"Playing";
                      },
                      &scene),
-                 qPrintable(textOf(scene, QStringLiteral("stationName")) + u' ' + headerStatus(scene)));
+                 qPrintable(scene.textOf(QStringLiteral("stationName")) + u' ' + headerStatus(scene)));
         QString last;
         QVERIFY2(waitForPlayerctl({QStringLiteral("metadata"), QStringLiteral("mpris:trackid")},
                                   u'\'' + MediaControls::trackPath(QStringLiteral("demo2")) + u'\'', &last),

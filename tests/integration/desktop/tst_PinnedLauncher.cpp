@@ -61,16 +61,10 @@ QString describe(const SceneRects& scene, const QString& name)
     return QStringLiteral("page %1, %2: [%3]").arg(scene.page(), name, seen.join(QStringLiteral(" | ")));
 }
 
-QString textOf(const SceneRects& scene, const QString& name)
-{
-    const auto item = scene.find(name);
-    return item ? item->text : QString();
-}
-
 bool onStationPage(const SceneRects& scene)
 {
     return scene.page() == u"SingleRadioPage"
-        && textOf(scene, QStringLiteral("stationName")) == QLatin1String(DesktopPeers::kDemoStation);
+        && scene.textOf(QStringLiteral("stationName")) == QLatin1String(DesktopPeers::kDemoStation);
 }
 
 } // namespace
@@ -146,7 +140,7 @@ class TestPinnedLauncher : public QObject {
                      },
                      30000, &scene),
                  qPrintable(describe(scene, QStringLiteral("dialogButton_0"))));
-        QCOMPARE(textOf(scene, QStringLiteral("dialogText")), named);
+        QCOMPARE(scene.textOf(QStringLiteral("dialogText")), named);
         QVERIFY(m_input->click(scene.findWithText(QStringLiteral("dialogButton_0"), entry)->centre()));
     }
 
