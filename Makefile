@@ -5,6 +5,8 @@
 # make bench — build the benchmarks in release mode and run them, the radio navigation also with
 #              the threaded render loop (bench-build: only build)
 # make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
+# make screenshots — the README's pictures of the app against the demo's peers, into
+#              docs/screenshots (a private virtual X server: no display needed)
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
@@ -51,6 +53,11 @@ clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)
 
 SOAK_HOURS ?= 24
+
+.PHONY: screenshots
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target corvane-screenshots
+	CORVANE_SCREENSHOTS_OUT=$(CURDIR)/docs/screenshots QT_QPA_PLATFORM=offscreen $(BUILD)/tools/corvane-screenshots
 
 .PHONY: soak
 soak: configure

@@ -35,6 +35,8 @@ PACKAGES=(
   # the desktop end-to-end tests: real X input, and the screen grabbed after each step
   xdotool
   imagemagick
+  # a window manager that minimises and restores windows, for the media controls' Raise
+  twm
 )
 if [ "$webengine" = 1 ] || [ "$webengine" = ON ]; then
   # the engine; certutil trusts the engine tests' certificate in a test user's store

@@ -25,6 +25,12 @@ bool isShareableArt(const QString& url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file");
 }
 
+std::function<void()>& raiseHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 MediaControls::MediaControls(QObject* parent) : QObject(parent)
@@ -141,6 +147,24 @@ void MediaControls::press(Button button)
     } catch (...) {
         diagnosticLog(QStringLiteral("MediaControls: a button handler failed - ") +
                       exceptionText(std::current_exception()));
+    }
+}
+
+void MediaControls::setRaiseHook(std::function<void()> hook) { raiseHook() = std::move(hook); }
+
+bool MediaControls::canRaise() { return static_cast<bool>(raiseHook()); }
+
+void MediaControls::raise()
+{
+    // A copy: the hook may replace itself while it runs.
+    const std::function<void()> hook = raiseHook();
+    if (!hook)
+        return;
+    try {
+        hook();
+    } catch (...) {
+        diagnosticLog(QStringLiteral("MediaControls: raising the window failed - ")
+                      + exceptionText(std::current_exception()));
     }
 }
 

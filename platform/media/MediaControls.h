@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace Corvane::Platform {
@@ -23,8 +24,13 @@ class MediaControlsPlayerAdaptor;
 // Pause while the published status is Playing and Play otherwise. Controls that could not reach
 // a session bus stay unregistered and keep their state; update() then only stages.
 //
+// The window belongs to the app, not to this layer: the app sets the raise hook once its window
+// exists (before the controls register, so a client reads CanRaise right away) and clears it
+// when the window goes. CanRaise is true while a hook is set; a Raise from the bus calls it.
+//
 // Threading: one thread, the one with the bus connection's event loop (the UI thread); handlers
-// of ButtonPressed run there, inside the bus's dispatch, and whatever they throw is logged.
+// of ButtonPressed and the raise hook run there, inside the bus's dispatch, and whatever they
+// throw is logged.
 class MediaControls : public QObject {
     Q_OBJECT
 
@@ -86,10 +92,16 @@ public:
     static QString trackPath(const QString& uid);
     static QString statusText(PlaybackStatus status);
 
+    // Shows (un-minimises) and raises the app's window; an empty hook takes the offer back. One
+    // window per process, whichever controls a client reaches.
+    static void setRaiseHook(std::function<void()> hook);
+    static bool canRaise();
+
     Event<Button> ButtonPressed;
 
 private:
     friend class MediaControlsPlayerAdaptor;
+    friend class MediaControlsRootAdaptor;
 
     struct Display {
         PlaybackStatus status = PlaybackStatus::Closed;
@@ -105,6 +117,8 @@ private:
     // From the player adaptor's methods.
     void press(Button button);
     void pressPlayPause();
+    // From the root adaptor's Raise.
+    static void raise();
 
     Display m_staged;
     Display m_published;

@@ -60,6 +60,13 @@ QVariant MprisListener::property(const QString& interface, const QString& name)
     return reply.isValid() ? reply.value().variant() : QVariant();
 }
 
+bool MprisListener::call(const QString& interface, const QString& method)
+{
+    const QDBusPendingCall call = m_bus.asyncCall(
+        QDBusMessage::createMethodCall(m_service, QStringLiteral("/org/mpris/MediaPlayer2"), interface, method));
+    return waitFor(call) && !call.isError();
+}
+
 QVariantMap MprisListener::asMap(const QVariant& value)
 {
     if (value.canConvert<QDBusArgument>())

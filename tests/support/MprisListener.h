@@ -31,6 +31,9 @@ public:
     void sync();
     // The property's value, or an invalid variant when the call failed or took over 5 s.
     QVariant property(const QString& interface, const QString& name);
+    // Calls a method without arguments; true when the player answered without an error
+    // within 5 s.
+    bool call(const QString& interface, const QString& method);
 
 private Q_SLOTS:
     void onChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);

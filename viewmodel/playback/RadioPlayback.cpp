@@ -122,6 +122,8 @@ QCoro::Task<> RadioPlayback::PageLoadingPlayPauseClick()
         || playbackStates.PlayingUnit()->UnitStatus()->IsPlayingInProgress())
         co_return;
     co_await StartFromHeader();
+    // The header plays now: the media keys act on it, as after a press of its button.
+    resourcePlaybackType.SetPlaybackResourceType(ResourceType::RADIO);
 }
 
 QCoro::Task<> RadioPlayback::FooterPlayPauseStopButtonClick()

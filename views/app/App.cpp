@@ -14,6 +14,7 @@
 #include "platform/async/RunOnPool.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DiagnosticLog.h"
+#include "platform/media/MediaControls.h"
 #include "platform/media/PlayerKeeper.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/net/HttpClient.h"
@@ -78,6 +79,7 @@ App::App(Options options, QObject* parent)
 
 App::~App()
 {
+    Platform::MediaControls::setRaiseHook({});
     m_visibilitySubscription = {};
     m_windowState.reset();
     m_engine.reset();
@@ -317,6 +319,14 @@ void App::openWindow()
     m_window = window;
     m_windowState = std::make_unique<QuickWindowState>(window);
     m_visibilitySubscription = m_windowState->SubscribeVisibilityChanged([this] { onVisibilityChanged(); });
+    // The desktop's media controls offer to raise the window from now on; the view models,
+    // which register the controls, come after this.
+    Platform::MediaControls::setRaiseHook([app = QPointer<App>(this)] {
+        if (!app)
+            return;
+        log(QStringLiteral("Window raised from the media controls"));
+        app->raiseWindow();
+    });
     log(QStringLiteral("Main window opened"));
     // The main page makes the view models and starts the session, with the tile's parameters
     // of this launch.

@@ -41,6 +41,7 @@ class QuickWindowState;
 // first of them runs the one-time start-up (settings defaults and files, device family, crash
 // report with the previous run's log, clean-up of leftover recording files, skin, version,
 // log) and opens the window; a later one hands its tile parameters over and raises the window.
+// From the window's opening on, the desktop's media controls can raise it too (Raise).
 // A start-up step that fails is logged and the window opens all the same with the defaults
 // written until then; the next launch tries the one-time steps again.
 //

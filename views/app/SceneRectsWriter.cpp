@@ -41,15 +41,14 @@ class SceneWalk {
 public:
     SceneWalk(QQuickWindow& window, JsonWriter& json) : m_window(window), m_json(json)
     {
-        // A popup's own item has no name: the popup's is taken for it.
+        // A popup is no item: its name goes to the item that shows it.
         for (QObject* object : window.findChildren<QObject*>()) {
             if (!object->inherits("QQuickPopup") || object->objectName().isEmpty())
                 continue;
-            auto* content = object->property("contentItem").value<QQuickItem*>();
-            QQuickItem* item = content;
-            while (item && item->parentItem() && !item->parentItem()->inherits("QQuickOverlay"))
+            QQuickItem* item = object->property("contentItem").value<QQuickItem*>();
+            while (item && !item->inherits("QQuickPopupItem"))
                 item = item->parentItem();
-            if (item && item != content && object->property("visible").toBool())
+            if (item && object->property("visible").toBool())
                 m_popupNames.insert(item, object->objectName());
         }
     }
@@ -58,9 +57,7 @@ public:
     {
         if (!item->isVisible())
             return;
-        QString name = item->objectName();
-        if (name.isEmpty())
-            name = m_popupNames.value(item);
+        const QString name = m_popupNames.value(item, item->objectName());
         if (!name.isEmpty())
             parent = add(item, name, parent);
         for (QQuickItem* child : item->childItems())

@@ -254,6 +254,40 @@ private Q_SLOTS:
         QCOMPARE(client.property(player, QStringLiteral("CanSeek")), QVariant(false));
     }
 
+    // The app's window is raised through the hook it set; without one there is nothing to raise.
+    void raiseReachesTheAppsHook()
+    {
+        MprisListener client(m_bus.address(), MediaControls::ServiceName);
+        const QString root = QStringLiteral("org.mpris.MediaPlayer2");
+        int raised = 0;
+        MediaControls::setRaiseHook([&raised] { ++raised; });
+        QCOMPARE(client.property(root, QStringLiteral("CanRaise")), QVariant(true));
+        QVERIFY(client.call(root, QStringLiteral("Raise")));
+        QCOMPARE(raised, 1);
+        QVERIFY(client.call(root, QStringLiteral("Raise")));
+        QCOMPARE(raised, 2);
+        // No media button comes of it.
+        QVERIFY(m_pressed.isEmpty());
+
+        MediaControls::setRaiseHook({});
+        QCOMPARE(client.property(root, QStringLiteral("CanRaise")), QVariant(false));
+        QVERIFY(client.call(root, QStringLiteral("Raise")));
+        QCOMPARE(raised, 2);
+    }
+
+    // A hook that throws is logged; the client still gets its answer and the controls go on.
+    void throwingRaiseHookIsContained()
+    {
+        MprisListener client(m_bus.address(), MediaControls::ServiceName);
+        const QString root = QStringLiteral("org.mpris.MediaPlayer2");
+        MediaControls::setRaiseHook([] { throw std::runtime_error("no window"); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("raising the window failed - no window"));
+        QVERIFY(client.call(root, QStringLiteral("Raise")));
+        MediaControls::setRaiseHook({});
+        QCOMPARE(Playerctl::ask(Player, {QStringLiteral("next")}), QString());
+        QCOMPARE(m_pressed, QList<Button>{Button::Next});
+    }
+
     // While another process holds the name, the controls take the per-process one, which
     // playerctl still finds under the player's name.
     void takenNameGivesTheInstanceName()

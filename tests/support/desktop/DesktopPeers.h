@@ -20,7 +20,7 @@ class DesktopPeers {
 public:
     // The demo station on the dashboard, whose one mirror is the mount.
     static constexpr const char* kDemoStation = "Corvane Demo Radio";
-    // The mount's first title.
+    // The song the catalogue gives for the demo station (the mount's first title too).
     static constexpr const char* kFirstTitle = "Demo Band - First Light";
 
     static bool toolsPresent();
@@ -33,6 +33,8 @@ public:
 
     // The mount's title now, through icecast2's admin call; it stays until the next call.
     bool setTitle(const QString& song, QString* error) { return m_demo.setTitle(song, error); }
+    // How many listeners the mount has now (-1 when unknown).
+    int listeners(QString* error) const { return m_demo.listeners(error); }
     DemoPeers& demo() { return m_demo; }
 
 private:

@@ -69,6 +69,8 @@ bool DesktopSession::toolsPresent()
     return true;
 }
 
+QString DesktopSession::appBinary() { return QStringLiteral(CORVANE_APP_BINARY); }
+
 bool DesktopSession::start(QString* error)
 {
     if (!m_home.isValid()) {
@@ -171,7 +173,7 @@ bool DesktopSession::startApp(const QStringList& arguments, const QProcessEnviro
     m_app.setProcessEnvironment(env);
     m_app.setProcessChannelMode(QProcess::MergedChannels);
     m_output.clear();
-    m_app.start(QStringLiteral(CORVANE_APP_BINARY), arguments);
+    m_app.start(appBinary(), arguments);
     if (!m_app.waitForStarted(kStartMs)) {
         *error = QStringLiteral("the app did not start: ") + m_app.errorString();
         return false;

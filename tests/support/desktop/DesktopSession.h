@@ -52,6 +52,8 @@ public:
 
     // True when Xvfb, dbus-daemon, xdotool and ImageMagick's import are all installed.
     static bool toolsPresent();
+    // The app binary startApp() runs (for a second start, or a command that names it).
+    static QString appBinary();
 
     // The X server, the bus and the home; false with the reason when one does not come up.
     bool start(QString* error);

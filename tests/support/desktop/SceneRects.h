@@ -46,6 +46,12 @@ public:
     std::optional<Item> findBelow(const Item& ancestor, const QString& name) const;
     // Whether an item of that name is visible.
     bool has(const QString& name) const { return find(name).has_value(); }
+    // The text of the first visible item of that name; empty when there is none.
+    QString textOf(const QString& name) const
+    {
+        const auto item = find(name);
+        return item ? item->text : QString();
+    }
 
 private:
     int m_serial = 0;

@@ -20,13 +20,22 @@ QString ScreenGrab::grab(const QString& step)
     return grabTo(path) ? path : QString();
 }
 
-bool ScreenGrab::grabTo(const QString& path) const
+bool ScreenGrab::grabTo(const QString& path) const { return grabTo(path, QRect()); }
+
+bool ScreenGrab::grabTo(const QString& path, const QRect& area) const
 {
+    QStringList arguments{QStringLiteral("-window"), QStringLiteral("root")};
+    if (area.isValid()) {
+        arguments << QStringLiteral("-crop")
+                  << QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y())
+                  << QStringLiteral("+repage");
+    }
+    arguments << path;
     QProcess import;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     import.setProcessEnvironment(env);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    import.start(QStringLiteral("import"), arguments);
     if (!import.waitForFinished(30000)) {
         import.kill();
         import.waitForFinished(5000);

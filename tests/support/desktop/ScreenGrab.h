@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace Corvane::Tests {
@@ -16,6 +17,8 @@ public:
     QString grab(const QString& step);
     // The screen now into a file of the caller's choice; false when it could not be taken.
     bool grabTo(const QString& path) const;
+    // Only that area of the screen (a window's rectangle, say).
+    bool grabTo(const QString& path, const QRect& area) const;
 
 private:
     const QString m_display;

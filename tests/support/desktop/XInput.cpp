@@ -41,18 +41,27 @@ QStringList XInput::windowsOf(qint64 pid) const
     return found.split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList XInput::visibleWindows() const
+{
+    QString found;
+    run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")},
+        &found);
+    return found.split(u'\n', Qt::SkipEmptyParts);
+}
+
 QString XInput::windowOf(qint64 pid) const { return windowsOf(pid).value(0); }
 
 bool XInput::click(const QPointF& at, int button) const
 {
-    return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()), number(at.y()),
-                QStringLiteral("click"), QString::number(button)});
+    // No --sync: it waits for a motion event, which never comes when the pointer is there already.
+    return run({QStringLiteral("mousemove"), number(at.x()), number(at.y()), QStringLiteral("click"),
+                QString::number(button)});
 }
 
 bool XInput::doubleClick(const QPointF& at) const
 {
-    return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), number(at.x()), number(at.y()),
-                QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+    return run({QStringLiteral("mousemove"), number(at.x()), number(at.y()), QStringLiteral("click"),
+                QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                 QStringLiteral("80"), QStringLiteral("1")});
 }
 

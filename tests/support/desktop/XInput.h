@@ -18,6 +18,8 @@ public:
     QStringList windowsOf(qint64 pid) const;
     // The first of them; empty when it has none.
     QString windowOf(qint64 pid) const;
+    // Every visible window of the display that has a title, whoever made it.
+    QStringList visibleWindows() const;
 
     // Moves the pointer there and presses and releases the button (1 left, 3 right, 8 back).
     bool click(const QPointF& at, int button = 1) const;

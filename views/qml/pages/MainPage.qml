@@ -278,6 +278,7 @@ MainPageBase {
             delegate: MenuItem {
                 required property int index
                 required property string modelData
+                objectName: "contextFlyoutEntry"
                 text: modelData
                 onTriggered: mainPage.contextMenu.choose(index)
             }

@@ -257,6 +257,19 @@ private Q_SLOTS:
                                   15000);
     }
 
+    // A station its page started as it loaded is where the media keys act, as after a press of
+    // the header's button: the next key asks for the station after it.
+    void pageLoadStartIsWhatTheMediaKeysDrive()
+    {
+        m_module->SetUnitData(m_peers.station(QStringLiteral("s1")), UnitLocation::HEADER);
+        Tests::awaitTask(m_module->Radio()->PageLoadingPlayPauseClick());
+        QCOMPARE(m_module->States()->PlayingUnit()->ItemUid(), QStringLiteral("s1"));
+        QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::RADIO);
+        m_peers.catalogue.clearRequests();
+        Tests::awaitTask(m_module->SmtcCommandButtonClick(MediaControls::Button::Next));
+        QCOMPARE(navigationRequests("common/next?resource=radio"), 1);
+    }
+
     // The footer's open action on a local file opens its page with the file, without a request.
     void spawnFromFooterOpensTheLocalPage()
     {
