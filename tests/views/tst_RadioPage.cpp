@@ -427,8 +427,8 @@ private Q_SLOTS:
         QCOMPARE(m_harness->savePng(path), path);
     }
 
-    // A list of 1,000 stations shows all of them in tiles and in rows, the last one reached by
-    // scrolling to the end; kept as pictures of the top of the list.
+    // A list of 1,000 stations holds all of them in tiles and in rows, makes only the tiles in
+    // view, and shows the last one when scrolled to the end; kept as pictures of the top.
     void thousandStations_data()
     {
         QTest::addColumn<QString>("layout");
@@ -455,8 +455,10 @@ private Q_SLOTS:
         } else {
             view = m_harness->find(QStringLiteral("itemsGridView"));
             QTRY_VERIFY(view->isVisible());
-            QTRY_COMPARE(m_harness->findAll(QStringLiteral("dashboardTile")).size(), count);
-            QTRY_VERIFY(tile(last));
+            QTRY_COMPARE(view->property("itemCount").toInt(), count);
+            // Only the rows in view, and a few beyond, are made.
+            const qsizetype made = m_harness->findAll(QStringLiteral("dashboardTile")).size();
+            QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
         }
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
@@ -465,12 +467,7 @@ private Q_SLOTS:
         QCOMPARE(m_harness->savePng(path), path);
 
         // Scrolled again at each look: the content may still grow or the view shrink (banners).
-        const auto toTheEnd = [&] {
-            if (layout == u"List")
-                QMetaObject::invokeMethod(view, "positionViewAtEnd");
-            else
-                view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
-        };
+        const auto toTheEnd = [&] { QMetaObject::invokeMethod(view, "positionViewAtEnd"); };
         const auto lastShown = [&] {
             toTheEnd();
             const QRectF viewport = QuickHarness::sceneRect(view);
