@@ -9,6 +9,7 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/RadioShell.h"
+#include "types/Base/BroadcastBaseItem.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
@@ -382,6 +383,47 @@ private Q_SLOTS:
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
     }
 
+    // The grid's handlers find the tile under the pointer: the right button asks for its menu
+    // once, at the point; a touch hold once, at its end; a mouse held long not at all.
+    void contextGestures()
+    {
+        QVERIFY(open(1280, 800));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QSignalSpy menus(radio(), &BrowsePageFrame::contextMenuRequested);
+        // The gestures alone: the menu stays shut (its entries would lie under the next press).
+        QObject::disconnect(radio(), &BrowsePageFrame::contextMenuRequested, radio(), nullptr);
+        // The page may refresh its list meanwhile: the station, not the record, is compared.
+        const auto menuText = [](const QList<QVariant>& menu) {
+            const auto record = menu.at(0).value<std::shared_ptr<Types::Base::BroadcastBaseItem>>();
+            return record ? record->text : QString();
+        };
+        const QPointF point = centre(tile(u"Harbour Jazz"));
+
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, point.toPoint());
+        QTRY_COMPARE(menus.size(), 1);
+        QCOMPARE(menuText(menus.at(0)), QStringLiteral("Harbour Jazz"));
+        QCOMPARE(menus.at(0).at(1).toPointF(), point);
+
+        auto* grid = m_harness->find(QStringLiteral("itemsGridView"));
+        auto* hold = grid->findChild<QObject*>(QStringLiteral("tileHold"));
+        QVERIFY(hold);
+        auto* touch = const_cast<QPointingDevice*>(m_harness->touchDevice());
+        QTest::touchEvent(&m_harness->view(), touch).press(0, point.toPoint());
+        QTRY_VERIFY(hold->property("holding").toBool());
+        QTest::touchEvent(&m_harness->view(), touch).release(0, point.toPoint());
+        QTRY_COMPARE(menus.size(), 2);
+        QCOMPARE(menuText(menus.at(1)), QStringLiteral("Harbour Jazz"));
+
+        auto* tap = grid->findChild<QObject*>(QStringLiteral("tileTap"));
+        QVERIFY(tap);
+        QTest::mousePress(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QTRY_VERIFY(tap->property("timeHeld").toReal() > 1.0);
+        QTest::mouseRelease(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QCOMPARE(menus.size(), 2);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
+    }
+
     // An answer after the page has gone does not navigate and touches nothing.
     void answerAfterLeaving()
     {
@@ -459,6 +501,8 @@ private Q_SLOTS:
             // Only the rows in view, and a few beyond, are made.
             const qsizetype made = m_harness->findAll(QStringLiteral("dashboardTile")).size();
             QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
+            // The placeholder is a picture of the icon provider, drawn.
+            QTRY_COMPARE(m_harness->find(QStringLiteral("tilePlaceholder"))->property("status").toInt(), 1);
         }
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
