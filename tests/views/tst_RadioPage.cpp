@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <string_view>
+
 using namespace Corvane;
 using Tests::QuickHarness;
 using Views::BrowsePageFrame;
@@ -448,24 +450,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("width");
         for (const char* skin : {"Light", "Dark", "Tessaro"}) {
-            for (const char* layout : {"SpacedTiles", "List"})
-                QTest::addRow("%s %s", skin, layout) << QString::fromLatin1(skin) << QString::fromLatin1(layout);
+            for (const char* layout : {"SpacedTiles", "List"}) {
+                // The narrow window once, in the first skin.
+                for (int width : {1280, 400}) {
+                    if (width == 1280 || skin == std::string_view("Light"))
+                        QTest::addRow("%s %s %d", skin, layout, width)
+                            << QString::fromLatin1(skin) << QString::fromLatin1(layout) << width;
+                }
+            }
         }
     }
     void screenshots()
     {
         QFETCH(QString, skin);
         QFETCH(QString, layout);
+        QFETCH(int, width);
         Common::LocalSettings::SetAppThemeStyle(skin);
         Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
-        QVERIFY(open(1280, 800));
+        QVERIFY(open(width, 800));
         if (layout == u"List")
             QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/radio-%1-%2.png").arg(skin.toLower(), layout.toLower());
+        const QString path = folder
+            + QStringLiteral("/radio-%1-%2%3.png")
+                  .arg(skin.toLower(), layout.toLower(), width == 1280 ? QString() : QStringLiteral("-%1").arg(width));
         QCOMPARE(m_harness->savePng(path), path);
     }
 
