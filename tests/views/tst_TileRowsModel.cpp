@@ -44,6 +44,18 @@ GroupsModel::Groups groups(const QStringList& specs)
     return made;
 }
 
+// Groups of those specs and their rows, so many to a row.
+struct Grid {
+    Grid(const QStringList& specs, int columns)
+    {
+        source.SetSource(groups(specs));
+        model.setColumns(columns);
+        model.setGroups(&source);
+    }
+    GroupsModel source;
+    TileRowsModel model;
+};
+
 // Each row as text: "header Title" or the texts of its cells joined by spaces; "|" marks the
 // row that ends its group.
 QStringList describe(const TileRowsModel& rows)
@@ -96,25 +108,20 @@ private Q_SLOTS:
         QFETCH(QStringList, groups);
         QFETCH(int, columns);
         QFETCH(QStringList, rows);
-        GroupsModel source;
-        source.SetSource(::groups(groups));
-        TileRowsModel model;
-        model.setColumns(columns);
-        model.setGroups(&source);
-        QCOMPARE(describe(model), rows);
+        const Grid grid(groups, columns);
+        QCOMPARE(describe(grid.model), rows);
         int items = 0;
         for (const QString& spec : groups)
             items += spec.section(u':', 1).toInt();
-        QCOMPARE(model.itemCount(), items);
+        QCOMPARE(grid.model.itemCount(), items);
     }
 
     // A cell carries every role of the item model by name; the header row its group's item.
     void cellsCarryTheItemRoles()
     {
-        GroupsModel source;
-        source.SetSource(groups({"A:2"}));
-        TileRowsModel model;
-        model.setGroups(&source);
+        Grid grid({"A:2"}, 3);
+        const GroupsModel& source = grid.source;
+        const TileRowsModel& model = grid.model;
         const QModelIndex header = model.index(0);
         QCOMPARE(header.data(TileRowsModel::HeaderItemRole).value<std::shared_ptr<Types::Base::BroadcastBaseItem>>(),
                  source.Source()->at(0)->HeaderItem);
@@ -128,11 +135,9 @@ private Q_SLOTS:
     // A favourite set on an item changes the cells of its row only, and they show it.
     void anItemChangeChangesItsRow()
     {
-        GroupsModel source;
-        source.SetSource(groups({"A:5"}));
-        TileRowsModel model;
-        model.setColumns(2);
-        model.setGroups(&source);
+        Grid grid({"A:5"}, 2);
+        GroupsModel& source = grid.source;
+        TileRowsModel& model = grid.model;
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         source.Source()->at(0)->Items.at(3)->setIsFavorite(1);
@@ -149,11 +154,9 @@ private Q_SLOTS:
     // still makes rows of one does not.
     void newListsAndWidthsRebuild()
     {
-        GroupsModel source;
-        source.SetSource(groups({"A:3"}));
-        TileRowsModel model;
-        model.setColumns(3);
-        model.setGroups(&source);
+        Grid grid({"A:3"}, 3);
+        GroupsModel& source = grid.source;
+        TileRowsModel& model = grid.model;
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         QSignalSpy count(&model, &TileRowsModel::countChanged);
         source.SetSource(groups({"B:1", ":2"}));

@@ -29,17 +29,10 @@ void TileRowsModel::setGroups(GroupsModel* groups)
     m_groupWatch.clear();
     m_groups = groups;
     if (groups) {
-        const auto changed = [this] { rebuild(); };
-        m_groupWatch = {
-            connect(groups, &QAbstractItemModel::modelReset, this, changed),
-            connect(groups, &QAbstractItemModel::rowsInserted, this, changed),
-            connect(groups, &QAbstractItemModel::rowsRemoved, this, changed),
-            connect(groups, &QAbstractItemModel::rowsMoved, this, changed),
-            connect(groups, &QAbstractItemModel::layoutChanged, this, changed),
-            connect(groups, &QAbstractItemModel::dataChanged, this, changed),
-            // Gone before the grid: no rows, and no item model to read.
-            connect(groups, &QObject::destroyed, this, changed),
-        };
+        rebuildOnReshape(groups, m_groupWatch);
+        m_groupWatch.push_back(connect(groups, &QAbstractItemModel::dataChanged, this, [this] { rebuild(); }));
+        // Gone before the grid: no rows, and no item model to read.
+        m_groupWatch.push_back(connect(groups, &QObject::destroyed, this, [this] { rebuild(); }));
     }
     rebuild();
     Q_EMIT groupsChanged();
@@ -79,6 +72,16 @@ void TileRowsModel::rebuild()
     Q_EMIT countChanged();
 }
 
+void TileRowsModel::rebuildOnReshape(QAbstractItemModel* model, std::vector<QMetaObject::Connection>& watch)
+{
+    const auto changed = [this] { rebuild(); };
+    watch.push_back(connect(model, &QAbstractItemModel::modelReset, this, changed));
+    watch.push_back(connect(model, &QAbstractItemModel::rowsInserted, this, changed));
+    watch.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this, changed));
+    watch.push_back(connect(model, &QAbstractItemModel::rowsMoved, this, changed));
+    watch.push_back(connect(model, &QAbstractItemModel::layoutChanged, this, changed));
+}
+
 void TileRowsModel::watchItems()
 {
     for (const auto& connection : m_itemWatch)
@@ -89,12 +92,7 @@ void TileRowsModel::watchItems()
         BroadcastItemsModel* items = m_groups->ItemsOf(group);
         if (!items)
             continue;
-        const auto changed = [this] { rebuild(); };
-        m_itemWatch.push_back(connect(items, &QAbstractItemModel::modelReset, this, changed));
-        m_itemWatch.push_back(connect(items, &QAbstractItemModel::rowsInserted, this, changed));
-        m_itemWatch.push_back(connect(items, &QAbstractItemModel::rowsRemoved, this, changed));
-        m_itemWatch.push_back(connect(items, &QAbstractItemModel::rowsMoved, this, changed));
-        m_itemWatch.push_back(connect(items, &QAbstractItemModel::layoutChanged, this, changed));
+        rebuildOnReshape(items, m_itemWatch);
         m_itemWatch.push_back(connect(items, &QAbstractItemModel::dataChanged, this,
                                       [this, group](const QModelIndex& from, const QModelIndex& to) {
                                           itemsChanged(group, from.row(), to.row());

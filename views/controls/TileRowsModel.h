@@ -65,6 +65,8 @@ private:
 
     int perRow() const { return m_columns < 1 ? 1 : m_columns; }
     void rebuild();
+    // Rebuilds whenever the model's rows come, go, move or are reset.
+    void rebuildOnReshape(QAbstractItemModel* model, std::vector<QMetaObject::Connection>& watch);
     void watchItems();
     void itemsChanged(int group, int firstItem, int lastItem);
     QVariantList cells(const Row& row) const;
