@@ -385,6 +385,43 @@ private Q_SLOTS:
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
     }
 
+    // The tiles fill each row with as many whole tiles as the grid's width holds inside its
+    // margins, in the list's order, and flow again when the window narrows.
+    void tilesFlowWithTheWidth()
+    {
+        constexpr int count = 1000;
+        m_rig.answerBody(kRadio, Tests::RadioStationList::answer(count));
+        m_rig.answerBody(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
+                             + QStringLiteral("broadcast/radio/browse/refresh"),
+                         Tests::RadioStationList::answer(count));
+        QVERIFY(open(1280, 800));
+        auto* grid = m_harness->find(QStringLiteral("itemsGridView"));
+        QTRY_COMPARE(grid->property("itemCount").toInt(), count);
+        const auto station = [this](int at) { return tile(Tests::RadioStationList::stationName(at)); };
+        for (int width : {1280, 700}) {
+            m_harness->view().resize(width, 800);
+            QTRY_COMPARE(m_harness->view().width(), width);
+            const qreal side = grid->property("itemWidth").toReal();
+            const qreal margin = grid->property("leftMargin").toReal();
+            const int columns = int((grid->width() - 2 * margin) / side);
+            QCOMPARE(grid->property("maxRowsOrColumns").toInt(), columns);
+            QVERIFY(columns >= 2);
+            QTRY_VERIFY(station(0) && station(columns));
+            // The rows are laid out again in the next polish.
+            QTRY_COMPARE(QuickHarness::sceneRect(station(columns)).left(), QuickHarness::sceneRect(station(0)).left());
+            const QRectF first = QuickHarness::sceneRect(station(0));
+            QCOMPARE(first.left(), QuickHarness::sceneRect(grid).left() + margin);
+            for (int at = 1; at < columns; ++at) {
+                const QRectF next = QuickHarness::sceneRect(station(at));
+                QCOMPARE(next.top(), first.top());
+                QCOMPARE(next.left(), first.left() + at * side);
+            }
+            const QRectF below = QuickHarness::sceneRect(station(columns));
+            QCOMPARE(below.left(), first.left());
+            QCOMPARE(below.top(), first.top() + grid->property("itemHeight").toReal());
+        }
+    }
+
     // The grid's handlers find the tile under the pointer: the right button asks for its menu
     // once, at the point; a touch hold once, at its end; a mouse held long not at all.
     void contextGestures()
