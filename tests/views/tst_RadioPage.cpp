@@ -398,9 +398,16 @@ private Q_SLOTS:
         auto* grid = m_harness->find(QStringLiteral("itemsGridView"));
         QTRY_COMPARE(grid->property("itemCount").toInt(), count);
         const auto station = [this](int at) { return tile(Tests::RadioStationList::stationName(at)); };
+        const auto shown = [&](int at) {
+            QQuickItem* found = station(at);
+            return found && QuickHarness::sceneRect(grid).contains(QuickHarness::sceneRect(found));
+        };
+        qreal wider = 1e9;
         for (int width : {1280, 700}) {
             m_harness->view().resize(width, 800);
             QTRY_COMPARE(m_harness->view().width(), width);
+            QTRY_VERIFY(grid->width() < wider);
+            wider = grid->width();
             const qreal side = grid->property("itemWidth").toReal();
             const qreal margin = grid->property("leftMargin").toReal();
             const int columns = int((grid->width() - 2 * margin) / side);
@@ -420,6 +427,16 @@ private Q_SLOTS:
             QCOMPARE(below.left(), first.left());
             QCOMPARE(below.top(), first.top() + grid->property("itemHeight").toReal());
         }
+
+        // Scrolled down, a wider window keeps the station at the top in view.
+        const int columns = grid->property("maxRowsOrColumns").toInt();
+        const int top = 20 * columns;
+        QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1));
+        QTRY_VERIFY(shown(top));
+        m_harness->view().resize(1280, 800);
+        QTRY_VERIFY(grid->property("maxRowsOrColumns").toInt() > columns);
+        QTRY_VERIFY(shown(top));
+        QVERIFY(!shown(0));
     }
 
     // The grid's handlers find the tile under the pointer: the right button asks for its menu

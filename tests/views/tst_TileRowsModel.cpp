@@ -174,6 +174,27 @@ private Q_SLOTS:
         QCOMPARE(model.itemCount(), 0);
     }
 
+    // Headers and items count as entries in order; a row starts at its first entry, and an
+    // entry is found again in the rows of another column count.
+    void entriesOutlastTheColumns()
+    {
+        Grid grid({"A:5", "B:3"}, 2);
+        TileRowsModel& model = grid.model;
+        // header A | A0 A1 | A2 A3 | A4 | header B | B0 B1 | B2
+        const QList<int> starts{0, 1, 3, 5, 6, 7, 9};
+        for (int row = 0; row < starts.size(); ++row)
+            QCOMPARE(model.entryOfRow(row), starts.at(row));
+        QCOMPARE(model.entryOfRow(starts.size()), -1);
+        QCOMPARE(model.rowOfEntry(4), 2);
+        QCOMPARE(model.rowOfEntry(10), -1);
+        QCOMPARE(model.rowOfEntry(-1), -1);
+        const int entry = model.entryOfRow(5);
+        model.setColumns(3);
+        // header A | A0 A1 A2 | A3 A4 | header B | B0 B1 B2
+        QCOMPARE(describe(model).at(model.rowOfEntry(entry)), QStringLiteral("B0 B1 B2 |"));
+        QCOMPARE(describe(model).at(model.rowOfEntry(4)), QStringLiteral("A3 A4 |"));
+    }
+
     // Groups that go before the grid leave it empty, with nothing of theirs read later.
     void groupsGoneLeaveNoRows()
     {

@@ -72,6 +72,30 @@ void TileRowsModel::rebuild()
     Q_EMIT countChanged();
 }
 
+int TileRowsModel::entryOfRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return -1;
+    int entry = 0;
+    for (int at = 0; at < row; ++at)
+        entry += m_rows[static_cast<size_t>(at)].first < 0 ? 1 : m_rows[static_cast<size_t>(at)].count;
+    return entry;
+}
+
+int TileRowsModel::rowOfEntry(int entry) const
+{
+    if (entry < 0)
+        return -1;
+    int first = 0;
+    for (size_t at = 0; at < m_rows.size(); ++at) {
+        const int size = m_rows[at].first < 0 ? 1 : m_rows[at].count;
+        if (entry < first + size)
+            return static_cast<int>(at);
+        first += size;
+    }
+    return -1;
+}
+
 void TileRowsModel::rebuildOnReshape(QAbstractItemModel* model, std::vector<QMetaObject::Connection>& watch)
 {
     const auto changed = [this] { rebuild(); };

@@ -45,6 +45,12 @@ public:
     void setColumns(int columns);
     int itemCount() const { return m_itemCount; }
 
+    // A place in the grid that outlasts a new column count: the entries of all groups in order,
+    // each header one entry and each item one. The entry that starts a row, and the row that
+    // holds an entry (-1 outside the rows).
+    Q_INVOKABLE int entryOfRow(int row) const;
+    Q_INVOKABLE int rowOfEntry(int entry) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

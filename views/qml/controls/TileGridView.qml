@@ -27,11 +27,20 @@ ListView {
     leftMargin: SkinValues.spacing
     rightMargin: SkinValues.spacing
     topMargin: SkinValues.spacing
-    model: TileRowsModel {
-        id: rows
-        columns: root.maxRowsOrColumns
-    }
+    model: TileRowsModel { id: rows }
     ScrollBar.vertical: ScrollBar {}
+
+    // A new column count lays the rows out again from the top: the view goes back to the row
+    // that now holds what its top row started with.
+    onMaxRowsOrColumnsChanged: {
+        const top = root.indexAt(0, root.contentY + 1)
+        const entry = top > 0 ? rows.entryOfRow(top) : -1
+        rows.columns = root.maxRowsOrColumns
+        // After the view has laid out the new rows, which would put it back at the top.
+        if (entry >= 0)
+            Qt.callLater(() => root.positionViewAtIndex(rows.rowOfEntry(entry), ListView.Beginning))
+    }
+    Component.onCompleted: rows.columns = root.maxRowsOrColumns
 
     // The tile under a point of the scene; null on headers and beside the tiles.
     function tileAt(scenePoint) {
