@@ -4,7 +4,7 @@
 // Prints the renderer and
 //   "ui_navigation ratio=<factory / ours> target=0.25"
 //   "ui_navigation value=<ours, median> unit=ms target=100".
-// Medians of the run; the machine is shared.
+// Medians of the run, with where the time went; the machine is shared.
 //
 // The app draws through OpenGL on an X server; without a display the benchmark starts an Xvfb
 // of its own (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says. With
@@ -18,11 +18,13 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/views/RadioShell.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QSGRendererInterface>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -62,41 +64,92 @@ double factoryMs(const QString& body)
     return ms;
 }
 
+// Waits for the condition, looking again after each event the loop handles (and at least each
+// millisecond). QTest::qWaitFor sleeps 10 ms between its looks, and each hand-over of the page
+// load between threads would add up to that to the figure.
+bool waitPrecisely(const std::function<bool()>& done, int timeoutMs)
+{
+    QTimer tick;
+    tick.start(1);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// One opening of the page, and where its time went: until the page is the frame's current one,
+// until the server has its request, until the stations are in the grid, until its first
+// station is shown, until that frame is painted.
+struct Opening {
+    double pageMs = 0;
+    double requestMs = 0;
+    double answerMs = 0;
+    double tileMs = 0;
+    double totalMs = 0;
+};
+
 // The dashboard first (not measured), then the radio page until its first station is shown and
 // a frame of it is painted.
-double radioPageMs(RadioShell& rig)
+Opening openRadioPage(RadioShell& rig)
 {
     auto* frame = rig.main()->FrameView();
     frame->Navigate(QStringLiteral("DashboardPage"),
                     QVariant::fromValue(Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
-    if (!QTest::qWaitFor([frame] { return frame->CurrentPageName() == u"dashboardPage"; }, 15000))
+    if (!waitPrecisely([frame] { return frame->CurrentPageName() == u"dashboardPage"; }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
     const QString first = RadioStationList::stationName(0);
+    Opening opening;
     QElapsedTimer timer;
     timer.start();
     frame->Navigate(QStringLiteral("RadioPage"),
                     QVariant::fromValue(Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
-    if (!QTest::qWaitFor([&] { return frame->CurrentPageName() == u"radioPage" && rig.tile(first); }, 15000))
+    const qsizetype before = rig.peers.catalogue.requests().size();
+    const auto shown = [&] {
+        if (opening.requestMs == 0 && rig.peers.catalogue.requests().size() > before)
+            opening.requestMs = msSince(timer);
+        if (frame->CurrentPageName() != u"radioPage")
+            return false;
+        if (opening.pageMs == 0)
+            opening.pageMs = msSince(timer);
+        auto* grid = rig.harness->find(QStringLiteral("itemsGridView"));
+        if (opening.answerMs == 0 && grid && grid->property("itemCount").toInt() > 0)
+            opening.answerMs = msSince(timer);
+        return rig.tile(first) != nullptr;
+    };
+    if (!waitPrecisely(shown, 15000))
         std::abort();
+    opening.tileMs = msSince(timer);
     rig.harness->view().grabWindow();
-    return msSince(timer);
+    opening.totalMs = msSince(timer);
+    return opening;
 }
 
 // One page: its rounds against the factory's, printed as the page's two lines.
 void measureRadioPage(RadioShell& rig, const QByteArray& body)
 {
     const QString text = QString::fromUtf8(body);
-    radioPageMs(rig);
+    openRadioPage(rig);
     factoryMs(text);
-    std::vector<double> ours, factory;
+    std::vector<double> ours, pages, requests, answers, tiles, factory;
     for (int i = 0; i < kRounds; ++i) {
-        ours.push_back(radioPageMs(rig));
+        const Opening opening = openRadioPage(rig);
+        ours.push_back(opening.totalMs);
+        pages.push_back(opening.pageMs);
+        requests.push_back(opening.requestMs);
+        answers.push_back(opening.answerMs);
+        tiles.push_back(opening.tileMs);
         factory.push_back(factoryMs(text));
     }
     const double oursMs = median(ours);
     const double factoryMedian = median(factory);
     std::printf("ui_navigation radio_page_ms=%.1f factory_ms=%.2f stations=%d\n", oursMs, factoryMedian, kStations);
+    std::printf("ui_navigation page_current_ms=%.1f request_at_server_ms=%.1f stations_in_grid_ms=%.1f "
+                "first_tile_ms=%.1f painted_ms=%.1f\n",
+                median(pages), median(requests), median(answers), median(tiles), oursMs);
     std::printf("ui_navigation ratio=%.3f target=0.25\n", factoryMedian / oursMs);
     std::printf("ui_navigation value=%.1f unit=ms target=100\n", oursMs);
 }

@@ -125,8 +125,8 @@ double pageP95(RadioShell& rig, const QString& layout, const QByteArray& body)
     QQuickItem* flickable = rig.harness->find(name);
     if (!flickable || !QTest::qWaitFor([flickable] { return flickable->isVisible(); }, 15000))
         std::abort();
-    if (layout != u"List"
-        && !QTest::qWaitFor([&] { return rig.tile(RadioStationList::stationName(kStations - 1)); }, 15000))
+    const char* const count = layout == u"List" ? "count" : "itemCount";
+    if (!QTest::qWaitFor([&] { return flickable->property(count).toInt() == kStations; }, 15000))
         std::abort();
     static bool printed = false;
     if (!printed) {

@@ -9,6 +9,7 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/RadioShell.h"
+#include "types/Base/BroadcastBaseItem.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
@@ -22,6 +23,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <string_view>
 
 using namespace Corvane;
 using Tests::QuickHarness;
@@ -382,6 +385,101 @@ private Q_SLOTS:
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
     }
 
+    // The tiles fill each row with as many whole tiles as the grid's width holds inside its
+    // margins, in the list's order, and flow again when the window narrows.
+    void tilesFlowWithTheWidth()
+    {
+        constexpr int count = 1000;
+        m_rig.answerBody(kRadio, Tests::RadioStationList::answer(count));
+        m_rig.answerBody(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix)
+                             + QStringLiteral("broadcast/radio/browse/refresh"),
+                         Tests::RadioStationList::answer(count));
+        QVERIFY(open(1280, 800));
+        auto* grid = m_harness->find(QStringLiteral("itemsGridView"));
+        QTRY_COMPARE(grid->property("itemCount").toInt(), count);
+        const auto station = [this](int at) { return tile(Tests::RadioStationList::stationName(at)); };
+        const auto shown = [&](int at) {
+            QQuickItem* found = station(at);
+            return found && QuickHarness::sceneRect(grid).contains(QuickHarness::sceneRect(found));
+        };
+        qreal wider = 1e9;
+        for (int width : {1280, 700}) {
+            m_harness->view().resize(width, 800);
+            QTRY_COMPARE(m_harness->view().width(), width);
+            QTRY_VERIFY(grid->width() < wider);
+            wider = grid->width();
+            const qreal side = grid->property("itemWidth").toReal();
+            const qreal margin = grid->property("leftMargin").toReal();
+            const int columns = int((grid->width() - 2 * margin) / side);
+            QCOMPARE(grid->property("maxRowsOrColumns").toInt(), columns);
+            QVERIFY(columns >= 2);
+            QTRY_VERIFY(station(0) && station(columns));
+            // The rows are laid out again in the next polish.
+            QTRY_COMPARE(QuickHarness::sceneRect(station(columns)).left(), QuickHarness::sceneRect(station(0)).left());
+            const QRectF first = QuickHarness::sceneRect(station(0));
+            QCOMPARE(first.left(), QuickHarness::sceneRect(grid).left() + margin);
+            for (int at = 1; at < columns; ++at) {
+                const QRectF next = QuickHarness::sceneRect(station(at));
+                QCOMPARE(next.top(), first.top());
+                QCOMPARE(next.left(), first.left() + at * side);
+            }
+            const QRectF below = QuickHarness::sceneRect(station(columns));
+            QCOMPARE(below.left(), first.left());
+            QCOMPARE(below.top(), first.top() + grid->property("itemHeight").toReal());
+        }
+
+        // Scrolled down, a wider window keeps the station at the top in view.
+        const int columns = grid->property("maxRowsOrColumns").toInt();
+        const int top = 20 * columns;
+        QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1));
+        QTRY_VERIFY(shown(top));
+        m_harness->view().resize(1280, 800);
+        QTRY_VERIFY(grid->property("maxRowsOrColumns").toInt() > columns);
+        QTRY_VERIFY(shown(top));
+        QVERIFY(!shown(0));
+    }
+
+    // The grid's handlers find the tile under the pointer: the right button asks for its menu
+    // once, at the point; a touch hold once, at its end; a mouse held long not at all.
+    void contextGestures()
+    {
+        QVERIFY(open(1280, 800));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QSignalSpy menus(radio(), &BrowsePageFrame::contextMenuRequested);
+        // The gestures alone: the menu stays shut (its entries would lie under the next press).
+        QObject::disconnect(radio(), &BrowsePageFrame::contextMenuRequested, radio(), nullptr);
+        // The page may refresh its list meanwhile: the station, not the record, is compared.
+        const auto menuText = [](const QList<QVariant>& menu) {
+            const auto record = menu.at(0).value<std::shared_ptr<Types::Base::BroadcastBaseItem>>();
+            return record ? record->text : QString();
+        };
+        const QPointF point = centre(tile(u"Harbour Jazz"));
+
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, point.toPoint());
+        QTRY_COMPARE(menus.size(), 1);
+        QCOMPARE(menuText(menus.at(0)), QStringLiteral("Harbour Jazz"));
+        QCOMPARE(menus.at(0).at(1).toPointF(), point);
+
+        auto* grid = m_harness->find(QStringLiteral("itemsGridView"));
+        auto* hold = grid->findChild<QObject*>(QStringLiteral("tileHold"));
+        QVERIFY(hold);
+        auto* touch = const_cast<QPointingDevice*>(m_harness->touchDevice());
+        QTest::touchEvent(&m_harness->view(), touch).press(0, point.toPoint());
+        QTRY_VERIFY(hold->property("holding").toBool());
+        QTest::touchEvent(&m_harness->view(), touch).release(0, point.toPoint());
+        QTRY_COMPARE(menus.size(), 2);
+        QCOMPARE(menuText(menus.at(1)), QStringLiteral("Harbour Jazz"));
+
+        auto* tap = grid->findChild<QObject*>(QStringLiteral("tileTap"));
+        QVERIFY(tap);
+        QTest::mousePress(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QTRY_VERIFY(tap->property("timeHeld").toReal() > 1.0);
+        QTest::mouseRelease(&m_harness->view(), Qt::LeftButton, {}, point.toPoint());
+        QCOMPARE(menus.size(), 2);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
+    }
+
     // An answer after the page has gone does not navigate and touches nothing.
     void answerAfterLeaving()
     {
@@ -406,29 +504,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("width");
         for (const char* skin : {"Light", "Dark", "Tessaro"}) {
-            for (const char* layout : {"SpacedTiles", "List"})
-                QTest::addRow("%s %s", skin, layout) << QString::fromLatin1(skin) << QString::fromLatin1(layout);
+            for (const char* layout : {"SpacedTiles", "List"}) {
+                // The narrow window once, in the first skin.
+                for (int width : {1280, 400}) {
+                    if (width == 1280 || skin == std::string_view("Light"))
+                        QTest::addRow("%s %s %d", skin, layout, width)
+                            << QString::fromLatin1(skin) << QString::fromLatin1(layout) << width;
+                }
+            }
         }
     }
     void screenshots()
     {
         QFETCH(QString, skin);
         QFETCH(QString, layout);
+        QFETCH(int, width);
         Common::LocalSettings::SetAppThemeStyle(skin);
         Platform::SettingsContainer::local().setText(QStringLiteral("LayoutStyle"), layout);
-        QVERIFY(open(1280, 800));
+        QVERIFY(open(width, 800));
         if (layout == u"List")
             QTRY_VERIFY(m_harness->find(QStringLiteral("itemsListView"))->isVisible());
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/radio-%1-%2.png").arg(skin.toLower(), layout.toLower());
+        const QString path = folder
+            + QStringLiteral("/radio-%1-%2%3.png")
+                  .arg(skin.toLower(), layout.toLower(), width == 1280 ? QString() : QStringLiteral("-%1").arg(width));
         QCOMPARE(m_harness->savePng(path), path);
     }
 
-    // A list of 1,000 stations shows all of them in tiles and in rows, the last one reached by
-    // scrolling to the end; kept as pictures of the top of the list.
+    // A list of 1,000 stations holds all of them in tiles and in rows, makes only the tiles in
+    // view, and shows the last one when scrolled to the end; kept as pictures of the top.
     void thousandStations_data()
     {
         QTest::addColumn<QString>("layout");
@@ -455,8 +563,12 @@ private Q_SLOTS:
         } else {
             view = m_harness->find(QStringLiteral("itemsGridView"));
             QTRY_VERIFY(view->isVisible());
-            QTRY_COMPARE(m_harness->findAll(QStringLiteral("dashboardTile")).size(), count);
-            QTRY_VERIFY(tile(last));
+            QTRY_COMPARE(view->property("itemCount").toInt(), count);
+            // Only the rows in view, and a few beyond, are made.
+            const qsizetype made = m_harness->findAll(QStringLiteral("dashboardTile")).size();
+            QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
+            // The placeholder is a picture of the icon provider, drawn.
+            QTRY_COMPARE(m_harness->find(QStringLiteral("tilePlaceholder"))->property("status").toInt(), 1);
         }
         QTRY_VERIFY(!m_harness->find(QStringLiteral("blockGrid"))->isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/radio");
@@ -465,12 +577,7 @@ private Q_SLOTS:
         QCOMPARE(m_harness->savePng(path), path);
 
         // Scrolled again at each look: the content may still grow or the view shrink (banners).
-        const auto toTheEnd = [&] {
-            if (layout == u"List")
-                QMetaObject::invokeMethod(view, "positionViewAtEnd");
-            else
-                view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
-        };
+        const auto toTheEnd = [&] { QMetaObject::invokeMethod(view, "positionViewAtEnd"); };
         const auto lastShown = [&] {
             toTheEnd();
             const QRectF viewport = QuickHarness::sceneRect(view);

@@ -1,5 +1,6 @@
 #include "views/module/ViewsModule.h"
 
+#include "views/images/IconImageProvider.h"
 #include "views/images/NetworkRefusingInterceptor.h"
 #include "views/images/RemoteImageProvider.h"
 
@@ -23,6 +24,7 @@ void ViewsModule::prepareEngine(QQmlEngine& engine)
     registerTypes();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addUrlInterceptor(&NetworkRefusingInterceptor::instance());
+    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
 }
 
 void ViewsModule::installRemoteImages(QQmlEngine& engine, const Platform::HttpClientSettings& settings, const QString& diskFolder)

@@ -287,8 +287,10 @@ PodcastPageBase {
                     height: 48
                     radius: SkinValues.radius
                     color: Skin.colors["Color_Surface"]
-                    Icon {
+                    PlaceholderIcon {
                         anchors.centerIn: parent
+                        width: SkinValues.icon
+                        height: width
                         iconKey: "ic_placeholder_podcast"
                     }
                 }
@@ -316,50 +318,13 @@ PodcastPageBase {
             }
         }
 
-        Flickable {
+        TileGridView {
             id: itemsGridView
             objectName: "itemsGridView"
             anchors.fill: parent
             visible: !itemsListView.visible
-            contentHeight: groups.height
-            clip: true
-            ScrollBar.vertical: ScrollBar {}
-            Column {
-                id: groups
-                width: itemsGridView.width
-                padding: SkinValues.spacing
-                spacing: SkinValues.spacing
-                Repeater {
-                    model: podcastPage.pageState ? podcastPage.pageState.serverItems : null
-                    delegate: Column {
-                        id: group
-                        required property string title
-                        required property var items
-                        required property var headerItem
-                        width: groups.width - 2 * SkinValues.spacing
-                        spacing: SkinValues.spacing / 2
-                        Button {
-                            objectName: "groupHeaderButton"
-                            visible: group.title.length > 0
-                            flat: true
-                            text: group.title
-                            contentItem: Text {
-                                text: group.title
-                                color: SkinValues.foreground
-                                font.pixelSize: SkinValues.fontBody * 1.2
-                                font.bold: true
-                            }
-                            onClicked: podcastPage.HeaderGridButton_Click(group.headerItem)
-                        }
-                        TileGroup {
-                            width: group.width
-                            title: ""
-                            items: group.items
-                            page: podcastPage
-                        }
-                    }
-                }
-            }
+            page: podcastPage
+            groups: podcastPage.pageState ? podcastPage.pageState.serverItems : null
         }
     }
 

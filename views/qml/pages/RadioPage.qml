@@ -194,8 +194,10 @@ RadioPageBase {
                     height: 48
                     radius: SkinValues.radius
                     color: Skin.colors["Color_Surface"]
-                    Icon {
+                    PlaceholderIcon {
                         anchors.centerIn: parent
+                        width: SkinValues.icon
+                        height: width
                         iconKey: "ic_placeholder_radioStation"
                     }
                 }
@@ -223,50 +225,13 @@ RadioPageBase {
             }
         }
 
-        Flickable {
+        TileGridView {
             id: itemsGridView
             objectName: "itemsGridView"
             anchors.fill: parent
             visible: !itemsListView.visible
-            contentHeight: groups.height
-            clip: true
-            ScrollBar.vertical: ScrollBar {}
-            Column {
-                id: groups
-                width: itemsGridView.width
-                padding: SkinValues.spacing
-                spacing: SkinValues.spacing
-                Repeater {
-                    model: radioPage.pageState ? radioPage.pageState.serverItems : null
-                    delegate: Column {
-                        id: group
-                        required property string title
-                        required property var items
-                        required property var headerItem
-                        width: groups.width - 2 * SkinValues.spacing
-                        spacing: SkinValues.spacing / 2
-                        Button {
-                            objectName: "groupHeaderButton"
-                            visible: group.title.length > 0
-                            flat: true
-                            text: group.title
-                            contentItem: Text {
-                                text: group.title
-                                color: SkinValues.foreground
-                                font.pixelSize: SkinValues.fontBody * 1.2
-                                font.bold: true
-                            }
-                            onClicked: radioPage.HeaderGridButton_Click(group.headerItem)
-                        }
-                        TileGroup {
-                            width: group.width
-                            title: ""
-                            items: group.items
-                            page: radioPage
-                        }
-                    }
-                }
-            }
+            page: radioPage
+            groups: radioPage.pageState ? radioPage.pageState.serverItems : null
         }
     }
 
