@@ -174,23 +174,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<ShadowDownloaderState>("state");
         QTest::addColumn<EpisodePage::DownloadAction>("action");
+        QTest::addColumn<QString>("text");
         const auto start = EpisodePage::DownloadAction::Start;
         const auto cancel = EpisodePage::DownloadAction::Cancel;
         const auto nothing = EpisodePage::DownloadAction::Nothing;
-        QTest::newRow("INACTIVE starts") << ShadowDownloaderState::INACTIVE << start;
-        QTest::newRow("DOWNLOADING cancels") << ShadowDownloaderState::DOWNLOADING << cancel;
-        QTest::newRow("PAUSED cancels") << ShadowDownloaderState::PAUSED << cancel;
-        QTest::newRow("CANCELED starts again") << ShadowDownloaderState::CANCELED << start;
-        QTest::newRow("FINISHED downloads again") << ShadowDownloaderState::FINISHED << start;
-        QTest::newRow("ERROR starts again") << ShadowDownloaderState::ERROR << start;
-        QTest::newRow("TAGGING does nothing") << ShadowDownloaderState::TAGGING << nothing;
-        QTest::newRow("an unknown state does nothing") << static_cast<ShadowDownloaderState>(499) << nothing;
+        QTest::newRow("INACTIVE starts") << ShadowDownloaderState::INACTIVE << start << QString();
+        QTest::newRow("DOWNLOADING cancels") << ShadowDownloaderState::DOWNLOADING << cancel << QStringLiteral("Downloading");
+        QTest::newRow("PAUSED cancels") << ShadowDownloaderState::PAUSED << cancel << QStringLiteral("Download paused");
+        QTest::newRow("CANCELED starts again") << ShadowDownloaderState::CANCELED << start << QStringLiteral("Download canceled");
+        QTest::newRow("FINISHED downloads again") << ShadowDownloaderState::FINISHED << start << QStringLiteral("Downloaded");
+        QTest::newRow("ERROR starts again") << ShadowDownloaderState::ERROR << start << QStringLiteral("Download failed");
+        QTest::newRow("TAGGING does nothing") << ShadowDownloaderState::TAGGING << nothing << QStringLiteral("Tagging");
+        QTest::newRow("an unknown state does nothing") << static_cast<ShadowDownloaderState>(499) << nothing << QString();
     }
     void downloadActions()
     {
         QFETCH(ShadowDownloaderState, state);
         QFETCH(EpisodePage::DownloadAction, action);
+        QFETCH(QString, text);
         QCOMPARE(EpisodePage::DownloadActionFor(state), action);
+        QCOMPARE(EpisodePage::DownloadStateTextFor(state), text);
     }
 
     // The page's geometry: two columns side by side from 900 wide, one above the other below.
@@ -297,6 +300,25 @@ private Q_SLOTS:
                                  10000);
         // The download itself fetches the file from the episode server.
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig.episodeFiles.requests().isEmpty(), 10000);
+    }
+
+    // A download from the episode server: the header's state follows the episode's
+    // controller and the text beside the button moves through the download to its end.
+    void downloadStateFollowsTheDownload()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QCOMPARE(episodes()->DownloadStateText(), QString());
+        QStringList texts;
+        connect(episodes(), &EpisodePage::downloadStateChanged, this, [&texts, this] {
+            const QString text = episodes()->DownloadStateText();
+            if (!text.isEmpty() && (texts.isEmpty() || texts.constLast() != text))
+                texts << text;
+        });
+        episodes()->downloadButton_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(texts.contains(QStringLiteral("Downloaded")), 20000);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Downloading"), QStringLiteral("Tagging"),
+                                     QStringLiteral("Downloaded")}));
+        QTRY_COMPARE(item("downloadStateText")->property("text").toString(), episodes()->DownloadStateText());
     }
 
     void downloadWithoutASelectionDoesNothing()

@@ -569,13 +569,25 @@ void EpisodePage::fullWindow_Click()
         playback->VideoBox()->SwitchTheFullWindowForEpisode(true);
 }
 
+QString EpisodePage::DownloadStateTextFor(ShadowDownloaderState state)
+{
+    switch (state) {
+    case ShadowDownloaderState::DOWNLOADING: return tr("Downloading");
+    case ShadowDownloaderState::PAUSED: return tr("Download paused");
+    case ShadowDownloaderState::CANCELED: return tr("Download canceled");
+    case ShadowDownloaderState::FINISHED: return tr("Downloaded");
+    case ShadowDownloaderState::ERROR: return tr("Download failed");
+    case ShadowDownloaderState::TAGGING: return tr("Tagging");
+    case ShadowDownloaderState::INACTIVE: break;
+    }
+    return {};
+}
+
+// The episode's controller hands its download state to the header unit as an index only (its
+// state text stays the one it started with), so the text is the index's.
 QString EpisodePage::DownloadStateText() const
 {
-    auto* vm = viewModel();
-    auto* playback = vm ? vm->PlaybackController() : nullptr;
-    if (!playback || !playback->States())
-        return {};
-    return playback->States()->HeaderUnit()->UnitStatus()->DownloaderStateText();
+    return DownloadStateTextFor(static_cast<ShadowDownloaderState>(DownloadStateIndex()));
 }
 
 int EpisodePage::DownloadStateIndex() const

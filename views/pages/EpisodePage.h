@@ -43,7 +43,7 @@ class EpisodePage : public BrowsePageFrame {
     Q_PROPERTY(int VideoElementHeight READ VideoElementHeight NOTIFY VideoElementHeightChanged)
     Q_PROPERTY(int EpisodeTileWidth READ EpisodeTileWidth NOTIFY EpisodeTileWidthChanged)
     Q_PROPERTY(int EpisodeTileHeight READ EpisodeTileHeight NOTIFY EpisodeTileHeightChanged)
-    // The header unit's download state as the list shows it ("" when none runs).
+    // The header unit's download state in words ("" when none runs).
     Q_PROPERTY(QString downloadStateText READ DownloadStateText NOTIFY downloadStateChanged)
     Q_PROPERTY(int downloadStateIndex READ DownloadStateIndex NOTIFY downloadStateChanged)
     Q_PROPERTY(bool isManipulationStarted READ IsManipulationStarted NOTIFY isManipulationStartedChanged)
@@ -72,6 +72,8 @@ public:
 
     // What a click of the download button does in a download state.
     static DownloadAction DownloadActionFor(Common::ShadowDownloaderState state);
+    // The text beside the download button in a download state; empty while none runs.
+    static QString DownloadStateTextFor(Common::ShadowDownloaderState state);
 
     explicit EpisodePage(QQuickItem* parent = nullptr);
     ~EpisodePage() override;
