@@ -307,13 +307,21 @@ EpisodePageBase {
                     }
                 }
 
+                // The episode's video while it plays here; in full window the area moves to
+                // the layer over the whole window.
                 Rectangle {
-                    id: videoContainer
-                    objectName: "videoContainer"
+                    id: videoFrame
+                    objectName: "videoFrame"
                     width: episodePage.VideoElementWidth
                     height: episodePage.VideoElementHeight
                     color: "black"
-                    visible: episodePage.player ? episodePage.player.currentMediaType === 2 : false
+                    visible: videoContainer.hasVideo
+                    VideoGridContainer {
+                        id: videoContainer
+                        objectName: "videoContainer"
+                        parent: videoContainer.fullWindow ? fullWindowLayer : videoFrame
+                        anchors.fill: parent
+                    }
                 }
 
                 Row {
@@ -412,6 +420,7 @@ EpisodePageBase {
                             icon.name: "view-fullscreen"
                             text: qsTr("Full window")
                             display: AbstractButton.TextBesideIcon
+                            visible: videoContainer.hasVideo
                             onClicked: episodePage.fullWindow_Click()
                         }
                     }
@@ -506,6 +515,38 @@ EpisodePageBase {
                 }
             }
         }
+    }
+
+    // Full window: the video over the whole window with its own transport; Escape or the
+    // transport's back button return it to the page.
+    Rectangle {
+        id: fullWindowLayer
+        objectName: "fullWindowLayer"
+        parent: videoContainer.fullWindow && episodePage.Window.contentItem ? episodePage.Window.contentItem
+                                                                            : episodePage
+        anchors.fill: parent
+        z: 1000
+        color: "black"
+        visible: videoContainer.fullWindow
+        VideoFullWindowTransport {
+            id: fullWindowTransport
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            z: 1
+            player: episodePage.player
+            held: episodePage.isManipulationStarted
+            onBackClicked: episodePage.fullWindowBack_Click()
+            onPlayPauseClicked: episodePage.fullWindowPlayPause_Click()
+            onSliderPressedChanged: (pressed) => episodePage.positionSlider_PressedChanged(pressed)
+            onSliderMoved: (seconds) => episodePage.positionSlider_Moved(seconds)
+        }
+    }
+    Shortcut {
+        objectName: "fullWindowEscape"
+        sequence: "Esc"
+        enabled: videoContainer.fullWindow
+        onActivated: episodePage.fullWindowBack_Click()
     }
 
     StateGroup {
