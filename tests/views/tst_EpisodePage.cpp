@@ -3,15 +3,18 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerKeeper.h"
+#include "platform/media/VideoSurface.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/PodcastShell.h"
+#include "tests/views/TestMovie.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
 #include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
@@ -19,12 +22,15 @@
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
+#include "views/pages/VideoGridContainer.h"
 #include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corvane;
@@ -38,6 +44,8 @@ using Views::MainPage;
 using ColumnStates = EpisodeLayout::ColumnStates;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
+// Before the application: the video item draws through OpenGL, which the offscreen platform
+// lacks.
 static const Corvane::Tests::XvfbDisplay g_display;
 
 Q_DECLARE_METATYPE(Common::ContentStates)
@@ -53,10 +61,41 @@ class TestEpisodePage : public QObject {
     PodcastShell m_rig;
     Tests::ShellPeers& m_peers = m_rig.peers;
     std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
+    QTemporaryDir m_movies;
+    QString m_movie;
+    std::unique_ptr<Platform::VideoSurface> m_surface;
 
     MainPage* main() const { return m_rig.main(); }
     EpisodePage* episodes() const { return qobject_cast<EpisodePage*>(m_rig.current()); }
     ViewModel::Playback::ViewUnit* header() const;
+    ViewModel::Modules::Playback::VideoElementsBox* videoBox() const
+    {
+        return main()->ViewModelRoot()->PlaybackController()->VideoBox();
+    }
+    bool episodeInFullWindow() const
+    {
+        return videoBox()->IsFullWindow(ViewModel::Modules::Playback::VideoElementsBox::MediaPlayerLocation::EPISODE);
+    }
+    // An item of the page wherever it is drawn: the full window's layer leaves the page's tree.
+    QQuickItem* pageItem(const char* name) const
+    {
+        return episodes()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    Views::VideoGridContainer* videoContainer() const
+    {
+        return qobject_cast<Views::VideoGridContainer*>(m_harness->find(QStringLiteral("videoContainer")));
+    }
+
+    // The shared player shows video through the app's output, and the episode server serves
+    // the movie. Only for the video cases: without an item the sink fails every source.
+    bool useVideoOutput()
+    {
+        if (m_movie.isEmpty() || !m_surface->isValid() || !QuickHarness::openGlMissing().isEmpty())
+            return false;
+        m_surface->useWith(&Platform::PlayerKeeper::Instance().Player());
+        m_rig.episodeFiles.setContentFile(m_movie);
+        return true;
+    }
     QString oneEpisode(const char* uid) const { return PodcastShell::kOneEpisode + QLatin1String(uid); }
 
     QQuickItem* item(const char* name) const
@@ -78,7 +117,21 @@ private Q_SLOTS:
     {
         // The shared player sounds into a sink that keeps the clock.
         QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QVERIFY(m_rig.start());
+        QVERIFY(m_movies.isValid());
+        m_movie = Tests::makeTestMovie(m_movies.path(), 8);
+        // The app's video output, made before the window as the app does.
+        m_surface = std::make_unique<Platform::VideoSurface>();
+        Views::VideoGridContainer::SetVideoSurface(m_surface.get());
+    }
+
+    void cleanupTestCase()
+    {
+        Views::VideoGridContainer::SetVideoSurface(nullptr);
+        Platform::PlayerKeeper::Instance().Player().stop();
+        Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
+        m_surface.reset();
     }
 
     void init()
@@ -86,7 +139,15 @@ private Q_SLOTS:
         m_rig.prepare();
     }
 
-    void cleanup() { QVERIFY(m_rig.end()); }
+    void cleanup()
+    {
+        if (m_harness && main())
+            Platform::PlayerKeeper::Instance().Player().stop();
+        m_surface->useWith(nullptr);
+        Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
+        m_rig.episodeFiles.setContentFile(m_rig.episodeMp3());
+        QVERIFY(m_rig.end());
+    }
 
     void contentStates_data()
     {
@@ -498,6 +559,44 @@ private Q_SLOTS:
         QCOMPARE(m_rig.requestsTo(PodcastShell::kSearch), searches);
     }
 
+    void twoEpisodesOfThePlayingPodcast_data()
+    {
+        QTest::addColumn<bool>("podcastView");
+        QTest::newRow("the server answers the podcast's view") << true;
+        QTest::newRow("without the podcast's view the episode's own podcast counts") << false;
+    }
+    // While an episode plays, selecting another episode of its podcast shows both: the selected
+    // one and, in its own area, the playing one; selecting the playing one shows one view again.
+    void twoEpisodesOfThePlayingPodcast()
+    {
+        QFETCH(bool, podcastView);
+        if (podcastView)
+            m_rig.answer(PodcastShell::kHome + QStringLiteral("OnePodcast/field-notes"), "podcast-field-notes.json");
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"The market at noon")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        auto* playing = main()->ViewModelRoot()->PlaybackController()->States()->PlayingUnit();
+        QCOMPARE(playing->ItemUid(), QStringLiteral("fn-2"));
+        QCOMPARE(playing->AdditionalUid(), QStringLiteral("field-notes"));
+        QCOMPARE(m_rig.requestsTo(PodcastShell::kHome + QStringLiteral("OnePodcast/field-notes")), 1);
+        QCOMPARE(playing->UnitDetail1(), podcastView ? QStringLiteral("Field Notes") : QString());
+        QVERIFY(!item("playedEpisodeNameAreaGrid")->isVisible());
+
+        episodes()->itemsView_Tapped(m_rig.episodeTile(u"A walk by the river")->property("record"), QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
+        QTRY_VERIFY(item("playedEpisodeNameAreaGrid")->isVisible());
+        QCOMPARE(item("playedEpisodeName")->property("text").toString(), QStringLiteral("The market at noon"));
+        QVERIFY(item("selectedEpisodeNameAreaGrid")->isVisible());
+
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        episodes()->itemsView_Tapped(m_rig.episodeTile(u"The market at noon")->property("record"), QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
+        QTRY_VERIFY(!item("playedEpisodeNameAreaGrid")->isVisible());
+    }
+
     // With another episode playing, the played episode's area selects the playing episode in
     // the list.
     void playedAreaSelectsThePlayingEpisode()
@@ -521,6 +620,82 @@ private Q_SLOTS:
         episodes()->playedEpisodeArea_Tapped();
         QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
         player.stop();
+    }
+
+    // An audio episode plays: there is no video in the page, and full window does nothing.
+    void fullWindowWithoutVideo()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"The market at noon")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QVERIFY(!videoContainer()->HasSurface());
+        QVERIFY(!item("fullWindow")->isVisible());
+        episodes()->fullWindow_Click();
+        QVERIFY(!episodeInFullWindow());
+        QVERIFY(!videoContainer()->FullWindow());
+        QVERIFY(!(m_harness->view().windowStates() & Qt::WindowFullScreen));
+        QVERIFY(!pageItem("fullWindowLayer")->isVisible());
+    }
+
+    void videoInThePageAndFullWindow_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape returns the video to the page") << true;
+        QTest::newRow("the transport's back button returns the video to the page") << false;
+    }
+    // A video episode from the episode server plays in the page's video area; full window
+    // covers the window with the video and its own transport, whose play/pause pauses and
+    // resumes it there; Escape or back puts it into the page again, still playing.
+    void videoInThePageAndFullWindow()
+    {
+        QFETCH(bool, escape);
+        using State = Platform::MediaPlayer::State;
+        if (!useVideoOutput())
+            QSKIP("no video here: ffmpeg or the GL video output is missing");
+        QVERIFY(m_rig.openEpisodes(1280, 900, u"The Workbench"));
+        QTRY_VERIFY(m_rig.episodeTile(u"Colour bars"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"Colour bars")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == State::Playing, 15000);
+        auto* container = videoContainer();
+        QTRY_VERIFY(videoBox()->IsEpisodeMediaPlayerElementExist());
+        QVERIFY(container->HasSurface());
+        QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
+        const QSizeF inPage(episodes()->VideoElementWidth(), episodes()->VideoElementHeight());
+        QCOMPARE(QuickHarness::sceneRect(container).size(), inPage);
+        QTRY_VERIFY(item("fullWindow")->isVisible());
+        QVERIFY(!pageItem("fullWindowLayer")->isVisible());
+
+        m_harness->mouseClick(QuickHarness::sceneRect(item("fullWindow")).center());
+        QTRY_VERIFY(episodeInFullWindow());
+        QVERIFY(container->FullWindow());
+        QTRY_VERIFY(pageItem("fullWindowLayer")->isVisible());
+        const QQuickWindow& window = m_harness->view();
+        QTRY_COMPARE(QuickHarness::sceneRect(container), QRectF(0, 0, window.width(), window.height()));
+        QVERIFY(pageItem("fullWindowTransport")->isVisible());
+        QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
+
+        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QTRY_COMPARE(player.state(), State::Paused);
+        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QTRY_COMPARE(player.state(), State::Playing);
+        QVERIFY(episodeInFullWindow());
+
+        if (escape)
+            QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
+        else
+            m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowBackButton")).center());
+        QTRY_VERIFY(!episodeInFullWindow());
+        QTRY_VERIFY(!(m_harness->view().windowStates() & Qt::WindowFullScreen));
+        QVERIFY(!container->FullWindow());
+        QTRY_VERIFY(!pageItem("fullWindowLayer")->isVisible());
+        QTRY_COMPARE(QuickHarness::sceneRect(container).size(),
+                     QSizeF(episodes()->VideoElementWidth(), episodes()->VideoElementHeight()));
+        QCOMPARE(container->parentItem(), item("videoFrame"));
+        QCOMPARE(player.state(), State::Playing);
+        QVERIFY(container->HasSurface());
     }
 
     void screenshots_data()
