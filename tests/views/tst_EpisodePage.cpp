@@ -597,28 +597,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!item("playedEpisodeNameAreaGrid")->isVisible());
     }
 
+    void playedAreaSelectsThePlayingEpisode_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("in the list") << true << 1280 << 900;
+        QTest::newRow("in the tiles") << false << 1280 << 900;
+        QTest::newRow("in the tiles, scrolled down to the playing tile") << false << 500 << 600;
+    }
     // With another episode playing, the played episode's area selects the playing episode in
-    // the list.
+    // the layout in use, and brings it into view.
     void playedAreaSelectsThePlayingEpisode()
     {
-        QVERIFY(m_rig.openEpisodes(1280, 900));
-        auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
-        QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
-        QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
-        auto* list = m_harness->find(QStringLiteral("itemsListView"));
-        QTRY_VERIFY(list->isVisible());
-        QTRY_COMPARE(list->property("count").toInt(), 2);
-        episodes()->itemsView_DoubleTapped(
-            m_harness->findAll(QStringLiteral("episodeListRow")).at(1)->property("record"));
+        QFETCH(bool, list);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(m_rig.openEpisodes(width, height));
+        if (list) {
+            auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+            QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
+            QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
+        }
+        auto* view = m_harness->find(list ? QStringLiteral("itemsListView") : QStringLiteral("itemsGridView"));
+        QTRY_VERIFY(view->isVisible());
+        QTRY_COMPARE(view->property("count").toInt(), 2);
+        const QString rows = list ? QStringLiteral("episodeListRow") : QStringLiteral("episodeTile");
+        QTRY_COMPARE(m_harness->findAll(rows).size(), 2);
+        episodes()->itemsView_DoubleTapped(m_harness->findAll(rows).at(1)->property("record"));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        episodes()->itemsView_Tapped(m_harness->findAll(QStringLiteral("episodeListRow")).at(0)->property("record"),
-                                     QString());
+        episodes()->itemsView_Tapped(m_harness->findAll(rows).at(0)->property("record"), QString());
         QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
-        list->setProperty("currentIndex", 0);
+        view->setProperty("currentIndex", 0);
+        auto* scroller = item("mainScrollView");
+        scroller->setProperty("contentY", 0);
         episodes()->playedEpisodeArea_Tapped();
-        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
+        QQuickItem* playingRow = m_harness->findAll(rows).at(1);
+        if (!list) {
+            QVERIFY(playingRow->property("selected").toBool());
+            QVERIFY(!m_harness->findAll(rows).at(0)->property("selected").toBool());
+        }
+        // The selected row lies inside the scroller's visible part.
+        const QRectF shown = QuickHarness::sceneRect(scroller);
+        const QRectF row = QuickHarness::sceneRect(playingRow);
+        QVERIFY2(row.top() >= shown.top() - 0.5 && row.bottom() <= shown.bottom() + 0.5,
+                 qPrintable(QStringLiteral("row %1..%2 outside %3..%4")
+                                .arg(row.top()).arg(row.bottom()).arg(shown.top()).arg(shown.bottom())));
         player.stop();
     }
 
