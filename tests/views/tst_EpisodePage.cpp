@@ -668,16 +668,18 @@ private Q_SLOTS:
 
     void videoInThePageAndFullWindow_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape returns the video to the page") << true;
-        QTest::newRow("the transport's back button returns the video to the page") << false;
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Escape returns the video to the page") << "escape";
+        QTest::newRow("the transport's back button returns the video to the page") << "back";
+        QTest::newRow("the video stopped in full window gives the window back") << "stop";
     }
     // A video episode from the episode server plays in the page's video area; full window
     // covers the window with the video and its own transport, whose play/pause pauses and
-    // resumes it there; Escape or back puts it into the page again, still playing.
+    // resumes it there; Escape or back puts it into the page again, still playing; a stop ends
+    // full window with the video.
     void videoInThePageAndFullWindow()
     {
-        QFETCH(bool, escape);
+        QFETCH(QString, leave);
         using State = Platform::MediaPlayer::State;
         if (!useVideoOutput())
             QSKIP("no video here: ffmpeg or the GL video output is missing");
@@ -710,14 +712,22 @@ private Q_SLOTS:
         QTRY_COMPARE(player.state(), State::Playing);
         QVERIFY(episodeInFullWindow());
 
-        if (escape)
+        if (leave == u"escape")
             QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
-        else
+        else if (leave == u"back")
             m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowBackButton")).center());
+        else
+            episodes()->playPauseButton_Click();
         QTRY_VERIFY(!episodeInFullWindow());
         QTRY_VERIFY(!(m_harness->view().windowStates() & Qt::WindowFullScreen));
-        QVERIFY(!container->FullWindow());
+        QTRY_VERIFY(!container->FullWindow());
         QTRY_VERIFY(!pageItem("fullWindowLayer")->isVisible());
+        if (leave == u"stop") {
+            QTRY_VERIFY(!container->HasSurface());
+            QTRY_VERIFY(player.state() != State::Playing);
+            QVERIFY(!item("videoFrame")->isVisible());
+            return;
+        }
         QTRY_COMPARE(QuickHarness::sceneRect(container).size(),
                      QSizeF(episodes()->VideoElementWidth(), episodes()->VideoElementHeight()));
         QCOMPARE(container->parentItem(), item("videoFrame"));
