@@ -83,7 +83,7 @@ class TestEpisodePage : public QObject {
     }
     Views::VideoGridContainer* videoContainer() const
     {
-        return qobject_cast<Views::VideoGridContainer*>(m_harness->find(QStringLiteral("videoContainer")));
+        return episodes()->findChild<Views::VideoGridContainer*>(QStringLiteral("videoContainer"));
     }
 
     // The shared player shows video through the app's output, and the episode server serves
@@ -739,23 +739,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("video");
         for (const char* skin : {"Light", "Dark"}) {
             for (int width : {800, 1280})
-                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width;
+                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width << false;
+            QTest::addRow("%s video playing", skin) << QString::fromLatin1(skin) << 1280 << true;
         }
     }
-    // The episode page in one column (800) and two (1280).
+    // The episode page in one column (800) and two (1280), and a video episode playing in it.
     void screenshots()
     {
         QFETCH(QString, skin);
         QFETCH(int, width);
+        QFETCH(bool, video);
+        if (video && !useVideoOutput())
+            QSKIP("no video here: ffmpeg or the GL video output is missing");
         Common::LocalSettings::SetAppThemeStyle(skin);
-        QVERIFY(m_rig.openEpisodes(width, 900));
-        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        QVERIFY(m_rig.openEpisodes(width, 900, video ? u"The Workbench" : u"Field Notes"));
+        if (video) {
+            QTRY_VERIFY(m_rig.episodeTile(u"Colour bars"));
+            episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"Colour bars")->property("record"));
+            auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+            QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+            QTRY_VERIFY(item("videoFrame")->isVisible());
+            QTRY_VERIFY(player.position() > std::chrono::milliseconds(500));
+        } else {
+            QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        }
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/podcasts");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/episode-%1-%2.png").arg(skin.toLower()).arg(width);
+        const QString path = video ? folder + QStringLiteral("/episode-%1-video.png").arg(skin.toLower())
+                                   : folder + QStringLiteral("/episode-%1-%2.png").arg(skin.toLower()).arg(width);
         QCOMPARE(m_harness->savePng(path), path);
+        if (!video)
+            return;
+        // The same video in full window with its transport.
+        episodes()->fullWindow_Click();
+        QTRY_VERIFY(pageItem("fullWindowLayer")->isVisible());
+        QTRY_COMPARE(QuickHarness::sceneRect(videoContainer()).width(), double(m_harness->view().width()));
+        const QString full = folder + QStringLiteral("/episode-%1-video-fullwindow.png").arg(skin.toLower());
+        QCOMPARE(m_harness->savePng(full), full);
+        episodes()->fullWindowBack_Click();
+        QTRY_VERIFY(!pageItem("fullWindowLayer")->isVisible());
     }
 };
 

@@ -38,10 +38,13 @@ Rectangle {
             id: backButton
             objectName: "fullWindowBackButton"
             anchors.verticalCenter: parent.verticalCenter
-            icon.name: "view-restore"
-            icon.color: "white"
             text: qsTr("Back to the page")
-            display: AbstractButton.IconOnly
+            contentItem: Text {
+                text: backButton.text
+                color: "white"
+                font.pixelSize: SkinValues.fontBody
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: transport.backClicked()
         }
         ToolButton {
