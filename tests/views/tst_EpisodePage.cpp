@@ -1,4 +1,5 @@
 #include "common/ActionLocker.h"
+#include "common/files/FolderWorker.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/media/MediaPlayer.h"
@@ -369,6 +370,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_rig.openEpisodes(1280, 900));
         QCOMPARE(episodes()->DownloadStateText(), QString());
+        const QDir folder(Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"),
+                                                                                QStringLiteral("individual")));
+        const QStringList before = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files);
         QStringList texts;
         connect(episodes(), &EpisodePage::downloadStateChanged, this, [&texts, this] {
             const QString text = episodes()->DownloadStateText();
@@ -380,6 +384,14 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{QStringLiteral("Downloading"), QStringLiteral("Tagging"),
                                      QStringLiteral("Downloaded")}));
         QTRY_COMPARE(item("downloadStateText")->property("text").toString(), episodes()->DownloadStateText());
+        // The episode's file is new in the podcasts folder under its final name: the whole MP3
+        // and its tag (an earlier case's download of the episode may end beside it).
+        QStringList added = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files);
+        for (const QString& name : before)
+            added.removeAll(name);
+        QVERIFY(!added.isEmpty());
+        for (const QString& name : added)
+            QVERIFY2(QFileInfo(folder.filePath(name)).size() > QFileInfo(m_rig.episodeMp3()).size(), qPrintable(name));
     }
 
     void downloadWithoutASelectionDoesNothing()
