@@ -131,10 +131,18 @@ public:
     // The podcast page, then the podcast's episode page with its first episode selected.
     bool openEpisodes(int width, int height, QStringView podcast = u"Field Notes")
     {
-        if (!openPodcasts(width, height) || !actionsFree())
+        if (!openPodcasts(width, height))
             return false;
-        current()->itemsView_Tapped(tile(podcast)->property("record"), QString());
-        return QTest::qWaitFor(
+        // A tap that something else's action lock swallowed, or whose answer came too late under
+        // load, leaves the podcast page: the user taps again.
+        for (int attempt = 0; attempt < 3 && main()->FrameView()->CurrentPageName() == u"podcastPage"; ++attempt) {
+            if (!actionsFree())
+                return false;
+            current()->itemsView_Tapped(tile(podcast)->property("record"), QString());
+            if (QTest::qWaitFor([this] { return main()->FrameView()->CurrentPageName() != u"podcastPage"; }, 10000))
+                break;
+        }
+        const bool opened = QTest::qWaitFor(
             [this] {
                 return main()->FrameView()->CurrentPageName() == u"episodePage"
                     && !current()->property("selectedEpisodeName").toString().isEmpty()
@@ -142,6 +150,12 @@ public:
                     && !main()->ViewModelRoot()->MessageShowing()->IsUiBlocked();
             },
             30000);
+        if (!opened)
+            qWarning() << "episode page not opened:" << main()->FrameView()->CurrentPageName()
+                       << current()->property("selectedEpisodeName") << current()->TimeoutForDoubleTapped()
+                       << main()->ViewModelRoot()->MessageShowing()->IsUiBlocked()
+                       << Common::ActionLocker::Instance().ActionsAreLocked();
+        return opened;
     }
 
     // A tap while the page's own load still holds the action lock is dropped, as the user's is.

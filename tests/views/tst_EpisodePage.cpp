@@ -1,17 +1,21 @@
 #include "common/ActionLocker.h"
+#include "common/files/FolderWorker.h"
 #include "common/settings/ApplicationSettings.h"
 #include "common/settings/LocalSettings.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/PlayerKeeper.h"
+#include "platform/media/VideoSurface.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/PodcastShell.h"
+#include "tests/views/TestMovie.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
+#include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
 #include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
@@ -19,12 +23,15 @@
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
+#include "views/pages/VideoGridContainer.h"
 #include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corvane;
@@ -38,6 +45,8 @@ using Views::MainPage;
 using ColumnStates = EpisodeLayout::ColumnStates;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
+// Before the application: the video item draws through OpenGL, which the offscreen platform
+// lacks.
 static const Corvane::Tests::XvfbDisplay g_display;
 
 Q_DECLARE_METATYPE(Common::ContentStates)
@@ -53,10 +62,41 @@ class TestEpisodePage : public QObject {
     PodcastShell m_rig;
     Tests::ShellPeers& m_peers = m_rig.peers;
     std::unique_ptr<QuickHarness>& m_harness = m_rig.harness;
+    QTemporaryDir m_movies;
+    QString m_movie;
+    std::unique_ptr<Platform::VideoSurface> m_surface;
 
     MainPage* main() const { return m_rig.main(); }
     EpisodePage* episodes() const { return qobject_cast<EpisodePage*>(m_rig.current()); }
     ViewModel::Playback::ViewUnit* header() const;
+    ViewModel::Modules::Playback::VideoElementsBox* videoBox() const
+    {
+        return main()->ViewModelRoot()->PlaybackController()->VideoBox();
+    }
+    bool episodeInFullWindow() const
+    {
+        return videoBox()->IsFullWindow(ViewModel::Modules::Playback::VideoElementsBox::MediaPlayerLocation::EPISODE);
+    }
+    // An item of the page wherever it is drawn: the full window's layer leaves the page's tree.
+    QQuickItem* pageItem(const char* name) const
+    {
+        return episodes()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    Views::VideoGridContainer* videoContainer() const
+    {
+        return episodes()->findChild<Views::VideoGridContainer*>(QStringLiteral("videoContainer"));
+    }
+
+    // The shared player shows video through the app's output, and the episode server serves
+    // the movie. Only for the video cases: without an item the sink fails every source.
+    bool useVideoOutput()
+    {
+        if (m_movie.isEmpty() || !m_surface->isValid() || !QuickHarness::openGlMissing().isEmpty())
+            return false;
+        m_surface->useWith(&Platform::PlayerKeeper::Instance().Player());
+        m_rig.episodeFiles.setContentFile(m_movie);
+        return true;
+    }
     QString oneEpisode(const char* uid) const { return PodcastShell::kOneEpisode + QLatin1String(uid); }
 
     QQuickItem* item(const char* name) const
@@ -78,7 +118,21 @@ private Q_SLOTS:
     {
         // The shared player sounds into a sink that keeps the clock.
         QVERIFY(Platform::PlayerKeeper::Instance().setSettings({QByteArrayLiteral("fakesink sync=true")}));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QVERIFY(m_rig.start());
+        QVERIFY(m_movies.isValid());
+        m_movie = Tests::makeTestMovie(m_movies.path(), 8);
+        // The app's video output, made before the window as the app does.
+        m_surface = std::make_unique<Platform::VideoSurface>();
+        Views::VideoGridContainer::SetVideoSurface(m_surface.get());
+    }
+
+    void cleanupTestCase()
+    {
+        Views::VideoGridContainer::SetVideoSurface(nullptr);
+        Platform::PlayerKeeper::Instance().Player().stop();
+        Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
+        m_surface.reset();
     }
 
     void init()
@@ -86,7 +140,15 @@ private Q_SLOTS:
         m_rig.prepare();
     }
 
-    void cleanup() { QVERIFY(m_rig.end()); }
+    void cleanup()
+    {
+        if (m_harness && main())
+            Platform::PlayerKeeper::Instance().Player().stop();
+        m_surface->useWith(nullptr);
+        Platform::PlayerKeeper::Instance().Player().setVideoSink(nullptr);
+        m_rig.episodeFiles.setContentFile(m_rig.episodeMp3());
+        QVERIFY(m_rig.end());
+    }
 
     void contentStates_data()
     {
@@ -174,23 +236,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<ShadowDownloaderState>("state");
         QTest::addColumn<EpisodePage::DownloadAction>("action");
+        QTest::addColumn<QString>("text");
         const auto start = EpisodePage::DownloadAction::Start;
         const auto cancel = EpisodePage::DownloadAction::Cancel;
         const auto nothing = EpisodePage::DownloadAction::Nothing;
-        QTest::newRow("INACTIVE starts") << ShadowDownloaderState::INACTIVE << start;
-        QTest::newRow("DOWNLOADING cancels") << ShadowDownloaderState::DOWNLOADING << cancel;
-        QTest::newRow("PAUSED cancels") << ShadowDownloaderState::PAUSED << cancel;
-        QTest::newRow("CANCELED starts again") << ShadowDownloaderState::CANCELED << start;
-        QTest::newRow("FINISHED downloads again") << ShadowDownloaderState::FINISHED << start;
-        QTest::newRow("ERROR starts again") << ShadowDownloaderState::ERROR << start;
-        QTest::newRow("TAGGING does nothing") << ShadowDownloaderState::TAGGING << nothing;
-        QTest::newRow("an unknown state does nothing") << static_cast<ShadowDownloaderState>(499) << nothing;
+        QTest::newRow("INACTIVE starts") << ShadowDownloaderState::INACTIVE << start << QString();
+        QTest::newRow("DOWNLOADING cancels") << ShadowDownloaderState::DOWNLOADING << cancel << QStringLiteral("Downloading");
+        QTest::newRow("PAUSED cancels") << ShadowDownloaderState::PAUSED << cancel << QStringLiteral("Download paused");
+        QTest::newRow("CANCELED starts again") << ShadowDownloaderState::CANCELED << start << QStringLiteral("Download canceled");
+        QTest::newRow("FINISHED downloads again") << ShadowDownloaderState::FINISHED << start << QStringLiteral("Downloaded");
+        QTest::newRow("ERROR starts again") << ShadowDownloaderState::ERROR << start << QStringLiteral("Download failed");
+        QTest::newRow("TAGGING does nothing") << ShadowDownloaderState::TAGGING << nothing << QStringLiteral("Tagging");
+        QTest::newRow("an unknown state does nothing") << static_cast<ShadowDownloaderState>(499) << nothing << QString();
     }
     void downloadActions()
     {
         QFETCH(ShadowDownloaderState, state);
         QFETCH(EpisodePage::DownloadAction, action);
+        QFETCH(QString, text);
         QCOMPARE(EpisodePage::DownloadActionFor(state), action);
+        QCOMPARE(EpisodePage::DownloadStateTextFor(state), text);
     }
 
     // The page's geometry: two columns side by side from 900 wide, one above the other below.
@@ -297,6 +362,36 @@ private Q_SLOTS:
                                  10000);
         // The download itself fetches the file from the episode server.
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig.episodeFiles.requests().isEmpty(), 10000);
+    }
+
+    // A download from the episode server: the header's state follows the episode's
+    // controller and the text beside the button moves through the download to its end.
+    void downloadStateFollowsTheDownload()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QCOMPARE(episodes()->DownloadStateText(), QString());
+        const QDir folder(Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"),
+                                                                                QStringLiteral("individual")));
+        const QStringList before = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files);
+        QStringList texts;
+        connect(episodes(), &EpisodePage::downloadStateChanged, this, [&texts, this] {
+            const QString text = episodes()->DownloadStateText();
+            if (!text.isEmpty() && (texts.isEmpty() || texts.constLast() != text))
+                texts << text;
+        });
+        episodes()->downloadButton_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(texts.contains(QStringLiteral("Downloaded")), 20000);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Downloading"), QStringLiteral("Tagging"),
+                                     QStringLiteral("Downloaded")}));
+        QTRY_COMPARE(item("downloadStateText")->property("text").toString(), episodes()->DownloadStateText());
+        // The episode's file is new in the podcasts folder under its final name: the whole MP3
+        // and its tag (an earlier case's download of the episode may end beside it).
+        QStringList added = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files);
+        for (const QString& name : before)
+            added.removeAll(name);
+        QVERIFY(!added.isEmpty());
+        for (const QString& name : added)
+            QVERIFY2(QFileInfo(folder.filePath(name)).size() > QFileInfo(m_rig.episodeMp3()).size(), qPrintable(name));
     }
 
     void downloadWithoutASelectionDoesNothing()
@@ -476,52 +571,228 @@ private Q_SLOTS:
         QCOMPARE(m_rig.requestsTo(PodcastShell::kSearch), searches);
     }
 
+    void twoEpisodesOfThePlayingPodcast_data()
+    {
+        QTest::addColumn<bool>("podcastView");
+        QTest::newRow("the server answers the podcast's view") << true;
+        QTest::newRow("without the podcast's view the episode's own podcast counts") << false;
+    }
+    // While an episode plays, selecting another episode of its podcast shows both: the selected
+    // one and, in its own area, the playing one; selecting the playing one shows one view again.
+    void twoEpisodesOfThePlayingPodcast()
+    {
+        QFETCH(bool, podcastView);
+        if (podcastView)
+            m_rig.answer(PodcastShell::kHome + QStringLiteral("OnePodcast/field-notes"), "podcast-field-notes.json");
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"The market at noon")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        auto* playing = main()->ViewModelRoot()->PlaybackController()->States()->PlayingUnit();
+        QCOMPARE(playing->ItemUid(), QStringLiteral("fn-2"));
+        QCOMPARE(playing->AdditionalUid(), QStringLiteral("field-notes"));
+        QCOMPARE(m_rig.requestsTo(PodcastShell::kHome + QStringLiteral("OnePodcast/field-notes")), 1);
+        QCOMPARE(playing->UnitDetail1(), podcastView ? QStringLiteral("Field Notes") : QString());
+        QVERIFY(!item("playedEpisodeNameAreaGrid")->isVisible());
+
+        episodes()->itemsView_Tapped(m_rig.episodeTile(u"A walk by the river")->property("record"), QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
+        QTRY_VERIFY(item("playedEpisodeNameAreaGrid")->isVisible());
+        QCOMPARE(item("playedEpisodeName")->property("text").toString(), QStringLiteral("The market at noon"));
+        QVERIFY(item("selectedEpisodeNameAreaGrid")->isVisible());
+
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        episodes()->itemsView_Tapped(m_rig.episodeTile(u"The market at noon")->property("record"), QString());
+        QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
+        QTRY_VERIFY(!item("playedEpisodeNameAreaGrid")->isVisible());
+    }
+
+    void playedAreaSelectsThePlayingEpisode_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("in the list") << true << 1280 << 900;
+        QTest::newRow("in the tiles") << false << 1280 << 900;
+        QTest::newRow("in the tiles, scrolled down to the playing tile") << false << 500 << 600;
+    }
     // With another episode playing, the played episode's area selects the playing episode in
-    // the list.
+    // the layout in use, and brings it into view.
     void playedAreaSelectsThePlayingEpisode()
     {
-        QVERIFY(m_rig.openEpisodes(1280, 900));
-        auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
-        QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
-        QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
-        auto* list = m_harness->find(QStringLiteral("itemsListView"));
-        QTRY_VERIFY(list->isVisible());
-        QTRY_COMPARE(list->property("count").toInt(), 2);
-        episodes()->itemsView_DoubleTapped(
-            m_harness->findAll(QStringLiteral("episodeListRow")).at(1)->property("record"));
+        QFETCH(bool, list);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(m_rig.openEpisodes(width, height));
+        if (list) {
+            auto* toggle = m_rig.current()->findChild<QObject*>(QStringLiteral("layoutListToggleButton"));
+            QVERIFY(QMetaObject::invokeMethod(toggle, "toggle"));
+            QVERIFY(QMetaObject::invokeMethod(toggle, "triggered"));
+        }
+        auto* view = m_harness->find(list ? QStringLiteral("itemsListView") : QStringLiteral("itemsGridView"));
+        QTRY_VERIFY(view->isVisible());
+        QTRY_COMPARE(view->property("count").toInt(), 2);
+        const QString rows = list ? QStringLiteral("episodeListRow") : QStringLiteral("episodeTile");
+        QTRY_COMPARE(m_harness->findAll(rows).size(), 2);
+        episodes()->itemsView_DoubleTapped(m_harness->findAll(rows).at(1)->property("record"));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        episodes()->itemsView_Tapped(m_harness->findAll(QStringLiteral("episodeListRow")).at(0)->property("record"),
-                                     QString());
+        episodes()->itemsView_Tapped(m_harness->findAll(rows).at(0)->property("record"), QString());
         QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("A walk by the river"));
-        list->setProperty("currentIndex", 0);
+        view->setProperty("currentIndex", 0);
+        auto* scroller = item("mainScrollView");
+        scroller->setProperty("contentY", 0);
         episodes()->playedEpisodeArea_Tapped();
-        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        QTRY_COMPARE(view->property("currentIndex").toInt(), 1);
+        QQuickItem* playingRow = m_harness->findAll(rows).at(1);
+        if (!list) {
+            QVERIFY(playingRow->property("selected").toBool());
+            QVERIFY(!m_harness->findAll(rows).at(0)->property("selected").toBool());
+        }
+        // The selected row lies inside the scroller's visible part.
+        const QRectF shown = QuickHarness::sceneRect(scroller);
+        const QRectF row = QuickHarness::sceneRect(playingRow);
+        QVERIFY2(row.top() >= shown.top() - 0.5 && row.bottom() <= shown.bottom() + 0.5,
+                 qPrintable(QStringLiteral("row %1..%2 outside %3..%4")
+                                .arg(row.top()).arg(row.bottom()).arg(shown.top()).arg(shown.bottom())));
         player.stop();
+    }
+
+    // An audio episode plays: there is no video in the page, and full window does nothing.
+    void fullWindowWithoutVideo()
+    {
+        QVERIFY(m_rig.openEpisodes(1280, 900));
+        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"The market at noon")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+        QVERIFY(!videoContainer()->HasSurface());
+        QVERIFY(!item("fullWindow")->isVisible());
+        episodes()->fullWindow_Click();
+        QVERIFY(!episodeInFullWindow());
+        QVERIFY(!videoContainer()->FullWindow());
+        QVERIFY(!(m_harness->view().windowStates() & Qt::WindowFullScreen));
+        QVERIFY(!pageItem("fullWindowLayer")->isVisible());
+    }
+
+    void videoInThePageAndFullWindow_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Escape returns the video to the page") << "escape";
+        QTest::newRow("the transport's back button returns the video to the page") << "back";
+        QTest::newRow("the video stopped in full window gives the window back") << "stop";
+    }
+    // A video episode from the episode server plays in the page's video area; full window
+    // covers the window with the video and its own transport, whose play/pause pauses and
+    // resumes it there; Escape or back puts it into the page again, still playing; a stop ends
+    // full window with the video.
+    void videoInThePageAndFullWindow()
+    {
+        QFETCH(QString, leave);
+        using State = Platform::MediaPlayer::State;
+        if (!useVideoOutput())
+            QSKIP("no video here: ffmpeg or the GL video output is missing");
+        QVERIFY(m_rig.openEpisodes(1280, 900, u"The Workbench"));
+        QTRY_VERIFY(m_rig.episodeTile(u"Colour bars"));
+        auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+        episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"Colour bars")->property("record"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == State::Playing, 15000);
+        auto* container = videoContainer();
+        QTRY_VERIFY(videoBox()->IsEpisodeMediaPlayerElementExist());
+        QVERIFY(container->HasSurface());
+        QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
+        const QSizeF inPage(episodes()->VideoElementWidth(), episodes()->VideoElementHeight());
+        QCOMPARE(QuickHarness::sceneRect(container).size(), inPage);
+        QTRY_VERIFY(item("fullWindow")->isVisible());
+        QVERIFY(!pageItem("fullWindowLayer")->isVisible());
+
+        m_harness->mouseClick(QuickHarness::sceneRect(item("fullWindow")).center());
+        QTRY_VERIFY(episodeInFullWindow());
+        QVERIFY(container->FullWindow());
+        QTRY_VERIFY(pageItem("fullWindowLayer")->isVisible());
+        const QQuickWindow& window = m_harness->view();
+        QTRY_COMPARE(QuickHarness::sceneRect(container), QRectF(0, 0, window.width(), window.height()));
+        QVERIFY(pageItem("fullWindowTransport")->isVisible());
+        QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
+
+        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QTRY_COMPARE(player.state(), State::Paused);
+        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QTRY_COMPARE(player.state(), State::Playing);
+        QVERIFY(episodeInFullWindow());
+
+        if (leave == u"escape")
+            QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
+        else if (leave == u"back")
+            m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowBackButton")).center());
+        else
+            episodes()->playPauseButton_Click();
+        QTRY_VERIFY(!episodeInFullWindow());
+        QTRY_VERIFY(!(m_harness->view().windowStates() & Qt::WindowFullScreen));
+        QTRY_VERIFY(!container->FullWindow());
+        QTRY_VERIFY(!pageItem("fullWindowLayer")->isVisible());
+        if (leave == u"stop") {
+            QTRY_VERIFY(!container->HasSurface());
+            QTRY_VERIFY(player.state() != State::Playing);
+            QVERIFY(!item("videoFrame")->isVisible());
+            return;
+        }
+        QTRY_COMPARE(QuickHarness::sceneRect(container).size(),
+                     QSizeF(episodes()->VideoElementWidth(), episodes()->VideoElementHeight()));
+        QCOMPARE(container->parentItem(), item("videoFrame"));
+        QCOMPARE(player.state(), State::Playing);
+        QVERIFY(container->HasSurface());
     }
 
     void screenshots_data()
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("video");
         for (const char* skin : {"Light", "Dark"}) {
             for (int width : {800, 1280})
-                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width;
+                QTest::addRow("%s %d", skin, width) << QString::fromLatin1(skin) << width << false;
+            QTest::addRow("%s video playing", skin) << QString::fromLatin1(skin) << 1280 << true;
         }
     }
-    // The episode page in one column (800) and two (1280).
+    // The episode page in one column (800) and two (1280), and a video episode playing in it.
     void screenshots()
     {
         QFETCH(QString, skin);
         QFETCH(int, width);
+        QFETCH(bool, video);
+        if (video && !useVideoOutput())
+            QSKIP("no video here: ffmpeg or the GL video output is missing");
         Common::LocalSettings::SetAppThemeStyle(skin);
-        QVERIFY(m_rig.openEpisodes(width, 900));
-        QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        QVERIFY(m_rig.openEpisodes(width, 900, video ? u"The Workbench" : u"Field Notes"));
+        if (video) {
+            QTRY_VERIFY(m_rig.episodeTile(u"Colour bars"));
+            episodes()->itemsView_DoubleTapped(m_rig.episodeTile(u"Colour bars")->property("record"));
+            auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
+            QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
+            QTRY_VERIFY(item("videoFrame")->isVisible());
+            QTRY_VERIFY(player.position() > std::chrono::milliseconds(500));
+        } else {
+            QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
+        }
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/podcasts");
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/episode-%1-%2.png").arg(skin.toLower()).arg(width);
+        const QString path = video ? folder + QStringLiteral("/episode-%1-video.png").arg(skin.toLower())
+                                   : folder + QStringLiteral("/episode-%1-%2.png").arg(skin.toLower()).arg(width);
         QCOMPARE(m_harness->savePng(path), path);
+        if (!video)
+            return;
+        // The same video in full window with its transport.
+        episodes()->fullWindow_Click();
+        QTRY_VERIFY(pageItem("fullWindowLayer")->isVisible());
+        QTRY_COMPARE(QuickHarness::sceneRect(videoContainer()).width(), double(m_harness->view().width()));
+        const QString full = folder + QStringLiteral("/episode-%1-video-fullwindow.png").arg(skin.toLower());
+        QCOMPARE(m_harness->savePng(full), full);
+        episodes()->fullWindowBack_Click();
+        QTRY_VERIFY(!pageItem("fullWindowLayer")->isVisible());
     }
 };
 

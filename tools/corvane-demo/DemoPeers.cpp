@@ -124,6 +124,9 @@ bool DemoPeers::startPodcasts(const QString& fixtures, QString* error)
         {prefix + QStringLiteral("broadcast/podcast/browse/refresh"), QStringLiteral("podcast-home.json")},
         {home + QStringLiteral("podcast/field-notes/"), QStringLiteral("podcast-field-notes.json")},
         {home + QStringLiteral("podcast/workbench/"), QStringLiteral("podcast-workbench.json")},
+        // The podcast of an episode played from its list.
+        {home + QStringLiteral("OnePodcast/field-notes"), QStringLiteral("podcast-field-notes.json")},
+        {home + QStringLiteral("OnePodcast/workbench"), QStringLiteral("podcast-workbench.json")},
         {home + QStringLiteral("PodcastEpisodeList/OneEpisode/fn-1"), QStringLiteral("episode-fn-1.json")},
         {home + QStringLiteral("PodcastEpisodeList/OneEpisode/fn-2"), QStringLiteral("episode-fn-2.json")},
         {home + QStringLiteral("PodcastEpisodeList/OneEpisode/wb-1"), QStringLiteral("episode-wb-1.json")}};

@@ -303,6 +303,9 @@ QCoro::Task<> EpisodePlayback::ContextEpisodePlayClick(EpisodeItem broadcastEpis
     auto view = std::make_shared<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeView>();
     view->data = std::make_shared<Types::Podcast::Episode::BroadcastPodcastSingleEpisodeViewData>();
     view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+    // Without the server's podcast view the playing unit still belongs to the episode's podcast:
+    // the episode page shows it beside another selected episode of that podcast.
+    view->data->podcast->podcastUID = episode->podcastUID;
     view->data->episode = episode;
     if (pageNavigation) {
         const auto navigation = co_await pageNavigation->SpawnViewEpisodeExecute(episode->podcastUID);

@@ -6,6 +6,7 @@
 #include "common/settings/LocalSettings.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/media/MediaPlayer.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisode.h"
 #include "types/Podcast/Episode/BroadcastPodcastEpisodeDetailListItem.h"
 #include "types/Podcast/Episode/BroadcastPodcastSingleEpisodeViewData.h"
@@ -30,6 +31,7 @@
 #include "viewmodel/playback/ViewUnit.h"
 #include "viewmodel/ports/FrameHost.h"
 #include "views/pages/LoadingPaneGuard.h"
+#include "views/pages/VideoGridContainer.h"
 #include "views/shell/ListSelectionAdapter.h"
 #include "views/skin/Skin.h"
 
@@ -189,6 +191,8 @@ QCoro::Task<> EpisodePage::Load()
     try {
         vm->ActivePage()->SetActivePage(ActivePageName::EPISODE);
         vm->SizeController()->SetPage(this);
+        if (auto* playback = vm->PlaybackController(); playback && playback->VideoBox())
+            playback->VideoBox()->SetEpisoderVideoGridContainer(VideoContainer());
         if (auto* episodes = EpisodeNavigation(); episodes && singlePodcastView) {
             co_await episodes->LoadEpisodePage(singlePodcastView, QString());
             if (!self || !StillShown(arrival))
@@ -209,6 +213,7 @@ QCoro::Task<> EpisodePage::Load()
         }
         // Consumed here: a later reload of the list must not press play again and stop it.
         if (std::exchange(immediatelyStartToPlay, false)) {
+            PlaceVideoForTheHeader();
             if (auto* playback = vm->PlaybackController())
                 co_await playback->HeaderPlayPauseButtonClick();
             if (!self || !StillShown(arrival))
@@ -233,11 +238,31 @@ void EpisodePage::Leaving()
     FollowHeaderStatus(false);
     if (auto* vm = viewModel()) {
         vm->SizeController()->SetPage(nullptr);
-        if (auto* playback = vm->PlaybackController(); playback && playback->VideoBox())
+        if (auto* playback = vm->PlaybackController(); playback && playback->VideoBox()) {
+            playback->VideoBox()->SwitchTheFullWindowForEpisode(false);
             playback->VideoBox()->SetEpisoderVideoGridContainer(nullptr);
+        }
         if (auto* flow = EpisodeFlow())
             flow->EpisodePageUIElements()->SetUiElements(nullptr, nullptr);
     }
+    // The one video item is free for the footer's area.
+    if (auto* container = VideoContainer())
+        container->RemoveSurface();
+}
+
+VideoGridContainer* EpisodePage::VideoContainer() const
+{
+    return findChild<VideoGridContainer*>(QStringLiteral("videoContainer"));
+}
+
+void EpisodePage::PlaceVideoForTheHeader()
+{
+    auto* vm = viewModel();
+    auto* playback = vm ? vm->PlaybackController() : nullptr;
+    auto* container = VideoContainer();
+    if (container && playback && playback->States()
+        && playback->States()->HeaderUnit()->MediaContentType() == Common::MediaType::VIDEO)
+        container->PlaceSurface();
 }
 
 void EpisodePage::FillHeader()
@@ -411,6 +436,7 @@ QCoro::Task<> EpisodePage::PlayAfterDetail(Item item, unsigned arrival)
         if (!self || !StillShown(arrival))
             co_return;
         FillHeader();
+        PlaceVideoForTheHeader();
         command->Execute(parameter);
     } catch (...) {
         if (self)
@@ -520,6 +546,7 @@ void EpisodePage::playPauseButton_Click()
     auto* playback = vm ? vm->PlaybackController() : nullptr;
     if (!playback)
         return;
+    PlaceVideoForTheHeader();
     QPointer<EpisodePage> self(this);
     Platform::fireAndForget(
         [](QPointer<EpisodePage> page, ViewModel::Modules::Playback::PlaybackControllerModule* module)
@@ -569,13 +596,45 @@ void EpisodePage::fullWindow_Click()
         playback->VideoBox()->SwitchTheFullWindowForEpisode(true);
 }
 
-QString EpisodePage::DownloadStateText() const
+void EpisodePage::fullWindowBack_Click()
 {
     auto* vm = viewModel();
     auto* playback = vm ? vm->PlaybackController() : nullptr;
-    if (!playback || !playback->States())
-        return {};
-    return playback->States()->HeaderUnit()->UnitStatus()->DownloaderStateText();
+    if (playback && playback->VideoBox())
+        playback->VideoBox()->SwitchTheFullWindowForEpisode(false);
+}
+
+void EpisodePage::fullWindowPlayPause_Click()
+{
+    auto* player = CurrentPlayer();
+    if (!player)
+        return;
+    using State = Platform::MediaPlayer::State;
+    if (player->state() == State::Paused)
+        player->play();
+    else if (player->state() != State::None)
+        player->pause();
+}
+
+QString EpisodePage::DownloadStateTextFor(ShadowDownloaderState state)
+{
+    switch (state) {
+    case ShadowDownloaderState::DOWNLOADING: return tr("Downloading");
+    case ShadowDownloaderState::PAUSED: return tr("Download paused");
+    case ShadowDownloaderState::CANCELED: return tr("Download canceled");
+    case ShadowDownloaderState::FINISHED: return tr("Downloaded");
+    case ShadowDownloaderState::ERROR: return tr("Download failed");
+    case ShadowDownloaderState::TAGGING: return tr("Tagging");
+    case ShadowDownloaderState::INACTIVE: break;
+    }
+    return {};
+}
+
+// The episode's controller hands its download state to the header unit as an index only (its
+// state text stays the one it started with), so the text is the index's.
+QString EpisodePage::DownloadStateText() const
+{
+    return DownloadStateTextFor(static_cast<ShadowDownloaderState>(DownloadStateIndex()));
 }
 
 int EpisodePage::DownloadStateIndex() const

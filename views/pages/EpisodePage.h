@@ -32,9 +32,14 @@ namespace Corvane::Views {
 // and, while another episode of the podcast plays, that one too. The search hands its hits to
 // the podcast page; home and back open it when the server answers with a podcast list.
 //
+// A video episode plays in the page's video area; full window takes the area over the whole
+// screen with its own transport (back, play/pause, the position slider), and Escape leaves it.
+//
 // The layout follows the page's size: a height band and one or two columns decide the visual
 // states, the tile width and the video size. A failed load takes the "Loading…" pane down and
 // leaves the page usable. "immediately_start_to_play" plays once, at the load that uses it.
+class VideoGridContainer;
+
 class EpisodePage : public BrowsePageFrame {
     Q_OBJECT
     QML_NAMED_ELEMENT(EpisodePageBase)
@@ -43,7 +48,7 @@ class EpisodePage : public BrowsePageFrame {
     Q_PROPERTY(int VideoElementHeight READ VideoElementHeight NOTIFY VideoElementHeightChanged)
     Q_PROPERTY(int EpisodeTileWidth READ EpisodeTileWidth NOTIFY EpisodeTileWidthChanged)
     Q_PROPERTY(int EpisodeTileHeight READ EpisodeTileHeight NOTIFY EpisodeTileHeightChanged)
-    // The header unit's download state as the list shows it ("" when none runs).
+    // The header unit's download state in words ("" when none runs).
     Q_PROPERTY(QString downloadStateText READ DownloadStateText NOTIFY downloadStateChanged)
     Q_PROPERTY(int downloadStateIndex READ DownloadStateIndex NOTIFY downloadStateChanged)
     Q_PROPERTY(bool isManipulationStarted READ IsManipulationStarted NOTIFY isManipulationStartedChanged)
@@ -72,6 +77,8 @@ public:
 
     // What a click of the download button does in a download state.
     static DownloadAction DownloadActionFor(Common::ShadowDownloaderState state);
+    // The text beside the download button in a download state; empty while none runs.
+    static QString DownloadStateTextFor(Common::ShadowDownloaderState state);
 
     explicit EpisodePage(QQuickItem* parent = nullptr);
     ~EpisodePage() override;
@@ -105,6 +112,10 @@ public:
     Q_INVOKABLE void nextButton_Click() { NextPrevious(true); }
     Q_INVOKABLE void previousButton_Click() { NextPrevious(false); }
     Q_INVOKABLE void fullWindow_Click();
+    // The full window's own transport: back to the page (its button and Escape), and a pause
+    // or resume of the video that keeps it in the window.
+    Q_INVOKABLE void fullWindowBack_Click();
+    Q_INVOKABLE void fullWindowPlayPause_Click();
     // The playing episode's name or date: the list selects the playing episode.
     Q_INVOKABLE void playedEpisodeArea_Tapped();
     // The markup's selection adapters of the tiles and the list.
@@ -158,6 +169,10 @@ private:
     QCoro::Task<> SetDualEpisodesStates();
     void LinkThePlayingEpisode();
     void SetVideoElementSize(QSize size);
+    VideoGridContainer* VideoContainer() const;
+    // The player's video output needs its item before a video episode opens: the header's
+    // video gets the page's area before it is started.
+    void PlaceVideoForTheHeader();
     void SetEpisodeTileSize(int width, int height);
 
     PodcastView singlePodcastView;

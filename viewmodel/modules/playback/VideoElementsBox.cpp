@@ -64,8 +64,14 @@ bool VideoElementsBox::AddMediaPlayerElement(MediaPlayerLocation mediaPlayerLoca
 bool VideoElementsBox::RemoveMediaPlayerElement(MediaPlayerLocation mediaPlayerLocation)
 {
     Place& place = PlaceOf(mediaPlayerLocation);
-    if (place.grid && place.exists)
-        place.grid->RemoveSurface();
+    if (!place.grid || !place.exists)
+        return false;
+    // A video that ends in full window gives the window back: its own controls go with it.
+    if (IsFullWindow(mediaPlayerLocation)) {
+        fullWindowPlace.reset();
+        window.SetFullScreen(false);
+    }
+    place.grid->RemoveSurface();
     return false;
 }
 

@@ -22,7 +22,7 @@ EpisodePageBase {
     property bool listLayout: false
 
     ListSelectionAdapter { id: listSelection; view: itemsListView; scroller: mainScrollView }
-    ListSelectionAdapter { id: gridSelection }
+    ListSelectionAdapter { id: gridSelection; view: itemsGridView; scroller: mainScrollView }
     Component.onCompleted: episodePage.setEpisodeViews(gridSelection, listSelection)
 
     function clock(ms) {
@@ -307,13 +307,21 @@ EpisodePageBase {
                     }
                 }
 
+                // The episode's video while it plays here; in full window the area moves to
+                // the layer over the whole window.
                 Rectangle {
-                    id: videoContainer
-                    objectName: "videoContainer"
+                    id: videoFrame
+                    objectName: "videoFrame"
                     width: episodePage.VideoElementWidth
                     height: episodePage.VideoElementHeight
                     color: "black"
-                    visible: episodePage.player ? episodePage.player.currentMediaType === 2 : false
+                    visible: videoContainer.hasVideo
+                    VideoGridContainer {
+                        id: videoContainer
+                        objectName: "videoContainer"
+                        parent: videoContainer.fullWindow ? fullWindowLayer : videoFrame
+                        anchors.fill: parent
+                    }
                 }
 
                 Row {
@@ -412,6 +420,7 @@ EpisodePageBase {
                             icon.name: "view-fullscreen"
                             text: qsTr("Full window")
                             display: AbstractButton.TextBesideIcon
+                            visible: videoContainer.hasVideo
                             onClicked: episodePage.fullWindow_Click()
                         }
                     }
@@ -456,22 +465,70 @@ EpisodePageBase {
                     }
                 }
 
-                // The tiles: the episodes of each group of the page state, in one flow.
+                // The tiles: the episodes of each group of the page state, in one flow. Like a
+                // grid view it has a current index over all its tiles, their count and a
+                // positioning that scrolls the page to a tile.
                 Flow {
                     id: itemsGridView
                     objectName: "itemsGridView"
                     width: parent.width
                     visible: !itemsListView.visible
+
+                    property int currentIndex: -1
+                    property int count: 0
+
+                    function recount() {
+                        let total = 0
+                        for (let g = 0; g < groups.count; ++g) {
+                            const group = groups.itemAt(g)
+                            total += group ? group.count : 0
+                        }
+                        count = total
+                    }
+
+                    // The tile at an index over all groups; null outside them.
+                    function tileAt(index) {
+                        let rest = index
+                        for (let g = 0; g < groups.count && rest >= 0; ++g) {
+                            const group = groups.itemAt(g)
+                            if (!group)
+                                continue
+                            if (rest < group.count)
+                                return group.itemAt(rest)
+                            rest -= group.count
+                        }
+                        return null
+                    }
+
+                    // The least scrolling of the page that shows the whole tile.
+                    function positionViewAtIndex(index: int, mode: int) {
+                        const tile = tileAt(index)
+                        if (!tile)
+                            return
+                        const top = tile.mapToItem(contentGrid, 0, 0).y
+                        const bottom = top + tile.height
+                        if (top < mainScrollView.contentY)
+                            mainScrollView.contentY = top
+                        else if (bottom > mainScrollView.contentY + mainScrollView.height)
+                            mainScrollView.contentY = Math.max(0, bottom - mainScrollView.height)
+                    }
+
                     Repeater {
+                        id: groups
                         model: episodePage.pageState ? episodePage.pageState.serverItems : null
+                        onItemAdded: itemsGridView.recount()
+                        onItemRemoved: itemsGridView.recount()
                         delegate: Repeater {
                             required property var items
                             model: items
+                            onCountChanged: itemsGridView.recount()
                             delegate: Item {
                                 id: tile
                                 objectName: "episodeTile"
                                 required property var record
                                 required property string text
+                                readonly property bool selected: itemsGridView.currentIndex >= 0
+                                                                 && itemsGridView.tileAt(itemsGridView.currentIndex) === tile
                                 width: episodePage.EpisodeTileWidth
                                 height: episodePage.EpisodeTileHeight
                                 Rectangle {
@@ -479,6 +536,8 @@ EpisodePageBase {
                                     anchors.margins: 4
                                     radius: SkinValues.radius
                                     color: Skin.colors["Color_Surface"]
+                                    border.width: tile.selected ? 2 : 0
+                                    border.color: Skin.colors["Color_Accent"]
                                     Text {
                                         anchors.fill: parent
                                         anchors.margins: SkinValues.spacing
@@ -506,6 +565,38 @@ EpisodePageBase {
                 }
             }
         }
+    }
+
+    // Full window: the video over the whole window with its own transport; Escape or the
+    // transport's back button return it to the page.
+    Rectangle {
+        id: fullWindowLayer
+        objectName: "fullWindowLayer"
+        parent: videoContainer.fullWindow && episodePage.Window.contentItem ? episodePage.Window.contentItem
+                                                                            : episodePage
+        anchors.fill: parent
+        z: 1000
+        color: "black"
+        visible: videoContainer.fullWindow
+        VideoFullWindowTransport {
+            id: fullWindowTransport
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            z: 1
+            player: episodePage.player
+            held: episodePage.isManipulationStarted
+            onBackClicked: episodePage.fullWindowBack_Click()
+            onPlayPauseClicked: episodePage.fullWindowPlayPause_Click()
+            onSliderPressedChanged: (pressed) => episodePage.positionSlider_PressedChanged(pressed)
+            onSliderMoved: (seconds) => episodePage.positionSlider_Moved(seconds)
+        }
+    }
+    Shortcut {
+        objectName: "fullWindowEscape"
+        sequence: "Esc"
+        enabled: videoContainer.fullWindow
+        onActivated: episodePage.fullWindowBack_Click()
     }
 
     StateGroup {

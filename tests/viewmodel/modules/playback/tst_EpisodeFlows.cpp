@@ -397,7 +397,8 @@ private Q_SLOTS:
 
     // A list's play of an episode: a station or another episode that plays stops first; the
     // episode that plays stops and nothing starts. The header keeps the selected episode, the
-    // list selects the new one, and without the podcast's page the unit has no podcast.
+    // list selects the new one, and without the podcast's page the unit keeps the episode's own
+    // podcast id (the episode page compares the playing and the selected episode by it).
     void listPlay_data()
     {
         QTest::addColumn<QString>("playing");
@@ -439,7 +440,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(states().PlayingUnit()->ItemUid(), chosen);
-        QCOMPARE(states().PlayingUnit()->AdditionalUid(), QString());
+        QCOMPARE(states().PlayingUnit()->AdditionalUid(), QStringLiteral("p1"));
+        QCOMPARE(states().PlayingUnit()->UnitDetail1(), QString());
         QVERIFY(!states().IsFooterVisible());
         QCOMPARE(m_module->PlaybackResource()->PlaybackResourceType(), ResourceType::EPISODE);
         QCOMPARE(m_list.calls, (QStringList{QStringLiteral("ScrollIntoView 1"), QStringLiteral("SetSelectedIndex 1")}));

@@ -194,6 +194,40 @@ private Q_SLOTS:
         QVERIFY(!m_box->IsFullWindow(Location::EPISODE));
     }
 
+    void removalInFullWindowLeavesFullScreen_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("the episode's video stops") << "episode" << "episode idle video nofooter";
+        QTest::newRow("the local file's video gives way to audio") << "local" << "local playing audio nofooter";
+    }
+    // A video that leaves its area while in full window takes the window out of full screen.
+    void removalInFullWindowLeavesFullScreen()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, ends);
+        const Location location = page == u"episode" ? Location::EPISODE : Location::SINGLE_LOCAL;
+        manage(page + QStringLiteral(" playing video nofooter"));
+        if (location == Location::EPISODE)
+            m_box->SwitchTheFullWindowForEpisode(true);
+        else
+            m_box->SwitchTheFullWindowForLocal(true);
+        QVERIFY(m_window->IsFullScreen());
+        manage(ends);
+        QVERIFY(!m_window->IsFullScreen());
+        QVERIFY(!m_box->IsFullWindow(location));
+        QCOMPARE(m_window->fullScreenRequests, (QList<bool>{true, false}));
+        QVERIFY(m_log.contains(page + QStringLiteral(": RemoveSurface")));
+    }
+
+    // A removal out of full window leaves the window's mode alone.
+    void removalOutOfFullWindowKeepsTheWindow()
+    {
+        manage(QStringLiteral("episode playing video nofooter"));
+        manage(QStringLiteral("episode idle video nofooter"));
+        QVERIFY(m_window->fullScreenRequests.isEmpty());
+    }
+
     void sizeChangeLooksAtTheEpisodeBeforeTheLocalFile()
     {
         manage(QStringLiteral("episode playing video nofooter"));
