@@ -46,6 +46,8 @@ public:
     std::optional<Item> findBelow(const Item& ancestor, const QString& name) const;
     // Whether an item of that name is visible.
     bool has(const QString& name) const { return find(name).has_value(); }
+    // The page, the window's size and each name (with its text) once, for a failure's message.
+    QString describe() const;
 
 private:
     int m_serial = 0;
