@@ -23,20 +23,6 @@ namespace {
 const QString kTile = QStringLiteral("dashboardTile");
 const QString kPane = QStringLiteral("mainSplitViewPane");
 
-// The names of the scene and the page, for a failure's message.
-QString describe(const SceneRects& scene)
-{
-    QStringList names;
-    for (const auto& item : scene.items())
-        names.append(item.name);
-    names.removeDuplicates();
-    return QStringLiteral("page %1, window %2x%3: %4")
-        .arg(scene.page())
-        .arg(scene.window().width())
-        .arg(scene.window().height())
-        .arg(names.join(u' '));
-}
-
 // Columns of the dashboard's station group: its tiles side by side on the first row.
 int stationColumns(const SceneRects& scene)
 {
@@ -100,19 +86,16 @@ private Q_SLOTS:
         // The dashboard filled, and a station playing so that the now-playing bar shows.
         const QString station = QString::fromLatin1(DesktopPeers::kDemoStation);
         SceneRects scene;
-        QVERIFY2(m_desktop->waitForScene(
-                     [&](const SceneRects& s) {
-                         return s.page() == u"DashboardPage" && s.findWithText(kTile, station)
-                             && !s.has(QStringLiteral("blockGrid"));
-                     },
-                     30000, &scene),
-                 qPrintable(describe(scene) + m_desktop->output()));
+        QVERIFY2(m_desktop->waitForDashboard(&scene), qPrintable(scene.describe() + m_desktop->output()));
+        QVERIFY2(m_desktop->waitForScene([&](const SceneRects& s) { return s.findWithText(kTile, station).has_value(); }, 30000,
+                                         &scene),
+                 qPrintable(scene.describe()));
         m_window = m_input->windowOf(m_desktop->appPid());
         QVERIFY(!m_window.isEmpty());
         QVERIFY(m_input->doubleClick(scene.findWithText(kTile, station)->centre()));
         QVERIFY2(m_desktop->waitForScene([](const SceneRects& s) { return s.has(QStringLiteral("footerAreaButton")); },
                                          30000, &scene),
-                 qPrintable(describe(scene)));
+                 qPrintable(scene.describe()));
     }
 
     void cleanupTestCase()
@@ -141,7 +124,7 @@ private Q_SLOTS:
         QFETCH(qreal, pane);
         QFETCH(int, columns);
         SceneRects scene;
-        QVERIFY2(resizeTo(width, 800, &scene), qPrintable(describe(scene)));
+        QVERIFY2(resizeTo(width, 800, &scene), qPrintable(scene.describe()));
         const qreal left = scene.window().left();
         const auto paneItem = scene.find(kPane);
         QCOMPARE(paneItem ? paneItem->rect.width() : 0.0, pane);
@@ -159,7 +142,7 @@ private Q_SLOTS:
     void railOpensTheSidebar()
     {
         SceneRects scene;
-        QVERIFY2(resizeTo(700, 800, &scene), qPrintable(describe(scene)));
+        QVERIFY2(resizeTo(700, 800, &scene), qPrintable(scene.describe()));
         const auto rail = scene.find(kPane);
         QVERIFY(rail);
         QCOMPARE(rail->rect.width(), 48.0);
@@ -169,21 +152,21 @@ private Q_SLOTS:
         QVERIFY(m_input->click(hamburger->centre()));
         QVERIFY2(m_desktop->waitForScene([](const SceneRects& s) { return s.find(kPane)->rect.width() == 270.0; },
                                          30000, &scene),
-                 qPrintable(describe(scene)));
+                 qPrintable(scene.describe()));
         // Over the content: the content keeps its place.
         QCOMPARE(scene.find(QStringLiteral("frameStack"))->rect.left() - scene.window().left(), 48.0);
         QVERIFY(!m_screen->grab(QStringLiteral("rail-open")).isEmpty());
         QVERIFY(m_input->click(hamburger->centre()));
         QVERIFY2(m_desktop->waitForScene([](const SceneRects& s) { return s.find(kPane)->rect.width() == 48.0; },
                                          30000, &scene),
-                 qPrintable(describe(scene)));
+                 qPrintable(scene.describe()));
     }
 
     // At 400 × 800 the drawer's button opens the drawer; a tap on the scrim beside it closes it.
     void drawerOpensAndTheScrimClosesIt()
     {
         SceneRects scene;
-        QVERIFY2(resizeTo(400, 800, &scene), qPrintable(describe(scene)));
+        QVERIFY2(resizeTo(400, 800, &scene), qPrintable(scene.describe()));
         QVERIFY(!scene.has(kPane));
         QVERIFY(!scene.has(QStringLiteral("menuDrawer")));
         QVERIFY(m_input->click(scene.find(QStringLiteral("drawerButton"))->centre()));
@@ -195,7 +178,7 @@ private Q_SLOTS:
                              && s.findBelow(*drawer, QStringLiteral("settingsButton"));
                      },
                      30000, &scene),
-                 qPrintable(describe(scene)));
+                 qPrintable(scene.describe()));
         const auto drawer = scene.find(QStringLiteral("menuDrawer"));
         QCOMPARE(drawer->rect.width(), 270.0);
         QVERIFY(!m_screen->grab(QStringLiteral("drawer-open")).isEmpty());
@@ -204,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(m_input->click(scrim));
         QVERIFY2(m_desktop->waitForScene([](const SceneRects& s) { return !s.has(QStringLiteral("menuDrawer")); },
                                          30000, &scene),
-                 qPrintable(describe(scene)));
+                 qPrintable(scene.describe()));
         // The tap closed the drawer and did nothing else.
         QCOMPARE(scene.page(), QStringLiteral("DashboardPage"));
         QVERIFY(!m_screen->grab(QStringLiteral("drawer-closed")).isEmpty());
@@ -223,16 +206,16 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         QFETCH(int, button);
         SceneRects scene;
-        QVERIFY2(resizeTo(1280, 800, &scene), qPrintable(describe(scene)));
+        QVERIFY2(resizeTo(1280, 800, &scene), qPrintable(scene.describe()));
         QVERIFY(m_input->click(scene.find(QStringLiteral("settingsButton"))->centre()));
-        QVERIFY2(showPage(QStringLiteral("SettingsPage"), &scene), qPrintable(describe(scene)));
+        QVERIFY2(showPage(QStringLiteral("SettingsPage"), &scene), qPrintable(scene.describe()));
         if (button) {
             // The button over the page's title, where no control of its own takes it.
             QVERIFY(m_input->click(scene.find(QStringLiteral("TitleText"))->centre(), button));
         } else {
             QVERIFY(m_input->key(m_window, keys));
         }
-        QVERIFY2(showPage(QStringLiteral("DashboardPage"), &scene), qPrintable(describe(scene)));
+        QVERIFY2(showPage(QStringLiteral("DashboardPage"), &scene), qPrintable(scene.describe()));
         QVERIFY(!m_screen->grab(QStringLiteral("back-%1").arg(button ? QStringLiteral("button") : keys)).isEmpty());
     }
 };

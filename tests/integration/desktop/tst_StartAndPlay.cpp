@@ -15,18 +15,6 @@ using Corvane::Tests::SceneRects;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
-namespace {
-
-QString describe(const SceneRects& scene, const QString& name)
-{
-    QStringList seen;
-    for (const auto& item : scene.all(name))
-        seen.append(item.text);
-    return QStringLiteral("page %1, %2: [%3]").arg(scene.page(), name, seen.join(QStringLiteral(" | ")));
-}
-
-} // namespace
-
 // The real app on a desktop of its own: it starts, the dashboard fills from the catalogue
 // server, a double click on the station's tile plays icecast2's mount with the station in the
 // now-playing bar, and the bar's button stops it.
@@ -55,13 +43,11 @@ private Q_SLOTS:
         // The dashboard fills with the catalogue's stations, and the sign-in's pane goes.
         const QString station = QString::fromLatin1(DesktopPeers::kDemoStation);
         SceneRects scene;
+        QVERIFY2(desktop.waitForDashboard(&scene), qPrintable(scene.describe() + desktop.output()));
         QVERIFY2(desktop.waitForScene(
-                     [&](const SceneRects& s) {
-                         return s.page() == u"DashboardPage" && s.findWithText(QStringLiteral("dashboardTile"), station)
-                             && !s.has(QStringLiteral("blockGrid"));
-                     },
+                     [&](const SceneRects& s) { return s.findWithText(QStringLiteral("dashboardTile"), station).has_value(); },
                      30000, &scene),
-                 qPrintable(describe(scene, QStringLiteral("dashboardTile")) + desktop.output()));
+                 qPrintable(scene.describe()));
         QVERIFY(scene.findWithText(QStringLiteral("dashboardTile"), QStringLiteral("Harbour Jazz")));
         QVERIFY(!scene.has(QStringLiteral("footerAreaButton")));
         QCOMPARE(input.windowsOf(desktop.appPid()).size(), 1);
@@ -80,7 +66,7 @@ private Q_SLOTS:
                          return text && text->text == song;
                      },
                      30000, &scene),
-                 qPrintable(describe(scene, QStringLiteral("footerSongText"))));
+                 qPrintable(scene.describe()));
         const auto bar = scene.find(QStringLiteral("footerAreaButton"));
         QCOMPARE(scene.findBelow(*bar, QStringLiteral("footerNameText"))->text, station);
         QVERIFY(!screen.grab(QStringLiteral("playing")).isEmpty());

@@ -231,6 +231,16 @@ bool DesktopSession::waitForScene(const std::function<bool(const SceneRects&)>& 
     return met;
 }
 
+bool DesktopSession::waitForDashboard(SceneRects* last, int timeoutMs)
+{
+    return waitForScene(
+        [](const SceneRects& s) {
+            return s.page() == u"DashboardPage" && s.has(QStringLiteral("dashboardTile"))
+                && !s.has(QStringLiteral("blockGrid"));
+        },
+        timeoutMs, last);
+}
+
 int DesktopSession::stopApp(int timeoutMs)
 {
     if (m_app.state() == QProcess::NotRunning)

@@ -104,6 +104,9 @@ public:
     bool waitForScene(const std::function<bool(const SceneRects&)>& condition, int timeoutMs = 30000,
                       SceneRects* last = nullptr);
 
+    // Until the app's start is done: the dashboard shown with its tiles, the sign-in's pane gone.
+    bool waitForDashboard(SceneRects* last = nullptr, int timeoutMs = 30000);
+
     // SIGTERM to the app and its end awaited; its exit code, or -1 when it did not end in time
     // (it is killed then) or crashed.
     int stopApp(int timeoutMs = 30000);

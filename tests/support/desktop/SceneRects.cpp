@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 namespace Corvane::Tests {
 
@@ -83,6 +84,19 @@ std::optional<SceneRects::Item> SceneRects::findBelow(const Item& ancestor, cons
         }
     }
     return std::nullopt;
+}
+
+QString SceneRects::describe() const
+{
+    QStringList names;
+    for (const Item& item : m_items)
+        names.append(item.text.isEmpty() ? item.name : item.name + QStringLiteral("='") + item.text + u'\'');
+    names.removeDuplicates();
+    return QStringLiteral("page %1, window %2x%3: %4")
+        .arg(m_page)
+        .arg(m_window.width())
+        .arg(m_window.height())
+        .arg(names.join(u' '));
 }
 
 } // namespace Corvane::Tests

@@ -52,6 +52,8 @@ public:
         const auto item = find(name);
         return item ? item->text : QString();
     }
+    // The page, the window's size and each name (with its text) once, for a failure's message.
+    QString describe() const;
 
 private:
     int m_serial = 0;

@@ -23,21 +23,12 @@ namespace {
 
 const QString kTile = QStringLiteral("dashboardTile");
 
-QString describe(const SceneRects& scene)
-{
-    QStringList names;
-    for (const auto& item : scene.items())
-        names.append(item.text.isEmpty() ? item.name : item.name + QStringLiteral("='") + item.text + u'\'');
-    names.removeDuplicates();
-    return QStringLiteral("page %1: %2").arg(scene.page(), names.join(u' '));
-}
-
 } // namespace
 
 // The app's pictures for the README, taken from the real app against the demo's peers:
-// `make screenshots` runs this program (corvane-screenshots) with CORVANE_SCREENSHOTS_OUT set to docs/screenshots;
-// without it they go to the test's output folder in the build tree. Each picture is the
-// window alone, once the scene it shows has settled.
+// `make screenshots` runs this program (corvane-screenshots) with CORVANE_SCREENSHOTS_OUT set
+// to docs/screenshots; without it they go to the test's output folder in the build tree. Each
+// picture is the window alone, once the scene it shows has settled.
 class TestScreenshots : public QObject {
     Q_OBJECT
 
@@ -65,7 +56,7 @@ private:
             return false;
         run.input = std::make_unique<XInput>(run.desktop->display());
         run.screen = std::make_unique<Corvane::Tests::ScreenGrab>(run.desktop->display(), run.desktop->testName());
-        if (!waitFor(run, [](const SceneRects& s) { return s.page() == u"DashboardPage" && s.has(kTile); }))
+        if (!run.desktop->waitForDashboard(&run.scene))
             return false;
         run.window = run.input->windowOf(run.desktop->appPid());
         return !run.window.isEmpty() && resize(run, 1280, 800);
@@ -126,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, skin);
         Run run;
         QString error;
-        QVERIFY2(start(run, skin, &error), qPrintable(error + describe(run.scene)));
+        QVERIFY2(start(run, skin, &error), qPrintable(error + run.scene.describe()));
         QVERIFY(waitFor(run, [](const SceneRects& s) { return s.all(kTile).size() >= 7; }));
         QVERIFY(shoot(run, QStringLiteral("dashboard-%1.png").arg(skin.toLower())));
         QCOMPARE(run.desktop->stopApp(), 0);
@@ -138,7 +129,7 @@ private Q_SLOTS:
     {
         Run run;
         QString error;
-        QVERIFY2(start(run, QStringLiteral("Light"), &error), qPrintable(error + describe(run.scene)));
+        QVERIFY2(start(run, QStringLiteral("Light"), &error), qPrintable(error + run.scene.describe()));
 
         // The radio page's tiles.
         QVERIFY(click(run, QStringLiteral("radioButton")));
@@ -148,35 +139,35 @@ private Q_SLOTS:
                                  && s.findWithText(QStringLiteral("tileTitle"),
                                                    QString::fromLatin1(DesktopPeers::kDemoStation));
                          }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("radio.png")));
 
         // The demo station's page, playing and recording.
         QVERIFY(click(run, QStringLiteral("tileTitle"), QString::fromLatin1(DesktopPeers::kDemoStation)));
         QVERIFY2(waitFor(run, [](const SceneRects& s) { return s.page() == u"SingleRadioPage"; }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY2(waitFor(run,
                          [](const SceneRects& s) {
                              const auto status = s.find(QStringLiteral("statusTextBlock"));
                              return status && status->text == u"Playing" && s.has(QStringLiteral("recordButton"));
                          }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(click(run, QStringLiteral("recordButton")));
         QVERIFY2(waitFor(run, [](const SceneRects& s) { return s.has(QStringLiteral("recordContinueButtonForDesktop")); }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(click(run, QStringLiteral("recordContinueButtonForDesktop")));
         QVERIFY2(waitFor(run,
                          [](const SceneRects& s) {
                              const auto record = s.find(QStringLiteral("recordButton"));
                              return record && record->text != u"Record";
                          }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("station-recording.png")));
 
         // The recordings, the recording under way among them.
         QVERIFY(click(run, QStringLiteral("recordingButton")));
         QVERIFY2(waitFor(run, [](const SceneRects& s) { return s.page() == u"RecordPage"; }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("recordings.png")));
 
         // A podcast's episode.
@@ -186,16 +177,16 @@ private Q_SLOTS:
                              return s.page() == u"PodcastPage"
                                  && s.findWithText(QStringLiteral("tileTitle"), QStringLiteral("Field Notes"));
                          }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(click(run, QStringLiteral("tileTitle"), QStringLiteral("Field Notes")));
         QVERIFY2(waitFor(run, [](const SceneRects& s) { return s.page() == u"EpisodePage"; }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("episode.png")));
 
         // The settings.
         QVERIFY(click(run, QStringLiteral("settingsButton")));
         QVERIFY2(waitFor(run, [](const SceneRects& s) { return s.page() == u"SettingsPage"; }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("settings.png")));
 
         // Back home: the rail at 700 px, the drawer open at a phone's 400.
@@ -211,7 +202,7 @@ private Q_SLOTS:
                              const auto drawer = s.find(QStringLiteral("menuDrawer"));
                              return drawer && drawer->rect.left() == s.window().left();
                          }),
-                 qPrintable(describe(run.scene)));
+                 qPrintable(run.scene.describe()));
         QVERIFY(shoot(run, QStringLiteral("phone-drawer.png")));
 
         QCOMPARE(run.desktop->stopApp(), 0);
