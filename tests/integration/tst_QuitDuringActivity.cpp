@@ -21,6 +21,7 @@
 #include "views/app/App.h"
 #include "views/shell/MainPage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -73,6 +74,21 @@ qint64 playableAudioMs(const QString& path)
         g_object_unref(info);
     g_object_unref(discoverer);
     return ms;
+}
+
+// The files under a name of the recorder's unfinished work (the ring file, a continuous
+// recording not yet closed) in the two recording folders.
+QStringList temporaryRecordings()
+{
+    QStringList found;
+    for (const QString& format : {QStringLiteral("individual"), QStringLiteral("continual")}) {
+        const QDir folder(Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), format));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith(Common::TemporaryRecording::prefix()))
+                found.append(folder.filePath(name));
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -162,6 +178,32 @@ private Q_SLOTS:
         QVERIFY2(closed[0].endsWith(QStringLiteral(".mp3")), qPrintable(closed[0]));
         QVERIFY(root->ControllersController()->ControllersList().isEmpty());
         QVERIFY2(playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
+        QVERIFY2(temporaryRecordings().isEmpty(), qPrintable(temporaryRecordings().join(u'\n')));
+    }
+
+    // SIGTERM while a station is cut into songs: its ring file goes with the stop, nothing
+    // under the recorder's temporary names stays for the next start to find.
+    void sigtermWhileCuttingLeavesNoRingFile()
+    {
+        RunningApp running;
+        QVERIFY(launch(running));
+        ViewModel::CorvaneViewModel* root = running.app->ViewModelRoot();
+
+        const QString uid = QStringLiteral("quit-cut-station");
+        QCoro::waitFor(root->RecorderController()->RadioRecorder()->StartRecordRadio(m_peers.station(uid), true));
+        const auto controller = root->ControllersController()->GetRecordingStreamController(uid);
+        QVERIFY(controller);
+        QVERIFY(controller->Recorder());
+        const auto ring = controller->Recorder()->RingRecorder();
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->RingFilePath().isEmpty(), 20000);
+        const QString ringFile = ring->RingFilePath();
+        QVERIFY2(QFileInfo::exists(ringFile), qPrintable(ringFile));
+
+        QCOMPARE(quitBySigterm(*running.app), 0);
+
+        QVERIFY(root->ControllersController()->ControllersList().isEmpty());
+        QVERIFY2(!QFileInfo::exists(ringFile), qPrintable(ringFile));
+        QVERIFY2(temporaryRecordings().isEmpty(), qPrintable(temporaryRecordings().join(u'\n')));
     }
 
     // SIGTERM while an episode downloads: the download is neither cancelled nor lost; the
