@@ -13,6 +13,7 @@
 #include "platform/storage/AppFolders.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/PlayableAudio.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -31,7 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gst/pbutils/pbutils.h>
+#include <gst/gst.h>
 
 #include <csignal>
 #include <mutex>
@@ -48,32 +49,6 @@ QString currentLog()
     Common::Logs::ImprovedLogger::Instance().WaitForWriter();
     QFile file(Common::FolderWorker().GetFolderForLogging() + QStringLiteral("/log-1.txt"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// What GStreamer's discoverer makes of the file: its length in milliseconds when it holds an
-// audio stream, else -1.
-qint64 playableAudioMs(const QString& path)
-{
-    GError* error = nullptr;
-    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
-    if (!discoverer) {
-        g_clear_error(&error);
-        return -1;
-    }
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    qint64 ms = -1;
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
-        GList* audio = gst_discoverer_info_get_audio_streams(info);
-        if (audio)
-            ms = qint64(gst_discoverer_info_get_duration(info) / GST_MSECOND);
-        gst_discoverer_stream_info_list_free(audio);
-    }
-    g_clear_error(&error);
-    if (info)
-        g_object_unref(info);
-    g_object_unref(discoverer);
-    return ms;
 }
 
 // The files under a name of the recorder's unfinished work (the ring file, a continuous
@@ -177,7 +152,7 @@ private Q_SLOTS:
                  qPrintable(closed[0]));
         QVERIFY2(closed[0].endsWith(QStringLiteral(".mp3")), qPrintable(closed[0]));
         QVERIFY(root->ControllersController()->ControllersList().isEmpty());
-        QVERIFY2(playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
+        QVERIFY2(Tests::playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
         QVERIFY2(temporaryRecordings().isEmpty(), qPrintable(temporaryRecordings().join(u'\n')));
     }
 
