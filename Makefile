@@ -4,6 +4,8 @@
 # make test  — install what is missing, build, run the test suite
 # make bench — build the benchmarks in release mode and run them (bench-build: only build)
 # make soak  — build, then run the song-cutting soak over SOAK_HOURS stream hours (a day)
+# make screenshots — the README's pictures of the app against the demo's peers, into
+#              docs/screenshots (a private virtual X server: no display needed)
 
 BUILD       ?= build
 BENCH_BUILD ?= build-bench
@@ -49,6 +51,11 @@ clean:
 	rm -rf $(BUILD) $(BENCH_BUILD)
 
 SOAK_HOURS ?= 24
+
+.PHONY: screenshots
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target corvane-screenshots
+	CORVANE_SCREENSHOTS_OUT=$(CURDIR)/docs/screenshots QT_QPA_PLATFORM=offscreen $(BUILD)/tools/corvane-screenshots
 
 .PHONY: soak
 soak: configure

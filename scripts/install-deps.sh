@@ -31,6 +31,9 @@ PACKAGES=(
   qml6-module-qttest libbenchmark-dev icecast2 prosody ezstream lame sox libsox-fmt-mp3 ffmpeg
   python3 python3-mutagen openssl gnome-keyring dbus-daemon
   playerctl xvfb xauth libgl1-mesa-dri gstreamer1.0-gl libglib2.0-bin
+  # the desktop end-to-end tests: real X input, and the screen grabbed after each step
+  xdotool
+  imagemagick
 )
 if [ "$webengine" = 1 ] || [ "$webengine" = ON ]; then
   # the engine; certutil trusts the engine tests' certificate in a test user's store

@@ -190,6 +190,16 @@ QString DemoPeers::geoServer() const { return m_geo.host(QString::fromLatin1(Geo
 
 QStringList DemoPeers::resolveOverrides() const { return m_catalogue.resolveOverrides() + m_geo.resolveOverrides(); }
 
+bool DemoPeers::setTitle(const QString& song, QString* error)
+{
+    m_titles.stop();
+    if (!m_radio) {
+        *error = QStringLiteral("the mount has not started");
+        return false;
+    }
+    return m_radio->setTitle(song, error);
+}
+
 void DemoPeers::nextTitle()
 {
     QString error;

@@ -34,6 +34,11 @@ public:
     QString caFile() const { return m_catalogue.caFile(); }
     QStringList resolveOverrides() const;
     QUrl streamUrl() const { return m_radio ? m_radio->streamUrl() : QUrl(); }
+    // The mount's title set now (through the server's admin call); the titles stop changing
+    // by themselves, so that one stays.
+    bool setTitle(const QString& song, QString* error);
+    // How many listeners the mount has now; -1 when the server's statistics cannot be read.
+    int listeners(QString* error) const { return m_radio ? m_radio->listenerCount(error) : -1; }
 
 private:
     void nextTitle();

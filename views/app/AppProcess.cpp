@@ -7,7 +7,11 @@
 #include "platform/app/QuitPath.h"
 #include "platform/app/RunMarker.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/media/PlayerKeeper.h"
 #include "views/app/LaunchArguments.h"
+#include "views/app/SceneRectsWriter.h"
+#include "views/shell/Frame.h"
+#include "views/shell/MainPage.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -95,6 +99,12 @@ QCoro::Task<> firstLaunch(App& app, LaunchActivatedEventArgs e, QStringList note
         co_return;
     }
     watchFirstFrame(app, options);
+    if (!options.sceneRectsFile.isEmpty()) {
+        new SceneRectsWriter(app.MainWindow(), options.sceneRectsFile, [pointer = QPointer<App>(&app)] {
+            MainPage* page = pointer ? pointer->MainPageView() : nullptr;
+            return page && page->FrameView() ? page->FrameView()->CurrentRegisteredName() : QString();
+        }, app.MainWindow());
+    }
     crash(options.crashAfterStart);
 }
 
@@ -140,6 +150,8 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed,
                      [] { Platform::QuitPath::requestQuit(QStringLiteral("the window was closed")); });
 
+    if (!options.audioSink.isEmpty())
+        Platform::PlayerKeeper::Instance().setSettings({options.audioSink});
     App::Options appOptions = options.app;
     Platform::RunMarker& marker = appOptions.runMarker ? *appOptions.runMarker : Platform::RunMarker::instance();
     appOptions.runMarker = &marker;

@@ -21,6 +21,11 @@ public:
         bool quitAfterFirstFrame = false;
         // "segv" or "terminate": end by that fault once the start-up is done.
         QString crashAfterStart;
+        // The end-to-end tests' switches, off while empty: the file the named items' screen
+        // rectangles go to once the scene settles (see SceneRectsWriter), and the audio output
+        // of every player the app makes (a pipeline description, e.g. "fakesink sync=true").
+        QString sceneRectsFile;
+        QByteArray audioSink;
     };
 
     // Before the GUI application is made: without a display, prints the one line that names

@@ -15,6 +15,7 @@
 #include "types/ClientInfo/DialogInfo.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "types/Radio/BroadcastRadioSingleStationEntity.h"
+#include "viewmodel/BackButtonHandler.h"
 #include "viewmodel/BrowseNavigationViewModelFactory.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
@@ -198,6 +199,8 @@ QCoro::Task<> MainPage::LoadPage()
         std::make_shared<ViewModel::BrowseNavigationViewModelFactory>());
     corvaneViewModel->ActivePage()->SetActivePage(ActivePageName::MAIN);
     corvaneViewModel->FrameNavigator()->ActivateModule(*frame);
+    // Alt+Left, the mouse's back button, the back key and the back button reach the handler.
+    corvaneViewModel->BackHandler()->SetBackSource(backSource.get());
     // Without one from the app (a test's page), the page follows its own window.
     if (!windowState && window()) {
         ownWindowState = std::make_unique<QuickWindowState>(window());
