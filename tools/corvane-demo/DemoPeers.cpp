@@ -68,6 +68,8 @@ bool DemoPeers::start(const QString& fixtures, QString* error)
         {radioHome + QStringLiteral("Genre/Rock/"), QStringLiteral("radio-genre-rock.json")},
         {radioHome + QStringLiteral("SearchView/"), QStringLiteral("radio-search.json")},
         {radioHome + QStringLiteral("station/demo/"), QStringLiteral("radio-station-demo.json")},
+        // A pinned launcher of the station opens its page by the station's id.
+        {QStringLiteral("/3.0/DemoSession0001/broadcast/common/view/demo"), QStringLiteral("radio-station-demo.json")},
         {QStringLiteral("/3.0/DemoSession0001/broadcast/radio/browse/refresh"), QStringLiteral("radio-home.json")}};
     for (const auto& [path, name] : radioViews) {
         if (!fixture(fixtures, name, &route.body, error))

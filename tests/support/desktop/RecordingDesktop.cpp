@@ -1,0 +1,45 @@
+#include "tests/support/desktop/RecordingDesktop.h"
+
+#include <QFileInfo>
+
+namespace Corvane::Tests {
+
+bool RecordingDesktop::start(const QString& testName, const QStringList& appArguments, QString* error)
+{
+    if (!m_peers.start(error) || !m_recordingPeers.start(m_peers, error))
+        return false;
+    m_session = std::make_unique<DesktopSession>(testName);
+    if (!m_session->start(error))
+        return false;
+    if (!m_session->writeSettings(m_peers.settings())) {
+        *error = QStringLiteral("the app's settings were not written");
+        return false;
+    }
+    m_input = std::make_unique<XInput>(m_session->display());
+    m_steps = std::make_unique<AppSteps>(*m_session, *m_input);
+    m_screen = std::make_unique<ScreenGrab>(m_session->display(), testName);
+    m_files = std::make_unique<AppFiles>(m_session->home());
+    return m_session->startApp(appArguments, m_peers.environment(), error);
+}
+
+QString RecordingDesktop::recordUntil(qint64 bytes, int timeoutMs)
+{
+    if (!m_steps->recordContinuously())
+        return QString();
+    QString unfinished;
+    DesktopSession::waitUntil(
+        [&] {
+            const QStringList found = AppFiles::unfinished(m_files->streamsFolder());
+            unfinished = found.size() == 1 && QFileInfo(found[0]).size() > bytes ? found[0] : QString();
+            return !unfinished.isEmpty();
+        },
+        timeoutMs);
+    return unfinished;
+}
+
+QString RecordingDesktop::failure()
+{
+    return m_steps->describe(QStringLiteral("recordButton")) + u' ' + m_session->log().right(3000);
+}
+
+} // namespace Corvane::Tests
