@@ -86,16 +86,11 @@ private Q_SLOTS:
         QCOMPARE(tags[QStringLiteral("TPE1")][QStringLiteral("text")].toArray().at(0).toString(), kPodcast);
         QVERIFY2(Corvane::Tests::playableAudioMs(episode) > 50000, qPrintable(episode));
 
-        QVERIFY2(steps.playFromRecordingsPage(QStringLiteral("downloadedEpisodesListBox"), kEpisode),
-                 qPrintable(steps.describe(QStringLiteral("recordListRow"))));
-        QVERIFY2(DesktopSession::waitUntil([] { return Playerctl::run({QStringLiteral("status")}).output == u"Playing"; },
-                                           20000),
-                 qPrintable(Playerctl::run({QStringLiteral("status")}).output + desktop.log().right(2000)));
+        QVERIFY2(desk.playFromRecordingsPage(QStringLiteral("downloadedEpisodesListBox"), kEpisode, &error),
+                 qPrintable(error));
         QVERIFY(!desk.screen().grab(QStringLiteral("episode-plays")).isEmpty());
 
-        QCOMPARE(desktop.stopApp(), 0);
-        QVERIFY2(files.temporaryFiles().isEmpty(), qPrintable(files.temporaryFiles().join(u'\n')));
-        QVERIFY2(desktop.end(&error), qPrintable(error));
+        QVERIFY2(desk.endClean(&error), qPrintable(error));
     }
 };
 

@@ -101,9 +101,7 @@ private Q_SLOTS:
         QVERIFY2(settles(3 * kSpanMs), qPrintable(rates.join(QStringLiteral("; "))));
         qInfo("app_hidden_ui_wakeups value=%.1f unit=/s target=%.1f", uiRate, kUiWakeUpsPerSecond);
 
-        QCOMPARE(desk.session().stopApp(), 0);
-        QVERIFY2(desk.files().temporaryFiles().isEmpty(), qPrintable(desk.files().temporaryFiles().join(u'\n')));
-        QVERIFY2(desk.session().end(&error), qPrintable(error));
+        QVERIFY2(desk.endClean(&error), qPrintable(error));
     }
 };
 

@@ -21,13 +21,6 @@ using Corvane::Tests::RecordingPeers;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
-namespace {
-
-// A few seconds of either 128 kbit/s mount.
-constexpr qint64 kSomeSeconds = 3 * 16000;
-
-} // namespace
-
 // SIGKILL to the real app while it records: nothing closes the file, and the next start's
 // clean-up gives it its final name (the extension of its audio) and removes the ring file;
 // the recording plays.
@@ -60,7 +53,7 @@ private Q_SLOTS:
         QVERIFY2(desk.start(QStringLiteral("QuitByKill-") + station, AppSteps::tileArguments(QStringLiteral("radio"), station),
                             &error),
                  qPrintable(error));
-        const QString unfinished = desk.recordUntil(kSomeSeconds);
+        const QString unfinished = desk.recordUntil(3 * RecordingDesktop::kSecondOfAudio);
         QVERIFY2(!unfinished.isEmpty(), qPrintable(desk.failure()));
         QVERIFY(!desk.screen().grab(QStringLiteral("recording")).isEmpty());
 
@@ -68,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(::kill(static_cast<pid_t>(session.appPid()), SIGKILL), 0);
         QVERIFY(session.app().waitForFinished(30000));
         QCOMPARE(session.app().exitStatus(), QProcess::CrashExit);
-        QVERIFY2(QFileInfo(unfinished).size() > kSomeSeconds, qPrintable(unfinished));
+        QVERIFY2(QFileInfo(unfinished).size() > 3 * RecordingDesktop::kSecondOfAudio, qPrintable(unfinished));
         QVERIFY(AppFiles::finished(desk.files().streamsFolder()).isEmpty());
         // The station's ring file stays too.
         QCOMPARE(AppFiles::unfinished(desk.files().songsFolder()).size(), 1);
@@ -88,9 +81,7 @@ private Q_SLOTS:
         // The killed run's ring file goes.
         QVERIFY(AppFiles::unfinished(desk.files().songsFolder()).isEmpty());
 
-        QCOMPARE(session.stopApp(), 0);
-        QVERIFY2(desk.files().temporaryFiles().isEmpty(), qPrintable(desk.files().temporaryFiles().join(u'\n')));
-        QVERIFY2(session.end(&error), qPrintable(error));
+        QVERIFY2(desk.endClean(&error), qPrintable(error));
     }
 };
 

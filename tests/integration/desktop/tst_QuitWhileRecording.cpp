@@ -21,13 +21,6 @@ using Corvane::Tests::RecordingPeers;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
-namespace {
-
-// A few seconds of the 128 kbit/s mount.
-constexpr qint64 kSomeSeconds = 3 * 16000;
-
-} // namespace
-
 // SIGTERM to the real app while it records a station and downloads an episode: the recording
 // is closed under its final name, the download registry keeps the download for the next
 // start, nothing stays under a temporary name and nothing of ours runs afterwards.
@@ -53,7 +46,7 @@ private Q_SLOTS:
                                                     QString::fromLatin1(RecordingPeers::kMp3Station)),
                             &error),
                  qPrintable(error));
-        const QString unfinished = desk.recordUntil(kSomeSeconds);
+        const QString unfinished = desk.recordUntil(3 * RecordingDesktop::kSecondOfAudio);
         QVERIFY2(!unfinished.isEmpty(), qPrintable(desk.failure()));
 
         // Meanwhile an episode downloads: a later start opens its podcast in the running app,

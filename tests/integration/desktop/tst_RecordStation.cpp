@@ -23,9 +23,8 @@ static const QString g_home = Corvane::Tests::useTemporaryHome();
 
 namespace {
 
-// The demo mount: a 128 kbit/s CBR MP3, so a second of audio is 16000 bytes, one metadata
-// block of the stream.
-constexpr qint64 kBytesPerSecond = 16000;
+// The demo mount is a 128 kbit/s CBR MP3: a second of audio is one metadata block of the stream.
+constexpr qint64 kBytesPerSecond = RecordingDesktop::kSecondOfAudio;
 constexpr int kRecordSeconds = 20;
 
 // The audio bytes of an MP3 file: its size without an ID3v2 tag in front.
@@ -107,17 +106,12 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("playable %1 ms, received %2 ms").arg(playableMs).arg(receivedMs)));
 
         // The recordings page lists it; a click plays it.
-        QVERIFY2(steps.playFromRecordingsPage(QStringLiteral("recordedFilesListBox"),
-                                              QFileInfo(recording).completeBaseName()),
-                 qPrintable(steps.describe(QStringLiteral("recordListRow")) + u' ' + recording));
-        QVERIFY2(DesktopSession::waitUntil([] { return Playerctl::run({QStringLiteral("status")}).output == u"Playing"; },
-                                           20000),
-                 qPrintable(Playerctl::run({QStringLiteral("status")}).output + desktop.log().right(2000)));
+        QVERIFY2(desk.playFromRecordingsPage(QStringLiteral("recordedFilesListBox"),
+                                             QFileInfo(recording).completeBaseName(), &error),
+                 qPrintable(error));
         QVERIFY(!desk.screen().grab(QStringLiteral("recording-plays")).isEmpty());
 
-        QCOMPARE(desktop.stopApp(), 0);
-        QVERIFY2(files.temporaryFiles().isEmpty(), qPrintable(files.temporaryFiles().join(u'\n')));
-        QVERIFY2(desktop.end(&error), qPrintable(error));
+        QVERIFY2(desk.endClean(&error), qPrintable(error));
     }
 };
 

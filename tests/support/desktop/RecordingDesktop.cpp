@@ -1,5 +1,7 @@
 #include "tests/support/desktop/RecordingDesktop.h"
 
+#include "tests/support/Playerctl.h"
+
 #include <QFileInfo>
 
 namespace Corvane::Tests {
@@ -35,6 +37,33 @@ QString RecordingDesktop::recordUntil(qint64 bytes, int timeoutMs)
         },
         timeoutMs);
     return unfinished;
+}
+
+bool RecordingDesktop::playFromRecordingsPage(const QString& listName, const QString& shownText, QString* error)
+{
+    if (!m_steps->playFromRecordingsPage(listName, shownText)) {
+        *error = m_steps->describe(QStringLiteral("recordListRow")) + QStringLiteral(", looked for ") + shownText;
+        return false;
+    }
+    const auto status = [] { return Playerctl::run({QStringLiteral("status")}).output; };
+    if (!DesktopSession::waitUntil([&] { return status() == u"Playing"; }, 20000)) {
+        *error = QStringLiteral("playerctl says ") + status() + u' ' + m_session->log().right(2000);
+        return false;
+    }
+    return true;
+}
+
+bool RecordingDesktop::endClean(QString* error)
+{
+    if (const int code = m_session->stopApp(); code != 0) {
+        *error = QStringLiteral("the app ended with %1: ").arg(code) + m_session->output().right(2000);
+        return false;
+    }
+    if (const QStringList left = m_files->temporaryFiles(); !left.isEmpty()) {
+        *error = QStringLiteral("left under a temporary name: ") + left.join(QStringLiteral(", "));
+        return false;
+    }
+    return m_session->end(error);
 }
 
 QString RecordingDesktop::failure()

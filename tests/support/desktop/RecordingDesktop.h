@@ -20,6 +20,9 @@ namespace Corvane::Tests {
 // and its files. The test's thread only.
 class RecordingDesktop {
 public:
+    // A second of either mount's audio (128 kbit/s).
+    static constexpr qint64 kSecondOfAudio = 16000;
+
     // Starts the peers and the session, writes the app's settings and starts the app with the
     // arguments; false with the reason when one of them does not come up.
     bool start(const QString& testName, const QStringList& appArguments, QString* error);
@@ -35,6 +38,12 @@ public:
     // Continuous recording from the station's page shown, waited for until more than bytes are
     // in the one file under its temporary name; that file's path, empty when none came.
     QString recordUntil(qint64 bytes, int timeoutMs = 30000);
+    // The recordings page's row of the list that shows the text, clicked: its file's page
+    // opens and the desktop's media controls report it playing. False with what was seen.
+    bool playFromRecordingsPage(const QString& listName, const QString& shownText, QString* error);
+    // SIGTERM: the app ends with 0, no file of it stays under a temporary name, and nothing of
+    // ours runs afterwards. False with what went wrong.
+    bool endClean(QString* error);
     // What a failure's message needs: the record button as last seen and the log's end.
     QString failure();
 
