@@ -18,6 +18,7 @@ using Corvane::Tests::DesktopSession;
 using Corvane::Tests::Playerctl;
 using Corvane::Tests::RecordingDesktop;
 using Corvane::Tests::RecordingPeers;
+using Corvane::Tests::SceneRects;
 
 static const QString g_home = Corvane::Tests::useTemporaryHome();
 
@@ -105,6 +106,11 @@ private Q_SLOTS:
         QVERIFY2(qAbs(playableMs - receivedMs) <= 1000,
                  qPrintable(QStringLiteral("playable %1 ms, received %2 ms").arg(playableMs).arg(receivedMs)));
 
+        // The station stops playing, so that what plays next is the file.
+        QVERIFY(steps.clickUntil(AppSteps::named(QStringLiteral("playPauseButton")), [](const SceneRects& s) {
+            const auto button = s.find(QStringLiteral("playPauseButton"));
+            return button && button->text == u"Play";
+        }));
         // The recordings page lists it; a click plays it.
         QVERIFY2(desk.playFromRecordingsPage(QStringLiteral("recordedFilesListBox"),
                                              QFileInfo(recording).completeBaseName(), &error),

@@ -45,9 +45,21 @@ bool RecordingDesktop::playFromRecordingsPage(const QString& listName, const QSt
         *error = m_steps->describe(QStringLiteral("recordListRow")) + QStringLiteral(", looked for ") + shownText;
         return false;
     }
-    const auto status = [] { return Playerctl::run({QStringLiteral("status")}).output; };
-    if (!DesktopSession::waitUntil([&] { return status() == u"Playing"; }, 20000)) {
-        *error = QStringLiteral("playerctl says ") + status() + u' ' + m_session->log().right(2000);
+    // The file's own playback, not a station that may still play: the desktop's media
+    // controls name it.
+    const auto said = [] {
+        return Playerctl::run({QStringLiteral("metadata"), QStringLiteral("--format"),
+                               QStringLiteral("{{status}}|{{xesam:title}}|{{xesam:url}}")})
+            .output;
+    };
+    QString last;
+    if (!DesktopSession::waitUntil(
+            [&] {
+                last = said();
+                return last.startsWith(QStringLiteral("Playing|")) && last.contains(shownText);
+            },
+            20000)) {
+        *error = QStringLiteral("playerctl says ") + last + u' ' + m_session->log().right(2000);
         return false;
     }
     return true;
