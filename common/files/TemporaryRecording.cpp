@@ -1,6 +1,7 @@
 #include "common/files/TemporaryRecording.h"
 
 #include "common/CommonConstants.h"
+#include "common/shoutcast/Mp3ByteDecoder.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/StorageError.h"
 
@@ -51,8 +52,46 @@ bool isGuid(const QString& text)
 // file nor a recording to finish.
 bool isForeignGuid(const QString& text) { return !isGuid(text) && !QUuid::fromString(text).isNull(); }
 
-// ".aac" when the first frame sync starts an ADTS frame (layer bits 00), else ".mp3":
-// continuous MP3 recordings start with an ID3 tag or an MPEG audio frame.
+// The length of the ADTS frame whose header starts at i, 0 where none does.
+qsizetype adtsFrameLength(const QByteArray& data, qsizetype i)
+{
+    if (i < 0 || i + 7 > data.size())
+        return 0;
+    const auto byte = [&](qsizetype k) { return quint8(data[i + k]); };
+    if (byte(0) != 0xFF || (byte(1) & 0xF6) != 0xF0 || ((byte(2) >> 2) & 0x0F) > 12)
+        return 0;
+    const qsizetype length = qsizetype(byte(3) & 0x03) << 11 | qsizetype(byte(4)) << 3 | byte(5) >> 5;
+    return length >= 7 ? length : 0;
+}
+
+// The length of the MPEG audio frame whose header starts at i, 0 where none does.
+qsizetype mpegFrameLength(const QByteArray& data, qsizetype i)
+{
+    using ShoutCast::Mp3ByteDecoder;
+    if (i < 0 || i + 4 > data.size())
+        return 0;
+    const auto byte = [&](qsizetype k) { return quint8(data[i + k]); };
+    if (byte(0) != 0xFF || (byte(1) & 0xE0) != 0xE0)
+        return 0;
+    const int version = (byte(1) >> 3) & 0x03;
+    const int layer = (byte(1) >> 1) & 0x03;
+    if (version == 1 || layer == 0)
+        return 0;
+    const int kbps = Mp3ByteDecoder::BITRATES[version == 3 ? 0 : 1][layer][byte(2) >> 4];
+    const int rate = Mp3ByteDecoder::SAMPLERATES[version][(byte(2) >> 2) & 0x03];
+    if (kbps <= 0 || rate <= 0)
+        return 0;
+    const qsizetype padding = (byte(2) >> 1) & 0x01;
+    if (layer == 3)
+        return (12 * qsizetype(kbps) * 1000 / rate + padding) * 4;
+    const int factor = layer == 1 && version != 3 ? 72 : 144;
+    return factor * qsizetype(kbps) * 1000 / rate + padding;
+}
+
+// ".aac" or ".mp3" by the file's audio. Continuous MP3 recordings start with an ID3 tag; one
+// without it, and every AAC one, starts with the stream's first block, often inside a frame,
+// whose data may hold a sync pattern of the other format. So the first frame that a frame of
+// the same format follows back to back decides, and only without one the first sync pattern.
 QString extensionOf(const QString& filePath)
 {
     QFile file(filePath);
@@ -61,6 +100,12 @@ QString extensionOf(const QString& filePath)
     const QByteArray head = file.read(kSniffBytes);
     if (head.startsWith("ID3"))
         return QStringLiteral(".mp3");
+    for (qsizetype i = 0; i + 1 < head.size(); ++i) {
+        if (const qsizetype length = adtsFrameLength(head, i); length > 0 && adtsFrameLength(head, i + length) > 0)
+            return QStringLiteral(".aac");
+        if (const qsizetype length = mpegFrameLength(head, i); length > 0 && mpegFrameLength(head, i + length) > 0)
+            return QStringLiteral(".mp3");
+    }
     for (qsizetype i = 0; i + 1 < head.size(); ++i) {
         const auto first = static_cast<unsigned char>(head[i]);
         const auto second = static_cast<unsigned char>(head[i + 1]);

@@ -13,6 +13,7 @@
 #include "platform/storage/AppFolders.h"
 #include "tests/helpers/SwitchPeers.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/integration/PlayableAudio.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -21,6 +22,7 @@
 #include "views/app/App.h"
 #include "views/shell/MainPage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -30,7 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gst/pbutils/pbutils.h>
+#include <gst/gst.h>
 
 #include <csignal>
 #include <mutex>
@@ -49,30 +51,19 @@ QString currentLog()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// What GStreamer's discoverer makes of the file: its length in milliseconds when it holds an
-// audio stream, else -1.
-qint64 playableAudioMs(const QString& path)
+// The files under a name of the recorder's unfinished work (the ring file, a continuous
+// recording not yet closed) in the two recording folders.
+QStringList temporaryRecordings()
 {
-    GError* error = nullptr;
-    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
-    if (!discoverer) {
-        g_clear_error(&error);
-        return -1;
+    QStringList found;
+    for (const QString& format : {QStringLiteral("individual"), QStringLiteral("continual")}) {
+        const QDir folder(Common::FolderWorker().GetFolderForRecording(QStringLiteral("radio"), format));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith(Common::TemporaryRecording::prefix()))
+                found.append(folder.filePath(name));
+        }
     }
-    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    qint64 ms = -1;
-    if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
-        GList* audio = gst_discoverer_info_get_audio_streams(info);
-        if (audio)
-            ms = qint64(gst_discoverer_info_get_duration(info) / GST_MSECOND);
-        gst_discoverer_stream_info_list_free(audio);
-    }
-    g_clear_error(&error);
-    if (info)
-        g_object_unref(info);
-    g_object_unref(discoverer);
-    return ms;
+    return found;
 }
 
 } // namespace
@@ -161,7 +152,33 @@ private Q_SLOTS:
                  qPrintable(closed[0]));
         QVERIFY2(closed[0].endsWith(QStringLiteral(".mp3")), qPrintable(closed[0]));
         QVERIFY(root->ControllersController()->ControllersList().isEmpty());
-        QVERIFY2(playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
+        QVERIFY2(Tests::playableAudioMs(closed[0]) > 1000, qPrintable(closed[0]));
+        QVERIFY2(temporaryRecordings().isEmpty(), qPrintable(temporaryRecordings().join(u'\n')));
+    }
+
+    // SIGTERM while a station is cut into songs: its ring file goes with the stop, nothing
+    // under the recorder's temporary names stays for the next start to find.
+    void sigtermWhileCuttingLeavesNoRingFile()
+    {
+        RunningApp running;
+        QVERIFY(launch(running));
+        ViewModel::CorvaneViewModel* root = running.app->ViewModelRoot();
+
+        const QString uid = QStringLiteral("quit-cut-station");
+        QCoro::waitFor(root->RecorderController()->RadioRecorder()->StartRecordRadio(m_peers.station(uid), true));
+        const auto controller = root->ControllersController()->GetRecordingStreamController(uid);
+        QVERIFY(controller);
+        QVERIFY(controller->Recorder());
+        const auto ring = controller->Recorder()->RingRecorder();
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->RingFilePath().isEmpty(), 20000);
+        const QString ringFile = ring->RingFilePath();
+        QVERIFY2(QFileInfo::exists(ringFile), qPrintable(ringFile));
+
+        QCOMPARE(quitBySigterm(*running.app), 0);
+
+        QVERIFY(root->ControllersController()->ControllersList().isEmpty());
+        QVERIFY2(!QFileInfo::exists(ringFile), qPrintable(ringFile));
+        QVERIFY2(temporaryRecordings().isEmpty(), qPrintable(temporaryRecordings().join(u'\n')));
     }
 
     // SIGTERM while an episode downloads: the download is neither cancelled nor lost; the

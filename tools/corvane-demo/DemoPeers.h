@@ -39,6 +39,8 @@ public:
     // The mount's title set now (through the server's admin call); the titles stop changing
     // by themselves, so that one stays.
     bool setTitle(const QString& song, QString* error);
+    // The server of the audio episodes, for a test that paces them.
+    Corvane::Tests::RangeFileServer& audioEpisodes() { return m_audioEpisodes; }
     // How many listeners the mount has now; -1 when the server's statistics cannot be read.
     int listeners(QString* error) const { return m_radio ? m_radio->listenerCount(error) : -1; }
 

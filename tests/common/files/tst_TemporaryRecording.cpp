@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Corvane::Common::FolderWorker;
@@ -38,6 +39,16 @@ QByteArray id3Start()
     return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, '\0') + "\xFF\xFB\x90\x64";
 }
 QByteArray adtsStart() { return QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7) + QByteArray(32, '\x21'); }
+
+// Real encoded audio from its first whole frame on, as a recording of a stream holds it after
+// the piece of a frame its first block starts with.
+QByteArray encodedAudio(bool aac)
+{
+    static QTemporaryDir dir;
+    const QString path = aac ? AudioFixtures::makeAdts(dir.path(), Corvane::Tests::AacSpec{})
+                             : AudioFixtures::makeMp3(dir.path(), Corvane::Tests::Mp3Spec{});
+    return path.isEmpty() ? QByteArray() : AudioFixtures::readFile(path);
+}
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
@@ -91,6 +102,14 @@ private Q_SLOTS:
         QTest::newRow("dotted AAC station")
             << "~aWRsaW5n-Radio 1.FM_21_12_2026_17-32-00" << adtsStart() << "Radio 1.FM_21_12_2026_17-32-00.aac";
         QTest::newRow("dot at the end") << "~aWRsaW5n-Station." << id3Start() << "Station..mp3";
+        // The rest of a frame the first block cut: its data may look like a header of the other kind.
+        QTest::newRow("AAC cut inside a frame whose data looks like an MPEG header")
+            << "~aWRsaW5n-Jazz AAC_21_12_2026_18-00-00" << QByteArray("\x12\x34\xFF\xFB\x90\x64\x00\x00", 8) + encodedAudio(true)
+            << "Jazz AAC_21_12_2026_18-00-00.aac";
+        QTest::newRow("untagged MP3 cut inside a frame whose data looks like an ADTS header")
+            << "~aWRsaW5n-Radio One_21_12_2026_17-32-00"
+            << QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC\x21\x21", 9) + encodedAudio(false)
+            << "Radio One_21_12_2026_17-32-00.mp3";
         QTest::newRow("station named like a temporary file: never finished into one")
             << "~aWRsaW5n-~aWRsaW5n-Evil_21_12_2026_17-32-00" << id3Start() << "Evil_21_12_2026_17-32-00.mp3";
     }

@@ -5,6 +5,7 @@ import Corvane.Views
 // (a saved file), the right button with the mouse, a hold with touch or stylus.
 RowBase {
     id: row
+    objectName: "recordListRow"
 
     required property var record
     required property var page

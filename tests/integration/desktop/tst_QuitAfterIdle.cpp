@@ -1,0 +1,109 @@
+#include "tests/helpers/TestMain.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/support/desktop/RecordingDesktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
+#include <QTest>
+
+using Corvane::Tests::DesktopPeers;
+using Corvane::Tests::DesktopSession;
+using Corvane::Tests::RecordingDesktop;
+using Corvane::Tests::SceneRects;
+
+static const QString g_home = Corvane::Tests::useTemporaryHome();
+
+namespace {
+
+// Each thread's voluntary context switches (its wake-ups after a wait), by "tid name".
+QMap<QString, qint64> wakeUps(qint64 pid)
+{
+    QMap<QString, qint64> counts;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + u'/' + tid + QStringLiteral("/comm"));
+        QFile status(tasks + u'/' + tid + QStringLiteral("/status"));
+        if (!comm.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = tid + u' ' + QString::fromUtf8(comm.readAll()).trimmed();
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                counts[name] = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return counts;
+}
+
+// How long one measurement spans, and what the UI thread may do in it: the clock that counts
+// the lists' times ticks once a second; twice covers a wake-up of the event loop around it.
+constexpr int kSpanMs = 2000;
+constexpr double kUiWakeUpsPerSecond = 2.5;
+
+} // namespace
+
+class TestQuitAfterIdle : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!DesktopSession::toolsPresent() || !DesktopPeers::toolsPresent())
+            QSKIP("Xvfb, dbus-daemon, xdotool, ImageMagick, icecast2, ezstream, lame or ffmpeg is missing");
+    }
+
+    // Left alone on the dashboard, the app soon wakes only for its one-second clock; hidden
+    // then, it stays as quiet: nothing it runs keeps the UI thread busy for a window no one
+    // sees. Ended then, it leaves nothing behind.
+    void idleHiddenWindowStaysQuietAndQuitsClean()
+    {
+        QString error;
+        RecordingDesktop desk;
+        QVERIFY2(desk.start(QStringLiteral("QuitAfterIdle"), {}, &error), qPrintable(error));
+        const QString station = QString::fromLatin1(DesktopPeers::kDemoStation);
+        QVERIFY(desk.session().waitForScene([&](const SceneRects& s) {
+            return s.page() == u"DashboardPage" && s.findWithText(QStringLiteral("dashboardTile"), station);
+        }));
+        const qint64 pid = desk.session().appPid();
+        const QString uiThread = QString::number(pid) + QStringLiteral(" corvane");
+        // The rate of each thread over a span, until the UI thread's is the clock's.
+        QStringList rates;
+        double uiRate = 0;
+        const auto settles = [&](int timeoutMs) {
+            return DesktopSession::waitUntil(
+                [&] {
+                    const auto before = wakeUps(pid);
+                    QElapsedTimer span;
+                    span.start();
+                    QTest::qWait(kSpanMs);
+                    const auto after = wakeUps(pid);
+                    const double seconds = double(span.elapsed()) / 1000;
+                    rates.clear();
+                    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                        const double rate = double(it.value() - before.value(it.key())) / seconds;
+                        if (rate > 0)
+                            rates.append(QStringLiteral("%1 %2/s").arg(it.key()).arg(rate, 0, 'f', 1));
+                    }
+                    uiRate = double(after.value(uiThread) - before.value(uiThread)) / seconds;
+                    return uiRate <= kUiWakeUpsPerSecond;
+                },
+                timeoutMs);
+        };
+        QVERIFY2(settles(30000), qPrintable(rates.join(QStringLiteral("; "))));
+        qInfo("app_shown_ui_wakeups value=%.1f unit=/s target=%.1f", uiRate, kUiWakeUpsPerSecond);
+
+        // Unmapped, as a desktop hides a minimised window.
+        const QString window = desk.input().windowOf(pid);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(desk.input().run({QStringLiteral("windowunmap"), window}));
+        QVERIFY2(settles(3 * kSpanMs), qPrintable(rates.join(QStringLiteral("; "))));
+        qInfo("app_hidden_ui_wakeups value=%.1f unit=/s target=%.1f", uiRate, kUiWakeUpsPerSecond);
+
+        QVERIFY2(desk.endClean(&error), qPrintable(error));
+    }
+};
+
+CORVANE_TEST_MAIN_WITH(QGuiApplication, TestQuitAfterIdle)
+#include "tst_QuitAfterIdle.moc"
