@@ -21,6 +21,7 @@
 #include "views/pages/DashboardPage.h"
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
+#include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 #include "views/shell/QuickMenuPresenter.h"
 
@@ -536,6 +537,79 @@ private Q_SLOTS:
         QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
         m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
+    }
+
+    // The demo's stations carry no link; the demo station gets one here, so its tap asks the
+    // server for the station's page, which answers with the route.
+    void linkTheDemoStation(const Tests::HttpTestRoute& stationPage)
+    {
+        const QString prefix = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix);
+        Tests::HttpTestRoute board;
+        board.body = Tests::ShellPeers::fixture("dashboard.json");
+        board.body.replace(R"("text":"Corvane Demo Radio",)",
+                           R"("text":"Corvane Demo Radio","navigationURL":"/broadcast/radio/browse/HomeView/station/demo/",)");
+        m_peers.catalogue.answer(prefix + QStringLiteral("dashboard/start"), board);
+        m_peers.catalogue.answer(prefix + QStringLiteral("broadcast/radio/browse/HomeView/station/demo/"), stationPage);
+    }
+
+    // The dashboard shown with its banners in and the tap rules set, stand-ins registered for
+    // the pages its tiles open: which page opens is what is looked at.
+    bool openWithStandIns()
+    {
+        if (!open(1280, 800))
+            return false;
+        for (const char* stand : {"RadioPage", "SingleRadioPage"})
+            page()->FrameView()->RegisterPage(QLatin1String(stand),
+                                              Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        return QTest::qWaitFor([this] {
+            return tile(kStationTile) && tile(kRadioLabelTile) && bannerIn()
+                && dashboard()->TimeoutForDoubleTapped() == 300;
+        });
+    }
+
+    // A station whose page the server fails to give (500): the lock is held while the server
+    // works and free once it has answered, and the next tap opens its page.
+    void lockFreeAfterAServerError()
+    {
+        Tests::HttpTestRoute failing;
+        failing.status = 500;
+        failing.body = "{}";
+        // Late enough to see the lock held while the server works.
+        failing.delayMs = 300;
+        linkTheDemoStation(failing);
+        QVERIFY(openWithStandIns());
+
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!Common::ActionLocker::Instance().ActionsAreLocked(), 10000);
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+
+        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+    }
+
+    // A tap that comes while the waits of a double tap's own taps still run counts: its item
+    // opens after the wait, and the double-tapped one does not.
+    void tapRightAfterADoubleTapCounts()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        linkTheDemoStation(station);
+        QVERIFY(openWithStandIns());
+        QStringList shown;
+        const QObject watch;
+        connect(page()->FrameView(), &Views::Frame::currentPageChanged, &watch,
+                [this, &shown] { shown << page()->FrameView()->CurrentRegisteredName(); });
+
+        // The label would open the radio page after a single tap's wait.
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(kRadioLabelTile)).toPoint());
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
     }
 
     void contextGestures()
