@@ -612,6 +612,30 @@ private Q_SLOTS:
         QCOMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
     }
 
+    // A tap while another item's page is being asked for is dropped: the lock is held until
+    // that page is open, and the tapped label's page never opens.
+    void tapWhileAnItemOpensIsDropped()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        // Far longer than a tap's wait: the second tap's wait ends while the lock is held.
+        station.delayMs = 1500;
+        linkTheDemoStation(station);
+        QVERIFY(openWithStandIns());
+        QStringList shown;
+        const QObject watch;
+        connect(page()->FrameView(), &Views::Frame::currentPageChanged, &watch,
+                [this, &shown] { shown << page()->FrameView()->CurrentRegisteredName(); });
+
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"), 10000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
+    }
+
     void contextGestures()
     {
         // No banners: they come in after the start and move the tiles under the gestures.
