@@ -567,6 +567,13 @@ private Q_SLOTS:
         });
     }
 
+    // A stand-in is a dashboard page and asks for a dashboard of its own: a case ends once that
+    // is in, so no request is left running when the page goes.
+    bool standInFilled() const
+    {
+        return findBelow(page()->FrameView()->CurrentPage(), QStringLiteral("dashboardTile"));
+    }
+
     // A station whose page the server fails to give (500): the lock is held while the server
     // works and free once it has answered, and the next tap opens its page.
     void lockFreeAfterAServerError()
@@ -585,9 +592,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Common::ActionLocker::Instance().ActionsAreLocked(), 10000);
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
 
+        // Aimed at where the label is once a drawn frame has settled the tiles.
+        QTRY_VERIFY(bannerIn());
         m_harness->mouseClick(centre(tile(kRadioLabelTile)));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY(standInFilled());
     }
 
     // A tap that comes while the waits of a double tap's own taps still run counts: its item
@@ -610,6 +620,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
         QCOMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QTRY_VERIFY(standInFilled());
     }
 
     // A tap while another item's page is being asked for is dropped: the lock is held until
@@ -634,6 +645,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"), 10000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
+        QTRY_VERIFY(standInFilled());
     }
 
     void contextGestures()
