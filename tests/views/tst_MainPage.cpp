@@ -73,6 +73,7 @@ class TestMainPage : public QObject {
 
     Tests::ShellPeers m_peers;
     std::unique_ptr<QuickHarness> m_harness;
+    QStringList m_shownPages;
 
     MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
     AppWorkingMode mode() const { return HouseKeeper::ApplicationWorkingMode.load(); }
@@ -552,15 +553,20 @@ private Q_SLOTS:
         m_peers.catalogue.answer(prefix + QStringLiteral("broadcast/radio/browse/HomeView/station/demo/"), stationPage);
     }
 
-    // The dashboard shown with its banners in and the tap rules set, stand-ins registered for
-    // the pages its tiles open: which page opens is what is looked at.
-    bool openWithStandIns()
+    // The dashboard, the demo station linked to the station page's route, shown with its banners
+    // in and the tap rules set; stand-ins registered for the pages its tiles open, each page
+    // opened from then on in m_shownPages: which page opens is what is looked at.
+    bool openWithStandIns(const Tests::HttpTestRoute& stationPage)
     {
+        linkTheDemoStation(stationPage);
         if (!open(1280, 800))
             return false;
         for (const char* stand : {"RadioPage", "SingleRadioPage"})
             page()->FrameView()->RegisterPage(QLatin1String(stand),
                                               Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        m_shownPages.clear();
+        connect(page()->FrameView(), &Views::Frame::currentPageChanged, page(),
+                [this] { m_shownPages << page()->FrameView()->CurrentRegisteredName(); });
         return QTest::qWaitFor([this] {
             return tile(kStationTile) && tile(kRadioLabelTile) && bannerIn()
                 && dashboard()->TimeoutForDoubleTapped() == 300;
@@ -583,8 +589,7 @@ private Q_SLOTS:
         failing.body = "{}";
         // Late enough to see the lock held while the server works.
         failing.delayMs = 300;
-        linkTheDemoStation(failing);
-        QVERIFY(openWithStandIns());
+        QVERIFY(openWithStandIns(failing));
 
         m_harness->mouseClick(centre(tile(kStationTile)));
         QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
@@ -597,6 +602,7 @@ private Q_SLOTS:
         m_harness->mouseClick(centre(tile(kRadioLabelTile)));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("RadioPage")});
         QTRY_VERIFY(standInFilled());
     }
 
@@ -606,19 +612,14 @@ private Q_SLOTS:
     {
         Tests::HttpTestRoute station;
         station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
-        linkTheDemoStation(station);
-        QVERIFY(openWithStandIns());
-        QStringList shown;
-        const QObject watch;
-        connect(page()->FrameView(), &Views::Frame::currentPageChanged, &watch,
-                [this, &shown] { shown << page()->FrameView()->CurrentRegisteredName(); });
+        QVERIFY(openWithStandIns(station));
 
         // The label would open the radio page after a single tap's wait.
         QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(kRadioLabelTile)).toPoint());
         m_harness->mouseClick(centre(tile(kStationTile)));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
         QCOMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
         QTRY_VERIFY(standInFilled());
     }
@@ -631,12 +632,7 @@ private Q_SLOTS:
         station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
         // Far longer than a tap's wait: the second tap's wait ends while the lock is held.
         station.delayMs = 1500;
-        linkTheDemoStation(station);
-        QVERIFY(openWithStandIns());
-        QStringList shown;
-        const QObject watch;
-        connect(page()->FrameView(), &Views::Frame::currentPageChanged, &watch,
-                [this, &shown] { shown << page()->FrameView()->CurrentRegisteredName(); });
+        QVERIFY(openWithStandIns(station));
 
         m_harness->mouseClick(centre(tile(kStationTile)));
         QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
@@ -644,7 +640,7 @@ private Q_SLOTS:
         m_harness->mouseClick(centre(tile(kRadioLabelTile)));
         QTRY_COMPARE_WITH_TIMEOUT(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"), 10000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        QCOMPARE(shown, QStringList{QStringLiteral("SingleRadioPage")});
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
         QTRY_VERIFY(standInFilled());
     }
 
