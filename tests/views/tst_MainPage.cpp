@@ -21,6 +21,7 @@
 #include "views/pages/DashboardPage.h"
 #include "views/shell/AppState.h"
 #include "views/shell/DialogHost.h"
+#include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 #include "views/shell/QuickMenuPresenter.h"
 
@@ -72,6 +73,7 @@ class TestMainPage : public QObject {
 
     Tests::ShellPeers m_peers;
     std::unique_ptr<QuickHarness> m_harness;
+    QStringList m_shownPages;
 
     MainPage* page() const { return qobject_cast<MainPage*>(m_harness->root()); }
     AppWorkingMode mode() const { return HouseKeeper::ApplicationWorkingMode.load(); }
@@ -536,6 +538,110 @@ private Q_SLOTS:
         QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
         m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
+    }
+
+    // The demo's stations carry no link; the demo station gets one here, so its tap asks the
+    // server for the station's page, which answers with the route.
+    void linkTheDemoStation(const Tests::HttpTestRoute& stationPage)
+    {
+        const QString prefix = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix);
+        Tests::HttpTestRoute board;
+        board.body = Tests::ShellPeers::fixture("dashboard.json");
+        board.body.replace(R"("text":"Corvane Demo Radio",)",
+                           R"("text":"Corvane Demo Radio","navigationURL":"/broadcast/radio/browse/HomeView/station/demo/",)");
+        m_peers.catalogue.answer(prefix + QStringLiteral("dashboard/start"), board);
+        m_peers.catalogue.answer(prefix + QStringLiteral("broadcast/radio/browse/HomeView/station/demo/"), stationPage);
+    }
+
+    // The dashboard, the demo station linked to the station page's route, shown with its banners
+    // in and the tap rules set; stand-ins registered for the pages its tiles open, each page
+    // opened from then on in m_shownPages: which page opens is what is looked at.
+    bool openWithStandIns(const Tests::HttpTestRoute& stationPage)
+    {
+        linkTheDemoStation(stationPage);
+        if (!open(1280, 800))
+            return false;
+        for (const char* stand : {"RadioPage", "SingleRadioPage"})
+            page()->FrameView()->RegisterPage(QLatin1String(stand),
+                                              Views::ViewsModule::qmlUrl(QStringLiteral("pages/DashboardPage.qml")));
+        m_shownPages.clear();
+        connect(page()->FrameView(), &Views::Frame::currentPageChanged, page(),
+                [this] { m_shownPages << page()->FrameView()->CurrentRegisteredName(); });
+        return QTest::qWaitFor([this] {
+            return tile(kStationTile) && tile(kRadioLabelTile) && bannerIn()
+                && dashboard()->TimeoutForDoubleTapped() == 300;
+        });
+    }
+
+    // A stand-in is a dashboard page and asks for a dashboard of its own: a case ends once that
+    // is in, so no request is left running when the page goes.
+    bool standInFilled() const
+    {
+        return findBelow(page()->FrameView()->CurrentPage(), QStringLiteral("dashboardTile"));
+    }
+
+    // A station whose page the server fails to give (500): the lock is held while the server
+    // works and free once it has answered, and the next tap opens its page.
+    void lockFreeAfterAServerError()
+    {
+        Tests::HttpTestRoute failing;
+        failing.status = 500;
+        failing.body = "{}";
+        // Late enough to see the lock held while the server works.
+        failing.delayMs = 300;
+        QVERIFY(openWithStandIns(failing));
+
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY_WITH_TIMEOUT(!Common::ActionLocker::Instance().ActionsAreLocked(), 10000);
+        QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
+
+        // Aimed at where the label is once a drawn frame has settled the tiles.
+        QTRY_VERIFY(bannerIn());
+        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
+        QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("RadioPage")});
+        QTRY_VERIFY(standInFilled());
+    }
+
+    // A tap that comes while the waits of a double tap's own taps still run counts: its item
+    // opens after the wait, and the double-tapped one does not.
+    void tapRightAfterADoubleTapCounts()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        QVERIFY(openWithStandIns(station));
+
+        // The label would open the radio page after a single tap's wait.
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(kRadioLabelTile)).toPoint());
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
+        QCOMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QTRY_VERIFY(standInFilled());
+    }
+
+    // A tap while another item's page is being asked for is dropped: the lock is held until
+    // that page is open, and the tapped label's page never opens.
+    void tapWhileAnItemOpensIsDropped()
+    {
+        Tests::HttpTestRoute station;
+        station.body = Tests::ShellPeers::fixture("radio-station-demo.json");
+        // Far longer than a tap's wait: the second tap's wait ends while the lock is held.
+        station.delayMs = 1500;
+        QVERIFY(openWithStandIns(station));
+
+        m_harness->mouseClick(centre(tile(kStationTile)));
+        QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
+        QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
+        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"), 10000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
+        QTRY_VERIFY(standInFilled());
     }
 
     void contextGestures()

@@ -126,17 +126,17 @@ void BrowsePageFrame::itemsView_Tapped(const QVariant& item, const QString& tag)
     // Until the load has set the rules a tap does nothing.
     if (!rulesWired || phoneRules)
         return;
-    SetSingleTap(true);
-    Platform::fireAndForget(TapAfterWait(ItemFrom(item), tag, arrivals), PageClassName() + QStringLiteral(" tap"));
+    Platform::fireAndForget(TapAfterWait(ItemFrom(item), tag, arrivals, ++taps),
+                            PageClassName() + QStringLiteral(" tap"));
 }
 
-QCoro::Task<> BrowsePageFrame::TapAfterWait(Item item, QString tag, unsigned arrival)
+QCoro::Task<> BrowsePageFrame::TapAfterWait(Item item, QString tag, unsigned arrival, unsigned tap)
 {
     QPointer<BrowsePageFrame> self(this);
     try {
         if (timeoutForDoubleTapped > 0)
             co_await Platform::delay(std::chrono::milliseconds(timeoutForDoubleTapped));
-        if (!self || !StillShown(arrival) || !SingleTap())
+        if (!self || !StillShown(arrival) || !SingleTap(tap))
             co_return;
         const ActionLockGuard lock;
         if (!lock.owns() || tag == PLAY_PAUSE_AREA_TAG || !item)
@@ -152,7 +152,8 @@ void BrowsePageFrame::itemsView_DoubleTapped(const QVariant& item)
 {
     if (!rulesWired || phoneRules)
         return;
-    SetSingleTap(false);
+    // The double tap's own taps come before it: their waits end without opening.
+    doubleTappedThrough = taps;
     const ActionLockGuard lock;
     if (!lock.owns())
         return;

@@ -197,9 +197,9 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    bool SingleTap() const { return singleTap; }
-    void SetSingleTap(bool value) { singleTap = value; }
-    QCoro::Task<> TapAfterWait(Item item, QString tag, unsigned arrival);
+    // Whether the tap of that number still counts as a single tap: no double tap came since.
+    bool SingleTap(unsigned tap) const { return tap > doubleTappedThrough; }
+    QCoro::Task<> TapAfterWait(Item item, QString tag, unsigned arrival, unsigned tap);
     QCoro::Task<> SelectionOpens(Item item, unsigned arrival);
     void InitializeRulesDueToDeviceType();
     void ShowContextMenu(const QVariant& item, QPointF windowPoint);
@@ -217,7 +217,10 @@ private:
     QPointer<ViewModel::CorvaneViewModel> corvaneViewModel;
     std::shared_ptr<Types::Base::BroadcastAnswer> broadcastAnswer;
     bool isPointerPressed = false;
-    bool singleTap = false;
+    // Taps are numbered; a double tap cancels the waits of the taps up to its own, and a tap
+    // after it waits again.
+    unsigned taps = 0;
+    unsigned doubleTappedThrough = 0;
     int timeoutForDoubleTapped = 0;
     bool phoneRules = false;
     bool rulesWired = false;
