@@ -540,25 +540,20 @@ private Q_SLOTS:
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
     }
 
-    // The demo's stations carry no link; the demo station gets one here, so its tap asks the
-    // server for the station's page, which answers with the route.
-    void linkTheDemoStation(const Tests::HttpTestRoute& stationPage)
+    // The demo station's tile links to the station's page: its tap asks the server for that
+    // page, which answers with the route.
+    void answerTheDemoStation(const Tests::HttpTestRoute& stationPage)
     {
         const QString prefix = QString::fromLatin1(Tests::ShellPeers::kSessionPrefix);
-        Tests::HttpTestRoute board;
-        board.body = Tests::ShellPeers::fixture("dashboard.json");
-        board.body.replace(R"("text":"Corvane Demo Radio",)",
-                           R"("text":"Corvane Demo Radio","navigationURL":"/broadcast/radio/browse/HomeView/station/demo/",)");
-        m_peers.catalogue.answer(prefix + QStringLiteral("dashboard/start"), board);
         m_peers.catalogue.answer(prefix + QStringLiteral("broadcast/radio/browse/HomeView/station/demo/"), stationPage);
     }
 
-    // The dashboard, the demo station linked to the station page's route, shown with its banners
+    // The dashboard, the demo station's page answered by the route, shown with its banners
     // in and the tap rules set; stand-ins registered for the pages its tiles open, each page
     // opened from then on in m_shownPages: which page opens is what is looked at.
     bool openWithStandIns(const Tests::HttpTestRoute& stationPage)
     {
-        linkTheDemoStation(stationPage);
+        answerTheDemoStation(stationPage);
         if (!open(1280, 800))
             return false;
         for (const char* stand : {"RadioPage", "SingleRadioPage"})
