@@ -128,6 +128,7 @@ private Q_SLOTS:
             };
             QCOMPARE(text("TIT2"), QJsonArray{song.tags.title});
             QCOMPARE(text("TPE1"), QJsonArray{song.tags.artist});
+            QCOMPARE(text("TALB"), QJsonArray{song.tags.album});
         }
 
         // The recording stopped and the station with it, so that what plays next is a song.
@@ -140,6 +141,21 @@ private Q_SLOTS:
                  qPrintable(AppFiles::unfinished(files.songsFolder()).join(u',')));
         QCOMPARE(names(AppFiles::finished(files.songsFolder())), expected);
 
+        // The recordings page lists both songs; a click on the first plays it.
+        const auto listsBoth = [](const SceneRects& s) {
+            const auto list = s.find(QStringLiteral("recordedFilesListBox"));
+            if (s.page() != u"RecordPage" || !list)
+                return false;
+            int found = 0;
+            for (const auto& row : s.all(QStringLiteral("recordListRow"))) {
+                for (const Song& song : kSongs)
+                    found += row.parent == list->index && row.text.contains(song.tags.title) ? 1 : 0;
+            }
+            return found == int(std::size(kSongs));
+        };
+        QVERIFY2(steps.clickUntil(AppSteps::named(QStringLiteral("recordingButton")), listsBoth),
+                 qPrintable(steps.describe(QStringLiteral("recordListRow"))));
+        QVERIFY(!desk.screen().grab(QStringLiteral("songs-listed")).isEmpty());
         QVERIFY2(desk.playFromRecordingsPage(QStringLiteral("recordedFilesListBox"), kSongs[0].tags.title, &error),
                  qPrintable(error));
         QVERIFY(!desk.screen().grab(QStringLiteral("song-plays")).isEmpty());
