@@ -158,6 +158,9 @@ private Q_SLOTS:
         QVERIFY(!desk.screen().grab(QStringLiteral("songs-listed")).isEmpty());
         QVERIFY2(desk.playFromRecordingsPage(QStringLiteral("recordedFilesListBox"), kSongs[0].tags.title, &error),
                  qPrintable(error));
+        // The media controls name the song by its tag's title, not only by its file's address.
+        const QString title = Playerctl::run({QStringLiteral("metadata"), QStringLiteral("xesam:title")}).output;
+        QVERIFY2(title.contains(kSongs[0].tags.title), qPrintable(title));
         QVERIFY(!desk.screen().grab(QStringLiteral("song-plays")).isEmpty());
 
         QVERIFY2(desk.endClean(&error), qPrintable(error));
