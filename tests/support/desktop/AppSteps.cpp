@@ -53,7 +53,11 @@ bool AppSteps::clickUntil(const Target& target, const Outcome& outcome, int time
     return false;
 }
 
-bool AppSteps::recordContinuously()
+bool AppSteps::recordContinuously() { return recordBy(QStringLiteral("recordContinueButtonForDesktop")); }
+
+bool AppSteps::recordCutIntoSongs() { return recordBy(QStringLiteral("recordApartButtonForDesktop")); }
+
+bool AppSteps::recordBy(const QString& choice)
 {
     const auto stopShown = [](const SceneRects& s) {
         const auto button = s.find(QStringLiteral("recordButton"));
@@ -61,9 +65,8 @@ bool AppSteps::recordContinuously()
     };
     if (!m_desktop.waitForScene([](const SceneRects& s) { return s.page() == u"SingleRadioPage"; }, 30000, &m_scene))
         return false;
-    return clickUntil(named(QStringLiteral("recordButton")),
-                      [](const SceneRects& s) { return s.has(QStringLiteral("recordContinueButtonForDesktop")); })
-        && clickUntil(named(QStringLiteral("recordContinueButtonForDesktop")), stopShown);
+    return clickUntil(named(QStringLiteral("recordButton")), [&](const SceneRects& s) { return s.has(choice); })
+        && clickUntil(named(choice), stopShown);
 }
 
 bool AppSteps::stopRecording()
@@ -102,7 +105,8 @@ bool AppSteps::playFromRecordingsPage(const QString& listName, const QString& sh
         }
         return std::nullopt;
     };
-    return clickUntil(named(QStringLiteral("recordingButton")), [&](const SceneRects& s) { return rowOf(s).has_value(); })
+    return clickUntil(named(QStringLiteral("recordingButton")),
+                      [&](const SceneRects& s) { return rowOf(s).has_value(); })
         && clickUntil(rowOf, [](const SceneRects& s) { return s.page() == u"SingleLocalPage"; });
 }
 

@@ -35,6 +35,8 @@ public:
     static Target named(const QString& name);
     // On a station's page: continuous recording from the record button's menu.
     bool recordContinuously();
+    // On a station's page: recording cut into songs from the record button's menu.
+    bool recordCutIntoSongs();
     // The record button while a recording runs: it stops it.
     bool stopRecording();
     // On a podcast's page: selects the episode by its name and presses the download button
@@ -50,6 +52,9 @@ public:
     QString describe(const QString& name) const;
 
 private:
+    // The record button's menu, then the choice of that name in it.
+    bool recordBy(const QString& choice);
+
     DesktopSession& m_desktop;
     const XInput& m_input;
     SceneRects m_scene;

@@ -8,12 +8,19 @@ namespace Corvane::Tests {
 
 bool RecordingDesktop::start(const QString& testName, const QStringList& appArguments, QString* error)
 {
+    return start(testName, appArguments, {}, {}, error);
+}
+
+bool RecordingDesktop::start(const QString& testName, const QStringList& appArguments,
+                             const QList<QPair<QString, QVariant>>& moreSettings,
+                             const QProcessEnvironment& moreEnvironment, QString* error)
+{
     if (!m_peers.start(error) || !m_recordingPeers.start(m_peers, error))
         return false;
     m_session = std::make_unique<DesktopSession>(testName);
     if (!m_session->start(error))
         return false;
-    if (!m_session->writeSettings(m_peers.settings())) {
+    if (!m_session->writeSettings(m_peers.settings() + moreSettings)) {
         *error = QStringLiteral("the app's settings were not written");
         return false;
     }
@@ -21,7 +28,9 @@ bool RecordingDesktop::start(const QString& testName, const QStringList& appArgu
     m_steps = std::make_unique<AppSteps>(*m_session, *m_input);
     m_screen = std::make_unique<ScreenGrab>(m_session->display(), testName);
     m_files = std::make_unique<AppFiles>(m_session->home());
-    return m_session->startApp(appArguments, m_peers.environment(), error);
+    QProcessEnvironment environment = m_peers.environment();
+    environment.insert(moreEnvironment);
+    return m_session->startApp(appArguments, environment, error);
 }
 
 QString RecordingDesktop::recordUntil(qint64 bytes, int timeoutMs)

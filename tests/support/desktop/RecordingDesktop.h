@@ -26,6 +26,10 @@ public:
     // Starts the peers and the session, writes the app's settings and starts the app with the
     // arguments; false with the reason when one of them does not come up.
     bool start(const QString& testName, const QStringList& appArguments, QString* error);
+    // The same with the settings and environment of further peers the test started itself.
+    bool start(const QString& testName, const QStringList& appArguments,
+               const QList<QPair<QString, QVariant>>& moreSettings, const QProcessEnvironment& moreEnvironment,
+               QString* error);
 
     DesktopPeers& peers() { return m_peers; }
     RecordingPeers& recordingPeers() { return m_recordingPeers; }
