@@ -21,7 +21,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: SkinValues.spacing
 
-        BusyIndicator {
+        ProgressRing {
             id: progressRing
             objectName: "progressRing"
             width: root.ringSize

@@ -252,7 +252,7 @@ MainPageBase {
             Row {
                 anchors.centerIn: parent
                 spacing: SkinValues.spacing
-                BusyIndicator {
+                ProgressRing {
                     id: informalRing
                     objectName: "informalRing"
                     running: mainPage.vm ? mainPage.vm.messageShowing.ringActive : false
