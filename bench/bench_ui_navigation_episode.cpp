@@ -1,6 +1,7 @@
 // The episode page opened on a podcast of 1,000 episodes from the fake catalogue server, from
 // the navigation to the page painted (the episode list on loopback, the answer read, the view
-// model and the tiles built, the first episode's detail, one frame grabbed), against the
+// model, the grid holding all 1,000 and the tiles in view built, the first episode's detail,
+// one frame grabbed), against the
 // answer factory alone on the same body. Prints the renderer and
 //   "ui_navigation_episode ratio=<factory / ours> target=0.25"
 //   "ui_navigation_episode value=<ours, median> unit=ms target=100".
@@ -96,8 +97,8 @@ Corvane::ViewModel::NavigationTuple podcastTuple(PodcastShell& rig)
     return {rig.main()->ViewModelRoot(), answer, QStringLiteral("Episode")};
 }
 
-// The dashboard first (not measured), then the episode page until its load has ended, the
-// last episode's tile exists and a frame of the page is painted.
+// The dashboard first (not measured), then the episode page until its load has ended, the grid
+// holds every episode, the first episode's tile is shown and a frame of the page is painted.
 double episodePageMs(PodcastShell& rig)
 {
     auto* frame = rig.main()->FrameView();
@@ -106,7 +107,11 @@ double episodePageMs(PodcastShell& rig)
     if (!QTest::qWaitFor([frame] { return frame->CurrentPageName() == u"dashboardPage"; }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
-    const QString last = QStringLiteral("Episode %1").arg(kEpisodes - 1);
+    const QString first = QStringLiteral("A walk by the river");
+    const auto gridCount = [&rig] {
+        QQuickItem* grid = rig.harness->find(QStringLiteral("itemsGridView"));
+        return grid ? grid->property("count").toInt() : 0;
+    };
     QElapsedTimer timer;
     timer.start();
     frame->Navigate(QStringLiteral("EpisodePage"), QVariant::fromValue(podcastTuple(rig)));
@@ -114,14 +119,16 @@ double episodePageMs(PodcastShell& rig)
         [&] {
             return frame->CurrentPageName() == u"episodePage" && rig.current()->TimeoutForDoubleTapped() == 300
                 && !rig.main()->ViewModelRoot()->MessageShowing()->IsUiBlocked()
-                && !rig.current()->property("selectedEpisodeName").toString().isEmpty() && rig.episodeTile(last);
+                && !rig.current()->property("selectedEpisodeName").toString().isEmpty() && gridCount() == kEpisodes
+                && rig.episodeTile(first);
         },
         30000);
     if (!shown) {
-        std::fprintf(stderr, "page=%s loaded=%d blocked=%d selected=%s tiles=%d\n", qPrintable(frame->CurrentPageName()),
+        std::fprintf(stderr, "page=%s loaded=%d blocked=%d selected=%s grid=%d tiles=%d\n",
+                     qPrintable(frame->CurrentPageName()),
                      rig.current()->TimeoutForDoubleTapped() == 300,
                      rig.main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(),
-                     qPrintable(rig.current()->property("selectedEpisodeName").toString()),
+                     qPrintable(rig.current()->property("selectedEpisodeName").toString()), gridCount(),
                      int(rig.harness->findAll(QStringLiteral("episodeTile")).size()));
         std::abort();
     }
