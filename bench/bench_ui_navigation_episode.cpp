@@ -20,9 +20,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQuickView>
 #include <QSGRendererInterface>
 
@@ -34,7 +31,6 @@
 namespace {
 
 using Corvane::Tests::PodcastShell;
-using Corvane::Tests::ShellPeers;
 
 constexpr int kEpisodes = 1000;
 constexpr int kRounds = 11;
@@ -46,29 +42,6 @@ double median(std::vector<double> values)
 }
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-// The demo's list of the podcast with its first episode kept and the others made after it.
-QByteArray episodeList(int count)
-{
-    QJsonObject list = QJsonDocument::fromJson(ShellPeers::fixture("episodes-field-notes.json")).object();
-    const QJsonObject first = list.value(QStringLiteral("data")).toArray().at(0).toObject();
-    QJsonArray data{first};
-    for (int i = 1; i < count; ++i) {
-        QJsonObject item = first;
-        QJsonObject episode = item.value(QStringLiteral("episode")).toObject();
-        const QString uid = QStringLiteral("bench-%1").arg(i);
-        const QString name = QStringLiteral("Episode %1").arg(i);
-        episode.insert(QStringLiteral("episodeUID"), uid);
-        episode.insert(QStringLiteral("episodeName"), name);
-        item.insert(QStringLiteral("episode"), episode);
-        item.insert(QStringLiteral("text"), name);
-        item.insert(QStringLiteral("itemID"), 10000 + i);
-        item.insert(QStringLiteral("navigationURL"), QStringLiteral("OneEpisode/") + uid);
-        data.append(item);
-    }
-    list.insert(QStringLiteral("data"), data);
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
 
 // The factory alone on the body the server gives.
 double factoryMs(const QString& body)
@@ -150,7 +123,7 @@ int main(int argc, char** argv)
         return 1;
     }
     rig.prepare();
-    const QByteArray body = episodeList(kEpisodes);
+    const QByteArray body = PodcastShell::episodeList(kEpisodes);
     Corvane::Tests::HttpTestRoute route;
     route.body = body;
     rig.peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=bench-podcast", route);
