@@ -682,8 +682,11 @@ private Q_SLOTS:
                                       QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), answer,
                                                                                      QStringLiteral("Episode")}));
         QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
-        auto* grid = item("itemsGridView");
+        auto* grid = pageItem("itemsGridView");
         QTRY_COMPARE(grid->property("count").toInt(), count);
+        // The load ends with its own selection and scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QTRY_VERIFY(m_rig.episodeTile(u"A walk by the river"));
         const qsizetype made = m_harness->findAll(QStringLiteral("episodeTile")).size();
         QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
@@ -692,10 +695,15 @@ private Q_SLOTS:
         grid->setProperty("currentIndex", count - 1);
         QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
         QTRY_VERIFY(m_rig.episodeTile(u"Episode 999"));
-        QQuickItem* last = m_rig.episodeTile(u"Episode 999");
-        QVERIFY(last->property("selected").toBool());
-        const QRectF shown = QuickHarness::sceneRect(item("mainScrollView"));
-        QVERIFY(shown.contains(QuickHarness::sceneRect(last)));
+        QVERIFY(m_rig.episodeTile(u"Episode 999")->property("selected").toBool());
+        // Inside the scroller's visible part once the rows are laid out.
+        const auto lastShown = [this] {
+            const QRectF shown = QuickHarness::sceneRect(pageItem("mainScrollView"));
+            QQuickItem* last = m_rig.episodeTile(u"Episode 999");
+            const QRectF tile = last ? QuickHarness::sceneRect(last) : QRectF();
+            return last && tile.top() >= shown.top() - 0.5 && tile.bottom() <= shown.bottom() + 0.5;
+        };
+        QTRY_VERIFY(lastShown());
         QVERIFY(m_harness->findAll(QStringLiteral("episodeTile")).size() < count / 4);
         QVERIFY(!m_rig.episodeTile(u"A walk by the river"));
 
