@@ -1,6 +1,7 @@
 // The episode page opened on a podcast of 1,000 episodes from the fake catalogue server, from
 // the navigation to the page painted (the episode list on loopback, the answer read, the view
-// model and the tiles built, the first episode's detail, one frame grabbed), against the
+// model, the grid holding all 1,000 and the tiles in view built, the first episode's detail,
+// one frame grabbed), against the
 // answer factory alone on the same body. Prints the renderer and
 //   "ui_navigation_episode ratio=<factory / ours> target=0.25"
 //   "ui_navigation_episode value=<ours, median> unit=ms target=100".
@@ -19,9 +20,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQuickView>
 #include <QSGRendererInterface>
 
@@ -33,7 +31,6 @@
 namespace {
 
 using Corvane::Tests::PodcastShell;
-using Corvane::Tests::ShellPeers;
 
 constexpr int kEpisodes = 1000;
 constexpr int kRounds = 11;
@@ -45,29 +42,6 @@ double median(std::vector<double> values)
 }
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-// The demo's list of the podcast with its first episode kept and the others made after it.
-QByteArray episodeList(int count)
-{
-    QJsonObject list = QJsonDocument::fromJson(ShellPeers::fixture("episodes-field-notes.json")).object();
-    const QJsonObject first = list.value(QStringLiteral("data")).toArray().at(0).toObject();
-    QJsonArray data{first};
-    for (int i = 1; i < count; ++i) {
-        QJsonObject item = first;
-        QJsonObject episode = item.value(QStringLiteral("episode")).toObject();
-        const QString uid = QStringLiteral("bench-%1").arg(i);
-        const QString name = QStringLiteral("Episode %1").arg(i);
-        episode.insert(QStringLiteral("episodeUID"), uid);
-        episode.insert(QStringLiteral("episodeName"), name);
-        item.insert(QStringLiteral("episode"), episode);
-        item.insert(QStringLiteral("text"), name);
-        item.insert(QStringLiteral("itemID"), 10000 + i);
-        item.insert(QStringLiteral("navigationURL"), QStringLiteral("OneEpisode/") + uid);
-        data.append(item);
-    }
-    list.insert(QStringLiteral("data"), data);
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
 
 // The factory alone on the body the server gives.
 double factoryMs(const QString& body)
@@ -96,8 +70,8 @@ Corvane::ViewModel::NavigationTuple podcastTuple(PodcastShell& rig)
     return {rig.main()->ViewModelRoot(), answer, QStringLiteral("Episode")};
 }
 
-// The dashboard first (not measured), then the episode page until its load has ended, the
-// last episode's tile exists and a frame of the page is painted.
+// The dashboard first (not measured), then the episode page until its load has ended, the grid
+// holds every episode, the first episode's tile is shown and a frame of the page is painted.
 double episodePageMs(PodcastShell& rig)
 {
     auto* frame = rig.main()->FrameView();
@@ -106,7 +80,11 @@ double episodePageMs(PodcastShell& rig)
     if (!QTest::qWaitFor([frame] { return frame->CurrentPageName() == u"dashboardPage"; }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
-    const QString last = QStringLiteral("Episode %1").arg(kEpisodes - 1);
+    const QString first = QStringLiteral("A walk by the river");
+    const auto gridCount = [&rig] {
+        QQuickItem* grid = rig.harness->find(QStringLiteral("itemsGridView"));
+        return grid ? grid->property("count").toInt() : 0;
+    };
     QElapsedTimer timer;
     timer.start();
     frame->Navigate(QStringLiteral("EpisodePage"), QVariant::fromValue(podcastTuple(rig)));
@@ -114,14 +92,16 @@ double episodePageMs(PodcastShell& rig)
         [&] {
             return frame->CurrentPageName() == u"episodePage" && rig.current()->TimeoutForDoubleTapped() == 300
                 && !rig.main()->ViewModelRoot()->MessageShowing()->IsUiBlocked()
-                && !rig.current()->property("selectedEpisodeName").toString().isEmpty() && rig.episodeTile(last);
+                && !rig.current()->property("selectedEpisodeName").toString().isEmpty() && gridCount() == kEpisodes
+                && rig.episodeTile(first);
         },
         30000);
     if (!shown) {
-        std::fprintf(stderr, "page=%s loaded=%d blocked=%d selected=%s tiles=%d\n", qPrintable(frame->CurrentPageName()),
+        std::fprintf(stderr, "page=%s loaded=%d blocked=%d selected=%s grid=%d tiles=%d\n",
+                     qPrintable(frame->CurrentPageName()),
                      rig.current()->TimeoutForDoubleTapped() == 300,
                      rig.main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(),
-                     qPrintable(rig.current()->property("selectedEpisodeName").toString()),
+                     qPrintable(rig.current()->property("selectedEpisodeName").toString()), gridCount(),
                      int(rig.harness->findAll(QStringLiteral("episodeTile")).size()));
         std::abort();
     }
@@ -143,7 +123,7 @@ int main(int argc, char** argv)
         return 1;
     }
     rig.prepare();
-    const QByteArray body = episodeList(kEpisodes);
+    const QByteArray body = PodcastShell::episodeList(kEpisodes);
     Corvane::Tests::HttpTestRoute route;
     route.body = body;
     rig.peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=bench-podcast", route);

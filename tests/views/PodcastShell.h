@@ -16,6 +16,9 @@
 #include "views/shell/MainPage.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +185,30 @@ public:
                 return item;
         }
         return nullptr;
+    }
+
+    // The list of "Field Notes" with its first episode kept and "Episode 1" … after it, up to
+    // count episodes.
+    static QByteArray episodeList(int count)
+    {
+        QJsonObject list = QJsonDocument::fromJson(ShellPeers::fixture("episodes-field-notes.json")).object();
+        const QJsonObject first = list.value(QStringLiteral("data")).toArray().at(0).toObject();
+        QJsonArray data{first};
+        for (int i = 1; i < count; ++i) {
+            QJsonObject item = first;
+            QJsonObject episode = item.value(QStringLiteral("episode")).toObject();
+            const QString uid = QStringLiteral("bench-%1").arg(i);
+            const QString name = QStringLiteral("Episode %1").arg(i);
+            episode.insert(QStringLiteral("episodeUID"), uid);
+            episode.insert(QStringLiteral("episodeName"), name);
+            item.insert(QStringLiteral("episode"), episode);
+            item.insert(QStringLiteral("text"), name);
+            item.insert(QStringLiteral("itemID"), 10000 + i);
+            item.insert(QStringLiteral("navigationURL"), QStringLiteral("OneEpisode/") + uid);
+            data.append(item);
+        }
+        list.insert(QStringLiteral("data"), data);
+        return QJsonDocument(list).toJson(QJsonDocument::Compact);
     }
 
     void answer(const QString& path, const char* fixture)

@@ -661,6 +661,58 @@ private Q_SLOTS:
         player.stop();
     }
 
+    // A podcast of 1,000 episodes: the grid counts them all but makes only the tiles in view
+    // and a little beyond; selecting the last one scrolls the page to it, makes it and borders
+    // it, and a tap on a tile made after scrolling shows that episode.
+    void thousandEpisodesMakeOnlyTheTilesInView()
+    {
+        constexpr int count = 1000;
+        Tests::HttpTestRoute many;
+        many.body = PodcastShell::episodeList(count);
+        m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
+        QVERIFY(m_rig.openMain(1280, 900));
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
+        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
+        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = QStringLiteral("many-episodes");
+        view->data->podcast->podcastName = QStringLiteral("Field Notes");
+        answer->BroadcastSingleViewAnswer = view;
+        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
+                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), answer,
+                                                                                     QStringLiteral("Episode")}));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        auto* grid = pageItem("itemsGridView");
+        QTRY_COMPARE(grid->property("count").toInt(), count);
+        // The load ends with its own selection and scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY(m_rig.episodeTile(u"A walk by the river"));
+        const qsizetype made = m_harness->findAll(QStringLiteral("episodeTile")).size();
+        QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
+        QVERIFY(!m_rig.episodeTile(u"Episode 999"));
+
+        grid->setProperty("currentIndex", count - 1);
+        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
+        QTRY_VERIFY(m_rig.episodeTile(u"Episode 999"));
+        QVERIFY(m_rig.episodeTile(u"Episode 999")->property("selected").toBool());
+        // Inside the scroller's visible part once the rows are laid out.
+        const auto lastShown = [this] {
+            const QRectF shown = QuickHarness::sceneRect(pageItem("mainScrollView"));
+            QQuickItem* last = m_rig.episodeTile(u"Episode 999");
+            const QRectF tile = last ? QuickHarness::sceneRect(last) : QRectF();
+            return last && tile.top() >= shown.top() - 0.5 && tile.bottom() <= shown.bottom() + 0.5;
+        };
+        QTRY_VERIFY(lastShown());
+        QVERIFY(m_harness->findAll(QStringLiteral("episodeTile")).size() < count / 4);
+        QVERIFY(!m_rig.episodeTile(u"A walk by the river"));
+
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        m_peers.catalogue.clearRequests();
+        m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"Episode 998")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
+    }
+
     // An audio episode plays: there is no video in the page, and full window does nothing.
     void fullWindowWithoutVideo()
     {

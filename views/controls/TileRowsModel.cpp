@@ -58,12 +58,12 @@ void TileRowsModel::rebuild()
     for (int group = 0; group < groupCount; ++group) {
         const QModelIndex index = m_groups->index(group);
         if (!m_groups->data(index, GroupsModel::TitleRole).toString().isEmpty())
-            m_rows.push_back({group, -1, 0, false});
+            m_rows.push_back({group, -1, 0, false, m_itemCount});
         const BroadcastItemsModel* items = m_groups->ItemsOf(group);
         const int count = items ? items->rowCount() : 0;
-        m_itemCount += count;
         for (int first = 0; first < count; first += perRow())
-            m_rows.push_back({group, first, std::min(perRow(), count - first), false});
+            m_rows.push_back({group, first, std::min(perRow(), count - first), false, m_itemCount});
+        m_itemCount += count;
         if (!m_rows.empty() && m_rows.back().group == group)
             m_rows.back().lastOfGroup = true;
     }
@@ -92,6 +92,18 @@ int TileRowsModel::rowOfEntry(int entry) const
         if (entry < first + size)
             return static_cast<int>(at);
         first += size;
+    }
+    return -1;
+}
+
+int TileRowsModel::rowOfItem(int item) const
+{
+    if (item < 0)
+        return -1;
+    for (size_t at = 0; at < m_rows.size(); ++at) {
+        const Row& row = m_rows[at];
+        if (row.first >= 0 && item < row.itemsBefore + row.first + row.count)
+            return static_cast<int>(at);
     }
     return -1;
 }
@@ -170,6 +182,7 @@ QVariant TileRowsModel::data(const QModelIndex& index, int role) const
     case HeaderItemRole: return m_groups->data(group, GroupsModel::HeaderItemRole);
     case CellsRole: return row.first < 0 ? QVariantList() : cells(row);
     case LastOfGroupRole: return row.lastOfGroup;
+    case FirstItemRole: return row.first < 0 ? -1 : row.itemsBefore + row.first;
     default: return {};
     }
 }
@@ -180,7 +193,8 @@ QHash<int, QByteArray> TileRowsModel::roleNames() const
             {TitleRole, "title"},
             {HeaderItemRole, "headerItem"},
             {CellsRole, "cells"},
-            {LastOfGroupRole, "lastOfGroup"}};
+            {LastOfGroupRole, "lastOfGroup"},
+            {FirstItemRole, "firstItem"}};
 }
 
 } // namespace Corvane::Views

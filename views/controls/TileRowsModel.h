@@ -33,6 +33,8 @@ public:
         HeaderItemRole,
         CellsRole,
         LastOfGroupRole,
+        // A tile row's first item counted over all groups; -1 for a header row.
+        FirstItemRole,
     };
     Q_ENUM(Role)
 
@@ -50,6 +52,8 @@ public:
     // holds an entry (-1 outside the rows).
     Q_INVOKABLE int entryOfRow(int row) const;
     Q_INVOKABLE int rowOfEntry(int entry) const;
+    // The tile row that holds an item counted over all groups; -1 outside them.
+    Q_INVOKABLE int rowOfItem(int item) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -67,6 +71,8 @@ private:
         int first = -1;
         int count = 0;
         bool lastOfGroup = false;
+        // The items of the groups before this row's.
+        int itemsBefore = 0;
     };
 
     int perRow() const { return m_columns < 1 ? 1 : m_columns; }

@@ -465,101 +465,139 @@ EpisodePageBase {
                     }
                 }
 
-                // The tiles: the episodes of each group of the page state, in one flow. Like a
-                // grid view it has a current index over all its tiles, their count and a
-                // positioning that scrolls the page to a tile.
-                Flow {
+                // The tiles: the episodes of the page state's groups in rows of as many whole
+                // tiles as fit. The page's scroller holds the rows' whole height, but the rows
+                // are made only for the part of it in view and a little beyond, so a podcast of
+                // 1,000 episodes costs what the window shows. Like a grid view it has a current
+                // index over all its tiles, their count and a positioning that scrolls the page
+                // to a tile. Two handlers serve every tile; they find the tile under the pointer.
+                Item {
                     id: itemsGridView
                     objectName: "itemsGridView"
                     width: parent.width
+                    height: tileRows.count * rowHeight
                     visible: !itemsListView.visible
 
                     property int currentIndex: -1
-                    property int count: 0
+                    readonly property int count: tileRows.itemCount
+                    readonly property real rowHeight: episodePage.EpisodeTileHeight
+                    readonly property int columns: episodePage.EpisodeTileWidth > 0
+                                                   ? Math.floor(width / episodePage.EpisodeTileWidth) : 1
+                    // The grid's top in the scroller's content, and the part of the grid in view.
+                    readonly property real gridTop: episodeAreaGrid.y + y
+                    readonly property real shownTop: Math.min(height, Math.max(0, mainScrollView.contentY - gridTop))
+                    readonly property real shownBottom: Math.min(height, Math.max(0, mainScrollView.contentY
+                                                                                   + mainScrollView.height - gridTop))
 
-                    function recount() {
-                        let total = 0
-                        for (let g = 0; g < groups.count; ++g) {
-                            const group = groups.itemAt(g)
-                            total += group ? group.count : 0
-                        }
-                        count = total
-                    }
-
-                    // The tile at an index over all groups; null outside them.
+                    // The tile at an index over all tiles while its row is made; null otherwise.
                     function tileAt(index) {
-                        let rest = index
-                        for (let g = 0; g < groups.count && rest >= 0; ++g) {
-                            const group = groups.itemAt(g)
-                            if (!group)
-                                continue
-                            if (rest < group.count)
-                                return group.itemAt(rest)
-                            rest -= group.count
-                        }
-                        return null
+                        const row = rowsView.itemAtIndex(tileRows.rowOfItem(index))
+                        return row ? row.tileAt(index - row.firstItem) : null
                     }
 
-                    // The least scrolling of the page that shows the whole tile.
+                    // The tile under a point of the scene; null beside the tiles.
+                    function tileUnder(scenePoint) {
+                        const inContent = rowsView.contentItem.mapFromItem(null, scenePoint.x, scenePoint.y)
+                        const row = rowsView.itemAt(inContent.x, inContent.y)
+                        if (!row)
+                            return null
+                        const inRow = row.mapFromItem(null, scenePoint.x, scenePoint.y)
+                        return inRow.x >= 0 ? row.tileAt(Math.floor(inRow.x / episodePage.EpisodeTileWidth)) : null
+                    }
+
+                    // The least scrolling of the page that shows the whole tile's row.
                     function positionViewAtIndex(index: int, mode: int) {
-                        const tile = tileAt(index)
-                        if (!tile)
+                        const row = tileRows.rowOfItem(index)
+                        if (row < 0)
                             return
-                        const top = tile.mapToItem(contentGrid, 0, 0).y
-                        const bottom = top + tile.height
-                        if (top < mainScrollView.contentY)
-                            mainScrollView.contentY = top
-                        else if (bottom > mainScrollView.contentY + mainScrollView.height)
-                            mainScrollView.contentY = Math.max(0, bottom - mainScrollView.height)
+                        const rowTop = gridTop + row * rowHeight
+                        const rowBottom = rowTop + rowHeight
+                        if (rowTop < mainScrollView.contentY)
+                            mainScrollView.contentY = rowTop
+                        else if (rowBottom > mainScrollView.contentY + mainScrollView.height)
+                            mainScrollView.contentY = Math.max(0, rowBottom - mainScrollView.height)
                     }
 
-                    Repeater {
-                        id: groups
-                        model: episodePage.pageState ? episodePage.pageState.serverItems : null
-                        onItemAdded: itemsGridView.recount()
-                        onItemRemoved: itemsGridView.recount()
-                        delegate: Repeater {
-                            required property var items
-                            model: items
-                            onCountChanged: itemsGridView.recount()
-                            delegate: Item {
-                                id: tile
-                                objectName: "episodeTile"
-                                required property var record
-                                required property string text
-                                readonly property bool selected: itemsGridView.currentIndex >= 0
-                                                                 && itemsGridView.tileAt(itemsGridView.currentIndex) === tile
-                                width: episodePage.EpisodeTileWidth
-                                height: episodePage.EpisodeTileHeight
-                                Rectangle {
-                                    anchors.fill: parent
-                                    anchors.margins: 4
-                                    radius: SkinValues.radius
-                                    color: Skin.colors["Color_Surface"]
-                                    border.width: tile.selected ? 2 : 0
-                                    border.color: Skin.colors["Color_Accent"]
-                                    Text {
+                    // A view of the rows as tall as the part in view, scrolled with the page.
+                    ListView {
+                        id: rowsView
+                        objectName: "episodeTileRows"
+                        width: parent.width
+                        y: itemsGridView.shownTop
+                        height: itemsGridView.shownBottom - itemsGridView.shownTop
+                        contentY: originY + itemsGridView.shownTop
+                        interactive: false
+                        currentIndex: -1
+                        model: TileRowsModel {
+                            id: tileRows
+                            groups: episodePage.pageState ? episodePage.pageState.serverItems : null
+                            columns: itemsGridView.columns
+                        }
+                        delegate: Row {
+                            id: tileRow
+                            required property var cells
+                            required property int firstItem
+                            width: rowsView.width
+                            height: itemsGridView.rowHeight
+
+                            function tileAt(cell) {
+                                return cell >= 0 && cell < tiles.count ? tiles.itemAt(cell) : null
+                            }
+
+                            Repeater {
+                                id: tiles
+                                model: tileRow.cells
+                                delegate: Item {
+                                    id: tile
+                                    objectName: "episodeTile"
+                                    required property var modelData
+                                    required property int index
+                                    readonly property var record: modelData.record
+                                    readonly property string text: modelData.text
+                                    readonly property bool selected: itemsGridView.currentIndex === tileRow.firstItem + index
+                                    width: episodePage.EpisodeTileWidth
+                                    height: episodePage.EpisodeTileHeight
+                                    Rectangle {
                                         anchors.fill: parent
-                                        anchors.margins: SkinValues.spacing
-                                        text: tile.text
-                                        wrapMode: Text.WordWrap
-                                        elide: Text.ElideRight
-                                        color: SkinValues.foreground
-                                        font.pixelSize: SkinValues.fontBody
+                                        anchors.margins: 4
+                                        radius: SkinValues.radius
+                                        color: Skin.colors["Color_Surface"]
+                                        border.width: tile.selected ? 2 : 0
+                                        border.color: Skin.colors["Color_Accent"]
+                                        Text {
+                                            anchors.fill: parent
+                                            anchors.margins: SkinValues.spacing
+                                            text: tile.text
+                                            wrapMode: Text.WordWrap
+                                            elide: Text.ElideRight
+                                            color: SkinValues.foreground
+                                            font.pixelSize: SkinValues.fontBody
+                                        }
                                     }
                                 }
-                                TapHandler {
-                                    onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(tile.record)
-                                                                     : episodePage.itemsView_Tapped(tile.record, "")
-                                    onDoubleTapped: episodePage.itemsView_DoubleTapped(tile.record)
-                                }
-                                TapHandler {
-                                    acceptedButtons: Qt.RightButton
-                                    onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
-                                    onTapped: (point) => episodePage.itemsView_RightTapped(
-                                                  tile.record, tile.mapToItem(null, point.position))
-                                }
                             }
+                        }
+                    }
+
+                    TapHandler {
+                        objectName: "episodeTileTap"
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
+                        onTapped: (eventPoint, button) => {
+                            const tile = itemsGridView.tileUnder(eventPoint.scenePosition)
+                            if (!tile)
+                                return
+                            if (button === Qt.RightButton)
+                                episodePage.itemsView_RightTapped(tile.record, eventPoint.scenePosition)
+                            else if (episodePage.phoneRules)
+                                episodePage.itemsView_SelectionChanged(tile.record)
+                            else if (tapCount === 1)
+                                episodePage.itemsView_Tapped(tile.record, "")
+                        }
+                        onDoubleTapped: (eventPoint, button) => {
+                            const tile = button === Qt.LeftButton ? itemsGridView.tileUnder(eventPoint.scenePosition) : null
+                            if (tile)
+                                episodePage.itemsView_DoubleTapped(tile.record)
                         }
                     }
                 }
