@@ -538,6 +538,8 @@ private Q_SLOTS:
         QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
         m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
+        // Ends once the page's load has its answers, so no request is left running when it goes.
+        QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
     }
 
     // The demo station's tile links to the station's page: its tap asks the server for that
