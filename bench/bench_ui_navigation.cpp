@@ -14,6 +14,7 @@
 // Each measured page has a function of its own below, called from main().
 #include "api/broadcast/BroadcastFactory.h"
 #include "bench/BenchWindow.h"
+#include "bench/ListAnswerTiming.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/RadioStationList.h"
 #include "tests/support/TemporaryHome.h"
@@ -44,26 +45,11 @@ using Corvane::Tests::RadioStationList;
 constexpr int kStations = 1000;
 constexpr int kRounds = 11;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+using Corvane::Bench::median;
+using Corvane::Bench::msSince;
 
 // The factory alone on the body the server gives.
-double factoryMs(const QString& body)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const auto answer = Corvane::Api::Broadcast::BroadcastFactory().GetBroadcastAnswer(
-        body, QStringLiteral("api.test.com"), false);
-    const double ms = msSince(timer);
-    if (!answer || !answer->BroadcastListViewAnswer || answer->BroadcastListViewAnswer->Data()->size() < kStations)
-        std::abort();
-    return ms;
-}
+double factoryMs(const QString& body) { return Corvane::Bench::listFactoryMs(body, kStations); }
 
 // Waits for the condition, looking again after each event the loop handles (and at least each
 // millisecond). QTest::qWaitFor sleeps 10 ms between its looks, and each hand-over of the page

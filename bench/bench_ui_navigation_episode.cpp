@@ -11,6 +11,7 @@
 // again under Xvfb (Mesa's llvmpipe). With QT_QPA_PLATFORM set it runs where that says.
 #include "api/broadcast/BroadcastFactory.h"
 #include "bench/BenchWindow.h"
+#include "bench/ListAnswerTiming.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/views/PodcastShell.h"
@@ -35,26 +36,11 @@ using Corvane::Tests::PodcastShell;
 constexpr int kEpisodes = 1000;
 constexpr int kRounds = 11;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+using Corvane::Bench::median;
+using Corvane::Bench::msSince;
 
 // The factory alone on the body the server gives.
-double factoryMs(const QString& body)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const auto answer = Corvane::Api::Broadcast::BroadcastFactory().GetBroadcastAnswer(
-        body, QStringLiteral("api.test.com"), false);
-    const double ms = msSince(timer);
-    if (!answer || !answer->BroadcastListViewAnswer || answer->BroadcastListViewAnswer->Data()->size() < kEpisodes)
-        std::abort();
-    return ms;
-}
+double factoryMs(const QString& body) { return Corvane::Bench::listFactoryMs(body, kEpisodes); }
 
 // The podcast's single view as the podcast page hands it over; its episodes are the 1,000.
 Corvane::ViewModel::NavigationTuple podcastTuple(PodcastShell& rig)
