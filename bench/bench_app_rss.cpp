@@ -19,6 +19,7 @@
 #include "bench/ProcessTree.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/desktop/AppSteps.h"
 #include "tests/support/desktop/DesktopSession.h"
 #include "tests/support/desktop/XInput.h"
 
@@ -37,6 +38,7 @@ using Corvane::Bench::AppDesktop;
 using Corvane::Bench::AppPeers;
 using Corvane::Bench::BenchProcess;
 using Corvane::Bench::ProcessTree;
+using Corvane::Tests::AppSteps;
 using Corvane::Tests::DesktopSession;
 using Corvane::Tests::SceneRects;
 
@@ -68,15 +70,6 @@ qint64 bytesBelow(const QString& folder)
             bytes += files.fileInfo().size();
     }
     return bytes;
-}
-
-// Clicks the named item of the scene once it is there; false when it never shows.
-bool clickNamed(DesktopSession& session, const Corvane::Tests::XInput& input, const QString& name)
-{
-    SceneRects scene;
-    if (!session.waitForScene([&](const SceneRects& s) { return s.has(name); }, kWaitMs, &scene))
-        return false;
-    return input.click(scene.find(name)->centre());
 }
 
 int fail(const QString& why)
@@ -113,8 +106,8 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("the station to record did not play; the server was asked for ")
                     + peers.requestPaths().join(u' ') + u'\n' + session.log());
     const Corvane::Tests::XInput input(session.display());
-    if (!clickNamed(session, input, QStringLiteral("recordButton"))
-        || !clickNamed(session, input, QStringLiteral("recordContinueButtonForDesktop")))
+    AppSteps steps(session, input);
+    if (!steps.recordContinuously())
         return fail(QStringLiteral("the record menu could not be clicked"));
     const QString music = session.musicFolder();
     if (!session.waitForScene([](const SceneRects& s) { return s.has(QStringLiteral("recordMark")); }, kWaitMs)
@@ -134,7 +127,8 @@ int main(int argc, char** argv)
                 return s.findWithText(QStringLiteral("stationName"), QStringLiteral("Corvane Demo Radio")).has_value();
             },
             kWaitMs)
-        || !clickNamed(session, input, QStringLiteral("playPauseButton")))
+        // One click: a second one would stop the station again.
+        || !steps.clickUntil(AppSteps::named(QStringLiteral("playPauseButton")), [](const SceneRects&) { return true; }))
         return fail(QStringLiteral("the station to play did not open"));
     if (!DesktopSession::waitUntil([&] { return isPlaying() && peers.hasListeners(played, 1); }, kWaitMs))
         return fail(QStringLiteral("the station to play did not play; the server was asked for ")
