@@ -173,6 +173,35 @@ public:
 
     static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
 
+    // Clicks the tile once it lies still inside the window and no action holds the lock: on a
+    // busy machine the grid still lays its rows out, and a tap while the lock is held is dropped.
+    bool tapTile(QStringView text, int timeout = 30000)
+    {
+        QRectF last;
+        int still = 0;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                const QQuickItem* item = tile(text);
+                if (!item || Common::ActionLocker::Instance().ActionsAreLocked()) {
+                    still = 0;
+                    return false;
+                }
+                const QRectF rect = QuickHarness::sceneRect(item);
+                const QRectF window(0, 0, harness->view().width(), harness->view().height());
+                still = rect == last && !rect.isEmpty() && window.contains(rect.center()) ? still + 1 : 0;
+                last = rect;
+                return still >= 3;
+            },
+            timeout);
+        if (!ready) {
+            qWarning() << "tile" << text << "not ready:" << (tile(text) ? "found" : "missing") << last
+                       << "locked:" << Common::ActionLocker::Instance().ActionsAreLocked();
+            return false;
+        }
+        harness->mouseClick(last.center());
+        return true;
+    }
+
     ShellPeers peers;
     std::unique_ptr<QuickHarness> harness;
 };

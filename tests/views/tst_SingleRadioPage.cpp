@@ -102,25 +102,25 @@ class TestSingleRadioPage : public QObject {
         main()->FrameView()->Navigate(
             QStringLiteral("RadioPage"),
             QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
-        if (!QTest::qWaitFor(
-                [this] {
-                    return main()->FrameView()->CurrentPageName() == u"radioPage" && m_rig.tile(u"Corvane Demo Radio");
-                },
-                15000))
+        if (!QTest::qWaitFor([this] { return main()->FrameView()->CurrentPageName() == u"radioPage"; }, 15000)
+            || !m_rig.tapTile(u"Corvane Demo Radio"))
             return false;
-        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
-        return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 15000);
+        return stationShown();
     }
 
     // The radio page, then the demo station opened by a tap.
     bool openStation(int width, int height)
     {
-        // A tap while the radio page's own load still holds the action lock is dropped.
-        if (!m_rig.openRadio(width, height)
-            || !QTest::qWaitFor([] { return !Common::ActionLocker::Instance().ActionsAreLocked(); }, 15000))
-            return false;
-        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
-        return QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 30000);
+        return m_rig.openRadio(width, height) && m_rig.tapTile(u"Corvane Demo Radio") && stationShown();
+    }
+
+    bool stationShown()
+    {
+        if (QTest::qWaitFor([this] { return single() && single()->IsShown(); }, 30000))
+            return true;
+        qWarning() << "station page not shown; current page" << main()->FrameView()->CurrentPageName()
+                   << "locked:" << Common::ActionLocker::Instance().ActionsAreLocked();
+        return false;
     }
 
 private Q_SLOTS:
@@ -382,8 +382,8 @@ private Q_SLOTS:
             station->data->setCurrentlyPlaying(std::make_shared<Types::Base::BroadcastCurrentPlaying>());
             QCoro::waitFor(playback()->Radio()->ContextPlayClick(station));
             QTRY_COMPARE_WITH_TIMEOUT(playing()->PlayerStateIndex(), playingState, 30000);
-            m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
-            QTRY_VERIFY_WITH_TIMEOUT(single() && single()->IsShown(), 15000);
+            QVERIFY(m_rig.tapTile(u"Corvane Demo Radio"));
+            QVERIFY(stationShown());
             QTRY_COMPARE(header()->UnitDetail1(), QStringLiteral("Corvane Demo Radio"));
             // Nothing to wait for when nothing starts: give a start the time to ask for its mirrors.
             QTest::qWait(1500);
@@ -436,8 +436,8 @@ private Q_SLOTS:
         Common::LocalSettings::SetAppThemeStyle(skin);
         QVERIFY(m_rig.openRadio(width, height));
         Common::LocalSettings::SetDeviceFamily(phone ? Common::DeviceFamily::MOBILE : Common::DeviceFamily::DESKTOP);
-        m_harness->mouseClick(Tests::RadioShell::centre(m_rig.tile(u"Corvane Demo Radio")));
-        QTRY_VERIFY_WITH_TIMEOUT(single() && single()->IsShown(), 15000);
+        QVERIFY(m_rig.tapTile(u"Corvane Demo Radio"));
+        QVERIFY(stationShown());
         if (m_icecast) {
             QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
             single()->recordContinueButton_Click();
