@@ -195,6 +195,7 @@ private Q_SLOTS:
             {"pages/DashboardPage.qml", "offlineModeIcon"},
             {"pages/MainPage.qml", "NavigationMenu_HomeButton"},
             {"pages/MainPage.qml", "drawerButton"},
+            {"pages/MainPage.qml", "backButton"},
             {"pages/MainPage.qml", "homeButton"},
             {"pages/MainPage.qml", "radioButton"},
             {"pages/MainPage.qml", "podcastButton"},
@@ -202,7 +203,9 @@ private Q_SLOTS:
             {"pages/MainPage.qml", "platformsButton"},
             {"pages/MainPage.qml", "signinButton"},
             {"pages/MainPage.qml", "settingsButton"},
+            {"shell/NowPlayingBar.qml", "footerPreviousButton"},
             {"shell/NowPlayingBar.qml", "footerPlayPauseButton"},
+            {"shell/NowPlayingBar.qml", "footerNextButton"},
             {"controls/VideoFullWindowTransport.qml", "fullWindowPlayPauseButton"},
         };
         for (const auto& row : rows)
