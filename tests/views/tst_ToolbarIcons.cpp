@@ -42,18 +42,6 @@ QQuickItem* iconOf(QQuickItem* control)
     return nullptr;
 }
 
-// The first item below the root with this objectName, depth first.
-QQuickItem* findIn(QQuickItem* root, const QString& name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Pixels of the icon's rectangle in the window's picture that lie nearer to the colour than to
 // the colour at the rectangle's corner, the background behind the icon.
 int inkPixels(const QImage& window, const QQuickItem* icon, const QColor& colour)
@@ -260,11 +248,11 @@ private Q_SLOTS:
         m_rig.prepare();
         QVERIFY(m_rig.openRadio(width, 800));
         QQuickItem* page = m_rig.current();
-        QQuickItem* toolbar = findIn(page, QStringLiteral("panelToolbarBackgroundAndControls"));
+        QQuickItem* toolbar = QuickHarness::findBelow(page, QStringLiteral("panelToolbarBackgroundAndControls"));
         QVERIFY(toolbar);
         const QColor foreground = Views::Skin::forObject(page).color(QStringLiteral("Color_Foreground"));
         for (const QString& name : shown) {
-            QQuickItem* button = findIn(toolbar, name);
+            QQuickItem* button = QuickHarness::findBelow(toolbar, name);
             QVERIFY2(button && button->isVisible(), qPrintable(name));
             const QRectF rect = QuickHarness::sceneRect(button);
             QVERIFY2(rect.left() >= 0 && rect.right() <= width, qPrintable(name));
@@ -272,7 +260,7 @@ private Q_SLOTS:
                          qPrintable(name + QStringLiteral(": ") + blankIcon(*m_rig.harness, button, foreground)));
         }
         for (const QString& name : hidden) {
-            QQuickItem* button = findIn(toolbar, name);
+            QQuickItem* button = QuickHarness::findBelow(toolbar, name);
             QVERIFY2(button && !button->isVisible(), qPrintable(name));
         }
         // The session's blocking pane dims the window until the page has its answers.
