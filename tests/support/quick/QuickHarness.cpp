@@ -89,10 +89,12 @@ bool QuickHarness::resize(int width, int height)
     return widthChanged.count() > 0 || widthChanged.wait(5000);
 }
 
-QQuickItem* QuickHarness::find(const QString& objectName) const
+QQuickItem* QuickHarness::find(const QString& objectName) const { return findBelow(root(), objectName); }
+
+QQuickItem* QuickHarness::findBelow(QQuickItem* from, const QString& objectName)
 {
     QList<QQuickItem*> found;
-    collect(root(), objectName, found, true);
+    collect(from, objectName, found, true);
     return found.value(0);
 }
 

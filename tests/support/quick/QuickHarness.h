@@ -40,6 +40,8 @@ public:
 
     // The first item below the root (the root included) with this objectName, depth first.
     QQuickItem* find(const QString& objectName) const;
+    // The same below another item (the item included).
+    static QQuickItem* findBelow(QQuickItem* from, const QString& objectName);
     QList<QQuickItem*> findAll(const QString& objectName) const;
     // The item's rectangle in window coordinates.
     static QRectF sceneRect(const QQuickItem* item);

@@ -45,20 +45,20 @@ EpisodePageBase {
             anchors.verticalCenter: parent.verticalCenter
             x: SkinValues.spacing / 2
             spacing: SkinValues.spacing / 2
-            ToolButton {
+            IconToolButton {
                 id: backButton
                 objectName: "backButton"
                 visible: !episodePage.searchExpanded
-                icon.name: "go-previous"
+                iconKey: "ic_back"
                 text: qsTr("Back")
                 display: AbstractButton.IconOnly
                 onClicked: episodePage.backButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: homeButton
                 objectName: "homeButton"
                 visible: !episodePage.searchExpanded
-                icon.name: "go-home"
+                iconKey: "ic_tab_home"
                 text: qsTr("Home")
                 display: AbstractButton.IconOnly
                 onClicked: episodePage.homeButton_Click()
@@ -93,28 +93,28 @@ EpisodePageBase {
                     onTextChanged: episodePage.searchTextBox_TextChanged(text)
                 }
             }
-            ToolButton {
+            IconToolButton {
                 id: searchButton
                 objectName: "searchButton"
                 visible: !episodePage.searchExpanded
-                icon.name: "edit-find"
+                iconKey: "ic_search"
                 text: qsTr("Search")
                 display: AbstractButton.IconOnly
                 onClicked: episodePage.searchButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: closeButton
                 objectName: "closeButton"
                 visible: episodePage.searchExpanded
-                icon.name: "window-close"
+                iconKey: "ic_close"
                 text: qsTr("Close search")
                 display: AbstractButton.IconOnly
                 onClicked: episodePage.closeButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: favButton
                 objectName: "favButton"
-                icon.name: "emblem-favorite"
+                iconKey: "ic_favorite"
                 text: qsTr("Favour")
                 display: AbstractButton.IconOnly
                 onClicked: episodePage.favButton_Click()
@@ -366,9 +366,9 @@ EpisodePageBase {
                         id: mediaButtonsContainer
                         objectName: "mediaButtonsContainer"
                         spacing: SkinValues.spacing / 2
-                        ToolButton {
+                        IconToolButton {
                             objectName: "previousButton"
-                            icon.name: "media-skip-backward"
+                            iconKey: "ic_skipBackward"
                             text: qsTr("Previous")
                             display: AbstractButton.TextBesideIcon
                             enabled: episodePage.header ? episodePage.header.isPreviousEnabled : false
@@ -383,9 +383,9 @@ EpisodePageBase {
                             }
                             onClicked: episodePage.playPauseButton_Click()
                         }
-                        ToolButton {
+                        IconToolButton {
                             objectName: "nextButton"
-                            icon.name: "media-skip-forward"
+                            iconKey: "ic_skipForward"
                             text: qsTr("Next")
                             display: AbstractButton.TextBesideIcon
                             enabled: episodePage.header ? episodePage.header.isNextEnabled : false
@@ -404,20 +404,20 @@ EpisodePageBase {
                             color: SkinValues.foreground
                             font.pixelSize: SkinValues.fontBody
                         }
-                        ToolButton {
+                        IconToolButton {
                             id: downloadButton
                             objectName: "downloadButton"
-                            icon.name: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
-                                       ? "process-stop" : "document-save"
+                            iconKey: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
+                                       ? "ic_close" : "ic_download"
                             text: episodePage.downloadStateIndex === 401 || episodePage.downloadStateIndex === 402
                                   ? qsTr("Cancel download") : qsTr("Download")
                             display: AbstractButton.TextBesideIcon
                             onClicked: episodePage.downloadButton_Click()
                         }
-                        ToolButton {
+                        IconToolButton {
                             id: fullWindow
                             objectName: "fullWindow"
-                            icon.name: "view-fullscreen"
+                            iconKey: "ic_fullWindow"
                             text: qsTr("Full window")
                             display: AbstractButton.TextBesideIcon
                             visible: videoContainer.hasVideo

@@ -206,13 +206,15 @@ MainPageBase {
             Icon { anchors.centerIn: parent; iconKey: "ic_menu" }
         }
 
-        ToolButton {
+        IconToolButton {
             objectName: "backButton"
             visible: mainPage.backSource.backButtonVisible
             anchors.top: parent.top
             anchors.left: frameStack.left
             z: 2
-            text: "\u2190"
+            iconKey: "ic_back"
+            text: qsTr("Back")
+            display: AbstractButton.IconOnly
             onClicked: mainPage.backSource.requestBack()
         }
     }

@@ -29,20 +29,20 @@ PodcastPageBase {
             x: SkinValues.spacing / 2
             spacing: SkinValues.spacing / 2
 
-            ToolButton {
+            IconToolButton {
                 id: backButton
                 objectName: "backButton"
                 visible: !podcastPage.searchExpanded
-                icon.name: "go-previous"
+                iconKey: "ic_back"
                 text: qsTr("Back")
                 display: AbstractButton.IconOnly
                 onClicked: podcastPage.backButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: homeButton
                 objectName: "homeButton"
                 visible: !podcastPage.searchExpanded
-                icon.name: "go-home"
+                iconKey: "ic_tab_home"
                 text: qsTr("Home")
                 display: AbstractButton.IconOnly
                 onClicked: podcastPage.homeButton_Click()
@@ -89,20 +89,20 @@ PodcastPageBase {
                     onTextChanged: podcastPage.searchTextBox_TextChanged(text)
                 }
             }
-            ToolButton {
+            IconToolButton {
                 id: searchButton
                 objectName: "searchButton"
                 visible: !podcastPage.searchExpanded
-                icon.name: "edit-find"
+                iconKey: "ic_search"
                 text: qsTr("Search")
                 display: AbstractButton.IconOnly
                 onClicked: podcastPage.searchButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: closeButton
                 objectName: "closeButton"
                 visible: podcastPage.searchExpanded
-                icon.name: "window-close"
+                iconKey: "ic_close"
                 text: qsTr("Close search")
                 display: AbstractButton.IconOnly
                 onClicked: podcastPage.closeButton_Click()
@@ -163,18 +163,18 @@ PodcastPageBase {
                     }
                 }
             }
-            ToolButton {
+            IconToolButton {
                 id: pinButton
                 objectName: "pinButton"
-                icon.name: "bookmark-new"
+                iconKey: "ic_pin"
                 text: qsTr("Pin")
                 display: AbstractButton.IconOnly
                 onClicked: podcastPage.pinButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: favButton
                 objectName: "favButton"
-                icon.name: "emblem-favorite"
+                iconKey: "ic_favorite"
                 text: qsTr("Favour")
                 display: AbstractButton.IconOnly
             }

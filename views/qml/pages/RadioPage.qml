@@ -27,20 +27,20 @@ RadioPageBase {
             x: SkinValues.spacing / 2
             spacing: SkinValues.spacing / 2
 
-            ToolButton {
+            IconToolButton {
                 id: backButton
                 objectName: "backButton"
                 visible: !radioPage.searchExpanded
-                icon.name: "go-previous"
+                iconKey: "ic_back"
                 text: qsTr("Back")
                 display: AbstractButton.IconOnly
                 onClicked: radioPage.backButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: homeButton
                 objectName: "homeButton"
                 visible: !radioPage.searchExpanded
-                icon.name: "go-home"
+                iconKey: "ic_tab_home"
                 text: qsTr("Home")
                 display: AbstractButton.IconOnly
                 onClicked: radioPage.homeButton_Click()
@@ -87,36 +87,36 @@ RadioPageBase {
                     onTextChanged: radioPage.searchTextBox_TextChanged(text)
                 }
             }
-            ToolButton {
+            IconToolButton {
                 id: searchButton
                 objectName: "searchButton"
                 visible: !radioPage.searchExpanded
-                icon.name: "edit-find"
+                iconKey: "ic_search"
                 text: qsTr("Search")
                 display: AbstractButton.IconOnly
                 onClicked: radioPage.searchButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: closeButton
                 objectName: "closeButton"
                 visible: radioPage.searchExpanded
-                icon.name: "window-close"
+                iconKey: "ic_close"
                 text: qsTr("Close search")
                 display: AbstractButton.IconOnly
                 onClicked: radioPage.closeButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: pinButton
                 objectName: "pinButton"
-                icon.name: "bookmark-new"
+                iconKey: "ic_pin"
                 text: qsTr("Pin")
                 display: AbstractButton.IconOnly
                 onClicked: radioPage.pinButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: favButton
                 objectName: "favButton"
-                icon.name: "emblem-favorite"
+                iconKey: "ic_favorite"
                 text: qsTr("Favour")
                 display: AbstractButton.IconOnly
             }

@@ -33,18 +33,18 @@ SingleRadioPageBase {
             anchors.verticalCenter: parent.verticalCenter
             x: SkinValues.spacing / 2
             spacing: SkinValues.spacing / 2
-            ToolButton {
+            IconToolButton {
                 objectName: "backButton"
                 visible: !singleRadioPage.searchExpanded
-                icon.name: "go-previous"
+                iconKey: "ic_back"
                 text: qsTr("Back")
                 display: AbstractButton.IconOnly
                 onClicked: singleRadioPage.backButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 objectName: "homeButton"
                 visible: !singleRadioPage.searchExpanded
-                icon.name: "go-home"
+                iconKey: "ic_tab_home"
                 text: qsTr("Home")
                 display: AbstractButton.IconOnly
                 onClicked: singleRadioPage.homeButton_Click()
@@ -65,26 +65,26 @@ SingleRadioPageBase {
                 placeholderText: qsTr("Search stations")
                 onTextChanged: singleRadioPage.searchTextBox_TextChanged(text)
             }
-            ToolButton {
+            IconToolButton {
                 objectName: "searchButton"
                 visible: !singleRadioPage.searchExpanded
-                icon.name: "edit-find"
+                iconKey: "ic_search"
                 text: qsTr("Search")
                 display: AbstractButton.IconOnly
                 onClicked: singleRadioPage.searchButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 objectName: "closeButton"
                 visible: singleRadioPage.searchExpanded
-                icon.name: "window-close"
+                iconKey: "ic_close"
                 text: qsTr("Close search")
                 display: AbstractButton.IconOnly
                 onClicked: singleRadioPage.closeButton_Click()
             }
-            ToolButton {
+            IconToolButton {
                 id: favButton
                 objectName: "favButton"
-                icon.name: "emblem-favorite"
+                iconKey: "ic_favorite"
                 text: qsTr("Favour")
                 display: AbstractButton.IconOnly
                 onClicked: singleRadioPage.favButton_Click()

@@ -112,9 +112,11 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             spacing: SkinValues.spacing
 
-            ToolButton {
+            IconToolButton {
                 objectName: "footerPreviousButton"
-                text: "\u25C0\u25C0"
+                iconKey: "ic_skipBackward"
+                text: qsTr("Previous")
+                display: AbstractButton.IconOnly
                 enabled: root.unit ? root.unit.isPreviousEnabled : false
                 onClicked: root.command("Previous")
             }
@@ -128,9 +130,11 @@ Button {
                     iconKey: root.playerState >= 201 && root.playerState <= 203 ? "ic_pause" : "ic_play"
                 }
             }
-            ToolButton {
+            IconToolButton {
                 objectName: "footerNextButton"
-                text: "\u25B6\u25B6"
+                iconKey: "ic_skipForward"
+                text: qsTr("Next")
+                display: AbstractButton.IconOnly
                 enabled: root.unit ? root.unit.isNextEnabled : false
                 onClicked: root.command("Next")
             }
