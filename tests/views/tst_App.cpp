@@ -436,6 +436,8 @@ ApplicationWindow {
         QTRY_VERIFY(readFile(markerPath()).startsWith(QStringLiteral("running ")));
         // The log is open again: a new file where the old one was, and lines go there.
         QTRY_VERIFY(QFile::exists(log));
+        // Shown once its first page has loaded; hidden after that, the app is in the background.
+        QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
         fixture.app->MainWindow()->hide();
         QTRY_VERIFY(currentLog().contains(QStringLiteral("App entered background")));
 
