@@ -16,6 +16,7 @@
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/app/App.h"
 #include "views/app/QuickWindowState.h"
+#include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 
 #include <QDBusConnection>
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QUuid>
@@ -62,6 +64,31 @@ QString currentLog()
     ImprovedLogger::Instance().WaitForWriter();
     return readFile(logFolder() + QStringLiteral("/log-1.txt"));
 }
+
+// What the main page shows at the moment its window is first shown.
+class FirstShowWatch : public QObject {
+public:
+    explicit FirstShowWatch(const App& app) : m_app(app) { qApp->installEventFilter(this); }
+
+    bool shown = false;
+    QString page;         // the page's object name; empty for none
+    bool paneShowing = true; // the start's message pane
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !shown && qobject_cast<QQuickWindow*>(watched)) {
+            shown = true;
+            const Views::MainPage* main = m_app.MainPageView();
+            page = main ? main->FrameView()->CurrentPageName() : QString();
+            paneShowing = m_app.ViewModelRoot() && m_app.ViewModelRoot()->MessageShowing()->GridVisibility();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const App& m_app;
+};
 
 QString markerPath() { return Platform::AppFolders::localFolder() + QStringLiteral("/test-run-state"); }
 
@@ -210,6 +237,45 @@ private Q_SLOTS:
         QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
         QVERIFY(fixture.app->MainWindow());
         QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") >= 0);
+    }
+
+    // The window shows with its first page loaded (here the offline dashboard), not with the
+    // start's message pane: its first frame is that page's.
+    void theWindowShowsWithItsFirstPage()
+    {
+        Fixture fixture;
+        const FirstShowWatch watch(*fixture.app);
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QTRY_VERIFY(fixture.app->MainWindow() && fixture.app->MainWindow()->isVisible());
+        QVERIFY(watch.shown);
+        QCOMPARE(watch.page, QStringLiteral("dashboardPage"));
+        QVERIFY(!watch.paneShowing);
+    }
+
+    // A first page that never loads keeps the window hidden only a moment: here the markup has
+    // no frame to show a page in.
+    void aWindowWithoutItsFirstPageStillShows()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString markup = folder.filePath(QStringLiteral("Main.qml"));
+        writeFile(markup, R"(import QtQuick
+import QtQuick.Controls
+import Corvane.Views
+ApplicationWindow {
+    objectName: "mainWindow"
+    width: 400; height: 300
+    visible: false
+    MainPageBase { anchors.fill: parent }
+})");
+        App::Options options;
+        options.mainWindow = QUrl::fromLocalFile(markup);
+        Fixture fixture(QByteArray(), options);
+        QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
+        QVERIFY(fixture.app->MainPageView());
+        QTRY_VERIFY(fixture.app->MainPageView()->Started());
+        QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
+        QVERIFY(fixture.app->MainPageView()->FrameView()->IsEmpty());
     }
 
     // The window's markup reaches remote pictures (logos, covers, the captcha) through the
@@ -370,6 +436,8 @@ private Q_SLOTS:
         QTRY_VERIFY(readFile(markerPath()).startsWith(QStringLiteral("running ")));
         // The log is open again: a new file where the old one was, and lines go there.
         QTRY_VERIFY(QFile::exists(log));
+        // Shown once its first page has loaded; hidden after that, the app is in the background.
+        QTRY_VERIFY(fixture.app->MainWindow()->isVisible());
         fixture.app->MainWindow()->hide();
         QTRY_VERIFY(currentLog().contains(QStringLiteral("App entered background")));
 

@@ -25,6 +25,7 @@
 #include "views/app/SettingsInitializer.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/VideoGridContainer.h"
+#include "views/shell/Frame.h"
 #include "views/shell/MainPage.h"
 #include "views/skin/Skin.h"
 
@@ -33,6 +34,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <stdexcept>
@@ -254,9 +256,12 @@ QCoro::Task<> App::StartWithParameters(std::optional<LaunchParameters> launchPar
     }
     // A later launch hands its parameters to the window there is; only the first opens one.
     SetLaunchParameters(std::move(launchParameters), executionState);
-    if (!m_window)
-        openWindow();
-    raiseWindow();
+    if (m_window) {
+        raiseWindow();
+        co_return;
+    }
+    openWindow();
+    showWithFirstPage();
 }
 
 QCoro::Task<> App::StartLogging(ExecutionState executionState)
@@ -335,12 +340,32 @@ void App::openWindow()
         m_mainPage->SetWindowState(m_windowState.get());
         m_mainPage->SetVideoSurface(m_videoSurface.get());
         handOverLaunchParameters();
+        // Before the start: its first page may load before the start's first wait.
+        m_firstShowPending = true;
+        m_firstShow = connect(m_mainPage->FrameView(), &Frame::pageLoaded, this, &App::raiseWindow);
         m_mainPage->mainPage_Loaded();
     }
 }
 
+void App::showWithFirstPage()
+{
+    // Without a main page, or with its first page loaded already, there is nothing to wait for.
+    if (!m_firstShowPending) {
+        raiseWindow();
+        return;
+    }
+    QTimer::singleShot(kFirstShowWait, this, [this] {
+        if (m_firstShowPending)
+            raiseWindow();
+    });
+}
+
 void App::raiseWindow()
 {
+    if (m_firstShowPending) {
+        m_firstShowPending = false;
+        disconnect(m_firstShow);
+    }
     if (!m_window)
         return;
     if (m_window->visibility() == QWindow::Minimized || m_window->visibility() == QWindow::Hidden)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,8 @@ public:
     };
 
     static constexpr QLatin1String LOG_NAME{"log"};
+    // The longest the first window waits for its first page before it shows.
+    static constexpr std::chrono::milliseconds kFirstShowWait{500};
 
     App();
     explicit App(Options options, QObject* parent = nullptr);
@@ -129,6 +132,11 @@ private:
     // The waiting parameters go to the main page; a page that has started opens their item.
     void handOverLaunchParameters();
     void openWindow();
+    // The window shows once the main page's first page has loaded (or after kFirstShowWait,
+    // whichever comes first): the first frame holds up the UI thread while it is drawn, so it
+    // draws that page once instead of holding up the start's requests to draw the start's
+    // message pane first. Any raise before shows it at once.
+    void showWithFirstPage();
     void raiseWindow();
 
     Platform::AsyncGate semaphoreSlimObject;
@@ -143,6 +151,8 @@ private:
     std::unique_ptr<QuickWindowState> m_windowState;
     QPointer<MainPage> m_mainPage;
     Platform::EventSubscription m_visibilitySubscription;
+    bool m_firstShowPending = false;
+    QMetaObject::Connection m_firstShow;
     bool appLaunched = false;
     bool appSuspended = false;
     bool appResumed = false;

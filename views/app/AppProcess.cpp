@@ -8,6 +8,7 @@
 #include "platform/app/RunMarker.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/media/PlayerKeeper.h"
+#include "views/app/GraphicsWarmUp.h"
 #include "views/app/LaunchArguments.h"
 #include "views/app/SceneRectsWriter.h"
 #include "views/shell/Frame.h"
@@ -144,6 +145,8 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
         break;
     }
 
+    // This process opens the window: its graphics driver loads beside the rest of the start.
+    const GraphicsWarmUp graphicsWarmUp;
     Platform::QuitPath quitPath;
     quitPath.watchSignals();
     QGuiApplication::setQuitOnLastWindowClosed(false);

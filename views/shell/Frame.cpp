@@ -49,8 +49,17 @@ bool Frame::Navigate(const QString& pageName, const QVariant& parameter)
     currentName = pageName;
     page->OnNavigatedTo(parameter);
     Q_EMIT currentPageChanged();
-    Platform::fireAndForget(page->Loaded(), QStringLiteral("Loading the page ") + pageName);
+    Platform::fireAndForget(LoadShown(page), QStringLiteral("Loading the page ") + pageName);
     return true;
+}
+
+QCoro::Task<> Frame::LoadShown(BrowsePageFrame* page)
+{
+    const QPointer<Frame> self(this);
+    const QPointer<BrowsePageFrame> loading(page);
+    co_await page->Loaded();
+    if (self && loading && loading == current)
+        Q_EMIT pageLoaded();
 }
 
 QString Frame::CurrentPageName() const { return current ? current->Name() : QString(); }

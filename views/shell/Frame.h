@@ -3,6 +3,8 @@
 #include "viewmodel/ports/FrameHost.h"
 #include "views/pages/BrowsePageFrame.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -55,8 +57,13 @@ Q_SIGNALS:
     // The markup replaces the page on screen with this markup before the handler returns.
     void pageRequested(const QUrl& markup);
     void closePaneRequested();
+    // The page shown has ended its load (its answer is on screen, or it failed); not for a
+    // page that was left before.
+    void pageLoaded();
 
 private:
+    QCoro::Task<> LoadShown(BrowsePageFrame* page);
+
     QHash<QString, QUrl> pages;
     QPointer<QQuickItem> stack;
     QPointer<BrowsePageFrame> current;
