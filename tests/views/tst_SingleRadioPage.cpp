@@ -256,38 +256,30 @@ private Q_SLOTS:
         QVERIFY(main()->ViewModelRoot()->ControllersController()->ControllersList().isEmpty());
     }
 
-    // The song age shows the header's age in whole minutes.
-    void songAgeInMinutes_data()
+    // The song age shows the header's age in whole minutes. The age ticks each second; the
+    // text, and with it what the window draws, changes only when a new minute begins. One
+    // opening of the page serves every case.
+    void songAgeInWholeMinutes()
     {
-        QTest::addColumn<qint32>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("a song just begun is 0 min old") << 0 << "0 min";
-        QTest::newRow("59 s are still 0 min") << 59 << "0 min";
-        QTest::newRow("the first minute shows at 60 s") << 60 << "1 min";
-        QTest::newRow("past an hour it counts on in minutes") << 5399 << "89 min";
-        QTest::newRow("an age below zero shows 0 min") << -5 << "0 min";
-    }
-    void songAgeInMinutes()
-    {
-        QFETCH(qint32, seconds);
-        QFETCH(QString, text);
         QVERIFY(openStation(1280, 800));
         auto* age = m_harness->find(QStringLiteral("songAge"));
         QVERIFY(age);
         QVERIFY(age->isVisible());
-        header()->SetRemainingTime(seconds);
-        QCOMPARE(age->property("text").toString(), text);
-    }
+        const struct {
+            const char* rule;
+            qint32 seconds;
+            const char* text;
+        } cases[] = {
+            {"a song just begun is 0 min old", 0, "0 min"},  {"59 s are still 0 min", 59, "0 min"},
+            {"the first minute shows at 60 s", 60, "1 min"}, {"past an hour it counts on in minutes", 5399, "89 min"},
+            {"an age below zero shows 0 min", -5, "0 min"},
+        };
+        for (const auto& row : cases) {
+            header()->SetRemainingTime(row.seconds);
+            QVERIFY2(age->property("text").toString() == QLatin1String(row.text), row.rule);
+        }
 
-    // The age ticks each second; the text, and with it what the window draws, changes only when
-    // a new minute begins.
-    void songAgeTextChangesOnceAMinute()
-    {
-        QVERIFY(openStation(1280, 800));
-        auto* age = m_harness->find(QStringLiteral("songAge"));
-        QVERIFY(age);
         header()->SetRemainingTime(60);
-        QCOMPARE(age->property("text").toString(), QStringLiteral("1 min"));
         QSignalSpy changes(age, SIGNAL(textChanged(QString)));
         for (qint32 seconds = 61; seconds < 120; ++seconds)
             header()->SetRemainingTime(seconds);
