@@ -4,8 +4,10 @@
 // the media controls say "Playing" and the app settled, utime + stime of the app and every
 // process it started are read from /proc over the span. The baseline, in the same run, is a
 // bare playbin playing the same mount into the same audio output over the same span. The
-// scene dump of the end-to-end tests stays off: it is no part of the app's idle. Prints the
-// renderer, the load, and
+// scene dump of the end-to-end tests stays off: it is no part of the app's idle. The frames the
+// window renders over the span are counted from the render loop's timing lines: under a software
+// GL driver each is a whole-window render, what an idle window costs beyond its audio. Prints
+// the renderer, the load, the frames, and
 //   "app_idle_cpu value=<percent of one core> unit=% target=3".
 //
 // bench_app_idle_cpu [--settle SECONDS] [--span SECONDS]   (defaults 10 and 30)
@@ -15,6 +17,7 @@
 #include "bench/ProcessTree.h"
 #include "platform/app/ProcessLifetime.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/desktop/DesktopSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +42,12 @@ double cpuPercent(qint64 pid, int spanSeconds)
     const qint64 after = tree.cpuTicks();
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     return 100.0 * double(after - before) / double(ProcessTree::ticksPerSecond()) / seconds;
+}
+
+// Frames the app's window has rendered so far, by the render loop's timing lines in its output.
+int framesRendered(Corvane::Tests::DesktopSession& session)
+{
+    return int(session.output().count(QStringLiteral("frame rendered"), Qt::CaseInsensitive));
 }
 
 int fail(const QString& why)
@@ -67,6 +76,7 @@ int main(int argc, char** argv)
     auto& session = desktop.session();
     QProcessEnvironment env = peers.environment();
     env.insert(QStringLiteral("CORVANE_TEST_SCENE_RECTS"), QString());
+    env.insert(QStringLiteral("QSG_RENDER_TIMING"), QStringLiteral("1"));
     if (!session.startApp(AppPeers::launcher(AppPeers::FirstStation), env, &error))
         return fail(error);
     const auto playing = [&] { return AppDesktop::mediaControlsPlaying() && peers.hasListeners(station, 1); };
@@ -78,7 +88,9 @@ int main(int argc, char** argv)
     std::printf("app_idle_cpu load=%s processes=%s\n", qPrintable(Corvane::Bench::machineLoad()),
                 qPrintable(ProcessTree(session.appPid()).describe()));
     std::fflush(stdout);
+    const int framesBefore = framesRendered(session);
     const double ours = cpuPercent(session.appPid(), span);
+    const int frames = framesRendered(session) - framesBefore;
     const bool stillPlaying = playing();
     const int code = session.stopApp();
 
@@ -94,8 +106,9 @@ int main(int argc, char** argv)
     if (!session.end(&error))
         return fail(error);
 
-    std::printf("app_idle_cpu span_s=%d settle_s=%d playbin=%.2f%% ours=%.2f%% still_playing=%d exit=%d load=%s\n", span,
-                settle, bare, ours, int(stillPlaying), code, qPrintable(Corvane::Bench::machineLoad()));
+    std::printf("app_idle_cpu span_s=%d settle_s=%d playbin=%.2f%% ours=%.2f%% frames=%d still_playing=%d exit=%d "
+                "load=%s\n",
+                span, settle, bare, ours, frames, int(stillPlaying), code, qPrintable(Corvane::Bench::machineLoad()));
     std::printf("app_idle_cpu value=%.2f unit=%% target=3\n", ours);
     std::fflush(stdout);
     return stillPlaying && code == 0 ? 0 : 1;

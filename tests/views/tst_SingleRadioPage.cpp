@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -253,6 +254,40 @@ private Q_SLOTS:
         QCOMPARE(m_peers.requestsTo(QStringLiteral("fav")), 0);
         QCOMPARE(mirrorRequests(QStringLiteral("demo")), 0);
         QVERIFY(main()->ViewModelRoot()->ControllersController()->ControllersList().isEmpty());
+    }
+
+    // The song age shows the header's age in whole minutes. The age ticks each second; the
+    // text, and with it what the window draws, changes only when a new minute begins. One
+    // opening of the page serves every case; a tap a loaded machine lost is tapped again, as the
+    // opening is not what this test is about.
+    void songAgeInWholeMinutes()
+    {
+        QVERIFY(openStation(1280, 800) || reopenStation());
+        auto* age = m_harness->find(QStringLiteral("songAge"));
+        QVERIFY(age);
+        QVERIFY(age->isVisible());
+        const struct {
+            const char* rule;
+            qint32 seconds;
+            const char* text;
+        } cases[] = {
+            {"a song just begun is 0 min old", 0, "0 min"},  {"59 s are still 0 min", 59, "0 min"},
+            {"the first minute shows at 60 s", 60, "1 min"}, {"past an hour it counts on in minutes", 5399, "89 min"},
+            {"an age below zero shows 0 min", -5, "0 min"},
+        };
+        for (const auto& row : cases) {
+            header()->SetRemainingTime(row.seconds);
+            QVERIFY2(age->property("text").toString() == QLatin1String(row.text), row.rule);
+        }
+
+        header()->SetRemainingTime(60);
+        QSignalSpy changes(age, SIGNAL(textChanged(QString)));
+        for (qint32 seconds = 61; seconds < 120; ++seconds)
+            header()->SetRemainingTime(seconds);
+        QCOMPARE(changes.count(), 0);
+        header()->SetRemainingTime(120);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(age->property("text").toString(), QStringLiteral("2 min"));
     }
 
     // The station search hands its result to the radio page and marks the hand-over only then.

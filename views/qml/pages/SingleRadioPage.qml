@@ -16,11 +16,10 @@ SingleRadioPageBase {
     readonly property bool recording: header ? header.recorderStateIndex >= 303 && header.recorderStateIndex <= 306
                                              : false
 
-    // The song's age as minutes and seconds.
-    function songAge(seconds) {
-        const s = Math.max(0, seconds)
-        return Math.floor(s / 60) + ":" + String(s % 60).padStart(2, "0")
-    }
+    // The song's age in whole minutes. The age ticks each second; shown in seconds it would
+    // make the whole window draw again every second while the app idles on this page. The
+    // text follows the minutes, so it changes, and the window draws, once a minute.
+    readonly property int songAgeMinutes: header ? Math.floor(Math.max(0, header.remainingTime) / 60) : 0
 
     Rectangle {
         id: panelToolbarBackgroundAndControls
@@ -175,7 +174,7 @@ SingleRadioPageBase {
                     Text {
                         objectName: "songAge"
                         visible: singleRadioPage.header && !singleRadioPage.header.isClear
-                        text: singleRadioPage.header ? singleRadioPage.songAge(singleRadioPage.header.remainingTime) : ""
+                        text: singleRadioPage.header ? qsTr("%1 min").arg(singleRadioPage.songAgeMinutes) : ""
                         color: "white"
                         font.pixelSize: SkinValues.fontSmall
                     }
