@@ -8,6 +8,9 @@
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
@@ -159,6 +162,22 @@ public:
                        << main()->ViewModelRoot()->MessageShowing()->IsUiBlocked()
                        << Common::ActionLocker::Instance().ActionsAreLocked();
         return opened;
+    }
+
+    // A podcast's single view as the podcast page hands it to the episode page; the page asks
+    // for the podcast's episodes by its id.
+    ViewModel::NavigationTuple podcastTuple(const QString& podcastUid, const QString& podcastName,
+                                            const QString& pageKind = QStringLiteral("Episode")) const
+    {
+        using namespace Types::Podcast::Podcast;
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        auto view = std::make_shared<BroadcastPodcastSinglePodcastView>();
+        view->data = std::make_shared<BroadcastPodcastSinglePodcastViewData>();
+        view->data->podcast = std::make_shared<BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = podcastUid;
+        view->data->podcast->podcastName = podcastName;
+        answer->BroadcastSingleViewAnswer = view;
+        return {main()->ViewModelRoot(), answer, pageKind};
     }
 
     // A tap while the page's own load still holds the action lock is dropped, as the user's is.

@@ -11,16 +11,18 @@
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/PodcastShell.h"
 #include "tests/views/TestMovie.h"
+#include "viewmodel/BroadcastItemsModel.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/EpisodeNavigationViewModel.h"
+#include "viewmodel/EpisodePageStateModel.h"
+#include "viewmodel/GroupsModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
-#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
-#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
 #include "views/pages/VideoGridContainer.h"
@@ -29,6 +31,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -530,16 +533,10 @@ private Q_SLOTS:
     void immediateStartPlaysOnce()
     {
         QVERIFY(m_rig.openPodcasts(1280, 900));
-        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
-        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
-        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
-        view->data->podcast->podcastUID = QStringLiteral("field-notes");
-        view->data->podcast->podcastName = QStringLiteral("Field Notes");
-        answer->BroadcastSingleViewAnswer = view;
         main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{
-                                          main()->ViewModelRoot(), answer, EpisodePage::IMMEDIATELY_START_TO_PLAY}));
+                                      QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("field-notes"),
+                                                                             QStringLiteral("Field Notes"),
+                                                                             EpisodePage::IMMEDIATELY_START_TO_PLAY)));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QVERIFY(!episodes()->ImmediatelyStartToPlay());
@@ -671,16 +668,9 @@ private Q_SLOTS:
         many.body = PodcastShell::episodeList(count);
         m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
         QVERIFY(m_rig.openMain(1280, 900));
-        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
-        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
-        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
-        view->data->podcast->podcastUID = QStringLiteral("many-episodes");
-        view->data->podcast->podcastName = QStringLiteral("Field Notes");
-        answer->BroadcastSingleViewAnswer = view;
-        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), answer,
-                                                                                     QStringLiteral("Episode")}));
+        main()->FrameView()->Navigate(
+            QStringLiteral("EpisodePage"),
+            QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("many-episodes"), QStringLiteral("Field Notes"))));
         QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
         auto* grid = pageItem("itemsGridView");
         QTRY_COMPARE(grid->property("count").toInt(), count);
@@ -711,6 +701,67 @@ private Q_SLOTS:
         m_peers.catalogue.clearRequests();
         m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"Episode 998")));
         QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
+    }
+
+    // A later visit binds its markup to the view model only once the arrival has emptied the
+    // episodes the last visit left in the shared page state: bound before, the page built the
+    // old podcast's 1,000 episodes only to drop them, and the navigation took that long.
+    void aLaterVisitBindsNoEpisodesOfTheLastOne()
+    {
+        constexpr int count = 1000;
+        Tests::HttpTestRoute many;
+        many.body = PodcastShell::episodeList(count);
+        m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
+        QVERIFY(m_rig.openMain(1280, 900));
+        const auto visit = [this](const QString& podcastUid) {
+            main()->FrameView()->Navigate(
+                QStringLiteral("EpisodePage"),
+                QVariant::fromValue(m_rig.podcastTuple(podcastUid, QStringLiteral("Field Notes"))));
+        };
+        visit(QStringLiteral("many-episodes"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        QTRY_COMPARE(pageItem("itemsGridView")->property("count").toInt(), count);
+        QTRY_VERIFY_WITH_TIMEOUT(episodes()->TimeoutForDoubleTapped() == 300, 15000);
+        auto* navigation = dynamic_cast<ViewModel::EpisodeNavigationViewModel*>(
+            main()->ViewModelRoot()->NavigationController()->EpisodeNavigation());
+        QVERIFY(navigation);
+        auto* state = navigation->EpisodePageState();
+        QVERIFY(state->ServerItemsCollectionViewSource()->rowCount() > 0);
+        main()->FrameView()->Navigate(
+            QStringLiteral("DashboardPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
+
+        // The new page is the stack's child before its arrival; what the page state holds when
+        // the page hands its markup the view model is what the markup builds.
+        auto* stack = item("frameStack");
+        QVERIFY(stack);
+        int episodesWhenBound = -1;
+        int groupsWhenBound = -1;
+        QPointer<EpisodePage> watched;
+        const auto watch = connect(stack, &QQuickItem::childrenChanged, this, [&] {
+            for (QQuickItem* child : stack->childItems()) {
+                auto* page = qobject_cast<EpisodePage*>(child);
+                if (!page || watched)
+                    continue;
+                watched = page;
+                connect(page, &Views::BrowsePageFrame::viewModelChanged, this, [&] {
+                    episodesWhenBound = state->EpisodesItems()->rowCount();
+                    groupsWhenBound = state->ServerItemsCollectionViewSource()->rowCount();
+                });
+            }
+        });
+        visit(QStringLiteral("field-notes"));
+        disconnect(watch);
+        QVERIFY(watched);
+        QCOMPARE(episodesWhenBound, 0);
+        QCOMPARE(groupsWhenBound, 0);
+        // The podcast's own episodes fill the page.
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.episodeTile(u"The market at noon"), 15000);
+        QVERIFY(pageItem("itemsGridView")->property("count").toInt() < count);
+        QTRY_VERIFY_WITH_TIMEOUT(episodes()->TimeoutForDoubleTapped() == 300, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
     }
 
     // An audio episode plays: there is no video in the page, and full window does nothing.

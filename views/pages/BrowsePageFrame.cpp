@@ -35,18 +35,22 @@ BrowsePageFrame::~BrowsePageFrame() = default;
 void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
 {
     auto* const carried = ViewModelOf(parameter);
+    const bool firstViewModel = !corvaneViewModel && carried;
     if (!corvaneViewModel) {
         corvaneViewModel = carried;
         if (corvaneViewModel && parameter.canConvert<ViewModel::NavigationTuple>())
             broadcastAnswer = parameter.value<ViewModel::NavigationTuple>().answer;
-        if (corvaneViewModel)
-            Q_EMIT viewModelChanged();
     }
     ++arrivals;
     shown = true;
     Q_EMIT isShownChanged();
     if (corvaneViewModel)
         Arrived();
+    // The markup binds to the view model only after the arrival has emptied what an earlier
+    // visit left in the shared page state: bound before, it would build all the old items just
+    // to throw them away.
+    if (firstViewModel)
+        Q_EMIT viewModelChanged();
     Common::ActionLocker::Instance().UnlockActions();
     FollowWindow(true);
     ImprovedLogger::Instance().AddToLog(
