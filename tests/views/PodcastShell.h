@@ -186,25 +186,21 @@ public:
         return QTest::qWaitFor([] { return !Common::ActionLocker::Instance().ActionsAreLocked(); }, 15000);
     }
 
-    // The shown episode tile with that text.
-    QQuickItem* episodeTile(QStringView text) const
+    // The shown item of that name with that text.
+    QQuickItem* shown(const QString& objectName, QStringView text) const
     {
-        for (QQuickItem* item : harness->findAll(QStringLiteral("episodeTile"))) {
+        for (QQuickItem* item : harness->findAll(objectName)) {
             if (item->property("text").toString() == text && item->isVisible())
                 return item;
         }
         return nullptr;
     }
 
+    // The shown episode tile with that text.
+    QQuickItem* episodeTile(QStringView text) const { return shown(QStringLiteral("episodeTile"), text); }
+
     // The shown tile with that text.
-    QQuickItem* tile(QStringView text) const
-    {
-        for (QQuickItem* item : harness->findAll(QStringLiteral("dashboardTile"))) {
-            if (item->property("text").toString() == text && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
+    QQuickItem* tile(QStringView text) const { return shown(QStringLiteral("dashboardTile"), text); }
 
     // The list of "Field Notes" with its first episode kept and "Episode 1" … after it, up to
     // count episodes.

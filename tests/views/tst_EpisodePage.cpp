@@ -658,12 +658,26 @@ private Q_SLOTS:
         player.stop();
     }
 
-    // A podcast of 1,000 episodes: the grid counts them all but makes only the tiles in view
-    // and a little beyond; selecting the last one scrolls the page to it, makes it and borders
-    // it, and a tap on a tile made after scrolling shows that episode.
-    void thousandEpisodesMakeOnlyTheTilesInView()
+    void thousandEpisodesMakeOnlyTheItemsInView_data()
     {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("tiles") << QStringLiteral("SpacedTiles") << QStringLiteral("itemsGridView")
+                               << QStringLiteral("episodeTile");
+        QTest::newRow("list") << QStringLiteral("List") << QStringLiteral("itemsListView")
+                              << QStringLiteral("episodeListRow");
+    }
+    // A podcast of 1,000 episodes, in either layout: the view counts them all but makes only
+    // the tiles or rows in view and a little beyond; selecting the last one scrolls the page to
+    // it, makes it and marks it, and a tap on one made after scrolling shows that episode.
+    void thousandEpisodesMakeOnlyTheItemsInView()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, view);
+        QFETCH(QString, items);
         constexpr int count = 1000;
+        Common::ApplicationSettings::SetLayoutStyle(layout);
         Tests::HttpTestRoute many;
         many.body = PodcastShell::episodeList(count);
         m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
@@ -672,34 +686,35 @@ private Q_SLOTS:
             QStringLiteral("EpisodePage"),
             QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("many-episodes"), QStringLiteral("Field Notes"))));
         QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
-        auto* grid = pageItem("itemsGridView");
-        QTRY_COMPARE(grid->property("count").toInt(), count);
+        auto* episodeView = pageItem(view.toLatin1().constData());
+        QTRY_VERIFY(episodeView->isVisible());
+        QTRY_COMPARE(episodeView->property("count").toInt(), count);
         // The load ends with its own selection and scrolling.
         QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        QTRY_VERIFY(m_rig.episodeTile(u"A walk by the river"));
-        const qsizetype made = m_harness->findAll(QStringLiteral("episodeTile")).size();
+        QTRY_VERIFY(m_rig.shown(items, u"A walk by the river"));
+        const qsizetype made = m_harness->findAll(items).size();
         QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
-        QVERIFY(!m_rig.episodeTile(u"Episode 999"));
+        QVERIFY(!m_rig.shown(items, u"Episode 999"));
 
-        grid->setProperty("currentIndex", count - 1);
-        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
-        QTRY_VERIFY(m_rig.episodeTile(u"Episode 999"));
-        QVERIFY(m_rig.episodeTile(u"Episode 999")->property("selected").toBool());
+        episodeView->setProperty("currentIndex", count - 1);
+        QVERIFY(QMetaObject::invokeMethod(episodeView, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
+        QTRY_VERIFY(m_rig.shown(items, u"Episode 999"));
+        QVERIFY(m_rig.shown(items, u"Episode 999")->property("selected").toBool());
         // Inside the scroller's visible part once the rows are laid out.
-        const auto lastShown = [this] {
+        const auto lastShown = [&] {
             const QRectF shown = QuickHarness::sceneRect(pageItem("mainScrollView"));
-            QQuickItem* last = m_rig.episodeTile(u"Episode 999");
-            const QRectF tile = last ? QuickHarness::sceneRect(last) : QRectF();
-            return last && tile.top() >= shown.top() - 0.5 && tile.bottom() <= shown.bottom() + 0.5;
+            QQuickItem* last = m_rig.shown(items, u"Episode 999");
+            const QRectF rect = last ? QuickHarness::sceneRect(last) : QRectF();
+            return last && rect.top() >= shown.top() - 0.5 && rect.bottom() <= shown.bottom() + 0.5;
         };
         QTRY_VERIFY(lastShown());
-        QVERIFY(m_harness->findAll(QStringLiteral("episodeTile")).size() < count / 4);
-        QVERIFY(!m_rig.episodeTile(u"A walk by the river"));
+        QVERIFY(m_harness->findAll(items).size() < count / 4);
+        QVERIFY(!m_rig.shown(items, u"A walk by the river"));
 
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         m_peers.catalogue.clearRequests();
-        m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"Episode 998")));
+        m_harness->mouseClick(PodcastShell::centre(m_rig.shown(items, u"Episode 998")));
         QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
     }
 
