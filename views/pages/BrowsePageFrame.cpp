@@ -41,15 +41,14 @@ void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
         if (corvaneViewModel && parameter.canConvert<ViewModel::NavigationTuple>())
             broadcastAnswer = parameter.value<ViewModel::NavigationTuple>().answer;
     }
+    if (firstViewModel && !BindsAfterArrival())
+        Q_EMIT viewModelChanged();
     ++arrivals;
     shown = true;
     Q_EMIT isShownChanged();
     if (corvaneViewModel)
         Arrived();
-    // The markup binds to the view model only after the arrival has emptied what an earlier
-    // visit left in the shared page state: bound before, it would build all the old items just
-    // to throw them away.
-    if (firstViewModel)
+    if (firstViewModel && BindsAfterArrival())
         Q_EMIT viewModelChanged();
     Common::ActionLocker::Instance().UnlockActions();
     FollowWindow(true);
