@@ -68,8 +68,7 @@ Opening openEpisodePage(PodcastShell& rig)
     auto* messages = rig.main()->ViewModelRoot()->MessageShowing();
     frame->Navigate(QStringLiteral("DashboardPage"),
                     QVariant::fromValue(Corvane::ViewModel::NavigationTuple{rig.main()->ViewModelRoot(), nullptr, {}}));
-    if (!waitPrecisely([&] { return frame->CurrentPageName() == u"dashboardPage" && !messages->IsUiBlocked(); },
-                       15000))
+    if (!waitPrecisely([&] { return frame->CurrentPageName() == u"dashboardPage" && !messages->IsUiBlocked(); }, 15000))
         std::abort();
     rig.harness->view().grabWindow();
     const QString first = QStringLiteral("A walk by the river");
@@ -83,7 +82,9 @@ Opening openEpisodePage(PodcastShell& rig)
     Opening opening;
     QElapsedTimer timer;
     timer.start();
-    frame->Navigate(QStringLiteral("EpisodePage"), QVariant::fromValue(rig.podcastTuple(QStringLiteral("bench-podcast"), QStringLiteral("Field Notes"))));
+    frame->Navigate(
+        QStringLiteral("EpisodePage"),
+        QVariant::fromValue(rig.podcastTuple(QStringLiteral("bench-podcast"), QStringLiteral("Field Notes"))));
     const auto mark = [&timer](double& step, bool reached) {
         if (step == 0 && reached)
             step = msSince(timer);

@@ -11,6 +11,7 @@
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/PodcastShell.h"
 #include "tests/views/TestMovie.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "viewmodel/BroadcastItemsModel.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/EpisodeNavigationViewModel.h"
@@ -22,7 +23,6 @@
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
-#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
 #include "views/pages/VideoGridContainer.h"
@@ -533,10 +533,10 @@ private Q_SLOTS:
     void immediateStartPlaysOnce()
     {
         QVERIFY(m_rig.openPodcasts(1280, 900));
-        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
-                                      QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("field-notes"),
-                                                                             QStringLiteral("Field Notes"),
-                                                                             EpisodePage::IMMEDIATELY_START_TO_PLAY)));
+        main()->FrameView()->Navigate(
+            QStringLiteral("EpisodePage"),
+            QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("field-notes"), QStringLiteral("Field Notes"),
+                                                   EpisodePage::IMMEDIATELY_START_TO_PLAY)));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QVERIFY(!episodes()->ImmediatelyStartToPlay());
