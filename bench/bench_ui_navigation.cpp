@@ -20,19 +20,16 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/views/RadioShell.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QSGRendererInterface>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,25 +44,10 @@ constexpr int kRounds = 11;
 
 using Corvane::Bench::median;
 using Corvane::Bench::msSince;
+using Corvane::Bench::waitPrecisely;
 
 // The factory alone on the body the server gives.
 double factoryMs(const QString& body) { return Corvane::Bench::listFactoryMs(body, kStations); }
-
-// Waits for the condition, looking again after each event the loop handles (and at least each
-// millisecond). QTest::qWaitFor sleeps 10 ms between its looks, and each hand-over of the page
-// load between threads would add up to that to the figure.
-bool waitPrecisely(const std::function<bool()>& done, int timeoutMs)
-{
-    QTimer tick;
-    tick.start(1);
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // One opening of the page, and where its time went: until the page is the frame's current one,
 // until the server has its request, until the stations are in the grid, until its first

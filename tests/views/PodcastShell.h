@@ -8,8 +8,11 @@
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/views/ShellPeers.h"
-#include "viewmodel/NavigationTuple.h"
+#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/NavigationTuple.h"
 #include "views/module/ViewsModule.h"
 #include "views/pages/BrowsePageFrame.h"
 #include "views/shell/Frame.h"
@@ -161,31 +164,43 @@ public:
         return opened;
     }
 
+    // A podcast's single view as the podcast page hands it to the episode page; the page asks
+    // for the podcast's episodes by its id.
+    ViewModel::NavigationTuple podcastTuple(const QString& podcastUid, const QString& podcastName,
+                                            const QString& pageKind = QStringLiteral("Episode")) const
+    {
+        using namespace Types::Podcast::Podcast;
+        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
+        auto view = std::make_shared<BroadcastPodcastSinglePodcastView>();
+        view->data = std::make_shared<BroadcastPodcastSinglePodcastViewData>();
+        view->data->podcast = std::make_shared<BroadcastPodcastPodcast>();
+        view->data->podcast->podcastUID = podcastUid;
+        view->data->podcast->podcastName = podcastName;
+        answer->BroadcastSingleViewAnswer = view;
+        return {main()->ViewModelRoot(), answer, pageKind};
+    }
+
     // A tap while the page's own load still holds the action lock is dropped, as the user's is.
     static bool actionsFree()
     {
         return QTest::qWaitFor([] { return !Common::ActionLocker::Instance().ActionsAreLocked(); }, 15000);
     }
 
-    // The shown episode tile with that text.
-    QQuickItem* episodeTile(QStringView text) const
+    // The shown item of that name with that text.
+    QQuickItem* shown(const QString& objectName, QStringView text) const
     {
-        for (QQuickItem* item : harness->findAll(QStringLiteral("episodeTile"))) {
+        for (QQuickItem* item : harness->findAll(objectName)) {
             if (item->property("text").toString() == text && item->isVisible())
                 return item;
         }
         return nullptr;
     }
 
+    // The shown episode tile with that text.
+    QQuickItem* episodeTile(QStringView text) const { return shown(QStringLiteral("episodeTile"), text); }
+
     // The shown tile with that text.
-    QQuickItem* tile(QStringView text) const
-    {
-        for (QQuickItem* item : harness->findAll(QStringLiteral("dashboardTile"))) {
-            if (item->property("text").toString() == text && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
+    QQuickItem* tile(QStringView text) const { return shown(QStringLiteral("dashboardTile"), text); }
 
     // The list of "Field Notes" with its first episode kept and "Episode 1" … after it, up to
     // count episodes.

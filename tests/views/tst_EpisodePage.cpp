@@ -11,16 +11,18 @@
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/PodcastShell.h"
 #include "tests/views/TestMovie.h"
+#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
+#include "viewmodel/BroadcastItemsModel.h"
 #include "viewmodel/CorvaneViewModel.h"
+#include "viewmodel/EpisodeNavigationViewModel.h"
+#include "viewmodel/EpisodePageStateModel.h"
+#include "viewmodel/GroupsModel.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/SearchModel.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
 #include "viewmodel/modules/playback/VideoElementsBox.h"
 #include "viewmodel/playback/PlaybackStates.h"
 #include "viewmodel/playback/ViewUnit.h"
-#include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
-#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
-#include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastViewData.h"
 #include "views/pages/EpisodeLayout.h"
 #include "views/pages/EpisodePage.h"
 #include "views/pages/VideoGridContainer.h"
@@ -29,6 +31,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -530,16 +533,10 @@ private Q_SLOTS:
     void immediateStartPlaysOnce()
     {
         QVERIFY(m_rig.openPodcasts(1280, 900));
-        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
-        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
-        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
-        view->data->podcast->podcastUID = QStringLiteral("field-notes");
-        view->data->podcast->podcastName = QStringLiteral("Field Notes");
-        answer->BroadcastSingleViewAnswer = view;
-        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{
-                                          main()->ViewModelRoot(), answer, EpisodePage::IMMEDIATELY_START_TO_PLAY}));
+        main()->FrameView()->Navigate(
+            QStringLiteral("EpisodePage"),
+            QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("field-notes"), QStringLiteral("Field Notes"),
+                                                   EpisodePage::IMMEDIATELY_START_TO_PLAY)));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QVERIFY(!episodes()->ImmediatelyStartToPlay());
@@ -661,56 +658,125 @@ private Q_SLOTS:
         player.stop();
     }
 
-    // A podcast of 1,000 episodes: the grid counts them all but makes only the tiles in view
-    // and a little beyond; selecting the last one scrolls the page to it, makes it and borders
-    // it, and a tap on a tile made after scrolling shows that episode.
-    void thousandEpisodesMakeOnlyTheTilesInView()
+    void thousandEpisodesMakeOnlyTheItemsInView_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("tiles") << QStringLiteral("SpacedTiles") << QStringLiteral("itemsGridView")
+                               << QStringLiteral("episodeTile");
+        QTest::newRow("list") << QStringLiteral("List") << QStringLiteral("itemsListView")
+                              << QStringLiteral("episodeListRow");
+    }
+    // A podcast of 1,000 episodes, in either layout: the view counts them all but makes only
+    // the tiles or rows in view and a little beyond; selecting the last one scrolls the page to
+    // it, makes it and marks it, and a tap on one made after scrolling shows that episode.
+    void thousandEpisodesMakeOnlyTheItemsInView()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, view);
+        QFETCH(QString, items);
+        constexpr int count = 1000;
+        Common::ApplicationSettings::SetLayoutStyle(layout);
+        Tests::HttpTestRoute many;
+        many.body = PodcastShell::episodeList(count);
+        m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
+        QVERIFY(m_rig.openMain(1280, 900));
+        main()->FrameView()->Navigate(
+            QStringLiteral("EpisodePage"),
+            QVariant::fromValue(m_rig.podcastTuple(QStringLiteral("many-episodes"), QStringLiteral("Field Notes"))));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        auto* episodeView = pageItem(view.toLatin1().constData());
+        QTRY_VERIFY(episodeView->isVisible());
+        QTRY_COMPARE(episodeView->property("count").toInt(), count);
+        // The load ends with its own selection and scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        QTRY_VERIFY(m_rig.shown(items, u"A walk by the river"));
+        const qsizetype made = m_harness->findAll(items).size();
+        QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
+        QVERIFY(!m_rig.shown(items, u"Episode 999"));
+
+        episodeView->setProperty("currentIndex", count - 1);
+        QVERIFY(QMetaObject::invokeMethod(episodeView, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
+        QTRY_VERIFY(m_rig.shown(items, u"Episode 999"));
+        QVERIFY(m_rig.shown(items, u"Episode 999")->property("selected").toBool());
+        // Inside the scroller's visible part once the rows are laid out.
+        const auto lastShown = [&] {
+            const QRectF shown = QuickHarness::sceneRect(pageItem("mainScrollView"));
+            QQuickItem* last = m_rig.shown(items, u"Episode 999");
+            const QRectF rect = last ? QuickHarness::sceneRect(last) : QRectF();
+            return last && rect.top() >= shown.top() - 0.5 && rect.bottom() <= shown.bottom() + 0.5;
+        };
+        QTRY_VERIFY(lastShown());
+        QVERIFY(m_harness->findAll(items).size() < count / 4);
+        QVERIFY(!m_rig.shown(items, u"A walk by the river"));
+
+        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
+        m_peers.catalogue.clearRequests();
+        m_harness->mouseClick(PodcastShell::centre(m_rig.shown(items, u"Episode 998")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
+    }
+
+    // A later visit binds its markup to the view model only once the arrival has emptied the
+    // episodes the last visit left in the shared page state: bound before, the page built the
+    // old podcast's 1,000 episodes only to drop them, and the navigation took that long.
+    void aLaterVisitBindsNoEpisodesOfTheLastOne()
     {
         constexpr int count = 1000;
         Tests::HttpTestRoute many;
         many.body = PodcastShell::episodeList(count);
         m_peers.catalogue.answerForQuery(PodcastShell::kEpisodes, "podcastUID=many-episodes", many);
         QVERIFY(m_rig.openMain(1280, 900));
-        auto answer = std::make_shared<Types::Base::BroadcastAnswer>();
-        auto view = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastView>();
-        view->data = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastSinglePodcastViewData>();
-        view->data->podcast = std::make_shared<Types::Podcast::Podcast::BroadcastPodcastPodcast>();
-        view->data->podcast->podcastUID = QStringLiteral("many-episodes");
-        view->data->podcast->podcastName = QStringLiteral("Field Notes");
-        answer->BroadcastSingleViewAnswer = view;
-        main()->FrameView()->Navigate(QStringLiteral("EpisodePage"),
-                                      QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), answer,
-                                                                                     QStringLiteral("Episode")}));
-        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
-        auto* grid = pageItem("itemsGridView");
-        QTRY_COMPARE(grid->property("count").toInt(), count);
-        // The load ends with its own selection and scrolling.
-        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
-        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        QTRY_VERIFY(m_rig.episodeTile(u"A walk by the river"));
-        const qsizetype made = m_harness->findAll(QStringLiteral("episodeTile")).size();
-        QVERIFY2(made > 0 && made < count / 4, QByteArray::number(made).constData());
-        QVERIFY(!m_rig.episodeTile(u"Episode 999"));
-
-        grid->setProperty("currentIndex", count - 1);
-        QVERIFY(QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, count - 1), Q_ARG(int, 2)));
-        QTRY_VERIFY(m_rig.episodeTile(u"Episode 999"));
-        QVERIFY(m_rig.episodeTile(u"Episode 999")->property("selected").toBool());
-        // Inside the scroller's visible part once the rows are laid out.
-        const auto lastShown = [this] {
-            const QRectF shown = QuickHarness::sceneRect(pageItem("mainScrollView"));
-            QQuickItem* last = m_rig.episodeTile(u"Episode 999");
-            const QRectF tile = last ? QuickHarness::sceneRect(last) : QRectF();
-            return last && tile.top() >= shown.top() - 0.5 && tile.bottom() <= shown.bottom() + 0.5;
+        const auto visit = [this](const QString& podcastUid) {
+            main()->FrameView()->Navigate(
+                QStringLiteral("EpisodePage"),
+                QVariant::fromValue(m_rig.podcastTuple(podcastUid, QStringLiteral("Field Notes"))));
         };
-        QTRY_VERIFY(lastShown());
-        QVERIFY(m_harness->findAll(QStringLiteral("episodeTile")).size() < count / 4);
-        QVERIFY(!m_rig.episodeTile(u"A walk by the river"));
+        visit(QStringLiteral("many-episodes"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        QTRY_COMPARE(pageItem("itemsGridView")->property("count").toInt(), count);
+        QTRY_VERIFY_WITH_TIMEOUT(episodes()->TimeoutForDoubleTapped() == 300, 15000);
+        auto* navigation = dynamic_cast<ViewModel::EpisodeNavigationViewModel*>(
+            main()->ViewModelRoot()->NavigationController()->EpisodeNavigation());
+        QVERIFY(navigation);
+        auto* state = navigation->EpisodePageState();
+        QVERIFY(state->ServerItemsCollectionViewSource()->rowCount() > 0);
+        main()->FrameView()->Navigate(
+            QStringLiteral("DashboardPage"),
+            QVariant::fromValue(ViewModel::NavigationTuple{main()->ViewModelRoot(), nullptr, {}}));
+        QTRY_COMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("dashboardPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
 
-        QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        m_peers.catalogue.clearRequests();
-        m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"Episode 998")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
+        // The new page is the stack's child before its arrival; what the page state holds when
+        // the page hands its markup the view model is what the markup builds.
+        auto* stack = item("frameStack");
+        QVERIFY(stack);
+        int episodesWhenBound = -1;
+        int groupsWhenBound = -1;
+        QPointer<EpisodePage> watched;
+        const auto watch = connect(stack, &QQuickItem::childrenChanged, this, [&] {
+            for (QQuickItem* child : stack->childItems()) {
+                auto* page = qobject_cast<EpisodePage*>(child);
+                if (!page || watched)
+                    continue;
+                watched = page;
+                connect(page, &Views::BrowsePageFrame::viewModelChanged, this, [&] {
+                    episodesWhenBound = state->EpisodesItems()->rowCount();
+                    groupsWhenBound = state->ServerItemsCollectionViewSource()->rowCount();
+                });
+            }
+        });
+        visit(QStringLiteral("field-notes"));
+        disconnect(watch);
+        QVERIFY(watched);
+        QCOMPARE(episodesWhenBound, 0);
+        QCOMPARE(groupsWhenBound, 0);
+        // The podcast's own episodes fill the page.
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.episodeTile(u"The market at noon"), 15000);
+        QVERIFY(pageItem("itemsGridView")->property("count").toInt() < count);
+        QTRY_VERIFY_WITH_TIMEOUT(episodes()->TimeoutForDoubleTapped() == 300, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->ViewModelRoot()->MessageShowing()->IsUiBlocked(), 15000);
     }
 
     // An audio episode plays: there is no video in the page, and full window does nothing.

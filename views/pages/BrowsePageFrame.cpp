@@ -35,18 +35,21 @@ BrowsePageFrame::~BrowsePageFrame() = default;
 void BrowsePageFrame::OnNavigatedTo(const QVariant& parameter)
 {
     auto* const carried = ViewModelOf(parameter);
+    const bool firstViewModel = !corvaneViewModel && carried;
     if (!corvaneViewModel) {
         corvaneViewModel = carried;
         if (corvaneViewModel && parameter.canConvert<ViewModel::NavigationTuple>())
             broadcastAnswer = parameter.value<ViewModel::NavigationTuple>().answer;
-        if (corvaneViewModel)
-            Q_EMIT viewModelChanged();
     }
+    if (firstViewModel && !BindsAfterArrival())
+        Q_EMIT viewModelChanged();
     ++arrivals;
     shown = true;
     Q_EMIT isShownChanged();
     if (corvaneViewModel)
         Arrived();
+    if (firstViewModel && BindsAfterArrival())
+        Q_EMIT viewModelChanged();
     Common::ActionLocker::Instance().UnlockActions();
     FollowWindow(true);
     ImprovedLogger::Instance().AddToLog(

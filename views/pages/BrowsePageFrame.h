@@ -144,6 +144,10 @@ protected:
     virtual ViewModel::CorvaneViewModel* ViewModelOf(const QVariant& parameter);
     // The arrival's own steps (menu tab, emptied lists), after the view model is taken.
     virtual void Arrived() {}
+    // Whether the markup gets the view model only after the arrival's steps: for a page whose
+    // arrival empties a large list an earlier visit left in the shared page state, which the
+    // markup would otherwise build just to throw away.
+    virtual bool BindsAfterArrival() const { return false; }
     // The load's own steps; the device rules are set after it.
     virtual QCoro::Task<> Load() { co_return; }
     virtual void Leaving() {}

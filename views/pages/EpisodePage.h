@@ -139,6 +139,8 @@ protected:
     QString PageClassName() const override { return QStringLiteral("EpisodePage"); }
     ViewModel::CorvaneViewModel* ViewModelOf(const QVariant& parameter) override;
     void Arrived() override;
+    // The arrival drops the last podcast's episodes before the markup binds to them.
+    bool BindsAfterArrival() const override { return true; }
     QCoro::Task<> Load() override;
     void Leaving() override;
     QCoro::Task<> OpenItem(Item item) override;

@@ -25,6 +25,14 @@ EpisodePageBase {
     ListSelectionAdapter { id: gridSelection; view: itemsGridView; scroller: mainScrollView }
     Component.onCompleted: episodePage.setEpisodeViews(gridSelection, listSelection)
 
+    // The least scrolling of the page that shows the part of its content from top, so high.
+    function showInScroller(top, height) {
+        if (top < mainScrollView.contentY)
+            mainScrollView.contentY = top
+        else if (top + height > mainScrollView.contentY + mainScrollView.height)
+            mainScrollView.contentY = Math.max(0, top + height - mainScrollView.height)
+    }
+
     function clock(ms) {
         const total = Math.max(0, Math.floor(ms / 1000))
         const minutes = Math.floor(total / 60)
@@ -426,41 +434,77 @@ EpisodePageBase {
                     }
                 }
 
-                ListView {
+                // The plain list: like the tiles, as tall as all its rows in the page's scroller,
+                // with rows made only for the part in view and a little beyond, and the current
+                // index, count and positioning of a list view.
+                Item {
                     id: itemsListView
                     objectName: "itemsListView"
                     width: parent.width
-                    height: contentHeight
-                    interactive: false
-                    highlight: Rectangle { color: Skin.colors["Color_Surface"]; radius: SkinValues.radius }
+                    height: count * rowHeight
                     visible: episodePage.listLayout
-                    model: episodePage.pageState ? episodePage.pageState.episodesItems : null
-                    delegate: Item {
-                        id: row
-                        objectName: "episodeListRow"
-                        required property var record
-                        required property string text
-                        width: itemsListView.width
-                        height: 48
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            x: SkinValues.spacing
-                            width: parent.width - 2 * SkinValues.spacing
-                            text: row.text
-                            elide: Text.ElideRight
-                            color: SkinValues.foreground
-                            font.pixelSize: SkinValues.fontBody
-                        }
-                        TapHandler {
-                            onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(row.record)
-                                                             : episodePage.itemsView_Tapped(row.record, "")
-                            onDoubleTapped: episodePage.itemsView_DoubleTapped(row.record)
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
-                            onTapped: (point) => episodePage.itemsView_RightTapped(row.record,
-                                                                                   row.mapToItem(null, point.position))
+
+                    property int currentIndex: -1
+                    readonly property var items: episodePage.pageState ? episodePage.pageState.episodesItems : null
+                    readonly property int count: items ? items.count : 0
+                    readonly property real rowHeight: 48
+                    // The list's top in the scroller's content, and the part of the list in view.
+                    readonly property real listTop: episodeAreaGrid.y + y
+                    readonly property real shownTop: Math.min(height, Math.max(0, mainScrollView.contentY - listTop))
+                    readonly property real shownBottom: Math.min(height, Math.max(0, mainScrollView.contentY
+                                                                                   + mainScrollView.height - listTop))
+
+                    function positionViewAtIndex(index: int, mode: int) {
+                        if (index >= 0 && index < count)
+                            episodePage.showInScroller(listTop + index * rowHeight, rowHeight)
+                    }
+
+                    ListView {
+                        id: listRows
+                        objectName: "episodeListRows"
+                        width: parent.width
+                        y: itemsListView.shownTop
+                        // Hidden in the tile layout, it makes no rows.
+                        height: itemsListView.visible ? itemsListView.shownBottom - itemsListView.shownTop : 0
+                        contentY: originY + itemsListView.shownTop
+                        interactive: false
+                        currentIndex: -1
+                        model: itemsListView.items
+                        delegate: Item {
+                            id: row
+                            objectName: "episodeListRow"
+                            required property var record
+                            required property string text
+                            required property int index
+                            readonly property bool selected: itemsListView.currentIndex === index
+                            width: listRows.width
+                            height: itemsListView.rowHeight
+                            Rectangle {
+                                anchors.fill: parent
+                                visible: row.selected
+                                color: Skin.colors["Color_Surface"]
+                                radius: SkinValues.radius
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: SkinValues.spacing
+                                width: parent.width - 2 * SkinValues.spacing
+                                text: row.text
+                                elide: Text.ElideRight
+                                color: SkinValues.foreground
+                                font.pixelSize: SkinValues.fontBody
+                            }
+                            TapHandler {
+                                onTapped: episodePage.phoneRules ? episodePage.itemsView_SelectionChanged(row.record)
+                                                                 : episodePage.itemsView_Tapped(row.record, "")
+                                onDoubleTapped: episodePage.itemsView_DoubleTapped(row.record)
+                            }
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                onPressedChanged: if (pressed) episodePage.itemsView_PointerPressed()
+                                onTapped: (point) => episodePage.itemsView_RightTapped(row.record,
+                                                                                       row.mapToItem(null, point.position))
+                            }
                         }
                     }
                 }
@@ -508,14 +552,8 @@ EpisodePageBase {
                     // The least scrolling of the page that shows the whole tile's row.
                     function positionViewAtIndex(index: int, mode: int) {
                         const row = tileRows.rowOfItem(index)
-                        if (row < 0)
-                            return
-                        const rowTop = gridTop + row * rowHeight
-                        const rowBottom = rowTop + rowHeight
-                        if (rowTop < mainScrollView.contentY)
-                            mainScrollView.contentY = rowTop
-                        else if (rowBottom > mainScrollView.contentY + mainScrollView.height)
-                            mainScrollView.contentY = Math.max(0, rowBottom - mainScrollView.height)
+                        if (row >= 0)
+                            episodePage.showInScroller(gridTop + row * rowHeight, rowHeight)
                     }
 
                     // A view of the rows as tall as the part in view, scrolled with the page.
