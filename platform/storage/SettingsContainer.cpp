@@ -121,20 +121,31 @@ QString SettingsContainer::text(const QString& key) const
     return result;
 }
 
-void SettingsContainer::setValue(const QString& key, const QVariant& value)
+void SettingsContainer::setValue(const QString& key, const QVariant& value) { setValues({{key, value}}); }
+
+void SettingsContainer::setValues(const QList<std::pair<QString, QVariant>>& entries)
 {
-    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
-        remove(key);
-        return;
-    }
     std::lock_guard lock(m_fileMutex);
     {
         QSettings settings = opened(m_path);
-        // The value the file and this process already hold leaves both as they are: a rewrite
-        // costs a sync of the file and a second parse of it.
-        if (readsBackAs(settings.value(key), value) && readsBackAs(this->value(key), value))
+        bool changed = false;
+        for (const auto& [key, value] : entries) {
+            if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
+                if (settings.contains(key) || contains(key)) {
+                    settings.remove(key);
+                    changed = true;
+                }
+                continue;
+            }
+            // The value the file and this process already hold leaves both as they are: a
+            // rewrite costs a sync of the file and a second parse of it.
+            if (readsBackAs(settings.value(key), value) && readsBackAs(this->value(key), value))
+                continue;
+            settings.setValue(key, value);
+            changed = true;
+        }
+        if (!changed)
             return;
-        settings.setValue(key, value);
         persistLocked(settings);
     }
     reloadLocked();
@@ -145,18 +156,7 @@ void SettingsContainer::setText(const QString& key, const QString& value)
     setValue(key, value.isNull() ? QVariant() : QVariant(value));
 }
 
-void SettingsContainer::remove(const QString& key)
-{
-    std::lock_guard lock(m_fileMutex);
-    {
-        QSettings settings = opened(m_path);
-        if (!settings.contains(key) && !contains(key))
-            return;
-        settings.remove(key);
-        persistLocked(settings);
-    }
-    reloadLocked();
-}
+void SettingsContainer::remove(const QString& key) { setValues({{key, QVariant()}}); }
 
 QVariant SettingsContainer::take(const QString& key)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 class QSettings;
 
@@ -38,6 +40,8 @@ public:
     // Stores the value; a null text or an invalid variant removes the key.
     void setValue(const QString& key, const QVariant& value);
     void setText(const QString& key, const QString& value);
+    // Stores each pair as setValue does, with one write of the file for all of them.
+    void setValues(const QList<std::pair<QString, QVariant>>& entries);
     void remove(const QString& key);
     // Returns the stored value and removes the key in one step.
     QVariant take(const QString& key);

@@ -37,12 +37,16 @@ void SettingsInitializer::InitializeDefaultSettings() { InitializeDefaultApplica
 void SettingsInitializer::InitializeDefaultApplicationSettings()
 {
     auto& settings = Common::SettingsAccess::container();
+    // One write for all of them: the first start would otherwise sync the file once per default.
+    QList<std::pair<QString, QVariant>> missing;
     for (const DefaultSetting& row : kDefaults) {
         const QString key(row.key);
         const QString stored = settings.text(key);
         if (stored.isNull() || (!row.onlyWhenMissing && stored.isEmpty()))
-            settings.setText(key, QString(row.value));
+            missing.append({key, QString(row.value)});
     }
+    if (!missing.isEmpty())
+        settings.setValues(missing);
     Common::FolderWorker::CheckForFolderExisting();
 }
 

@@ -144,6 +144,46 @@ private Q_SLOTS:
         QCOMPARE(nextRun.text(QStringLiteral("Other")), QStringLiteral("o"));
     }
 
+    // A batch is one write of the file: new keys, changed ones and removals land together, and
+    // the keys another writer added meanwhile stay.
+    void aBatchIsOneWriteThatKeepsOtherWritersKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer settings(path);
+        settings.setText(QStringLiteral("Changed"), QStringLiteral("old"));
+        settings.setText(QStringLiteral("Removed"), QStringLiteral("x"));
+        SettingsContainer(path).setText(QStringLiteral("Theirs"), QStringLiteral("t"));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        settings.setValues({{QStringLiteral("New"), QStringLiteral("n")},
+                            {QStringLiteral("Flag"), true},
+                            {QStringLiteral("Changed"), QStringLiteral("new")},
+                            {QStringLiteral("Removed"), QVariant()},
+                            {QStringLiteral("NeverThere"), QString()}});
+
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+        const SettingsContainer nextRun(path);
+        QStringList keys = nextRun.keys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({QStringLiteral("Changed"), QStringLiteral("Flag"), QStringLiteral("New"),
+                                    QStringLiteral("Theirs")}));
+        QCOMPARE(nextRun.text(QStringLiteral("Changed")), QStringLiteral("new"));
+        QVERIFY(nextRun.value(QStringLiteral("Flag")).toBool());
+        QCOMPARE(settings.text(QStringLiteral("Theirs")), QStringLiteral("t"));
+        QCOMPARE(settings.keys().size(), 4);
+
+        // Nothing new in a batch leaves the file as it is.
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        settings.setValues({{QStringLiteral("New"), QStringLiteral("n")}, {QStringLiteral("Removed"), QVariant()}});
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+
     void everyThreadSeesAWriteOnceItReturned()
     {
         QTemporaryDir dir;
