@@ -19,7 +19,8 @@ class RadioStreamSource;
 // or a radio source the app feeds. It never starts by itself: a new source waits for play().
 //
 // States, as the pipeline reports them: Opening while it prerolls a new source (a pending
-// change to paused), Buffering while a network source fills below 100 %, Playing, Paused (also
+// change to paused), Buffering while a network source fills below 100 % or a radio source
+// whose feed ran dry fills again (the clock is held meanwhile), Playing, Paused (also
 // after the end); None without a source and after a failure. The first preroll of a source
 // raises opened with its length (zero for a stream without one). The end raises ended, an
 // error failed with its text (also logged with the element's debug text); both close a radio

@@ -21,6 +21,12 @@ class MediaPlayer;
 // when to bring more. Nothing here ever waits: a push before the player has opened the source
 // is kept for the opening, and a full queue only delays the ready call.
 //
+// A feed that runs dry (the queue empty after audio went out, the end not announced) is told
+// to the player as buffering at 0 %, as a network source would tell it, so the player holds
+// its clock and shows Buffering instead of playing silence; 100 % follows once the queue is
+// full again or the end is announced. Full, not less: a paused player takes nothing, so the
+// feeder is held back only when the queue is full, and that is when buffering ends.
+//
 // The source closes once, when the player is done with it (a new source, a pause or stop, an
 // error, the end of the stream, the player's end); closed() then runs once on that thread, and
 // pushes and ready calls are dropped from then on.
@@ -68,9 +74,12 @@ private:
     void attach(GstElement* appsrc);
     void close();
 
-    // The appsrc's need-data (room again) and enough-data (full), on its threads.
-    static void queueChanged(void* link, bool full);
-    void setFull(bool full);
+    // The appsrc's need-data (room again; empty: nothing left) and enough-data (full), on its
+    // threads.
+    static void queueChanged(void* link, bool full, bool empty);
+    void setLevel(bool full, bool empty);
+    // A buffer left the appsrc for the pipeline, on its streaming thread.
+    void bufferWentOut();
     // The ready call, taken out under the lock, when the queue has room and a player is on.
     std::function<void()> takeReadyLocked();
 
@@ -84,6 +93,13 @@ private:
     std::vector<QByteArray> m_held;
     bool m_heldEnd = false;
     bool m_full = false;
+    // Buffers handed to the appsrc and buffers it handed on: equal with an empty queue, the
+    // feed has run dry.
+    quint64 m_buffersIn = 0;
+    quint64 m_buffersOut = 0;
+    bool m_ended = false;
+    // Buffering at 0 % was told and 100 % not yet.
+    bool m_dry = false;
     bool m_closed = false;
     std::function<void()> m_ready;
     std::function<void()> m_closedHandler;
