@@ -387,6 +387,7 @@ void MediaPlayer::resetPipeline()
     m_heldState = GST_STATE_VOID_PENDING;
     m_wantPlaying = false;
     m_buffering = false;
+    m_draining = false;
     m_pendingSeek = milliseconds(-1);
     m_lastPosition = milliseconds(-1);
     setState(State::None);
@@ -401,6 +402,12 @@ void MediaPlayer::closeStreamSource()
     }
     if (stream)
         stream->close();
+}
+
+bool MediaPlayer::radioFeedEnded() const
+{
+    std::lock_guard lock(m_link->mutex);
+    return m_link->stream && m_link->stream->hasEnded();
 }
 
 void MediaPlayer::setPipelineState(int state)
@@ -467,7 +474,7 @@ void MediaPlayer::onStateMessage(int oldState, int newState, int pendingState)
     Q_UNUSED(oldState);
     if (pendingState == GST_STATE_PAUSED && newState < GST_STATE_PAUSED)
         setState(State::Opening);
-    else if (newState == GST_STATE_PLAYING && !m_buffering)
+    else if (newState == GST_STATE_PLAYING && !m_buffering && !m_draining)
         setState(State::Playing);
     else if (newState == GST_STATE_PAUSED && pendingState == GST_STATE_VOID_PENDING && !m_wantPlaying && m_opened
              && !m_buffering)
@@ -501,6 +508,7 @@ void MediaPlayer::onBuffering(int percent)
         return;
     }
     m_buffering = false;
+    m_draining = radioFeedEnded();
     if (m_wantPlaying && m_opened)
         setPipelineState(GST_STATE_PLAYING);
 }

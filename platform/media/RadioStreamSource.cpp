@@ -147,6 +147,12 @@ bool RadioStreamSource::isClosed() const
     return m_closed;
 }
 
+bool RadioStreamSource::hasEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
 void RadioStreamSource::adopt()
 {
     std::lock_guard lock(m_mutex);

@@ -62,6 +62,8 @@ public:
     void keepFeederWhilePlaying(const std::shared_ptr<void>& feeder);
 
     bool isClosed() const;
+    // The feeder has announced the end.
+    bool hasEnded() const;
     Format format() const { return m_format; }
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_channels; }

@@ -425,10 +425,13 @@ private Q_SLOTS:
             const qsizetype dry = seen.states.indexOf(State::Buffering);
             QVERIFY(seen.states.indexOf(State::Playing, dry) > dry);
         }
+        const qsizetype endAnnounced = seen.states.size();
         source->endOfStream();
         QTRY_COMPARE_WITH_TIMEOUT(seen.ended, 1, 15000);
         QVERIFY(seen.failures.isEmpty());
         QCOMPARE(closed, 1);
+        // What plays out after an end announced while dry is no playing station.
+        QCOMPARE(seen.states.indexOf(State::Playing, endAnnounced), -1);
 
         const QString heard = m_dir.filePath(QStringLiteral("pushed.mp3"));
         QFile out(heard);
