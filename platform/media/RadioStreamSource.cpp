@@ -74,6 +74,7 @@ RadioStreamSource::~RadioStreamSource()
 bool RadioStreamSource::push(const QByteArray& bytes)
 {
     GstElement* appsrc = nullptr;
+    bool refilled = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed)
@@ -85,9 +86,16 @@ bool RadioStreamSource::push(const QByteArray& bytes)
         appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
         // Counted before it is in: a dry queue seen meanwhile is not taken for the end of the feed.
         ++m_buffersIn;
+        if (m_dry) {
+            m_dryRefill += bytes.size();
+            refilled = m_dryRefill >= m_queueBytes;
+            m_dry = !refilled;
+        }
     }
     // Never blocks: the queue only reports that it is full (enough-data).
     const GstFlowReturn flow = gst_app_src_push_buffer(GST_APP_SRC(appsrc), bufferOf(bytes));
+    if (refilled)
+        postBuffering(appsrc, 100);
     gst_object_unref(appsrc);
     return flow == GST_FLOW_OK;
 }
@@ -248,24 +256,19 @@ void RadioStreamSource::setLevel(bool full, bool empty)
 {
     std::function<void()> now;
     GstElement* appsrc = nullptr;
-    int percent = 0;
     {
         std::lock_guard lock(m_mutex);
         m_full = full;
-        if (m_appsrc && !m_closed) {
-            if (empty && m_buffersIn > 0 && m_buffersOut == m_buffersIn && !m_ended && !m_dry) {
-                m_dry = true;
-                appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
-            } else if (full && m_dry) {
-                m_dry = false;
-                appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
-                percent = 100;
-            }
+        if (m_appsrc && !m_closed && empty && m_buffersIn > 0 && m_buffersOut == m_buffersIn && !m_ended
+            && !m_dry) {
+            m_dry = true;
+            m_dryRefill = 0;
+            appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
         }
         now = takeReadyLocked();
     }
     if (appsrc) {
-        postBuffering(appsrc, percent);
+        postBuffering(appsrc, 0);
         gst_object_unref(appsrc);
     }
     if (now)

@@ -23,9 +23,10 @@ class MediaPlayer;
 //
 // A feed that runs dry (the queue empty after audio went out, the end not announced) is told
 // to the player as buffering at 0 %, as a network source would tell it, so the player holds
-// its clock and shows Buffering instead of playing silence; 100 % follows once the queue is
-// full again or the end is announced. Full, not less: a paused player takes nothing, so the
-// feeder is held back only when the queue is full, and that is when buffering ends.
+// its clock and shows Buffering instead of playing silence; 100 % follows once a queue's worth
+// has come again or the end is announced. Counted as it comes, not as it stays queued: the
+// pipeline's own queues may take it on while the player waits, and the feeder must never wait
+// for a level it cannot reach.
 //
 // The source closes once, when the player is done with it (a new source, a pause or stop, an
 // error, the end of the stream, the player's end); closed() then runs once on that thread, and
@@ -100,8 +101,9 @@ private:
     quint64 m_buffersIn = 0;
     quint64 m_buffersOut = 0;
     bool m_ended = false;
-    // Buffering at 0 % was told and 100 % not yet.
+    // Buffering at 0 % was told and 100 % not yet; the bytes pushed since.
     bool m_dry = false;
+    qint64 m_dryRefill = 0;
     bool m_closed = false;
     std::function<void()> m_ready;
     std::function<void()> m_closedHandler;
