@@ -259,8 +259,8 @@ void RadioStreamSource::setLevel(bool full, bool empty)
     {
         std::lock_guard lock(m_mutex);
         m_full = full;
-        if (m_appsrc && !m_closed && empty && m_buffersIn > 0 && m_buffersOut == m_buffersIn && !m_ended
-            && !m_dry) {
+        m_primed = m_primed || full;
+        if (m_appsrc && !m_closed && empty && m_primed && m_buffersOut == m_buffersIn && !m_ended && !m_dry) {
             m_dry = true;
             m_dryRefill = 0;
             appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));

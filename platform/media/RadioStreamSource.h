@@ -21,12 +21,15 @@ class MediaPlayer;
 // when to bring more. Nothing here ever waits: a push before the player has opened the source
 // is kept for the opening, and a full queue only delays the ready call.
 //
-// A feed that runs dry (the queue empty after audio went out, the end not announced) is told
+// A feed that runs dry (the queue, full once, empty after audio went out, the end not
+// announced) is told
 // to the player as buffering at 0 %, as a network source would tell it, so the player holds
 // its clock and shows Buffering instead of playing silence; 100 % follows once a queue's worth
 // has come again or the end is announced. Counted as it comes, not as it stays queued: the
 // pipeline's own queues may take it on while the player waits, and the feeder must never wait
-// for a level it cannot reach.
+// for a level it cannot reach. A feed whose queue was never full runs at the pace it comes
+// (a live stream without a head start): its queue empties between blocks while the pipeline's
+// own queues still play, so that is no sign of a stall.
 //
 // The source closes once, when the player is done with it (a new source, a pause or stop, an
 // error, the end of the stream, the player's end); closed() then runs once on that thread, and
@@ -104,6 +107,8 @@ private:
     // Buffering at 0 % was told and 100 % not yet; the bytes pushed since.
     bool m_dry = false;
     qint64 m_dryRefill = 0;
+    // The queue was full once: from then on an empty one is a stall.
+    bool m_primed = false;
     bool m_closed = false;
     std::function<void()> m_ready;
     std::function<void()> m_closedHandler;

@@ -16,6 +16,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -396,7 +397,9 @@ private Q_SLOTS:
         auto source = RadioStreamSource::create(RadioStreamSource::Format::Mp3, 44100, 2, 16384);
         int closed = 0;
         source->setClosedHandler([&closed] { ++closed; });
-        QVERIFY(source->push(file.left(first)));
+        // Sample by sample, as a station's blocks come: more than the queue holds.
+        for (qsizetype at = 0; at < first; at += 4000)
+            QVERIFY(source->push(file.mid(at, std::min<qsizetype>(4000, first - at))));
 
         SinkCapture capture(true);
         MediaPlayer player(clocked());
