@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::Platform {
 
@@ -262,6 +263,7 @@ void MediaPlayer::play()
         return;
     }
     m_wantPlaying = true;
+    m_endRaised = false;
     if (!m_opened)
         setPipelineState(GST_STATE_PAUSED);
     else if (!m_buffering)
@@ -383,6 +385,7 @@ void MediaPlayer::resetPipeline()
     m_sourceSet = false;
     m_radio = false;
     m_opened = false;
+    m_endRaised = false;
     m_started = false;
     m_heldState = GST_STATE_VOID_PENDING;
     m_wantPlaying = false;
@@ -515,6 +518,10 @@ void MediaPlayer::onBuffering(int percent)
 
 void MediaPlayer::onEnded()
 {
+    // A sink at its end that the pipeline's quick state changes take to playing once more
+    // tells the same end again.
+    if (std::exchange(m_endRaised, true))
+        return;
     m_wantPlaying = false;
     closeStreamSource();
     setPipelineState(GST_STATE_PAUSED);

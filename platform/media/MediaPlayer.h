@@ -143,6 +143,8 @@ private:
     bool m_buffering = false;
     // A radio feed ended while dry: the pipeline plays out what it holds, nothing new.
     bool m_draining = false;
+    // ended was raised for the source and no play() came since.
+    bool m_endRaised = false;
     std::chrono::milliseconds m_pendingSeek{-1};
     std::chrono::milliseconds m_lastPosition{-1};
 };
