@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::Platform {
 
@@ -262,6 +263,7 @@ void MediaPlayer::play()
         return;
     }
     m_wantPlaying = true;
+    m_endRaised = false;
     if (!m_opened)
         setPipelineState(GST_STATE_PAUSED);
     else if (!m_buffering)
@@ -383,10 +385,12 @@ void MediaPlayer::resetPipeline()
     m_sourceSet = false;
     m_radio = false;
     m_opened = false;
+    m_endRaised = false;
     m_started = false;
     m_heldState = GST_STATE_VOID_PENDING;
     m_wantPlaying = false;
     m_buffering = false;
+    m_draining = false;
     m_pendingSeek = milliseconds(-1);
     m_lastPosition = milliseconds(-1);
     setState(State::None);
@@ -401,6 +405,12 @@ void MediaPlayer::closeStreamSource()
     }
     if (stream)
         stream->close();
+}
+
+bool MediaPlayer::radioFeedEnded() const
+{
+    std::lock_guard lock(m_link->mutex);
+    return m_link->stream && m_link->stream->hasEnded();
 }
 
 void MediaPlayer::setPipelineState(int state)
@@ -467,7 +477,7 @@ void MediaPlayer::onStateMessage(int oldState, int newState, int pendingState)
     Q_UNUSED(oldState);
     if (pendingState == GST_STATE_PAUSED && newState < GST_STATE_PAUSED)
         setState(State::Opening);
-    else if (newState == GST_STATE_PLAYING && !m_buffering)
+    else if (newState == GST_STATE_PLAYING && !m_buffering && !m_draining)
         setState(State::Playing);
     else if (newState == GST_STATE_PAUSED && pendingState == GST_STATE_VOID_PENDING && !m_wantPlaying && m_opened
              && !m_buffering)
@@ -501,12 +511,17 @@ void MediaPlayer::onBuffering(int percent)
         return;
     }
     m_buffering = false;
+    m_draining = radioFeedEnded();
     if (m_wantPlaying && m_opened)
         setPipelineState(GST_STATE_PLAYING);
 }
 
 void MediaPlayer::onEnded()
 {
+    // A sink at its end that the pipeline's quick state changes take to playing once more
+    // tells the same end again.
+    if (std::exchange(m_endRaised, true))
+        return;
     m_wantPlaying = false;
     closeStreamSource();
     setPipelineState(GST_STATE_PAUSED);

@@ -19,7 +19,9 @@ class RadioStreamSource;
 // or a radio source the app feeds. It never starts by itself: a new source waits for play().
 //
 // States, as the pipeline reports them: Opening while it prerolls a new source (a pending
-// change to paused), Buffering while a network source fills below 100 %, Playing, Paused (also
+// change to paused), Buffering while a network source fills below 100 % or a radio source
+// whose feed ran dry fills again (the clock is held meanwhile; a feed that ends while dry stays
+// Buffering while the rest plays out, up to the end), Playing, Paused (also
 // after the end); None without a source and after a failure. The first preroll of a source
 // raises opened with its length (zero for a stream without one). The end raises ended, an
 // error failed with its text (also logged with the element's debug text); both close a radio
@@ -113,6 +115,7 @@ private:
     void setState(State state);
     void pollPosition();
     void closeStreamSource();
+    bool radioFeedEnded() const;
     void setPipelineState(int state);
     GstElement* makeAudioSink() const;
 
@@ -138,6 +141,10 @@ private:
     bool m_opened = false;
     bool m_wantPlaying = false;
     bool m_buffering = false;
+    // A radio feed ended while dry: the pipeline plays out what it holds, nothing new.
+    bool m_draining = false;
+    // ended was raised for the source and no play() came since.
+    bool m_endRaised = false;
     std::chrono::milliseconds m_pendingSeek{-1};
     std::chrono::milliseconds m_lastPosition{-1};
 };

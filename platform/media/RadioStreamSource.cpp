@@ -43,6 +43,13 @@ GstCaps* capsOf(RadioStreamSource::Format format, int sampleRate, int channels)
                                "rate", G_TYPE_INT, sampleRate, "channels", G_TYPE_INT, channels, nullptr);
 }
 
+// Told from the appsrc, as a network source tells its own fill level; the player's bus hands
+// it on like any other.
+void postBuffering(GstElement* appsrc, int percent)
+{
+    gst_element_post_message(appsrc, gst_message_new_buffering(GST_OBJECT(appsrc), percent));
+}
+
 } // namespace
 
 std::shared_ptr<RadioStreamSource> RadioStreamSource::create(Format format, int sampleRate, int channels,
@@ -67,6 +74,7 @@ RadioStreamSource::~RadioStreamSource()
 bool RadioStreamSource::push(const QByteArray& bytes)
 {
     GstElement* appsrc = nullptr;
+    bool refilled = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed)
@@ -76,9 +84,18 @@ bool RadioStreamSource::push(const QByteArray& bytes)
             return true;
         }
         appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
+        // Counted before it is in: a dry queue seen meanwhile is not taken for the end of the feed.
+        ++m_buffersIn;
+        if (m_dry) {
+            m_dryRefill += bytes.size();
+            refilled = m_dryRefill >= m_queueBytes;
+            m_dry = !refilled;
+        }
     }
     // Never blocks: the queue only reports that it is full (enough-data).
     const GstFlowReturn flow = gst_app_src_push_buffer(GST_APP_SRC(appsrc), bufferOf(bytes));
+    if (refilled)
+        postBuffering(appsrc, 100);
     gst_object_unref(appsrc);
     return flow == GST_FLOW_OK;
 }
@@ -100,17 +117,23 @@ void RadioStreamSource::whenReady(std::function<void()> ready)
 void RadioStreamSource::endOfStream()
 {
     GstElement* appsrc = nullptr;
+    bool wasDry = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed)
             return;
+        m_ended = true;
         if (!m_appsrc) {
             m_heldEnd = true;
             return;
         }
         appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
+        wasDry = std::exchange(m_dry, false);
     }
     gst_app_src_end_of_stream(GST_APP_SRC(appsrc));
+    // Nothing more will come: what is queued plays out, and the end with it.
+    if (wasDry)
+        postBuffering(appsrc, 100);
     gst_object_unref(appsrc);
 }
 
@@ -130,6 +153,12 @@ bool RadioStreamSource::isClosed() const
 {
     std::lock_guard lock(m_mutex);
     return m_closed;
+}
+
+bool RadioStreamSource::hasEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ended;
 }
 
 void RadioStreamSource::adopt()
@@ -152,10 +181,24 @@ void RadioStreamSource::attach(GstElement* appsrc)
                  "block", FALSE, "max-bytes", guint64(m_queueBytes), "min-percent", 50u, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstAppSrcCallbacks callbacks{};
-    callbacks.need_data = [](GstAppSrc*, guint, gpointer data) { queueChanged(data, false); };
-    callbacks.enough_data = [](GstAppSrc*, gpointer data) { queueChanged(data, true); };
+    callbacks.need_data = [](GstAppSrc* source, guint, gpointer data) {
+        queueChanged(data, false, gst_app_src_get_current_level_bytes(source) == 0);
+    };
+    callbacks.enough_data = [](GstAppSrc*, gpointer data) { queueChanged(data, true, false); };
     gst_app_src_set_callbacks(GST_APP_SRC(appsrc), &callbacks, new std::weak_ptr<RadioStreamSource>(weak_from_this()),
                               releaseLink);
+    // The appsrc asks for more also when it hands out its last buffer; only once that has gone
+    // on is the feed dry.
+    GstPad* pad = gst_element_get_static_pad(appsrc, "src");
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo*, gpointer link) {
+            if (const auto source = static_cast<std::weak_ptr<RadioStreamSource>*>(link)->lock())
+                source->bufferWentOut();
+            return GST_PAD_PROBE_OK;
+        },
+        new std::weak_ptr<RadioStreamSource>(weak_from_this()), releaseLink);
+    gst_object_unref(pad);
 
     std::vector<QByteArray> held;
     bool heldEnd = false;
@@ -167,6 +210,7 @@ void RadioStreamSource::attach(GstElement* appsrc)
         m_appsrc = GST_ELEMENT(gst_object_ref(appsrc));
         std::swap(held, m_held);
         heldEnd = std::exchange(m_heldEnd, false);
+        m_buffersIn += held.size();
     }
     for (const QByteArray& bytes : held)
         gst_app_src_push_buffer(GST_APP_SRC(appsrc), bufferOf(bytes));
@@ -202,22 +246,39 @@ void RadioStreamSource::close()
         runHandler(closed);
 }
 
-void RadioStreamSource::queueChanged(void* link, bool full)
+void RadioStreamSource::queueChanged(void* link, bool full, bool empty)
 {
     if (const auto source = static_cast<std::weak_ptr<RadioStreamSource>*>(link)->lock())
-        source->setFull(full);
+        source->setLevel(full, empty);
 }
 
-void RadioStreamSource::setFull(bool full)
+void RadioStreamSource::setLevel(bool full, bool empty)
 {
     std::function<void()> now;
+    GstElement* appsrc = nullptr;
     {
         std::lock_guard lock(m_mutex);
         m_full = full;
+        m_primed = m_primed || full;
+        if (m_appsrc && !m_closed && empty && m_primed && m_buffersOut == m_buffersIn && !m_ended && !m_dry) {
+            m_dry = true;
+            m_dryRefill = 0;
+            appsrc = GST_ELEMENT(gst_object_ref(m_appsrc));
+        }
         now = takeReadyLocked();
+    }
+    if (appsrc) {
+        postBuffering(appsrc, 0);
+        gst_object_unref(appsrc);
     }
     if (now)
         runHandler(now);
+}
+
+void RadioStreamSource::bufferWentOut()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_buffersOut;
 }
 
 std::function<void()> RadioStreamSource::takeReadyLocked()

@@ -21,6 +21,16 @@ class MediaPlayer;
 // when to bring more. Nothing here ever waits: a push before the player has opened the source
 // is kept for the opening, and a full queue only delays the ready call.
 //
+// A feed that runs dry (the queue, full once, empty after audio went out, the end not
+// announced) is told
+// to the player as buffering at 0 %, as a network source would tell it, so the player holds
+// its clock and shows Buffering instead of playing silence; 100 % follows once a queue's worth
+// has come again or the end is announced. Counted as it comes, not as it stays queued: the
+// pipeline's own queues may take it on while the player waits, and the feeder must never wait
+// for a level it cannot reach. A feed whose queue was never full runs at the pace it comes
+// (a live stream without a head start): its queue empties between blocks while the pipeline's
+// own queues still play, so that is no sign of a stall.
+//
 // The source closes once, when the player is done with it (a new source, a pause or stop, an
 // error, the end of the stream, the player's end); closed() then runs once on that thread, and
 // pushes and ready calls are dropped from then on.
@@ -56,6 +66,8 @@ public:
     void keepFeederWhilePlaying(const std::shared_ptr<void>& feeder);
 
     bool isClosed() const;
+    // The feeder has announced the end.
+    bool hasEnded() const;
     Format format() const { return m_format; }
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_channels; }
@@ -68,9 +80,12 @@ private:
     void attach(GstElement* appsrc);
     void close();
 
-    // The appsrc's need-data (room again) and enough-data (full), on its threads.
-    static void queueChanged(void* link, bool full);
-    void setFull(bool full);
+    // The appsrc's need-data (room again; empty: nothing left) and enough-data (full), on its
+    // threads.
+    static void queueChanged(void* link, bool full, bool empty);
+    void setLevel(bool full, bool empty);
+    // A buffer left the appsrc for the pipeline, on its streaming thread.
+    void bufferWentOut();
     // The ready call, taken out under the lock, when the queue has room and a player is on.
     std::function<void()> takeReadyLocked();
 
@@ -84,6 +99,16 @@ private:
     std::vector<QByteArray> m_held;
     bool m_heldEnd = false;
     bool m_full = false;
+    // Buffers handed to the appsrc and buffers it handed on: equal with an empty queue, the
+    // feed has run dry.
+    quint64 m_buffersIn = 0;
+    quint64 m_buffersOut = 0;
+    bool m_ended = false;
+    // Buffering at 0 % was told and 100 % not yet; the bytes pushed since.
+    bool m_dry = false;
+    qint64 m_dryRefill = 0;
+    // The queue was full once: from then on an empty one is a stall.
+    bool m_primed = false;
     bool m_closed = false;
     std::function<void()> m_ready;
     std::function<void()> m_closedHandler;

@@ -84,11 +84,18 @@ public:
     // (or a dead address).
     std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> station(const QString& uid, bool reachable = true)
     {
+        return stationAt(uid, reachable && icecast ? icecast->streamUrl().toString()
+                                                   : QStringLiteral("http://127.0.0.1:9/none"));
+    }
+
+    // The station of that stream uid, whose one mirror is the given address.
+    std::shared_ptr<Types::Radio::BroadcastRadioSingleStationEntity> stationAt(const QString& uid,
+                                                                               const QString& mirror)
+    {
         QJsonObject mirrors =
             QJsonDocument::fromJson(FakeCatalogueServer::fixture(QStringLiteral("mirrors.json"))).object();
         mirrors[QStringLiteral("streamUID")] = uid;
-        mirrors[QStringLiteral("mirrors")] = QJsonArray{
-            reachable && icecast ? icecast->streamUrl().toString() : QStringLiteral("http://127.0.0.1:9/none")};
+        mirrors[QStringLiteral("mirrors")] = QJsonArray{mirror};
         HttpTestRoute route;
         route.body = QJsonDocument(mirrors).toJson(QJsonDocument::Compact);
         catalogue.answer(QStringLiteral("/3.0/") + QLatin1String(SessionId) + QStringLiteral("/broadcaststream/") + uid

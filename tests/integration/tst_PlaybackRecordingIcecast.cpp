@@ -6,11 +6,16 @@
 #include "tests/controller/stream/RecordingReports.h"
 #include "tests/helpers/FolderBytes.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/IcecastServer.h"
+#include "tests/support/ScriptedStreamServer.h"
+#include "tests/viewmodel/modules/playback/RadioFixture.h"
 #include "viewmodel/modules/playback/MediaStream.h"
 #include "viewmodel/modules/playback/MediaStreamFactory.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,13 +25,28 @@ using Corvane::Common::ShadowRecorderState;
 using Corvane::Controller::Stream::StreamController;
 using Corvane::Controller::Stream::StreamControllerOptions;
 using Corvane::Platform::MediaPlayer;
+using Corvane::Tests::AudioFixtures;
 using Corvane::Tests::IcecastServer;
+using Corvane::Tests::ScriptedStreamServer;
 using Corvane::Tests::RecordingReports;
 using Corvane::Types::Radio::BroadcastRadioSingleStationEntity;
 using Corvane::ViewModel::Modules::Playback::MediaStream;
 using Corvane::ViewModel::Modules::Playback::MediaStreamFactory;
 
 namespace {
+
+// The ring file under the recordings folder; empty while there is none.
+QString ringFileUnder(const QString& folder)
+{
+    QDirIterator files(folder, {QStringLiteral("~aWRsaW5n-*")}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 std::shared_ptr<BroadcastRadioSingleStationEntity> station()
 {
@@ -102,6 +122,64 @@ private Q_SLOTS:
         // A stalled reader would leave the file where it is; ten seconds of the stream must come.
         const qint64 before = Corvane::Tests::bytesUnder(recordings.path());
         QTRY_VERIFY_WITH_TIMEOUT(Corvane::Tests::bytesUnder(recordings.path()) >= before + 10 * byteRate, 40000);
+        QCoro::waitFor(controller.StopControllerAsync());
+    }
+
+    // The station's server stops sending while the station plays and keeps its ring: the
+    // player buffers, which holds the reader no longer than its queue takes to fill; the bytes
+    // that come again reach the ring, every block once and in order, and play.
+    void aStallLosesNothingOfTheRing()
+    {
+        constexpr int metaint = 8192;
+        QTemporaryDir work;
+        const QString mp3 = work.filePath(QStringLiteral("station.mp3"));
+        QVERIFY(AudioFixtures::makeMp3At(mp3, 12.0, {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
+        const QByteArray audio = AudioFixtures::readFile(mp3);
+        const int blocks = int(audio.size() / metaint);
+        QVERIFY(blocks > 10);
+        ScriptedStreamServer::Script script = Corvane::Tests::RadioFixture::loopedStation(audio, metaint);
+        script.last() = ScriptedStreamServer::metered(script.last().bytes);
+        ScriptedStreamServer server;
+        server.setScript(script);
+        // The first block, which the reader keeps for itself.
+        server.allowMetered(metaint + 1);
+        QVERIFY(server.start());
+
+        QTemporaryDir recordings;
+        auto reports = std::make_shared<RecordingReports>();
+        reports->setMirrors({server.url()});
+        StreamControllerOptions options;
+        options.recordingFolder = recordings.path();
+        StreamController controller(reports, options);
+        QVERIFY(QCoro::waitFor(controller.StartController(QStringLiteral("session"), QStringLiteral("server.example"),
+                                                          station(), true, nullptr)));
+        QVERIFY(controller.Recorder());
+
+        MediaPlayer player(MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")});
+        QList<MediaPlayer::State> states;
+        const auto seen = player.stateChanged.subscribe([&states](MediaPlayer::State state) { states.append(state); });
+        std::shared_ptr<MediaStream> stream = MediaStreamFactory::GetMediaStreamByStreamType(controller.Reader());
+        QVERIFY(stream);
+        controller.Reader()->PlayerChannel()->StartStreamChannel();
+        player.setStreamSource(stream->MediaSource());
+        stream.reset();
+        player.play();
+        // A second and a half of audio, then nothing.
+        server.allowMetered(4 * (metaint + 1));
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(MediaPlayer::State::Playing)
+                                     && states.indexOf(MediaPlayer::State::Buffering,
+                                                       states.indexOf(MediaPlayer::State::Playing))
+                                         > 0,
+                                 20000);
+        const qsizetype dry = states.lastIndexOf(MediaPlayer::State::Buffering);
+
+        server.allowMetered(qint64(blocks) * (metaint + 1));
+        QTRY_VERIFY_WITH_TIMEOUT(states.indexOf(MediaPlayer::State::Playing, dry) > dry, 20000);
+        // Every block after the reader's own, once and in order.
+        const QByteArray expected = audio.mid(metaint, qsizetype(blocks - 1) * metaint);
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(ringFileUnder(recordings.path())).size(), expected.size(), 20000);
+        QVERIFY(contentOf(ringFileUnder(recordings.path())) == expected);
+        QCOMPARE(controller.Reader()->Status(), Corvane::Common::ReaderState::STARTED);
         QCoro::waitFor(controller.StopControllerAsync());
     }
 

@@ -10,11 +10,13 @@
 #include "tests/support/TestCertificate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -375,6 +377,78 @@ private Q_SLOTS:
         QTest::qWait(500);
         QVERIFY(!ready.load());
         QTRY_VERIFY_WITH_TIMEOUT(ready.load(), 15000);
+    }
+
+    // A feed that runs dry while the station plays: the player shows Buffering and holds its
+    // clock, the source stays open for the feeder; the feed coming back plays on where it
+    // stopped, and an end announced while dry lets the rest play out. Nothing pushed is lost.
+    void aRadioFeedThatRunsDryBuffers_data()
+    {
+        QTest::addColumn<bool>("resumes");
+        QTest::newRow("the feed stalls: buffering, then it resumes: playing again") << true;
+        QTest::newRow("the feed stalls, then ends: what was queued plays, then the end") << false;
+    }
+
+    void aRadioFeedThatRunsDryBuffers()
+    {
+        QFETCH(bool, resumes);
+        const QByteArray file = AudioFixtures::readFile(m_longFile);
+        const qsizetype first = file.size() / 3;
+        auto source = RadioStreamSource::create(RadioStreamSource::Format::Mp3, 44100, 2, 16384);
+        int closed = 0;
+        source->setClosedHandler([&closed] { ++closed; });
+        // Sample by sample, as a station's blocks come: more than the queue holds.
+        for (qsizetype at = 0; at < first; at += 4000)
+            QVERIFY(source->push(file.mid(at, std::min<qsizetype>(4000, first - at))));
+
+        SinkCapture capture(true);
+        MediaPlayer player(clocked());
+        player.setAudioSink(capture.element());
+        Seen seen(player);
+        player.setStreamSource(source);
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+        // Two seconds of audio, then nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Buffering, 15000);
+        QCOMPARE(seen.ended, 0);
+        QVERIFY(seen.failures.isEmpty());
+        QCOMPARE(closed, 0);
+        QVERIFY(!source->isClosed());
+
+        QByteArray pushed = file.left(first);
+        if (resumes) {
+            for (qsizetype at = first; at < file.size(); at += 7000) {
+                std::atomic<bool> ready{false};
+                QVERIFY(source->push(file.mid(at, 7000)));
+                source->whenReady([&ready] { ready = true; });
+                QTRY_VERIFY_WITH_TIMEOUT(ready.load(), 10000);
+            }
+            pushed = file;
+            QTRY_COMPARE_WITH_TIMEOUT(player.state(), State::Playing, 10000);
+            const qsizetype dry = seen.states.indexOf(State::Buffering);
+            QVERIFY(seen.states.indexOf(State::Playing, dry) > dry);
+        }
+        const qsizetype endAnnounced = seen.states.size();
+        source->endOfStream();
+        QTRY_COMPARE_WITH_TIMEOUT(seen.ended, 1, 15000);
+        QVERIFY(seen.failures.isEmpty());
+        QCOMPARE(closed, 1);
+        // What plays out after an end announced while dry is no playing station.
+        QCOMPARE(seen.states.indexOf(State::Playing, endAnnounced), -1);
+
+        const QString heard = m_dir.filePath(QStringLiteral("pushed.mp3"));
+        QFile out(heard);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(pushed), pushed.size());
+        out.close();
+        const std::optional<QByteArray> reference = SinkCapture::decodeFile(heard, true);
+        QVERIFY(reference);
+        QCOMPARE(capture.pcm().size(), reference->size());
+        QVERIFY(capture.pcm() == *reference);
+        // The wait left no gap in the times: the parser stamps the frames as they come.
+        const QList<SinkCapture::Buffer> buffers = capture.buffers();
+        for (qsizetype i = 1; i < buffers.size(); ++i)
+            QCOMPARE(buffers.at(i).pts, buffers.at(i - 1).pts + buffers.at(i - 1).duration);
     }
 
     void pauseAndANewSourceCloseARadioSource_data()

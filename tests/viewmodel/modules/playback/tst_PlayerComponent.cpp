@@ -1,5 +1,7 @@
 #include "common/files/FolderWorker.h"
 #include "common/settings/ApplicationSettings.h"
+#include "controller/ControllerStatusUpdater.h"
+#include "controller/StateModule.h"
 #include "controller/stream/StreamController.h"
 #include "platform/core/Clock.h"
 #include "platform/media/PlayerKeeper.h"
@@ -10,27 +12,35 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/RangeFileServer.h"
+#include "tests/support/ScriptedStreamServer.h"
 #include "tests/support/SessionBus.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/viewmodel/modules/playback/RadioFixture.h"
 #include "viewmodel/modules/playback/PlayerComponent.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace Corvane;
+using Common::ControllerState;
 using Common::PlaybackCommand;
 using Common::PlaybackType;
 using Common::ShadowPlayerState;
 using Platform::MediaControls;
 using Platform::MediaPlayer;
 using Tests::RecordingPlayerStates;
+using Tests::ScriptedStreamServer;
 using Tests::SwitchPeers;
 using ViewModel::Modules::Controller::ControllersOperationModule;
 using ViewModel::Modules::Playback::PlayerComponent;
@@ -489,6 +499,88 @@ private Q_SLOTS:
         QCOMPARE(m_player->CurrentPlaybackState(), ShadowPlayerState::STOPPED);
         QTRY_COMPARE(m_player->Smtc().publishedStatus(), MediaControls::PlaybackStatus::Stopped);
         QVERIFY(!m_states.statesOf(QStringLiteral("e2")).contains(ShadowPlayerState::PLAYING));
+    }
+
+    // A station whose server stops sending while it plays (the connection stays open): once
+    // what came has played, the player and the station's controller show BUFFERING, the
+    // controller stays started; when the bytes come again both show PLAYING again. A feed that
+    // never comes back is lost after the reader's time-out: the controller publishes its error
+    // and the player ends STOPPED, the controller gone.
+    void aStalledFeedShowsBuffering_data()
+    {
+        QTest::addColumn<bool>("resumes");
+        QTest::newRow("the feed stalls: BUFFERING, then it resumes: PLAYING again") << true;
+        QTest::newRow("the feed never resumes: the controller's error, then STOPPED") << false;
+    }
+
+    void aStalledFeedShowsBuffering()
+    {
+        QFETCH(bool, resumes);
+        constexpr int metaint = 16000;
+        const QString mp3 = m_work.filePath(QStringLiteral("stalling.mp3"));
+        QVERIFY(Tests::AudioFixtures::makeMp3At(mp3, 12.0,
+                                                {QStringLiteral("--cbr"), QStringLiteral("-b"), QStringLiteral("128")}));
+        ScriptedStreamServer::Script script =
+            Tests::RadioFixture::loopedStation(Tests::AudioFixtures::readFile(mp3), metaint);
+        script.last() = ScriptedStreamServer::metered(script.last().bytes);
+        ScriptedStreamServer server;
+        server.setScript(script);
+        // The first block, which the reader keeps for itself; the rest would go into the ring
+        // alone before the player takes its channel.
+        server.allowMetered(metaint + 1);
+        QVERIFY(server.start());
+
+        // Every status the station's controller publishes, of any kind.
+        QList<std::pair<ControllerState, ShadowPlayerState>> published;
+        QMutex publishedMutex;
+        const Platform::EventSubscription controllerStates =
+            Controller::ControllerStatusUpdater::Instance().OnControllerStatusWasChanged.subscribe(
+                [&](std::shared_ptr<Types::LivingItems::ControllerStatus> status, Common::UpdateType) {
+                    if (status->ControllerId() == QStringLiteral("dry")) {
+                        QMutexLocker lock(&publishedMutex);
+                        published.append({status->ControllerStateIndex(), status->PlayerStateIndex()});
+                    }
+                });
+        const auto playingThenBuffering = [this] {
+            const auto states = m_states.statesOf(QStringLiteral("dry"));
+            const qsizetype playing = states.indexOf(ShadowPlayerState::PLAYING);
+            return playing >= 0 && states.indexOf(ShadowPlayerState::BUFFERING, playing) > playing;
+        };
+
+        switchTo(*m_player, PlaybackType::RADIO, PlaybackCommand::PLAY,
+                 m_peers.stationAt(QStringLiteral("dry"), server.url()));
+        // Five seconds for the player, then nothing.
+        server.allowMetered(6 * (metaint + 1));
+        QTRY_VERIFY_WITH_TIMEOUT(playingThenBuffering(), 30000);
+        QCOMPARE(m_player->CurrentPlaybackState(), ShadowPlayerState::BUFFERING);
+        const auto controller = m_controllers->GetCurrentPlayingController();
+        QVERIFY(controller);
+        QCOMPARE(controller->StateOperator().Status()->PlayerStateIndex(), ShadowPlayerState::BUFFERING);
+        QCOMPARE(controller->StateOperator().Status()->ControllerStateIndex(), ControllerState::STARTED);
+        QCOMPARE(m_player->Smtc().publishedStatus(), MediaControls::PlaybackStatus::Playing);
+        QCOMPARE(server.connectionCount(), 1);
+
+        if (resumes) {
+            server.allowMetered(std::numeric_limits<qint64>::max());
+            QTRY_COMPARE_WITH_TIMEOUT(m_player->CurrentPlaybackState(), ShadowPlayerState::PLAYING, 20000);
+            QCOMPARE(m_states.statesOf(QStringLiteral("dry")).last(), ShadowPlayerState::PLAYING);
+            QCOMPARE(controller->StateOperator().Status()->ControllerStateIndex(), ControllerState::STARTED);
+            QCOMPARE(m_controllers->GetCurrentPlayingController(), controller);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->CurrentPlaybackState(), ShadowPlayerState::STOPPED, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_controllers->ControllersList().isEmpty(), 10000);
+        {
+            QMutexLocker lock(&publishedMutex);
+            const auto lost = std::find_if(published.cbegin(), published.cend(),
+                                           [](const auto& one) { return one.first == ControllerState::ERROR; });
+            QVERIFY2(lost != published.cend(), "the lost stream's error reaches the lists");
+            // From the loss on nothing claims the station plays.
+            QVERIFY(std::none_of(lost, published.cend(),
+                                 [](const auto& one) { return one.second == ShadowPlayerState::PLAYING; }));
+            QCOMPARE(published.last(), std::make_pair(ControllerState::STOPPED, ShadowPlayerState::STOPPED));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->Smtc().publishedStatus(), MediaControls::PlaybackStatus::Stopped, 5000);
     }
 
     // The mount goes away while the station plays: the player shows STOPPED, the controller is
