@@ -7,6 +7,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/quick/QuickHarness.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/NavigationTuple.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -131,6 +132,8 @@ public:
         return loaded;
     }
 
+    bool sizeSettled() { return pageSizeSettled(*harness, main(), peers); }
+
     // The podcast page, then the podcast's episode page with its first episode selected.
     bool openEpisodes(int width, int height, QStringView podcast = u"Field Notes")
     {
@@ -245,7 +248,15 @@ public:
         return target;
     }
 
-    static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
+    // Clicks the shown tile or episode tile once it lies still and the lock is free.
+    bool tapTile(QStringView text)
+    {
+        return sizeSettled() && tapWhenReady(*harness, [this, text] { return tile(text); });
+    }
+    bool tapEpisodeTile(QStringView text)
+    {
+        return sizeSettled() && tapWhenReady(*harness, [this, text] { return episodeTile(text); });
+    }
 
     QTemporaryDir media;
     RangeFileServer episodeFiles;
