@@ -155,8 +155,6 @@ public:
         peers.catalogue.answer(path, route);
     }
 
-    static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
-
     bool sizeSettled() { return pageSizeSettled(*harness, main(), peers); }
 
     // Clicks the tile once the page keeps its size, the tile lies still and the lock is free.

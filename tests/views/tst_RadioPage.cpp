@@ -309,6 +309,8 @@ private Q_SLOTS:
         m_rig.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/common/back"),
                      "radio-genre-rock.json");
         QVERIFY(open(1280, 800));
+        // A reload for the banner's resize would show the home list and hold the lock under the tap.
+        QVERIFY(m_rig.sizeSettled());
         if (button == u"homeButton") {
             radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("Genre/Rock/"));
             QTRY_VERIFY(tile(u"Steel Valley Rock"));
@@ -370,6 +372,7 @@ private Q_SLOTS:
     void gestures()
     {
         QVERIFY(open(1280, 800));
+        QVERIFY(m_rig.sizeSettled());
         const QRectF station = m_harness->settledRect([this] { return tile(u"Harbour Jazz"); });
         QVERIFY(!station.isEmpty());
         QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.center().toPoint());
@@ -445,6 +448,7 @@ private Q_SLOTS:
     void contextGestures()
     {
         QVERIFY(open(1280, 800));
+        QVERIFY(m_rig.sizeSettled());
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QSignalSpy menus(radio(), &BrowsePageFrame::contextMenuRequested);
         // The gestures alone: the menu stays shut (its entries would lie under the next press).

@@ -139,11 +139,6 @@ QRectF QuickHarness::settledRect(const std::function<QQuickItem*()>& find, int t
     return {};
 }
 
-QRectF QuickHarness::settledRect(const QString& objectName, int timeout)
-{
-    return settledRect([this, objectName] { return find(objectName); }, timeout);
-}
-
 bool QuickHarness::clickSettled(const std::function<QQuickItem*()>& find, int timeout)
 {
     const QRectF rect = settledRect(find, timeout);

@@ -51,7 +51,6 @@ public:
     // at). An empty rectangle, with the reason logged, when that does not happen in time.
     QRectF settledRect(const std::function<QQuickItem*()>& find, int timeout = 30000,
                        const std::function<bool()>& ready = {});
-    QRectF settledRect(const QString& objectName, int timeout = 30000);
     // A left click at the settled item's centre; false when it did not settle.
     bool clickSettled(const std::function<QQuickItem*()>& find, int timeout = 30000);
     bool clickSettled(const QString& objectName, int timeout = 30000);
