@@ -107,7 +107,7 @@ public:
         return QTest::qWaitFor([this] { return main()->Started(); }, 30000);
     }
 
-    // The podcast page loaded (its tiles shown and the page ready).
+    // The podcast page loaded (its tiles shown and the page ready) and keeping its size.
     bool openPodcasts(int width, int height)
     {
         if (!openMain(width, height))
@@ -129,7 +129,9 @@ public:
                        << current()->property("isReadyFoItemSelection")
                        << harness->findAll(QStringLiteral("dashboardTile")).size() << paths;
         }
-        return loaded;
+        // The page's reload for the banner's resize shows the home list again and holds the lock
+        // under what a case does next: it is over first.
+        return loaded && sizeSettled();
     }
 
     bool sizeSettled() { return pageSizeSettled(*harness, main(), peers); }

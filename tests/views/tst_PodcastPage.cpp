@@ -138,8 +138,6 @@ private Q_SLOTS:
         ApplicationSettings::SetPodcastMediaType(stored);
         QVERIFY(m_rig.openPodcasts(1280, 800));
         verifyShown(stored);
-        // A reload for the banner's resize would count as the click's.
-        QVERIFY(m_rig.sizeSettled());
         m_peers.catalogue.clearRequests();
         const int i = indexOf(clicked);
         click(surface == u"toolbar" ? kToggles[i] : kMenuItems[i]);

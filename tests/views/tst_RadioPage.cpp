@@ -55,7 +55,9 @@ class TestRadioPage : public QObject {
 
     MainPage* main() const { return m_rig.main(); }
     RadioPage* radio() const { return qobject_cast<RadioPage*>(m_rig.current()); }
-    bool open(int width, int height) { return m_rig.openRadio(width, height); }
+    // The page loaded, and its reload for the banner's resize over: that reload shows the home
+    // list again and holds the lock under what a case does next.
+    bool open(int width, int height) { return m_rig.openRadio(width, height) && m_rig.sizeSettled(); }
     QQuickItem* tile(QStringView text) const { return m_rig.tile(text); }
 
     QQuickItem* headerButton(const QString& text) const
@@ -309,8 +311,6 @@ private Q_SLOTS:
         m_rig.answer(QString::fromLatin1(Tests::ShellPeers::kSessionPrefix) + QStringLiteral("broadcast/common/back"),
                      "radio-genre-rock.json");
         QVERIFY(open(1280, 800));
-        // A reload for the banner's resize would show the home list and hold the lock under the tap.
-        QVERIFY(m_rig.sizeSettled());
         if (button == u"homeButton") {
             radio()->breadcrumbListBox_SelectionChanged(QStringLiteral("Genre/Rock/"));
             QTRY_VERIFY(tile(u"Steel Valley Rock"));
@@ -372,7 +372,6 @@ private Q_SLOTS:
     void gestures()
     {
         QVERIFY(open(1280, 800));
-        QVERIFY(m_rig.sizeSettled());
         const QRectF station = m_harness->settledRect([this] { return tile(u"Harbour Jazz"); });
         QVERIFY(!station.isEmpty());
         QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.center().toPoint());
@@ -448,7 +447,6 @@ private Q_SLOTS:
     void contextGestures()
     {
         QVERIFY(open(1280, 800));
-        QVERIFY(m_rig.sizeSettled());
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QSignalSpy menus(radio(), &BrowsePageFrame::contextMenuRequested);
         // The gestures alone: the menu stays shut (its entries would lie under the next press).
