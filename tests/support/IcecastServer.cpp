@@ -51,6 +51,15 @@ std::unique_ptr<QProcess> startPeer(const QString& program, const QString& confi
     return nullptr;
 }
 
+void killPeer(std::unique_ptr<QProcess>& peer)
+{
+    if (!peer)
+        return;
+    peer->kill();
+    peer->waitForFinished(IoTimeoutMs);
+    peer.reset();
+}
+
 QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions, QString* error)
@@ -271,14 +280,7 @@ IcecastServer::Listening IcecastServer::waitUntilListening(QString* error)
     }
 }
 
-void IcecastServer::stopServer()
-{
-    if (!m_icecast)
-        return;
-    m_icecast->kill();
-    m_icecast->waitForFinished(IoTimeoutMs);
-    m_icecast.reset();
-}
+void IcecastServer::stopServer() { killPeer(m_icecast); }
 
 void IcecastServer::setFeedSpeed(double factor)
 {
@@ -296,11 +298,7 @@ bool IcecastServer::sourceRunning() const
 void IcecastServer::stopSource()
 {
     m_feeder.reset();
-    if (!m_ezstream)
-        return;
-    m_ezstream->kill();
-    m_ezstream->waitForFinished(IoTimeoutMs);
-    m_ezstream.reset();
+    killPeer(m_ezstream);
 }
 
 void IcecastServer::stop()
