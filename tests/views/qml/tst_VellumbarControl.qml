@@ -56,6 +56,12 @@ TestCase {
             tryCompare(image(control), "status", Image.Error)
         state.opacityOption = 1.0
         compare(image(control).opacity, 1.0)
+        // A picture goes with its control only once a frame has drawn it: a texture still on
+        // its way to the render thread when the control goes is never freed.
+        if (data.source.startsWith("qrc:")) {
+            tryCompare(image(control), "status", Image.Ready)
+            waitForRendering(control)
+        }
     }
 
     function test_followsTheStatesVisibility() {
