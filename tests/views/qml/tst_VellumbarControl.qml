@@ -56,12 +56,10 @@ TestCase {
             tryCompare(image(control), "status", Image.Error)
         state.opacityOption = 1.0
         compare(image(control).opacity, 1.0)
-        // A picture goes with its control only once a frame has drawn it: a texture still on
-        // its way to the render thread when the control goes is never freed.
-        if (data.source.startsWith("qrc:")) {
-            tryCompare(image(control), "status", Image.Ready)
-            waitForRendering(control)
-        }
+        // Gone, and a frame drawn without it, before the window closes: the picture's node and
+        // texture left from between two frames would never be freed.
+        control.destroy()
+        waitForRendering(shownParent())
     }
 
     function test_followsTheStatesVisibility() {
