@@ -8,12 +8,11 @@
 namespace Corvane::Tests {
 
 // What GStreamer's discoverer makes of the file: its length in milliseconds when it holds an
-// audio stream, else -1. gst_init must have run. The discoverer gives up at its deadline, which
-// a loaded machine's first look at a file (the plugins loading) can take seconds to reach.
+// audio stream, else -1. gst_init must have run.
 inline qint64 playableAudioMs(const QString& path)
 {
     GError* error = nullptr;
-    GstDiscoverer* discoverer = gst_discoverer_new(60 * GST_SECOND, &error);
+    GstDiscoverer* discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
     if (!discoverer) {
         g_clear_error(&error);
         return -1;
