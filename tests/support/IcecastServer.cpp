@@ -39,27 +39,6 @@ quint16 freeLoopbackPort()
     return probe.serverPort();
 }
 
-// A peer started with its configuration file, its output merged; none when it does not start.
-std::unique_ptr<QProcess> startPeer(const QString& program, const QString& config, QString* error)
-{
-    auto peer = std::make_unique<QProcess>();
-    peer->setProcessChannelMode(QProcess::MergedChannels);
-    peer->start(program, {QStringLiteral("-c"), config});
-    if (peer->waitForStarted(IoTimeoutMs))
-        return peer;
-    fail(error, program + " did not start");
-    return nullptr;
-}
-
-void killPeer(std::unique_ptr<QProcess>& peer)
-{
-    if (!peer)
-        return;
-    peer->kill();
-    peer->waitForFinished(IoTimeoutMs);
-    peer.reset();
-}
-
 QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions, QString* error)
@@ -212,8 +191,34 @@ bool IcecastServer::start(QString* error)
         fail(error, "no temporary folder");
         return false;
     }
-    if (!makeIntake(error) || !startServer(error))
+    m_port = freeLoopbackPort();
+    if (m_port == 0) {
+        fail(error, "no free loopback port");
         return false;
+    }
+    if (!makeIntake(error) || !writeConfigs(error))
+        return false;
+
+    m_icecast = std::make_unique<QProcess>();
+    m_icecast->setProcessChannelMode(QProcess::MergedChannels);
+    m_icecast->start(QStringLiteral("icecast2"), {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("icecast.xml"))});
+    if (!m_icecast->waitForStarted(IoTimeoutMs)) {
+        fail(error, "icecast2 did not start");
+        return false;
+    }
+    // The source can only log in once the server listens.
+    QDeadlineTimer listening(StartTimeoutMs);
+    for (;;) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (socket.waitForConnected(500))
+            break;
+        if (listening.hasExpired() || m_icecast->state() != QProcess::Running) {
+            fail(error, "icecast2 does not listen: " + peerOutput());
+            return false;
+        }
+        QThread::msleep(50);
+    }
 
     if (m_options.ownSource) {
         QByteArray data = AudioFixtures::readFile(m_intake);
@@ -229,58 +234,16 @@ bool IcecastServer::start(QString* error)
         return waitUntilLive(error);
     }
 
-    m_ezstream = startPeer(QStringLiteral("ezstream"), m_dir.filePath(QStringLiteral("ezstream.xml")), error);
-    return m_ezstream && waitUntilLive(error);
-}
-
-bool IcecastServer::startServer(QString* error)
-{
-    // The probed port is free only until someone binds it: another test's server may take it
-    // before icecast2 does, and a try on the next port follows.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = freeLoopbackPort();
-        if (m_port == 0) {
-            fail(error, "no free loopback port");
-            return false;
-        }
-        if (!writeConfigs(error))
-            return false;
-        m_icecast = startPeer(QStringLiteral("icecast2"), m_dir.filePath(QStringLiteral("icecast.xml")), error);
-        if (!m_icecast)
-            return false;
-        const Listening listening = waitUntilListening(error);
-        if (listening == Listening::Ours)
-            return true;
-        stopServer();
-        if (listening == Listening::Failed)
-            return false;
+    m_ezstream = std::make_unique<QProcess>();
+    m_ezstream->setProcessChannelMode(QProcess::MergedChannels);
+    m_ezstream->start(QStringLiteral("ezstream"),
+                      {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("ezstream.xml"))});
+    if (!m_ezstream->waitForStarted(IoTimeoutMs)) {
+        fail(error, "ezstream did not start");
+        return false;
     }
-    return false;
+    return waitUntilLive(error);
 }
-
-IcecastServer::Listening IcecastServer::waitUntilListening(QString* error)
-{
-    QDeadlineTimer deadline(StartTimeoutMs);
-    for (;;) {
-        // Only this server knows its admin password.
-        QString why;
-        const QByteArray answer = adminGet("/admin/stats", &why);
-        if (answer.startsWith("HTTP/1.0 200"))
-            return Listening::Ours;
-        if (m_icecast->waitForFinished(0) || !answer.isEmpty()) {
-            fail(error, "port " + QString::number(m_port) + " taken: " + QString::fromLatin1(answer.left(100))
-                            + peerOutput());
-            return Listening::PortTaken;
-        }
-        if (deadline.hasExpired()) {
-            fail(error, "icecast2 does not listen: " + why + ' ' + peerOutput());
-            return Listening::Failed;
-        }
-        QThread::msleep(50);
-    }
-}
-
-void IcecastServer::stopServer() { killPeer(m_icecast); }
 
 void IcecastServer::setFeedSpeed(double factor)
 {
@@ -298,7 +261,11 @@ bool IcecastServer::sourceRunning() const
 void IcecastServer::stopSource()
 {
     m_feeder.reset();
-    killPeer(m_ezstream);
+    if (!m_ezstream)
+        return;
+    m_ezstream->kill();
+    m_ezstream->waitForFinished(IoTimeoutMs);
+    m_ezstream.reset();
 }
 
 void IcecastServer::stop()

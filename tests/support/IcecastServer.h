@@ -77,12 +77,6 @@ private:
     QByteArray adminGet(const QByteArray& query, QString* error) const;
     bool makeIntake(QString* error);
     bool writeConfigs(QString* error);
-    // Starts icecast2 on a newly probed port until it answers as this server; false when it
-    // failed, with the port retried when another process took it first.
-    bool startServer(QString* error);
-    enum class Listening { Ours, PortTaken, Failed };
-    Listening waitUntilListening(QString* error);
-    void stopServer();
     bool waitUntilLive(QString* error);
     QString peerOutput() const;
     bool sourceRunning() const;
