@@ -100,8 +100,8 @@ class TestShortSongsOnRecordPage : public QObject {
         box->setProperty("text", seconds);
         QTest::keyClick(&m_session.harness->view(), Qt::Key_End);
         auto* toggle = item("toggleFilterShortRecordings");
-        if (toggle->property("checked").toBool() != on)
-            m_session.harness->mouseClick(QuickHarness::sceneRect(toggle).center());
+        if (toggle->property("checked").toBool() != on && !m_session.harness->clickSettled([toggle] { return toggle; }))
+            return false;
         return QTest::qWaitFor([&] { return toggle->property("checked").toBool() == on; }, 5000);
     }
 

@@ -5,6 +5,7 @@
 #include "common/files/FolderWorker.h"
 #include "common/settings/LocalSettings.h"
 #include "tests/support/quick/QuickHarness.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
@@ -40,7 +41,8 @@ public:
         peers.prepare();
     }
 
-    // The main page at the size, its start run to the end.
+    // The main page at the size, its start run to the end and the dashboard's reload for the
+    // banner's resize over (a request of it still running when a case ends would outlive it).
     bool open(int width, int height)
     {
         harness = std::make_unique<QuickHarness>();
@@ -50,7 +52,7 @@ public:
             return false;
         }
         page()->mainPage_Loaded();
-        return QTest::qWaitFor([this] { return page()->Started(); }, 15000);
+        return QTest::qWaitFor([this] { return page()->Started(); }, 15000) && pageSizeSettled(*harness, page(), peers);
     }
 
     // A restart the connector asked for ends before the page goes; false when it did not.

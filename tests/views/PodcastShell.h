@@ -7,6 +7,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RangeFileServer.h"
 #include "tests/support/quick/QuickHarness.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/ShellPeers.h"
 #include "types/Podcast/Podcast/BroadcastPodcastPodcast.h"
 #include "types/Podcast/Podcast/BroadcastPodcastSinglePodcastView.h"
@@ -109,7 +110,7 @@ public:
         return QTest::qWaitFor([this] { return main()->Started(); }, 30000);
     }
 
-    // The podcast page loaded (its tiles shown and the page ready).
+    // The podcast page loaded (its tiles shown and the page ready) and keeping its size.
     bool openPodcasts(int width, int height)
     {
         if (!openMain(width, height))
@@ -131,8 +132,12 @@ public:
                        << current()->property("isReadyFoItemSelection")
                        << harness->findAll(QStringLiteral("dashboardTile")).size() << paths;
         }
-        return loaded;
+        // The page's reload for the banner's resize shows the home list again and holds the lock
+        // under what a case does next: it is over first.
+        return loaded && sizeSettled();
     }
+
+    bool sizeSettled() { return pageSizeSettled(*harness, main(), peers); }
 
     // The podcast page, then the podcast's episode page with its first episode selected.
     bool openEpisodes(int width, int height, QStringView podcast = u"Field Notes")
@@ -260,7 +265,15 @@ public:
         return target;
     }
 
-    static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
+    // Clicks the shown tile or episode tile once it lies still and the lock is free.
+    bool tapTile(QStringView text)
+    {
+        return sizeSettled() && tapWhenReady(*harness, [this, text] { return tile(text); });
+    }
+    bool tapEpisodeTile(QStringView text)
+    {
+        return sizeSettled() && tapWhenReady(*harness, [this, text] { return episodeTile(text); });
+    }
 
     QTemporaryDir media;
     RangeFileServer episodeFiles;

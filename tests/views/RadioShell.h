@@ -7,6 +7,7 @@
 #include "tests/support/FakeCatalogueServer.h"
 #include "tests/support/RadioStationList.h"
 #include "tests/support/quick/QuickHarness.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/ShellPeers.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
@@ -18,7 +19,6 @@
 #include "views/shell/MainPage.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,23 +107,7 @@ public:
     // The player reports its state changes from the pool to the session's server with the
     // session it is given; the session goes with the page, so those reports end first: until
     // the server has heard nothing new for half a second.
-    void settleReports()
-    {
-        qsizetype seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < 10000) {
-            const qsizetype now = peers.catalogue.requests().size();
-            if (now != seen) {
-                seen = now;
-                quiet.start();
-            } else if (quiet.elapsed() >= 500) {
-                return;
-            }
-            QTest::qWait(50);
-        }
-    }
+    void settleReports() { peers.waitForQuiet(); }
 
     Views::MainPage* main() const { return qobject_cast<Views::MainPage*>(harness->root()); }
     Views::BrowsePageFrame* current() const { return main()->FrameView()->CurrentPage(); }
@@ -171,35 +155,15 @@ public:
         peers.catalogue.answer(path, route);
     }
 
-    static QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
+    bool sizeSettled() { return pageSizeSettled(*harness, main(), peers); }
 
-    // Clicks the tile once it lies still inside the window and no action holds the lock: on a
-    // busy machine the grid still lays its rows out, and a tap while the lock is held is dropped.
+    // Clicks the tile once the page keeps its size, the tile lies still and the lock is free.
     bool tapTile(QStringView text, int timeout = 30000)
     {
-        QRectF last;
-        int still = 0;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                const QQuickItem* item = tile(text);
-                if (!item || Common::ActionLocker::Instance().ActionsAreLocked()) {
-                    still = 0;
-                    return false;
-                }
-                const QRectF rect = QuickHarness::sceneRect(item);
-                const QRectF window(0, 0, harness->view().width(), harness->view().height());
-                still = rect == last && !rect.isEmpty() && window.contains(rect.center()) ? still + 1 : 0;
-                last = rect;
-                return still >= 3;
-            },
-            timeout);
-        if (!ready) {
-            qWarning() << "tile" << text << "not ready:" << (tile(text) ? "found" : "missing") << last
-                       << "locked:" << Common::ActionLocker::Instance().ActionsAreLocked();
-            return false;
-        }
-        harness->mouseClick(last.center());
-        return true;
+        if (sizeSettled() && tapWhenReady(*harness, [this, text] { return tile(text); }, timeout))
+            return true;
+        qWarning() << "tile" << text << "not ready";
+        return false;
     }
 
     ShellPeers peers;

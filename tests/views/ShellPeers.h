@@ -9,8 +9,10 @@
 
 #include <QCoroTask>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <optional>
 
@@ -95,6 +97,26 @@ public:
         for (const auto& request : catalogue.requests())
             count += request.path.contains(pathPart.toUtf8()) ? 1 : 0;
         return count;
+    }
+
+    // Returns once the server has heard nothing new for the quiet time, or at the deadline: what
+    // the app had on its way (a page's reload, the player's reports) has arrived.
+    void waitForQuiet(int quietMs = 500, int deadlineMs = 10000) const
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        QElapsedTimer total;
+        total.start();
+        while (total.elapsed() < deadlineMs) {
+            const qsizetype now = catalogue.requests().size();
+            if (now != seen) {
+                seen = now;
+                quiet.start();
+            } else if (quiet.elapsed() >= quietMs) {
+                return;
+            }
+            QTest::qWait(50);
+        }
     }
 
     static QByteArray fixture(const char* name)

@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(m_rig.openEpisodes(1280, 900));
         QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
         m_peers.catalogue.clearRequests();
-        m_harness->mouseClick(PodcastShell::centre(m_rig.episodeTile(u"The market at noon")));
+        QVERIFY(m_rig.tapEpisodeTile(u"The market at noon"));
         QTRY_COMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(m_rig.requestsTo(oneEpisode("fn-2")), 1);
@@ -519,8 +519,9 @@ private Q_SLOTS:
         QVERIFY(m_rig.openEpisodes(1280, 900));
         QTRY_VERIFY(m_rig.episodeTile(u"The market at noon"));
         auto& player = main()->ViewModelRoot()->PlaybackController()->Player()->CurrentPlayer();
-        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {},
-                           PodcastShell::centre(m_rig.episodeTile(u"The market at noon")).toPoint());
+        const QRectF tile = m_harness->settledRect([this] { return m_rig.episodeTile(u"The market at noon"); });
+        QVERIFY(!tile.isEmpty());
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, tile.center().toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == Platform::MediaPlayer::State::Playing, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(player.position() > std::chrono::milliseconds(500), 10000);
         QCOMPARE(episodes()->SelectedEpisodeName(), QStringLiteral("The market at noon"));
@@ -714,7 +715,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         m_peers.catalogue.clearRequests();
-        m_harness->mouseClick(PodcastShell::centre(m_rig.shown(items, u"Episode 998")));
+        QVERIFY(Tests::tapWhenReady(*m_harness, [&] { return m_rig.shown(items, u"Episode 998"); }));
         QTRY_VERIFY_WITH_TIMEOUT(m_rig.requestsTo(oneEpisode("bench-998")) == 1, 10000);
     }
 
@@ -827,7 +828,7 @@ private Q_SLOTS:
         QTRY_VERIFY(item("fullWindow")->isVisible());
         QVERIFY(!pageItem("fullWindowLayer")->isVisible());
 
-        m_harness->mouseClick(QuickHarness::sceneRect(item("fullWindow")).center());
+        QVERIFY(m_harness->clickSettled([this] { return item("fullWindow"); }));
         QTRY_VERIFY(episodeInFullWindow());
         QVERIFY(container->FullWindow());
         QTRY_VERIFY(pageItem("fullWindowLayer")->isVisible());
@@ -836,16 +837,16 @@ private Q_SLOTS:
         QVERIFY(pageItem("fullWindowTransport")->isVisible());
         QCOMPARE(m_surface->videoItem(), container->childItems().value(0));
 
-        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QVERIFY(m_harness->clickSettled([this] { return pageItem("fullWindowPlayPauseButton"); }));
         QTRY_COMPARE(player.state(), State::Paused);
-        m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowPlayPauseButton")).center());
+        QVERIFY(m_harness->clickSettled([this] { return pageItem("fullWindowPlayPauseButton"); }));
         QTRY_COMPARE(player.state(), State::Playing);
         QVERIFY(episodeInFullWindow());
 
         if (leave == u"escape")
             QTest::keyClick(&m_harness->view(), Qt::Key_Escape);
         else if (leave == u"back")
-            m_harness->mouseClick(QuickHarness::sceneRect(pageItem("fullWindowBackButton")).center());
+            QVERIFY(m_harness->clickSettled([this] { return pageItem("fullWindowBackButton"); }));
         else
             episodes()->playPauseButton_Click();
         QTRY_VERIFY(!episodeInFullWindow());

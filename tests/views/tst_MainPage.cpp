@@ -6,6 +6,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/ShellPeers.h"
 #include "types/LivingItems/ControllerStatus.h"
 #include "viewmodel/CorvaneViewModel.h"
@@ -62,8 +63,6 @@ QQuickItem* findBelow(QQuickItem* from, const QString& name)
     return nullptr;
 }
 
-QPointF centre(const QQuickItem* item) { return QuickHarness::sceneRect(item).center(); }
-
 } // namespace
 
 // The main page over a fake catalogue: the start paths, the connector's reports, the tile
@@ -100,6 +99,12 @@ class TestMainPage : public QObject {
                 return item;
         }
         return nullptr;
+    }
+
+    // Where the tile lies once the dashboard has laid it out; empty when it does not settle.
+    QPointF settledTile(const QString& text) const
+    {
+        return m_harness->settledRect([this, text] { return tile(text); }).center();
     }
 
     // Scrolls the shown dashboard until the item lies inside its visible area; false when it
@@ -144,7 +149,7 @@ class TestMainPage : public QObject {
     QQuickItem* shownBar() const
     {
         QQuickItem* bar = m_harness->find(QStringLiteral("footerAreaButton"));
-        if (!bar || !QTest::qWaitFor([bar] { return bar->isVisible(); }))
+        if (!bar || !QTest::qWaitFor([bar] { return bar->isVisible(); }, 30000))
             return nullptr;
         m_harness->view().grabWindow();
         return bar;
@@ -345,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(page()->ViewModelRoot(), root);
         QCOMPARE(m_peers.requestsTo(QStringLiteral("session/new")), sessions);
         if (byButton)
-            m_harness->mouseClick(centre(m_harness->find(QStringLiteral("offlineModeButton"))));
+            QVERIFY(m_harness->clickSettled(QStringLiteral("offlineModeButton")));
         else
             QCoro::waitFor(page()->Connector_OnInternetStatusWasChanged(true));
         QTRY_COMPARE(mode(), AppWorkingMode::ONLINE);
@@ -497,7 +502,7 @@ private Q_SLOTS:
             QVERIFY2(m_harness->find(QLatin1String(named)), named);
         // The hamburger opens the sidebar inline and widens the footer's margin with it.
         if (displayMode == u"CompactInline") {
-            m_harness->mouseClick(centre(m_harness->find(QStringLiteral("NavigationMenu_HomeButton"))));
+            QVERIFY(m_harness->clickSettled(QStringLiteral("NavigationMenu_HomeButton")));
             QTRY_COMPARE(paneItem->width(), 270.0);
             QCOMPARE(m_harness->find(QStringLiteral("footerAreaButton"))->x(), 270.0);
         }
@@ -513,19 +518,21 @@ private Q_SLOTS:
         QTRY_VERIFY(tile(kStationTile) && tile(kRadioLabelTile));
         QTRY_VERIFY(bannerIn());
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
+        QVERIFY(Tests::pageSizeSettled(*m_harness, page(), m_peers));
         QSignalSpy plays(dashboard(), &DashboardPage::playRequested);
         QSignalSpy menus(dashboard(), &DashboardPage::contextMenuRequested);
 
         // A double tap plays the station and opens nothing.
-        const QPointF station = centre(tile(kStationTile));
+        const QPointF station = settledTile(kStationTile);
         QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
         QTRY_COMPARE(plays.size(), 1);
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
 
         // A tap on the play area opens nothing; a tap elsewhere opens the page after the wait.
+        const QPointF labelTile = settledTile(kRadioLabelTile);
         const QRectF label = QuickHarness::sceneRect(findBelow(tile(kRadioLabelTile), QStringLiteral("playPauseArea")));
         m_harness->mouseClick(label.center());
-        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        m_harness->mouseClick(labelTile);
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
         QCOMPARE(plays.size(), 1);
@@ -534,9 +541,16 @@ private Q_SLOTS:
         // The recordings tile is local: it opens its page at once, without the wait.
         QTRY_VERIFY(tile(QStringLiteral("Recordings")));
         // The footer banner below the frame takes its room: the local group lies below the
-        // fold and is scrolled to first, as a user would.
-        QVERIFY(scrollIntoView(tile(QStringLiteral("Recordings"))));
-        m_harness->mouseClick(centre(tile(QStringLiteral("Recordings"))));
+        // fold and is scrolled to first, as a user would, once the stand-in's own load has let
+        // go of the lock and of its layout.
+        const QRectF recordings = m_harness->settledRect(
+            [this] { return tile(QStringLiteral("Recordings")); }, 30000,
+            [this] {
+                return !Common::ActionLocker::Instance().ActionsAreLocked()
+                    && scrollIntoView(tile(QStringLiteral("Recordings")));
+            });
+        QVERIFY(!recordings.isEmpty());
+        m_harness->mouseClick(recordings.center());
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RecordPage"));
         // Ends once the page's load has its answers, so no request is left running when it goes.
         QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
@@ -567,7 +581,7 @@ private Q_SLOTS:
         return QTest::qWaitFor([this] {
             return tile(kStationTile) && tile(kRadioLabelTile) && bannerIn()
                 && dashboard()->TimeoutForDoubleTapped() == 300;
-        });
+        }, 30000) && Tests::pageSizeSettled(*m_harness, page(), m_peers);
     }
 
     // A stand-in is a dashboard page and asks for a dashboard of its own: a case ends once that
@@ -588,7 +602,7 @@ private Q_SLOTS:
         failing.delayMs = 300;
         QVERIFY(openWithStandIns(failing));
 
-        m_harness->mouseClick(centre(tile(kStationTile)));
+        m_harness->mouseClick(settledTile(kStationTile));
         QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
         QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
         QTRY_VERIFY_WITH_TIMEOUT(!Common::ActionLocker::Instance().ActionsAreLocked(), 10000);
@@ -596,7 +610,7 @@ private Q_SLOTS:
 
         // Aimed at where the label is once a drawn frame has settled the tiles.
         QTRY_VERIFY(bannerIn());
-        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        m_harness->mouseClick(settledTile(kRadioLabelTile));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("RadioPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(m_shownPages, QStringList{QStringLiteral("RadioPage")});
@@ -612,8 +626,10 @@ private Q_SLOTS:
         QVERIFY(openWithStandIns(station));
 
         // The label would open the radio page after a single tap's wait.
-        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(kRadioLabelTile)).toPoint());
-        m_harness->mouseClick(centre(tile(kStationTile)));
+        const QPointF label = settledTile(kRadioLabelTile);
+        const QPointF demo = settledTile(kStationTile);
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, label.toPoint());
+        m_harness->mouseClick(demo);
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"));
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
@@ -631,10 +647,11 @@ private Q_SLOTS:
         station.delayMs = 1500;
         QVERIFY(openWithStandIns(station));
 
-        m_harness->mouseClick(centre(tile(kStationTile)));
+        const QPointF label = settledTile(kRadioLabelTile);
+        m_harness->mouseClick(settledTile(kStationTile));
         QTRY_COMPARE(m_peers.requestsTo(QStringLiteral("station/demo")), 1);
         QVERIFY(Common::ActionLocker::Instance().ActionsAreLocked());
-        m_harness->mouseClick(centre(tile(kRadioLabelTile)));
+        m_harness->mouseClick(label);
         QTRY_COMPARE_WITH_TIMEOUT(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleRadioPage"), 10000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(m_shownPages, QStringList{QStringLiteral("SingleRadioPage")});
@@ -656,7 +673,7 @@ private Q_SLOTS:
         // The gestures alone: the page's menu stays shut (its first entry would lie under the
         // next press).
         QObject::disconnect(dashboard(), &DashboardPage::contextMenuRequested, dashboard(), nullptr);
-        const QPointF station = centre(tile(kStationTile));
+        const QPointF station = settledTile(kStationTile);
 
         // The right button: one menu at the point.
         QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, station.toPoint());
@@ -750,19 +767,19 @@ private Q_SLOTS:
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
         QQuickItem* bar = shownBar();
         QVERIFY(bar);
-        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPlayPauseButton"))));
+        QVERIFY(m_harness->clickSettled([bar] { return findBelow(bar, QStringLiteral("footerPlayPauseButton")); }));
         QTRY_COMPARE(playback.calls.size(), 1);
         QCOMPARE(playback.calls.at(0), QStringLiteral("FooterPlayPauseStopButtonClick"));
-        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QVERIFY(m_harness->clickSettled([bar] { return findBelow(bar, QStringLiteral("footerNextButton")); }));
         QTRY_COMPARE(playback.calls.size(), 2);
         QVERIFY(playback.calls.at(1).startsWith(QStringLiteral("NavigateNextPreviouse")));
-        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerPreviousButton"))));
+        QVERIFY(m_harness->clickSettled([bar] { return findBelow(bar, QStringLiteral("footerPreviousButton")); }));
         QTRY_COMPARE(playback.calls.size(), 3);
         QVERIFY(playback.calls.at(2).startsWith(QStringLiteral("NavigateNextPreviouse")));
         QVERIFY(playback.calls.at(1) != playback.calls.at(2));
 
         playbackStates()->FooterUnit()->SetIsNextEnabled(false);
-        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNextButton"))));
+        QVERIFY(m_harness->clickSettled([bar] { return findBelow(bar, QStringLiteral("footerNextButton")); }));
         QTest::qWait(0);
         QCOMPARE(playback.calls.size(), 3);
         // The volume slider shows the player's volume.
@@ -783,7 +800,7 @@ private Q_SLOTS:
         showPlayingStation(QStringLiteral("Demo Band - First Light"));
         QQuickItem* bar = shownBar();
         QVERIFY(bar);
-        m_harness->mouseClick(centre(findBelow(bar, QStringLiteral("footerNameText"))));
+        QVERIFY(m_harness->clickSettled([bar] { return findBelow(bar, QStringLiteral("footerNameText")); }));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
     }
@@ -807,7 +824,7 @@ private Q_SLOTS:
         playbackStates()->FooterUnit()->SetUnitType(Common::UnitType::RADIO);
         QQuickItem* bar = shownBar();
         QVERIFY(bar);
-        const QPointF name = centre(findBelow(bar, QStringLiteral("footerNameText")));
+        const QPointF name = m_harness->settledRect([bar] { return findBelow(bar, QStringLiteral("footerNameText")); }).center();
 
         Common::ActionLocker::Instance().LockActions();
         m_harness->mouseClick(name);
@@ -824,6 +841,8 @@ private Q_SLOTS:
             asked |= request.path.contains("spawnView")
                 && request.request.target.contains("resource=radio&spawnOriginResource=footer");
         QVERIFY(asked);
+        // The stand-in's own dashboard answered, so no request is left running when it goes.
+        QTRY_VERIFY_WITH_TIMEOUT(standInFilled(), 30000);
     }
 
     void recordMark_data()
@@ -956,14 +975,15 @@ private Q_SLOTS:
         QTRY_VERIFY(tile(podcast));
         QTRY_VERIFY(bannerIn());
         QTRY_VERIFY(dashboard()->TimeoutForDoubleTapped() == 300);
-        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, centre(tile(podcast)).toPoint());
+        QVERIFY(Tests::pageSizeSettled(*m_harness, page(), m_peers));
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, settledTile(podcast).toPoint());
         QTRY_COMPARE(playback.calls.size(), 1);
         QVERIFY(playback.calls.at(0).startsWith(QStringLiteral("ContextPlayPauseButtonClick")));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
 
         auto* menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"));
         QVERIFY(menu);
-        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, centre(tile(kStationTile)).toPoint());
+        QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, settledTile(kStationTile).toPoint());
         QTRY_VERIFY(menu->property("opened").toBool());
         QVERIFY(!page()->ContextMenu()->Entries().isEmpty());
         page()->ContextMenu()->HideMenu();

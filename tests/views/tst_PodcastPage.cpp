@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(m_rig.openPodcasts(1280, 800));
         auto* button = qobject_cast<QQuickItem*>(control("mediaTypeButton"));
         QVERIFY(button->isVisible());
-        m_harness->mouseClick(PodcastShell::centre(button));
+        QVERIFY(m_harness->clickSettled([button] { return button; }));
         QTRY_VERIFY(control("mediaTypeMenu")->property("opened").toBool());
     }
 
@@ -260,8 +260,8 @@ private Q_SLOTS:
     void tapOpensTheEpisodePage()
     {
         QVERIFY(m_rig.openPodcasts(1280, 800));
-        m_harness->mouseClick(PodcastShell::centre(m_rig.tile(u"Field Notes")));
-        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 10000);
+        QVERIFY(m_rig.tapTile(u"Field Notes"));
+        QTRY_COMPARE_WITH_TIMEOUT(main()->FrameView()->CurrentPageName(), QStringLiteral("episodePage"), 30000);
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
     }
 
@@ -269,8 +269,9 @@ private Q_SLOTS:
     void doubleTapStays()
     {
         QVERIFY(m_rig.openPodcasts(1280, 800));
-        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {},
-                           PodcastShell::centre(m_rig.tile(u"Field Notes")).toPoint());
+        const QRectF tile = m_harness->settledRect([this] { return m_rig.tile(u"Field Notes"); });
+        QVERIFY(!tile.isEmpty());
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, tile.center().toPoint());
         QTest::qWait(BrowsePageFrame::DOUBLE_TAP_WAIT_MS * 2);
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("podcastPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());

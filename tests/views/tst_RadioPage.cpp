@@ -9,6 +9,7 @@
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
 #include "tests/views/RadioShell.h"
+#include "tests/views/PageReady.h"
 #include "types/Base/BroadcastBaseItem.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/NavigationTuple.h"
@@ -40,7 +41,6 @@ namespace {
 const QString kRadio = Tests::RadioShell::kRadio;
 const QString kSearch = Tests::RadioShell::kSearch;
 
-QPointF centre(const QQuickItem* item) { return Tests::RadioShell::centre(item); }
 
 } // namespace
 
@@ -55,7 +55,9 @@ class TestRadioPage : public QObject {
 
     MainPage* main() const { return m_rig.main(); }
     RadioPage* radio() const { return qobject_cast<RadioPage*>(m_rig.current()); }
-    bool open(int width, int height) { return m_rig.openRadio(width, height); }
+    // The page loaded, and its reload for the banner's resize over: that reload shows the home
+    // list again and holds the lock under what a case does next.
+    bool open(int width, int height) { return m_rig.openRadio(width, height) && m_rig.sizeSettled(); }
     QQuickItem* tile(QStringView text) const { return m_rig.tile(text); }
 
     QQuickItem* headerButton(const QString& text) const
@@ -318,7 +320,7 @@ private Q_SLOTS:
         m_peers.catalogue.clearRequests();
         auto* pressed = m_harness->find(button);
         QVERIFY(pressed && pressed->isVisible());
-        m_harness->mouseClick(centre(pressed));
+        QVERIFY(Tests::tapWhenReady(*m_harness, [pressed] { return pressed; }));
         QTRY_COMPARE(main()->FrameView()->CurrentPageName(), page);
         if (phone) {
             QCOMPARE(m_peers.requestsTo(QStringLiteral("browse/HomeView")), 0);
@@ -370,8 +372,9 @@ private Q_SLOTS:
     void gestures()
     {
         QVERIFY(open(1280, 800));
-        const QPointF station = centre(tile(u"Harbour Jazz"));
-        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.toPoint());
+        const QRectF station = m_harness->settledRect([this] { return tile(u"Harbour Jazz"); });
+        QVERIFY(!station.isEmpty());
+        QTest::mouseDClick(&m_harness->view(), Qt::LeftButton, {}, station.center().toPoint());
         QTest::qWait(BrowsePageFrame::DOUBLE_TAP_WAIT_MS * 2);
         QCOMPARE(main()->FrameView()->CurrentPageName(), QStringLiteral("radioPage"));
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
@@ -379,7 +382,7 @@ private Q_SLOTS:
         main()->ViewModelRoot()->SearchQuery()->SetRadioSearchQuery(QStringLiteral("ro"));
         auto* rock = headerButton(QStringLiteral("Rock"));
         QVERIFY(rock);
-        m_harness->mouseClick(centre(rock));
+        QVERIFY(Tests::tapWhenReady(*m_harness, [this] { return headerButton(QStringLiteral("Rock")); }));
         QTRY_VERIFY(tile(u"Steel Valley Rock"));
         QCOMPARE(main()->ViewModelRoot()->SearchQuery()->RadioSearchQuery(), QString());
         QTRY_VERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
@@ -453,7 +456,8 @@ private Q_SLOTS:
             const auto record = menu.at(0).value<std::shared_ptr<Types::Base::BroadcastBaseItem>>();
             return record ? record->text : QString();
         };
-        const QPointF point = centre(tile(u"Harbour Jazz"));
+        const QPointF point = m_harness->settledRect([this] { return tile(u"Harbour Jazz"); }).center();
+        QVERIFY(!point.isNull());
 
         QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, point.toPoint());
         QTRY_COMPARE(menus.size(), 1);

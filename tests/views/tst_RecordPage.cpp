@@ -10,6 +10,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/PageSession.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "views/module/ViewsModule.h"
@@ -135,11 +136,9 @@ private Q_SLOTS:
 
         // A block collapses and opens again from its drop-down.
         auto* list = m_session.harness->find(QStringLiteral("recordedFilesListBox"));
-        m_session.harness->mouseClick(
-            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
+        QVERIFY(m_session.harness->clickSettled(QStringLiteral("recordedDropDown")));
         QTRY_VERIFY(!list->isVisible());
-        m_session.harness->mouseClick(
-            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("recordedDropDown"))).center());
+        QVERIFY(m_session.harness->clickSettled(QStringLiteral("recordedDropDown")));
         QTRY_VERIFY(list->isVisible());
     }
 
@@ -209,8 +208,7 @@ private Q_SLOTS:
         QCOMPARE(record->DownloadedViewer()->DownloadedFilesList()->rowCount(), 1);
         QTRY_VERIFY(!page()->ViewModelRoot()->MessageShowing()->IsUiBlocked());
         QVERIFY(!Common::ActionLocker::Instance().ActionsAreLocked());
-        QTRY_VERIFY(row("downloadedEpisodesListBox", 0));
-        m_session.harness->mouseClick(QuickHarness::sceneRect(row("downloadedEpisodesListBox", 0)).center());
+        QVERIFY(Tests::tapWhenReady(*m_session.harness, [this] { return row("downloadedEpisodesListBox", 0); }));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleLocalPage"));
     }
 
@@ -233,8 +231,7 @@ private Q_SLOTS:
         QFETCH(QString, list);
         fillFolders();
         QVERIFY(openRecordings());
-        QTRY_VERIFY(row(list.toLatin1().constData(), 0));
-        m_session.harness->mouseClick(QuickHarness::sceneRect(row(list.toLatin1().constData(), 0)).center());
+        QVERIFY(Tests::tapWhenReady(*m_session.harness, [&] { return row(list.toLatin1().constData(), 0); }));
         QTRY_COMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("SingleLocalPage"));
     }
 
@@ -243,9 +240,10 @@ private Q_SLOTS:
     {
         fillFolders();
         QVERIFY(openRecordings());
-        QTRY_VERIFY(row("recordedFilesListBox", 0));
         QSignalSpy menus(recordPage(), &RecordPage::contextMenuRequested);
-        const QPointF point = QuickHarness::sceneRect(row("recordedFilesListBox", 0)).center();
+        const QPointF point =
+            m_session.harness->settledRect([this] { return row("recordedFilesListBox", 0); }).center();
+        QVERIFY(!point.isNull());
 
         QTest::mouseClick(&m_session.harness->view(), Qt::RightButton, {}, point.toPoint());
         QTRY_COMPARE(menus.size(), 1);
@@ -290,7 +288,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, folder);
         QVERIFY(openRecordings());
-        m_session.harness->mouseClick(QuickHarness::sceneRect(m_session.harness->find(button)).center());
+        QVERIFY(m_session.harness->clickSettled(button));
         const QString uri = QUrl::fromLocalFile(this->folder(folder.toLatin1().constData())).toString();
         QTRY_COMPARE(m_fileManager.shown, QStringList{uri});
         QVERIFY(m_urls.opened.isEmpty());
@@ -301,8 +299,7 @@ private Q_SLOTS:
     {
         QVERIFY(openRecordings());
         m_fileManager.withdraw();
-        m_session.harness->mouseClick(
-            QuickHarness::sceneRect(m_session.harness->find(QStringLiteral("showMoreCutFiles"))).center());
+        QVERIFY(m_session.harness->clickSettled(QStringLiteral("showMoreCutFiles")));
         QTRY_COMPARE(m_urls.opened.size(), 1);
         QCOMPARE(m_urls.opened.at(0), QUrl::fromLocalFile(folder("cut")));
         QVERIFY(m_fileManager.shown.isEmpty());

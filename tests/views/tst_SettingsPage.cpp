@@ -56,7 +56,7 @@ class TestSettingsPage : public QObject {
         const qreal top = target->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
         const qreal most = qMax<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
         scroll->setProperty("contentY", qBound<qreal>(0, top - scroll->height() / 3, most));
-        m_session.harness->mouseClick(QuickHarness::sceneRect(target).center());
+        QVERIFY(m_session.harness->clickSettled([target] { return target; }));
     }
 
     // Picks the entry of that text in the named language box, as a user would.
@@ -138,11 +138,11 @@ private Q_SLOTS:
         auto* toggle = item("toggleFilterShortRecordings");
         QVERIFY(toggle->property("checked").toBool());
         QVERIFY(item("filterShortRecordingsLength")->isEnabled());
-        m_session.harness->mouseClick(QuickHarness::sceneRect(toggle).center());
+        QVERIFY(m_session.harness->clickSettled([toggle] { return toggle; }));
         QTRY_COMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(), QStringLiteral("0"));
         QVERIFY(!item("filterShortRecordingsLength")->isEnabled());
         QCOMPARE(ApplicationSettings::MinimumLengthOfRecordedSong(), QStringLiteral("35"));
-        m_session.harness->mouseClick(QuickHarness::sceneRect(toggle).center());
+        QVERIFY(m_session.harness->clickSettled([toggle] { return toggle; }));
         QTRY_COMPARE(ApplicationSettings::UseMinimumLengthOfRecordedSong(), QStringLiteral("1"));
         QVERIFY(item("filterShortRecordingsLength")->isEnabled());
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(openSettings());
         QVERIFY(item("lightRadioButton")->property("checked").toBool());
         QCOMPARE(settings()->ModeText(), QString());
-        m_session.harness->mouseClick(QuickHarness::sceneRect(item("darkRadioButton")).center());
+        QVERIFY(m_session.harness->clickSettled(QStringLiteral("darkRadioButton")));
         QTRY_COMPARE(LocalSettings::AppThemeStyle(), QStringLiteral("Dark"));
         QVERIFY(!settings()->ModeText().isEmpty());
         QVERIFY(item("modeTextBlock")->isVisible());

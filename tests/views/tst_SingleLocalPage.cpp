@@ -8,6 +8,7 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/support/quick/QuickHarness.h"
 #include "tests/support/quick/XvfbDisplay.h"
+#include "tests/views/PageReady.h"
 #include "tests/views/PageSession.h"
 #include "viewmodel/CorvaneViewModel.h"
 #include "viewmodel/modules/playback/PlaybackControllerModule.h"
@@ -110,9 +111,8 @@ class TestSingleLocalPage : public QObject {
     // The row's file on its own page, loaded to the end.
     bool openFile(const char* list, int index)
     {
-        if (!QTest::qWaitFor([&] { return row(list, index) != nullptr; }, 10000))
+        if (!Tests::tapWhenReady(*m_session.harness, [&] { return row(list, index); }))
             return false;
-        m_session.harness->mouseClick(QuickHarness::sceneRect(row(list, index)).center());
         return QTest::qWaitFor(
             [this] { return localPage() && localPage()->TimeoutForDoubleTapped() == 300 && localPage()->File(); },
             15000);
@@ -120,8 +120,7 @@ class TestSingleLocalPage : public QObject {
 
     void click(const char* name)
     {
-        m_session.harness->mouseClick(
-            QuickHarness::sceneRect(m_session.harness->find(QString::fromLatin1(name))).center());
+        QVERIFY(m_session.harness->clickSettled(QString::fromLatin1(name)));
     }
 
     // The shared player draws video through the app's output, wired as the app does: the

@@ -332,14 +332,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(reportedTitles(m_peers.catalogue).join(u'|').contains(u"Live Band - Changed On Air"),
                                  30000);
 
-        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("recordButton"))));
+        QVERIFY(m_harness->clickSettled(QStringLiteral("recordButton")));
         auto* menu = m_harness->root()->findChild<QObject*>(QStringLiteral("recordMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
         auto* continuous = m_harness->root()->findChild<QQuickItem*>(QStringLiteral("recordContinueButtonForDesktop"));
         QVERIFY(continuous);
-        QTRY_VERIFY(continuous->isVisible() && continuous->width() > 0);
-        m_harness->mouseClick(Tests::RadioShell::centre(continuous));
+        // The menu's enter transition still moves its buttons.
+        QVERIFY(m_harness->clickSettled([continuous] { return continuous; }));
         QTRY_VERIFY_WITH_TIMEOUT(header()->UnitStatus()->IsRecordingInProgress(), 20000);
         QTRY_VERIFY(m_harness->find(QStringLiteral("recordMark"))->isVisible());
         QCOMPARE(m_harness->find(QStringLiteral("recordButton"))->property("text").toString(),
@@ -347,13 +347,13 @@ private Q_SLOTS:
         const qint64 before = folderBytes(m_recordings.path());
         QTRY_VERIFY_WITH_TIMEOUT(folderBytes(m_recordings.path()) > before + 32000, 30000);
 
-        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("recordButton"))));
+        QVERIFY(m_harness->clickSettled(QStringLiteral("recordButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!header()->UnitStatus()->IsRecordingInProgress(), 20000);
         QTRY_VERIFY(!m_harness->find(QStringLiteral("recordMark"))->isVisible());
         QVERIFY(!menu->property("opened").toBool());
         QCOMPARE(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING));
 
-        m_harness->mouseClick(Tests::RadioShell::centre(m_harness->find(QStringLiteral("playPauseButton"))));
+        QVERIFY(m_harness->clickSettled(QStringLiteral("playPauseButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!header()->UnitStatus()->IsPlayingInProgress(), 20000);
         QTRY_COMPARE(m_harness->find(QStringLiteral("playPauseButton"))->property("text").toString(),
                      QStringLiteral("Play"));
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(header()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);
         auto* pressed = m_harness->find(button);
         QTRY_VERIFY(pressed->isEnabled());
-        m_harness->mouseClick(Tests::RadioShell::centre(pressed));
+        QVERIFY(m_harness->clickSettled([pressed] { return pressed; }));
         QTRY_COMPARE_WITH_TIMEOUT(header()->UnitDetail1(), QStringLiteral("Other Radio"), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(playing()->ItemUid(), QStringLiteral("other"), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(playing()->PlayerStateIndex(), qint32(ShadowPlayerState::PLAYING), 30000);

@@ -92,8 +92,7 @@ private Q_SLOTS:
         harness.root()->setProperty("source", QStringLiteral("https://banners.example/footer?id=3"));
         QQuickItem* button = harness.find(QStringLiteral("openInBrowserButton"));
         QVERIFY(button);
-        QTRY_VERIFY(button->isVisible() && button->width() > 0);
-        harness.mouseClick(QuickHarness::sceneRect(button).center());
+        QVERIFY(harness.clickSettled([button] { return button; }));
         QTRY_COMPARE(browser.opened(), QList<QUrl>{QUrl(QStringLiteral("https://banners.example/footer?id=3"))});
     }
 

@@ -77,7 +77,8 @@ private Q_SLOTS:
                      30000),
                  qPrintable(session.log().right(3000)));
         QVERIFY2(recordings[0].endsWith(extension), qPrintable(recordings[0]));
-        QVERIFY2(Corvane::Tests::playableAudioMs(recordings[0]) > 2000, qPrintable(recordings[0]));
+        const qint64 playableMs = Corvane::Tests::playableAudioMs(recordings[0]);
+        QVERIFY2(playableMs > 2000, qPrintable(recordings[0] + QStringLiteral(": %1 ms").arg(playableMs)));
         // The killed run's ring file goes.
         QVERIFY(AppFiles::unfinished(desk.files().songsFolder()).isEmpty());
 

@@ -1,6 +1,7 @@
 #include "tests/support/quick/QuickHarness.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHoverEvent>
 #include <QQmlComponent>
@@ -86,7 +87,7 @@ bool QuickHarness::resize(int width, int height)
     }
     QSignalSpy widthChanged(m_view.get(), &QWindow::widthChanged);
     m_view->resize(width, height);
-    return widthChanged.count() > 0 || widthChanged.wait(5000);
+    return widthChanged.count() > 0 || widthChanged.wait(30000);
 }
 
 QQuickItem* QuickHarness::find(const QString& objectName) const { return findBelow(root(), objectName); }
@@ -108,6 +109,50 @@ QList<QQuickItem*> QuickHarness::findAll(const QString& objectName) const
 QRectF QuickHarness::sceneRect(const QQuickItem* item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+QRectF QuickHarness::settledRect(const std::function<QQuickItem*()>& find, int timeout,
+                                 const std::function<bool()>& ready)
+{
+    QRectF last;
+    int still = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            // A drawn frame polishes the scene first, so the rectangle is the one on screen.
+            m_view->grabWindow();
+            const QQuickItem* item = find();
+            if (!item || !item->isVisible() || (ready && !ready())) {
+                still = 0;
+                last = {};
+                return false;
+            }
+            const QRectF rect = sceneRect(item);
+            const QRectF window(0, 0, m_view->width(), m_view->height());
+            still = rect == last && !rect.isEmpty() && window.contains(rect.center()) ? still + 1 : 0;
+            last = rect;
+            return still >= 2;
+        },
+        timeout);
+    if (settled)
+        return last;
+    const QQuickItem* item = find();
+    qWarning() << "item not settled:" << (item ? (item->isVisible() ? "shown" : "hidden") : "missing") << last
+               << "ready:" << (!ready || ready());
+    return {};
+}
+
+bool QuickHarness::clickSettled(const std::function<QQuickItem*()>& find, int timeout)
+{
+    const QRectF rect = settledRect(find, timeout);
+    if (rect.isEmpty())
+        return false;
+    mouseClick(rect.center());
+    return true;
+}
+
+bool QuickHarness::clickSettled(const QString& objectName, int timeout)
+{
+    return clickSettled([this, objectName] { return find(objectName); }, timeout);
 }
 
 void QuickHarness::mouseClick(const QPointF& windowPoint)

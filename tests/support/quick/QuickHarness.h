@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -45,6 +46,16 @@ public:
     QList<QQuickItem*> findAll(const QString& objectName) const;
     // The item's rectangle in window coordinates.
     static QRectF sceneRect(const QQuickItem* item);
+
+    // Where the item the finder gives lies once its layout has settled: the same rectangle,
+    // inside the window, over two drawn frames in a row while ready() holds (a page still laying
+    // out its rows, a banner coming in or a dialog's enter transition moves what a click aims
+    // at). An empty rectangle, with the reason logged, when that does not happen in time.
+    QRectF settledRect(const std::function<QQuickItem*()>& find, int timeout = 30000,
+                       const std::function<bool()>& ready = {});
+    // A left click at the settled item's centre; false when it did not settle.
+    bool clickSettled(const std::function<QQuickItem*()>& find, int timeout = 30000);
+    bool clickSettled(const QString& objectName, int timeout = 30000);
 
     void mouseClick(const QPointF& windowPoint);
     void touchTap(const QPointF& windowPoint);

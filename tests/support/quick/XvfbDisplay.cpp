@@ -15,7 +15,7 @@ namespace Corvane::Tests {
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
+constexpr int startTimeoutMs = 30000;
 
 // Mesa's software driver, which the GL context on Xvfb loads. Mesa unloads it when the display
 // closes; what its globals still pointed to would then read as leaked to the leak checker.

@@ -56,6 +56,10 @@ TestCase {
             tryCompare(image(control), "status", Image.Error)
         state.opacityOption = 1.0
         compare(image(control).opacity, 1.0)
+        // Gone, and a frame drawn without it, before the window closes: the picture's node and
+        // texture left from between two frames would never be freed.
+        control.destroy()
+        waitForRendering(shownParent())
     }
 
     function test_followsTheStatesVisibility() {

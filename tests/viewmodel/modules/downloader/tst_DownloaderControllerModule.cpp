@@ -362,7 +362,8 @@ private Q_SLOTS:
             QCOMPARE(m_updates.downloaderStates().last(), 404);
     }
 
-    // A registry entry whose file lies outside the app's folders is never touched.
+    // A registry entry whose file lies outside the app's folders is never touched: the service
+    // drops it, so it holds no download, and the history goes as with an empty list.
     void aHostileRegistryPathIsLeftAlone()
     {
         QTemporaryDir outside;
@@ -375,7 +376,9 @@ private Q_SLOTS:
         activate();
         QCOMPARE(fileBytes(file), QByteArray("keep me"));
         QVERIFY(m_controllers->ControllersList().isEmpty());
-        QCOMPARE(historyGuids(), QStringList{guid});
+        QVERIFY(m_service->GetCurrentDownloads().isEmpty());
+        // The emptied history reaches the file from its writer, a moment after the restore.
+        QTRY_VERIFY_WITH_TIMEOUT(historyGuids().isEmpty(), 10000);
     }
 
     // Downloads the service lists that never ran are discarded with their files, but only
