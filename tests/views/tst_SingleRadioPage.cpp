@@ -258,11 +258,10 @@ private Q_SLOTS:
 
     // The song age shows the header's age in whole minutes. The age ticks each second; the
     // text, and with it what the window draws, changes only when a new minute begins. One
-    // opening of the page serves every case; a tap a loaded machine lost is tapped again, as the
-    // opening is not what this test is about.
+    // opening of the page serves every case.
     void songAgeInWholeMinutes()
     {
-        QVERIFY(openStation(1280, 800) || reopenStation());
+        QVERIFY(openStation(1280, 800));
         auto* age = m_harness->find(QStringLiteral("songAge"));
         QVERIFY(age);
         QVERIFY(age->isVisible());
