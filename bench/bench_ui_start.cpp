@@ -5,8 +5,9 @@
 // "ui_cold_start value=<ours> unit=ms target=500".
 //
 // Ours is the wall time from the start of the process to the demo's line that the dashboard is
-// filled, less the time the demo spends starting its own peers (icecast, the TLS catalogue),
-// which the demo reports and the app never does. The bare one is this program again with
+// filled, less the time the demo spends setting itself up (its peers — icecast, the TLS
+// catalogue — its copy of the settings and its seeded recordings), which the demo reports and
+// the installed app never does. The bare one is this program again with
 // "--bare": from its start to its first frame swapped. Rounds alternate, so a change of the
 // machine's load falls on both; the figures are medians.
 //
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
     const QString demo = QStringLiteral(CORVANE_DEMO_BINARY);
     const QRegularExpression bareDone(QStringLiteral("^bare first frame"));
     const QRegularExpression oursDone(QStringLiteral("^corvane-demo: dashboard filled"));
-    const QRegularExpression peers(QStringLiteral("^corvane-demo: peers up in ([0-9.]+) ms"));
+    const QRegularExpression peers(QStringLiteral("^corvane-demo: demo set up in ([0-9.]+) ms"));
     const QStringList oursArguments{QStringLiteral("--quit-when-dashboard-filled")};
 
     // One of each first: the files come into the page cache, the shader caches fill.

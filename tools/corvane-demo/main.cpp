@@ -71,8 +71,8 @@ int main(int argc, char* argv[])
         return Views::AppProcess::run(appArguments, options);
     }
 
-    QElapsedTimer peersUp;
-    peersUp.start();
+    QElapsedTimer demoSetUp;
+    demoSetUp.start();
     DemoPeers peers;
     QString error;
     if (!peers.start(QStringLiteral(CORVANE_DEMO_FIXTURES), &error)) {
@@ -84,7 +84,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "corvane-demo: no temporary folder for the demo's settings\n");
         return 1;
     }
-    const double peersMs = double(peersUp.nsecsElapsed()) / 1e6;
     Api::AppServices::Options servicesOptions;
     servicesOptions.http = Platform::HttpClient::defaultSettings();
     servicesOptions.http.caFile = peers.caFile();
@@ -115,8 +114,9 @@ int main(int argc, char* argv[])
         out, Common::FolderWorker().GetFolderForPodcastDownloading(QStringLiteral("podcast"), QStringLiteral("individual")));
     if (!seeded.isEmpty())
         say(seeded);
-    // The start benchmark counts the app's start without the peers'.
-    say(QStringLiteral("peers up in %1 ms").arg(peersMs, 0, 'f', 1));
+    // The start benchmark counts the app's start without the demo's own: its peers, its copy of
+    // the settings and the recordings it seeds, none of which an installed app does.
+    say(QStringLiteral("demo set up in %1 ms").arg(double(demoSetUp.nsecsElapsed()) / 1e6, 0, 'f', 1));
     std::unique_ptr<DashboardWatch> watch;
     if (quitWhenFilled)
         watch = std::make_unique<DashboardWatch>();
