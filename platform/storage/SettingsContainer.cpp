@@ -321,6 +321,8 @@ bool SettingsContainer::startWriter()
 
 void SettingsContainer::stopWriter()
 {
+    // Also what a failed write left gets one more try.
+    flush();
     std::thread writer;
     {
         std::lock_guard lock(m_writerMutex);
@@ -328,7 +330,7 @@ void SettingsContainer::stopWriter()
         writer = std::move(m_writer);
     }
     m_wake.notify_all();
-    // It ends once everything requested before is written.
+    // It ends once everything requested so far is written.
     if (writer.joinable())
         writer.join();
     std::lock_guard lock(m_writerMutex);
@@ -416,8 +418,8 @@ bool SettingsContainer::writeChanges(const Changes& changes, std::optional<Value
         settings.setValue(key, *value);
         changed = true;
     }
-    // Qt's cache of the file may hold the values of an earlier failed write: the file itself
-    // then still needs them.
+    // Unchanged against Qt's cache of the file, which may hold what an earlier failed write left:
+    // only a file that opening did not fail to write is as it should be.
     if (!changed && settings.status() == QSettings::NoError)
         return true;
     settings.sync();
