@@ -132,7 +132,8 @@ QString failureText(QSettings::Status status)
 
 void SettingsContainer::Changes::add(const QString& key, std::optional<QVariant> value)
 {
-    std::erase_if(entries, [&](const auto& entry) { return entry.first == key || (!value && isUnder(entry.first, key)); });
+    std::erase_if(entries,
+                  [&](const auto& entry) { return entry.first == key || (!value && isUnder(entry.first, key)); });
     entries.emplace_back(key, std::move(value));
 }
 
@@ -425,8 +426,9 @@ bool SettingsContainer::writeChanges(const Changes& changes, std::optional<Value
     settings.sync();
     QFile::setPermissions(m_path, kOwnerOnly);
     if (settings.status() != QSettings::NoError) {
-        diagnosticLog(QStringLiteral("Settings: %1 was not saved: %2; the changes stay in memory and go with the next write")
-                          .arg(m_path, failureText(settings.status())));
+        diagnosticLog(
+            QStringLiteral("Settings: %1 was not saved: %2; the changes stay in memory and go with the next write")
+                .arg(m_path, failureText(settings.status())));
         return false;
     }
     contents = contentsOf(settings);

@@ -163,7 +163,10 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::WaitForWork(pointer); });
     Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::StopActivity(pointer); });
     // What the run changed in the settings is on disk before the event loop ends.
-    Platform::QuitPath::addStopStep([]() -> QCoro::Task<> { Platform::SettingsContainer::local().flush(); co_return; });
+    Platform::QuitPath::addStopStep([]() -> QCoro::Task<> {
+        Platform::SettingsContainer::local().flush();
+        co_return;
+    });
 
     QObject::connect(&bus, &Platform::ApplicationBus::activateRequested, &app, [&app] {
         Platform::fireAndForget(app.OnActivated(Platform::ExecutionState::Running), QStringLiteral("An activation"));

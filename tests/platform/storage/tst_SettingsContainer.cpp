@@ -63,8 +63,9 @@ unsigned modeOf(const QString& path)
 // Another process adds a line to the file, as a hand edit does.
 bool anotherProcessAppends(const QString& path, const QString& line)
 {
-    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$2\" >> \"$1\""),
-                                                    QStringLiteral("sh"), path, line})
+    return QProcess::execute(QStringLiteral("sh"),
+                             {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$2\" >> \"$1\""),
+                              QStringLiteral("sh"), path, line})
         == 0;
 }
 
