@@ -1,24 +1,34 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
+#include <thread>
 #include <utility>
-
-class QSettings;
+#include <vector>
 
 namespace Corvane::Platform {
 
 // The app's persistent key -> value store: an INI file under the XDG config dir,
-// readable by the owner only. The file is read when the container is made and again after
-// each write; reads are served from memory, so a write is seen by every thread of the
-// process as soon as it returns. Every write is on disk before it returns, and keys that
-// another process added to the file in the meantime are kept.
+// readable by the owner only. The file is read when the container is made; reads are served
+// from memory, and a write changes memory before it returns, so every thread of the process
+// sees it at once. The file is written afterwards on the container's own writer thread; writes
+// that come while one is under way go into the next one. flush() waits until everything written
+// so far is on disk. Each write replaces the file whole (never half-written) and keeps the keys
+// that another process added to it in the meantime, which this container reads with it.
+// A write that fails is logged; its changes stay in memory and go with the next write.
+//
+// The writer ends with its container; one still running when the process lifetime ends (the
+// app's own containers live until exit) gets a last write and ends then. Without a writer,
+// at the very end, a write reaches the file before it returns.
 //
 // Threading: every member may be called from any thread.
 class SettingsContainer {
@@ -40,12 +50,15 @@ public:
     // Stores the value; a null text or an invalid variant removes the key.
     void setValue(const QString& key, const QVariant& value);
     void setText(const QString& key, const QString& value);
-    // Stores each pair as setValue does, with one write of the file for all of them.
+    // Stores each pair as setValue does, in one write of the file.
     void setValues(const QList<std::pair<QString, QVariant>>& entries);
     void remove(const QString& key);
     // Returns the stored value and removes the key in one step.
     QVariant take(const QString& key);
     void clear();
+    // Waits until everything written before it is in the file and synced to disk; returns at
+    // once when nothing is pending. False when the file could not be written (that is logged).
+    bool flush();
 
     QString filePath() const;
 
@@ -58,22 +71,49 @@ public:
     }
 
 private:
-    // What a fresh read of the file gives; the values as the file format returns them.
-    struct Snapshot {
-        QStringList keys;
-        QHash<QString, QVariant> values;
+    using Values = QMap<QString, QVariant>;
+    // What the file does not hold yet, in the order it came: a removal (no value) also takes
+    // the keys under its key; a cleared file comes first.
+    struct Changes {
+        bool cleared = false;
+        std::vector<std::pair<QString, std::optional<QVariant>>> entries;
+
+        bool empty() const { return !cleared && entries.empty(); }
+        void add(const QString& key, std::optional<QVariant> value);
+        // Adds what came after these.
+        void addLater(const Changes& later);
+        void applyTo(Values& values) const;
     };
 
-    void persistLocked(QSettings& settings);
-    // Reads the file into memory; the file lock must be held.
-    void reloadLocked();
+    void change(const Changes& changes);
+    // Wakes the writer, starting it first; without one the file is written here.
+    void requestWrite();
+    bool startWriter();
+    void stopWriter();
+    void writerLoop();
+    // One write of what is pending; the request count it covers is taken on entry.
+    void writeOnce();
+    // Writes the changes into the file; contents is its content afterwards when it changed.
+    bool writeChanges(const Changes& changes, std::optional<Values>& contents);
+    static void stopAllWriters();
 
     mutable std::recursive_mutex m_sequence;
-    // Orders the writers and their file accesses.
+    // Guards m_values and m_pending together: memory always is the file with the pending
+    // changes on top. Held only for the copy in or out, never across file access.
+    mutable std::shared_mutex m_memoryMutex;
+    Values m_values;
+    Changes m_pending;
+    // Guards the writer's state below.
+    std::mutex m_writerMutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_attemptEnded;
+    std::uint64_t m_requested = 0;
+    std::uint64_t m_attempted = 0;
+    bool m_lastFailed = false;
+    bool m_stopping = false;
+    std::thread m_writer;
+    // One write of the file at a time, on the writer or on a caller without one.
     std::mutex m_fileMutex;
-    // Guards m_snapshot, held only for the copy in or out, never across file access.
-    mutable std::shared_mutex m_snapshotMutex;
-    Snapshot m_snapshot;
     QString m_path;
 };
 

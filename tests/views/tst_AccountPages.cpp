@@ -328,6 +328,7 @@ private Q_SLOTS:
         QVERIFY(!page()->ViewModelRoot()->SessionController()->SignedIn());
         QCOMPARE(Common::LocalSettings::UserName(), Common::LocalSettings::UserUid());
         QVERIFY(Common::LocalSettings::UserPassword() != QStringLiteral("wrong pw"));
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray stored = file.readAll();
@@ -360,6 +361,7 @@ private Q_SLOTS:
         QCOMPARE(Common::LocalSettings::UserName(), Common::LocalSettings::UserUid());
         QVERIFY(Common::LocalSettings::UserPassword() != QStringLiteral("secret pw"));
         QVERIFY(!page()->ViewModelRoot()->SessionController()->SignedIn());
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("secret pw"));

@@ -2,6 +2,7 @@
 #include "common/log/ImprovedLogger.h"
 #include "platform/app/RunMarker.h"
 #include "platform/storage/AppFolders.h"
+#include "platform/storage/SettingsContainer.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/TemporaryHome.h"
 #include "views/app/AppProcess.h"
@@ -70,7 +71,9 @@ private Q_SLOTS:
         Platform::RunMarker marker(markerPath);
         Views::AppProcess::Options options;
         options.app.runMarker = &marker;
-        whenTheWindowIsShown([signal](QWindow* window) {
+        const QString written = QStringLiteral("WrittenAsTheRunEnds");
+        whenTheWindowIsShown([signal, written](QWindow* window) {
+            Platform::SettingsContainer::local().setText(written, QStringLiteral("yes"));
             if (signal == 0)
                 window->close();
             else
@@ -80,6 +83,8 @@ private Q_SLOTS:
         QCOMPARE(Views::AppProcess::run({QStringLiteral("corvane")}, options), 0);
 
         QVERIFY(readFile(markerPath).startsWith(QStringLiteral("closed ")));
+        // The settings file on disk holds what was written just before the end.
+        QVERIFY(readFile(Platform::SettingsContainer::local().filePath()).contains(written + QStringLiteral("=yes")));
         const QString log = readFile(Common::FolderWorker().GetFolderForLogging() + QStringLiteral("/log-1.txt"));
         QVERIFY2(log.contains(QStringLiteral("The app is ending (%1)").arg(reason)), qPrintable(log));
         QVERIFY(log.indexOf(QStringLiteral("The app is ending")) < log.lastIndexOf(QStringLiteral("App closed")));

@@ -98,6 +98,7 @@ private Q_SLOTS:
         for (auto it = kAllDefaults.begin(); it != kAllDefaults.end(); ++it)
             settings.setText(it.key(), it.value());
         SettingsInitializer::InitializeDefaultSettings();
+        QVERIFY(settings.flush());
         const QString file = settings.filePath();
         const QByteArray bytesBefore = [&] {
             QFile f(file);
@@ -107,6 +108,7 @@ private Q_SLOTS:
         const QDateTime changedBefore = QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
 
         SettingsInitializer::InitializeDefaultSettings();
+        QVERIFY(settings.flush());
 
         const QByteArray bytesAfter = [&] {
             QFile f(file);

@@ -1,6 +1,7 @@
 #include "DemoSettings.h"
 
 #include "platform/storage/AppFolders.h"
+#include "platform/storage/SettingsContainer.h"
 
 #include <QFile>
 #include <QSettings>
@@ -21,6 +22,12 @@ bool DemoSettings::userConfiguredServer()
         || !settings.value(QStringLiteral("OverrideCorvaneServer")).toString().trimmed().isEmpty();
 }
 
+DemoSettings::~DemoSettings()
+{
+    if (m_prepared)
+        Corvane::Platform::SettingsContainer::local().flush();
+}
+
 bool DemoSettings::prepare()
 {
     if (!m_folder.isValid())
@@ -29,5 +36,6 @@ bool DemoSettings::prepare()
         if (QFile::exists(userFile(name)) && !QFile::copy(userFile(name), m_folder.filePath(name)))
             return false;
     }
+    m_prepared = true;
     return true;
 }

@@ -9,6 +9,13 @@
 // never written; the copy goes when the demo ends.
 class DemoSettings {
 public:
+    DemoSettings() = default;
+    // Waits for the app's settings writes into the copy, so that none lands after the folder is gone
+    // (and makes it anew).
+    ~DemoSettings();
+    DemoSettings(const DemoSettings&) = delete;
+    DemoSettings& operator=(const DemoSettings&) = delete;
+
     // Whether the user's settings name a server of their own (the demo then stays out of the way).
     static bool userConfiguredServer();
 
@@ -19,4 +26,5 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    bool m_prepared = false;
 };

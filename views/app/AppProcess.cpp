@@ -8,6 +8,7 @@
 #include "platform/app/RunMarker.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/media/PlayerKeeper.h"
+#include "platform/storage/SettingsContainer.h"
 #include "views/app/GraphicsWarmUp.h"
 #include "views/app/LaunchArguments.h"
 #include "views/app/SceneRectsWriter.h"
@@ -161,6 +162,11 @@ int AppProcess::run(const QStringList& arguments, const Options& options)
     App app(appOptions);
     Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::WaitForWork(pointer); });
     Platform::QuitPath::addStopStep([pointer = QPointer<App>(&app)] { return App::StopActivity(pointer); });
+    // What the run changed in the settings is on disk before the event loop ends.
+    Platform::QuitPath::addStopStep([]() -> QCoro::Task<> {
+        Platform::SettingsContainer::local().flush();
+        co_return;
+    });
 
     QObject::connect(&bus, &Platform::ApplicationBus::activateRequested, &app, [&app] {
         Platform::fireAndForget(app.OnActivated(Platform::ExecutionState::Running), QStringLiteral("An activation"));

@@ -88,6 +88,7 @@ private Q_SLOTS:
         LocalSettings::SetUserName(QStringLiteral("listener42"));
         LocalSettings::SetUserPassword(QStringLiteral("s3cret-of-the-user"));
         LocalSettings::SetIsSignedin(true);
+        QVERIFY(SettingsContainer::local().flush());
         const QString path = SettingsContainer::local().filePath();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

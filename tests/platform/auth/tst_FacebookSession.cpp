@@ -98,6 +98,7 @@ class TestFacebookSession : public QObject {
             QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
         for (const QString& line : messages())
             QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         if (file.open(QIODevice::ReadOnly))
             QVERIFY(!file.readAll().contains(token));

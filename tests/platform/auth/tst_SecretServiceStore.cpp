@@ -92,6 +92,7 @@ private Q_SLOTS:
         QVERIFY(SecretStore::instance().isPersistent());
         QCOMPARE(SecretStore(true).read(QStringLiteral("UserPassword")).secret,
                  QStringLiteral("password-after-sign-in"));
+        QVERIFY(Corvane::Platform::SettingsContainer::local().flush());
         QFile settings(Corvane::Platform::SettingsContainer::local().filePath());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("password-after-sign-in"));

@@ -2,9 +2,14 @@
 #include "platform/storage/SettingsContainer.h"
 #include "platform/storage/StorageError.h"
 #include "tests/helpers/TestMain.h"
+#include "tests/support/DiagnosticCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,10 +17,94 @@
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Corvane::Platform::FutureAccessList;
 using Corvane::Platform::SettingsContainer;
+
+namespace {
+
+// The file as the next process reads it: parsed from a copy, which no cache of Qt's in this
+// process can answer for.
+QMap<QString, QString> readBack(const QString& path)
+{
+    static int copies = 0;
+    const QString copy = path + QStringLiteral(".read-back-%1").arg(++copies);
+    QMap<QString, QString> values;
+    if (!QFile::copy(path, copy))
+        return values;
+    {
+        const QSettings settings(copy, QSettings::IniFormat);
+        const QStringList keys = settings.allKeys();
+        for (const QString& key : keys)
+            values.insert(key, settings.value(key).toString());
+    }
+    QFile::remove(copy);
+    return values;
+}
+
+QMap<QString, QString> inMemory(const SettingsContainer& settings)
+{
+    QMap<QString, QString> values;
+    const QStringList keys = settings.keys();
+    for (const QString& key : keys)
+        values.insert(key, settings.text(key));
+    return values;
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+// Another process adds a line to the file, as a hand edit does.
+bool anotherProcessAppends(const QString& path, const QString& line)
+{
+    return QProcess::execute(QStringLiteral("sh"),
+                             {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$2\" >> \"$1\""),
+                              QStringLiteral("sh"), path, line})
+        == 0;
+}
+
+// Counts the times a new version of the file is put in place: each write replaces it.
+class FileReplacements {
+public:
+    explicit FileReplacements(const QString& path)
+        : m_name(QFile::encodeName(QFileInfo(path).fileName())), m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileReplacements() { ::close(m_fd); }
+    FileReplacements(const FileReplacements&) = delete;
+    FileReplacements& operator=(const FileReplacements&) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return m_count;
+            for (ssize_t offset = 0; offset < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                if (event->len > 0 && m_name == event->name)
+                    ++m_count;
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+    int m_count = 0;
+};
+
+} // namespace
 
 class TestSettingsContainer : public QObject {
     Q_OBJECT
@@ -64,6 +153,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
         SettingsContainer settings(path);
         settings.setValue(QStringLiteral("Key"), stored);
+        QVERIFY(settings.flush());
         const SettingsContainer nextRun(path);
         QCOMPARE(settings.value(QStringLiteral("Key")), nextRun.value(QStringLiteral("Key")));
         QCOMPARE(settings.text(QStringLiteral("Key")), nextRun.text(QStringLiteral("Key")));
@@ -77,8 +167,11 @@ private Q_SLOTS:
         SettingsContainer first(path);
         SettingsContainer second(path);
         first.setText(QStringLiteral("First"), QStringLiteral("1"));
+        QVERIFY(first.flush());
         second.setText(QStringLiteral("Second"), QStringLiteral("2"));
+        QVERIFY(second.flush());
         first.setText(QStringLiteral("Third"), QStringLiteral("3"));
+        QVERIFY(first.flush());
         QStringList keys = SettingsContainer(path).keys();
         keys.sort();
         QCOMPARE(keys, QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
@@ -119,6 +212,7 @@ private Q_SLOTS:
         SettingsContainer settings(path);
         settings.setText(QStringLiteral("Other"), QStringLiteral("o"));
         settings.setValue(QStringLiteral("Key"), first);
+        QVERIFY(settings.flush());
         if (otherWriter)
             SettingsContainer(path).setText(QStringLiteral("Key"), QStringLiteral("theirs"));
         struct stat before {};
@@ -129,6 +223,7 @@ private Q_SLOTS:
         file.close();
 
         settings.setValue(QStringLiteral("Key"), again);
+        QVERIFY(settings.flush());
 
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
@@ -153,6 +248,7 @@ private Q_SLOTS:
         SettingsContainer settings(path);
         settings.setText(QStringLiteral("Changed"), QStringLiteral("old"));
         settings.setText(QStringLiteral("Removed"), QStringLiteral("x"));
+        QVERIFY(settings.flush());
         SettingsContainer(path).setText(QStringLiteral("Theirs"), QStringLiteral("t"));
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -162,6 +258,7 @@ private Q_SLOTS:
                             {QStringLiteral("Changed"), QStringLiteral("new")},
                             {QStringLiteral("Removed"), QVariant()},
                             {QStringLiteral("NeverThere"), QString()}});
+        QVERIFY(settings.flush());
 
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
@@ -179,6 +276,7 @@ private Q_SLOTS:
         // Nothing new in a batch leaves the file as it is.
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
         settings.setValues({{QStringLiteral("New"), QStringLiteral("n")}, {QStringLiteral("Removed"), QVariant()}});
+        QVERIFY(settings.flush());
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
@@ -215,6 +313,213 @@ private Q_SLOTS:
             reader.join();
         QCOMPARE(faults.load(), 0);
         QCOMPARE(settings.text(QStringLiteral("Counter")), QStringLiteral("40"));
+    }
+
+    // A write touches memory only, also while another writer holds the file's lock; what comes
+    // while a write is under way goes into the next one; after flush() the file holds all of it,
+    // removals included, as memory does.
+    void aBurstOfWritesLandsWhole_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<bool>("fileHeld");
+        QTest::newRow("one thread") << 1 << false;
+        QTest::newRow("four threads") << 4 << false;
+        QTest::newRow("four threads while another writer holds the file: at most two writes") << 4 << true;
+    }
+
+    void aBurstOfWritesLandsWhole()
+    {
+        QFETCH(int, threads);
+        QFETCH(bool, fileHeld);
+        constexpr int kWrites = 50;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer settings(path);
+        settings.setText(QStringLiteral("Before"), QStringLiteral("b"));
+        QVERIFY(settings.flush());
+        FileReplacements replacements(path);
+        std::atomic<int> finished = 0;
+        // Ended after the lock below is given back.
+        std::vector<std::jthread> writers;
+        QLockFile otherWriter(path + QStringLiteral(".lock"));
+        if (fileHeld)
+            QVERIFY(otherWriter.lock());
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&settings, &finished, t] {
+                const QString own = QStringLiteral("T%1/").arg(t);
+                for (int i = 1; i <= kWrites; ++i) {
+                    settings.setText(own + QStringLiteral("Counter"), QString::number(i));
+                    settings.setValue(own + QStringLiteral("Key%1").arg(i), i);
+                    settings.setText(QStringLiteral("Shared"), own + QString::number(i));
+                    if (i == 10)
+                        settings.setText(own + QStringLiteral("Gone"), QStringLiteral("x"));
+                    if (i == 40)
+                        settings.remove(own + QStringLiteral("Gone"));
+                }
+                ++finished;
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), threads, 60000);
+        for (int t = 0; t < threads; ++t)
+            QCOMPARE(settings.text(QStringLiteral("T%1/Counter").arg(t)), QString::number(kWrites));
+        otherWriter.unlock();
+
+        QVERIFY(settings.flush());
+        const QMap<QString, QString> stored = readBack(path);
+        QCOMPARE(stored, inMemory(settings));
+        // "Before", "Shared" and per thread its counter and its keys.
+        QCOMPARE(stored.size(), 2 + threads * (1 + kWrites));
+        for (int t = 0; t < threads; ++t) {
+            QCOMPARE(stored.value(QStringLiteral("T%1/Counter").arg(t)), QString::number(kWrites));
+            QCOMPARE(stored.value(QStringLiteral("T%1/Key%2").arg(t).arg(kWrites)), QString::number(kWrites));
+            QVERIFY(!stored.contains(QStringLiteral("T%1/Gone").arg(t)));
+        }
+        QVERIFY(stored.value(QStringLiteral("Shared")).endsWith(u'/' + QString::number(kWrites)));
+        const int written = replacements.count();
+        QVERIFY(written >= 1);
+        if (fileHeld)
+            QVERIFY2(written <= 2, qPrintable(QStringLiteral("%1 writes").arg(written)));
+        QCOMPARE(modeOf(path), 0600u);
+    }
+
+    // Another process adds a key to the file: the next write here keeps it and reads it into
+    // memory, also when that write waited for the file meanwhile; a removal here takes it out.
+    void keysOfAnotherProcessAreKept_data()
+    {
+        QTest::addColumn<bool>("whileOurWriteWaits");
+        QTest::addColumn<bool>("thenRemovedHere");
+        QTest::newRow("added before our write: kept and read here") << false << false;
+        QTest::newRow("added while our write waits for the file: kept and read here") << true << false;
+        QTest::newRow("removed here afterwards: gone from the file") << false << true;
+    }
+
+    void keysOfAnotherProcessAreKept()
+    {
+        QFETCH(bool, whileOurWriteWaits);
+        QFETCH(bool, thenRemovedHere);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        SettingsContainer settings(path);
+        settings.setText(QStringLiteral("Ours"), QStringLiteral("1"));
+        QVERIFY(settings.flush());
+        {
+            QLockFile otherWriter(path + QStringLiteral(".lock"));
+            if (whileOurWriteWaits) {
+                QVERIFY(otherWriter.lock());
+                settings.setText(QStringLiteral("Later"), QStringLiteral("2"));
+            }
+            QVERIFY(anotherProcessAppends(path, QStringLiteral("Theirs=t")));
+            QVERIFY(!settings.contains(QStringLiteral("Theirs")));
+        }
+        if (!whileOurWriteWaits)
+            settings.setText(QStringLiteral("Later"), QStringLiteral("2"));
+        QVERIFY(settings.flush());
+        const QMap<QString, QString> expected{
+            {QStringLiteral("Ours"), QStringLiteral("1")},
+            {QStringLiteral("Later"), QStringLiteral("2")},
+            {QStringLiteral("Theirs"), QStringLiteral("t")}};
+        QCOMPARE(readBack(path), expected);
+        QCOMPARE(inMemory(settings), expected);
+        if (thenRemovedHere) {
+            settings.remove(QStringLiteral("Theirs"));
+            QVERIFY(settings.flush());
+            const QMap<QString, QString> left{{QStringLiteral("Ours"), QStringLiteral("1")},
+                                              {QStringLiteral("Later"), QStringLiteral("2")}};
+            QCOMPARE(readBack(path), left);
+            QCOMPARE(inMemory(settings), left);
+        }
+    }
+
+    // With nothing to write, flush() leaves the file alone: it returns true also while another
+    // writer holds the file, and the file is not replaced.
+    void flushWithNothingPendingReturnsAtOnce_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a container that never wrote") << QString();
+        QTest::newRow("after a write that was flushed") << QStringLiteral("flushed");
+        QTest::newRow("after a write of what the file holds") << QStringLiteral("same");
+    }
+
+    void flushWithNothingPendingReturnsAtOnce()
+    {
+        QFETCH(QString, before);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        {
+            SettingsContainer earlier(path);
+            earlier.setText(QStringLiteral("Key"), QStringLiteral("v"));
+        }
+        SettingsContainer settings(path);
+        if (!before.isEmpty()) {
+            settings.setText(QStringLiteral("Key"), before == u"same" ? QStringLiteral("v") : QStringLiteral("w"));
+            if (before == u"flushed")
+                QVERIFY(settings.flush());
+        }
+        FileReplacements replacements(path);
+        // On a thread of its own, with a generous deadline: a flush that wrote would wait for
+        // the lock (given back before the thread is joined).
+        std::atomic<bool> done = false;
+        std::atomic<bool> flushed = false;
+        std::jthread flusher;
+        QLockFile otherWriter(path + QStringLiteral(".lock"));
+        QVERIFY(otherWriter.lock());
+        flusher = std::jthread([&] {
+            flushed = settings.flush();
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 60000);
+        QVERIFY(flushed.load());
+        QCOMPARE(replacements.count(), 0);
+    }
+
+    // Writes still pending when the container ends reach the file: its end waits for them.
+    void theEndOfTheContainerWritesWhatIsPending()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LocalSettings.ini"));
+        {
+            SettingsContainer settings(path);
+            QLockFile otherWriter(path + QStringLiteral(".lock"));
+            QVERIFY(otherWriter.lock());
+            settings.setText(QStringLiteral("A"), QStringLiteral("1"));
+            settings.setValue(QStringLiteral("B"), true);
+            settings.remove(QStringLiteral("A"));
+            settings.setValues({{QStringLiteral("C"), 3}, {QStringLiteral("D"), QStringLiteral("d")}});
+        }
+        const QMap<QString, QString> expected{{QStringLiteral("B"), QStringLiteral("true")},
+                                              {QStringLiteral("C"), QStringLiteral("3")},
+                                              {QStringLiteral("D"), QStringLiteral("d")}};
+        QCOMPARE(readBack(path), expected);
+        QCOMPARE(modeOf(path), 0600u);
+    }
+
+    // A file that cannot be written: the failure is logged and flush() says so; memory keeps
+    // the value, and the next write that can be done puts it into the file, private.
+    void aWriteTheFileCannotTakeIsReportedAndKept()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        {
+            // A file where the folder should be: not even root can write below it.
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString path = folder + QStringLiteral("/LocalSettings.ini");
+        SettingsContainer settings(path);
+        Corvane::Tests::DiagnosticCapture capture;
+        settings.setText(QStringLiteral("Key"), QStringLiteral("v"));
+        QCOMPARE(settings.text(QStringLiteral("Key")), QStringLiteral("v"));
+        QVERIFY(!settings.flush());
+        const QStringList lines = capture.lines();
+        QVERIFY2(!lines.isEmpty() && lines.first().contains(path) && lines.first().contains(QStringLiteral("not saved")),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(settings.text(QStringLiteral("Key")), QStringLiteral("v"));
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(settings.flush());
+        QCOMPARE(readBack(path), (QMap<QString, QString>{{QStringLiteral("Key"), QStringLiteral("v")}}));
+        QCOMPARE(modeOf(path), 0600u);
     }
 
     void accessListKeepsFoldersAcrossRuns()

@@ -611,6 +611,7 @@ private Q_SLOTS:
         QCOMPARE(LocalSettings::UserName(), QString::fromLatin1(Tests::FakeCatalogueServer::kUserUid));
         // The anonymous password went out in the retry and is the one kept now.
         QVERIFY(sessionBodies().last().contains(stored.secret.toUtf8()));
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray ini = file.readAll();
@@ -635,6 +636,7 @@ private Q_SLOTS:
         session.Pinger().StopPinger();
         QCOMPARE(Platform::SecretStore(true).read(QStringLiteral("UserPassword")).secret, QStringLiteral("pw-kept-1"));
         QCOMPARE(LocalSettings::UserName(), QStringLiteral("ann"));
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray ini = file.readAll();

@@ -117,6 +117,7 @@ class TestSessionControllerModuleAccounts : public QObject {
         for (const QString& line : capture.lines())
             QVERIFY2(!line.contains(secret), qPrintable(line));
         QVERIFY(!Tests::appLog().contains(secret));
+        QVERIFY(Platform::SettingsContainer::local().flush());
         QFile file(Platform::SettingsContainer::local().filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains(secret.toUtf8()));
