@@ -39,6 +39,22 @@ void MediaElements::initialise()
     });
 }
 
+bool MediaElements::loadPlugins(std::initializer_list<const char*> elements)
+{
+    initialise();
+    bool all = true;
+    for (const char* element : elements) {
+        GstElementFactory* factory = gst_element_factory_find(element);
+        GstPluginFeature* loaded = factory ? gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)) : nullptr;
+        if (factory)
+            gst_object_unref(factory);
+        if (loaded)
+            gst_object_unref(loaded);
+        all = all && loaded;
+    }
+    return all;
+}
+
 QByteArray MediaElements::rawCaps(int sampleRate, int channels)
 {
     QByteArray caps("capsfilter name=format caps=\"audio/x-raw,format=S16LE,layout=interleaved");

@@ -4,6 +4,8 @@
 
 #include <gst/gst.h>
 
+#include <initializer_list>
+
 namespace Corvane::Platform {
 
 // What the transcoder's pipelines share, so that a file and an excerpt in memory decode to the
@@ -11,6 +13,9 @@ namespace Corvane::Platform {
 class MediaElements {
 public:
     static void initialise();
+    // Initialises GStreamer and loads the plugins that hold the elements, without making any,
+    // so that making them later costs little: false when one of them is missing. Any thread.
+    static bool loadPlugins(std::initializer_list<const char*> elements);
 
     // A filter named "format" that fixes the samples: 16-bit little-endian, interleaved; a rate
     // or channel count of 0 keeps the source's.

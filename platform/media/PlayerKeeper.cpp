@@ -1,6 +1,7 @@
 #include "platform/media/PlayerKeeper.h"
 
 #include "platform/app/ProcessLifetime.h"
+#include "platform/media/MediaElements.h"
 
 namespace Corvane::Platform {
 
@@ -9,6 +10,8 @@ PlayerKeeper& PlayerKeeper::Instance()
     static PlayerKeeper keeper;
     return keeper;
 }
+
+void PlayerKeeper::loadElements() { MediaElements::loadPlugins({"playbin"}); }
 
 MediaPlayer& PlayerKeeper::Player()
 {

@@ -10,10 +10,14 @@ namespace Corvane::Platform {
 // (a test sets its audio output there). The player goes down in the process's shutdown, before
 // main() returns.
 //
-// Threading: the main thread only, like the player itself.
+// Threading: the main thread only, like the player itself; loadElements() on any.
 class PlayerKeeper {
 public:
     static PlayerKeeper& Instance();
+
+    // Initialises GStreamer and loads the player's pipeline plugin, the slow part of making
+    // the player, so that a later Player() on the main thread is quick.
+    static void loadElements();
 
     MediaPlayer& Player();
     // Takes effect for a player made after it; false when the player exists already.

@@ -9,25 +9,46 @@
 
 #include <gst/gst.h>
 
+#include <utility>
+
 namespace Corvane::Platform {
 
-VideoSurface::VideoSurface()
+namespace {
+
+constexpr const char* kSink = "qml6glsink";
+constexpr const char* kBin = "glsinkbin";
+
+} // namespace
+
+VideoSurface::VideoSurface() = default;
+
+bool VideoSurface::loadElements()
 {
-    MediaElements::initialise();
-    GstElement* sink = gst_element_factory_make("qml6glsink", nullptr);
-    GstElement* bin = gst_element_factory_make("glsinkbin", "videoSurface");
+    static const bool loaded = MediaElements::loadPlugins({kSink, kBin});
+    return loaded;
+}
+
+bool VideoSurface::open()
+{
+    if (m_bin || std::exchange(m_openTried, true))
+        return m_bin != nullptr;
+    loadElements();
+    GstElement* sink = gst_element_factory_make(kSink, nullptr);
+    GstElement* bin = gst_element_factory_make(kBin, "videoSurface");
     if (!sink || !bin) {
         diagnosticLog(QStringLiteral("VideoSurface: no video output, the GL sink bin or the Qt Quick sink is missing"));
         if (sink)
             gst_object_unref(gst_object_ref_sink(sink));
         if (bin)
             gst_object_unref(gst_object_ref_sink(bin));
-        return;
+        return false;
     }
     // The bin takes the sink; the surface owns the bin until a player shares it.
     g_object_set(bin, "sink", sink, nullptr);
     m_bin = GST_ELEMENT(gst_object_ref_sink(bin));
     m_sink = sink;
+    Q_EMIT opened();
+    return true;
 }
 
 VideoSurface::~VideoSurface()
@@ -47,6 +68,8 @@ void VideoSurface::setVideoItem(QObject* item)
         diagnosticLog(QStringLiteral("VideoSurface: not a video item - ") + QString::fromLatin1(item->metaObject()->className()));
         return;
     }
+    if (item)
+        open();
     QObject::disconnect(m_itemReadiness);
     m_item = item;
     if (m_sink)

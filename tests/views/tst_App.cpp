@@ -8,6 +8,8 @@
 #include "common/settings/SettingsAccess.h"
 #include "controller/local/LocalController.h"
 #include "platform/app/RunMarker.h"
+#include "platform/media/PlayerKeeper.h"
+#include "platform/media/VideoSurface.h"
 #include "platform/storage/AppFolders.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/DiagnosticCapture.h"
@@ -33,6 +35,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 using namespace Corvane;
 using Common::Logs::ImprovedLogger;
@@ -229,14 +232,31 @@ private Q_SLOTS:
         QCOMPARE(currentLog().count(QStringLiteral("Main window opened")), 1);
     }
 
-    // The player's video output is made before the markup loads, so the markup finds the
-    // video item's type.
-    void theVideoItemTypeExistsOnceTheWindowIsOpen()
+    // The video output stays off the start's path: the window's first frame comes first, then
+    // the output opens by itself, without any play, and the video item's type exists.
+    void theVideoOutputOpensAfterTheFirstFrame()
     {
         Fixture fixture;
         QCoro::waitFor(fixture.app->OnLaunched(fixture.firstLaunch()));
-        QVERIFY(fixture.app->MainWindow());
+        QQuickWindow* window = fixture.app->MainWindow();
+        Platform::VideoSurface* output = fixture.app->VideoOutput();
+        QVERIFY(window && output);
+        QVERIFY(!output->isValid());
+        std::optional<bool> openAtFirstFrame;
+        // Queued after the app's own handler, before anything that handler starts can end.
+        connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [&] {
+                if (!openAtFirstFrame)
+                    openAtFirstFrame = output->isValid();
+            },
+            Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(output->isValid(), 20000);
+        QVERIFY(openAtFirstFrame.has_value());
+        QVERIFY(!*openAtFirstFrame);
         QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") >= 0);
+        QVERIFY(!Platform::PlayerKeeper::Instance().Player().hasSource());
+        QTRY_COMPARE(currentLog().count(QStringLiteral("Video output ready")), 1);
     }
 
     // The window shows with its first page loaded (here the offline dashboard), not with the

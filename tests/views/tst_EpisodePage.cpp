@@ -94,7 +94,7 @@ class TestEpisodePage : public QObject {
     // the movie. Only for the video cases: without an item the sink fails every source.
     bool useVideoOutput()
     {
-        if (m_movie.isEmpty() || !m_surface->isValid() || !QuickHarness::openGlMissing().isEmpty())
+        if (m_movie.isEmpty() || !m_surface->open() || !QuickHarness::openGlMissing().isEmpty())
             return false;
         m_surface->useWith(&Platform::PlayerKeeper::Instance().Player());
         m_rig.episodeFiles.setContentFile(m_movie);

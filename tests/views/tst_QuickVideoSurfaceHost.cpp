@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using Corvane::Tests::QuickHarness;
@@ -45,7 +46,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("no X server: ") + g_display.error()));
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         m_surface = std::make_unique<Corvane::Platform::VideoSurface>();
-        QVERIFY2(m_surface->isValid(), "the GL video sink (gstreamer1.0-qt6) is missing");
+        QVERIFY2(m_surface->open(), "the GL video sink (gstreamer1.0-qt6) is missing");
         if (const QString missing = QuickHarness::openGlMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
     }
@@ -112,6 +113,25 @@ private Q_SLOTS:
         harness.view().grabWindow();
         QTRY_VERIFY(removed.isNull());
         QVERIFY(!host.HasSurface());
+    }
+
+    // A video that plays before the app has opened its output: placing it opens the output,
+    // once, and draws into the area.
+    void placingOpensAnOutputNotOpenYet()
+    {
+        QuickHarness harness;
+        QVERIFY2(harness.openData(kArea, 200, 160), qPrintable(harness.errorString()));
+        Corvane::Platform::VideoSurface output;
+        QSignalSpy opened(&output, &Corvane::Platform::VideoSurface::opened);
+        QuickVideoSurfaceHost host(harness.find(QStringLiteral("videoContainer")), &output);
+        QVERIFY(!output.isValid());
+        QVERIFY(host.PlaceSurface());
+        QVERIFY(output.isValid());
+        QCOMPARE(output.videoItem(), host.VideoItem());
+        host.RemoveSurface();
+        QVERIFY(host.PlaceSurface());
+        QCOMPARE(opened.count(), 1);
+        host.RemoveSurface();
     }
 
     // Without a video output, or once the area is gone, nothing is placed and full window does

@@ -127,7 +127,7 @@ class TestSingleLocalPage : public QObject {
     // player has the sink while a page's video item is placed.
     bool useVideoOutput()
     {
-        if (m_movie.isEmpty() || !m_surface->isValid() || !QuickHarness::openGlMissing().isEmpty())
+        if (m_movie.isEmpty() || !m_surface->open() || !QuickHarness::openGlMissing().isEmpty())
             return false;
         m_surface->useWith(&Platform::PlayerKeeper::Instance().Player());
         return true;

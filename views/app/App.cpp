@@ -304,9 +304,11 @@ void App::handOverLaunchParameters()
 void App::openWindow()
 {
     if (!m_videoSurface) {
+        loadPlayerElements();
         m_videoSurface = std::make_unique<Platform::VideoSurface>();
-        if (m_videoSurface->isValid())
-            m_videoSurface->useWith(&Platform::PlayerKeeper::Instance().Player());
+        // Whichever opens it, after the first frame or a video before, the shared player takes it.
+        connect(m_videoSurface.get(), &Platform::VideoSurface::opened, this,
+                [surface = m_videoSurface.get()] { surface->useWith(&Platform::PlayerKeeper::Instance().Player()); });
         VideoGridContainer::SetVideoSurface(m_videoSurface.get());
     }
     auto engine = std::make_unique<QQmlApplicationEngine>();
@@ -324,6 +326,7 @@ void App::openWindow()
     m_window = window;
     m_windowState = std::make_unique<QuickWindowState>(window);
     m_visibilitySubscription = m_windowState->SubscribeVisibilityChanged([this] { onVisibilityChanged(); });
+    openVideoOutputAfterFirstFrame();
     // The desktop's media controls offer to raise the window from now on; the view models,
     // which register the controls, come after this.
     Platform::MediaControls::setRaiseHook([app = QPointer<App>(this)] {
@@ -374,6 +377,36 @@ void App::raiseWindow()
         m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+void App::loadPlayerElements()
+{
+    Platform::fireAndForget(
+        [hold = m_backgroundWork.hold()]() -> QCoro::Task<> {
+            co_await Platform::runOnPool([] { Platform::PlayerKeeper::loadElements(); });
+        },
+        QStringLiteral("Loading the player's elements"));
+}
+
+void App::openVideoOutputAfterFirstFrame()
+{
+    // Swapped on the render thread; frames queued before the first is handled change nothing.
+    m_firstFrame = connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (!m_firstFrame)
+                return;
+            disconnect(m_firstFrame);
+            Platform::fireAndForget(
+                [hold = m_backgroundWork.hold(),
+                 surface = QPointer<Platform::VideoSurface>(m_videoSurface.get())]() -> QCoro::Task<> {
+                    co_await Platform::runOnPool([] { Platform::VideoSurface::loadElements(); });
+                    if (surface && surface->open())
+                        log(QStringLiteral("Video output ready"));
+                },
+                QStringLiteral("Opening the video output"));
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> App::WaitForWork(QPointer<App> app)

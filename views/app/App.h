@@ -83,6 +83,9 @@ public:
     QuickWindowState* WindowState() const { return m_windowState.get(); }
     // The main page of the window; null until the window has loaded.
     MainPage* MainPageView() const;
+    // The shared player's video output, made with the window and opened after its first frame
+    // (or by a video that plays before); null until the window exists.
+    Platform::VideoSurface* VideoOutput() const { return m_videoSurface.get(); }
     // The root of the view models, made by the main page once the window has loaded; null
     // until then.
     ViewModel::CorvaneViewModel* ViewModelRoot() const;
@@ -138,13 +141,18 @@ private:
     // message pane first. Any raise before shows it at once.
     void showWithFirstPage();
     void raiseWindow();
+    // GStreamer stays off the UI thread's way to the first frame: the player's elements load on
+    // the pool beside the markup (the view models make the player at the session's start), the
+    // video output's after the first frame, and the output then opens here.
+    void loadPlayerElements();
+    void openVideoOutputAfterFirstFrame();
 
     Platform::AsyncGate semaphoreSlimObject;
     Platform::WorkCounter m_backgroundWork;
     Platform::RunMarker& m_runMarker;
     const QUrl m_mainWindowUrl;
     std::unique_ptr<Platform::SleepWatcher> m_sleepWatcher;
-    // Made before the markup loads, which needs its video item type; outlives the engine.
+    // Made with the window, opened after its first frame; outlives the engine.
     std::unique_ptr<Platform::VideoSurface> m_videoSurface;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
@@ -153,6 +161,7 @@ private:
     Platform::EventSubscription m_visibilitySubscription;
     bool m_firstShowPending = false;
     QMetaObject::Connection m_firstShow;
+    QMetaObject::Connection m_firstFrame;
     bool appLaunched = false;
     bool appSuspended = false;
     bool appResumed = false;

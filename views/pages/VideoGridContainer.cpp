@@ -16,7 +16,7 @@ namespace {
 
 Platform::VideoSurface* g_surface = nullptr;
 
-// The item type exists once the surface has made its sink.
+// The item type exists once the surface is open.
 const QByteArray kVideoItemMarkup = QByteArrayLiteral(
     "import QtQuick\nimport org.freedesktop.gstreamer.Qt6GLVideoItem\nGstGLQt6VideoItem { anchors.fill: parent }\n");
 
@@ -33,7 +33,8 @@ bool VideoGridContainer::PlaceSurface()
     if (videoItem)
         return true;
     QQmlContext* context = qmlContext(this);
-    if (!g_surface || !g_surface->isValid() || !context || !context->engine())
+    // A video that plays before the output has been made ready opens it here, before its source.
+    if (!g_surface || !g_surface->open() || !context || !context->engine())
         return false;
     QQmlComponent component(context->engine());
     component.setData(kVideoItemMarkup, QUrl());

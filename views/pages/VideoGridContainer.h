@@ -14,7 +14,8 @@ namespace Corvane::Views {
 
 // A page's video area: while the playback places the player's video here, the area holds the
 // one GL video item the shared player draws into, filling the area. The video output is the
-// process's one, handed over once before the pages load; without it no video is placed.
+// process's one, handed over once before the pages load and opened by the first area that
+// places it if it is not open by then; without it no video is placed.
 // UI thread only.
 class VideoGridContainer : public QQuickItem, public ViewModel::Ports::VideoSurfaceHost {
     Q_OBJECT

@@ -26,7 +26,8 @@ bool QuickVideoSurfaceHost::PlaceSurface()
 {
     if (m_item)
         return true;
-    if (!m_container || !m_surface || !m_surface->isValid())
+    // A video that plays before the output has been made ready opens it here, before its source.
+    if (!m_container || !m_surface || !m_surface->open())
         return false;
     QQmlEngine* engine = qmlEngine(m_container);
     if (!engine)

@@ -2,6 +2,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "tests/helpers/TestMain.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/quick/ColourBars.h"
 #include "tests/support/quick/XvfbDisplay.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRunnable>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,52 +23,18 @@
 #include <gst/gst.h>
 
 #include <memory>
+#include <thread>
 
 using Corvane::Platform::MediaPlayer;
 using Corvane::Platform::VideoSurface;
 using Corvane::Tests::AudioFixtures;
+using Corvane::Tests::showsColourBars;
 using namespace std::chrono_literals;
 
 // Before the application: the video sink draws with OpenGL, which the offscreen platform lacks.
 static const Corvane::Tests::XvfbDisplay g_display;
 
 namespace {
-
-// The colour bars' top row, left to right (75 % bars): grey, yellow, cyan, green, magenta, red, blue.
-struct Bar {
-    const char* name;
-    bool red;
-    bool green;
-    bool blue;
-};
-constexpr Bar Bars[] = {{"grey", true, true, true},     {"yellow", true, true, false}, {"cyan", false, true, true},
-                        {"green", false, true, false},  {"magenta", true, false, true}, {"red", true, false, false},
-                        {"blue", false, false, true}};
-
-bool high(int value) { return value > 120; }
-bool low(int value) { return value < 70; }
-
-// Whether the picture shows the seven bars across its upper part.
-bool showsBars(const QImage& image, QString* why)
-{
-    if (image.isNull() || image.width() < 70) {
-        *why = QStringLiteral("no picture");
-        return false;
-    }
-    const int y = image.height() / 4;
-    for (int i = 0; i < 7; ++i) {
-        const int x = image.width() * (2 * i + 1) / 14;
-        const QColor c = image.pixelColor(x, y);
-        const Bar& bar = Bars[i];
-        const bool ok = (bar.red ? high(c.red()) : low(c.red())) && (bar.green ? high(c.green()) : low(c.green()))
-            && (bar.blue ? high(c.blue()) : low(c.blue()));
-        if (!ok) {
-            *why = QStringLiteral("bar %1 (%2) is %3").arg(i).arg(QLatin1String(bar.name), c.name());
-            return false;
-        }
-    }
-    return true;
-}
 
 // Starts the pipeline from the render thread, once the item's GL context is there.
 class SetPlaying : public QRunnable {
@@ -140,10 +108,32 @@ private Q_SLOTS:
         QCOMPARE(ffmpeg.exitCode(), 0);
     }
 
+    // Made, the surface is nothing yet. Loading the elements (on any thread) registers the
+    // video item's type and makes no sink; the first open() makes it, once.
+    void opensOnceWhenFirstAsked()
+    {
+        VideoSurface surface;
+        QSignalSpy opened(&surface, &VideoSurface::opened);
+        QVERIFY(!surface.isValid());
+        QCOMPARE(surface.sinkElement(), nullptr);
+        QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") < 0);
+        bool loaded = false;
+        std::thread loader([&loaded] { loaded = VideoSurface::loadElements(); });
+        loader.join();
+        QVERIFY(loaded);
+        QVERIFY(qmlTypeId("org.freedesktop.gstreamer.Qt6GLVideoItem", 1, 0, "GstGLQt6VideoItem") >= 0);
+        QVERIFY(!surface.isValid());
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(surface.open());
+        QVERIFY(surface.sinkElement());
+        QVERIFY(surface.open());
+        QCOMPARE(opened.count(), 1);
+    }
+
     void refusesAnItemOfAnotherKind()
     {
         VideoSurface surface;
-        QVERIFY(surface.isValid());
+        QVERIFY(surface.open());
         QObject notAVideoItem;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("VideoSurface: not a video item - QObject"));
         surface.setVideoItem(&notAVideoItem);
@@ -157,7 +147,7 @@ private Q_SLOTS:
         const QString song = m_dir.filePath(QStringLiteral("song.mp3"));
         QVERIFY(AudioFixtures::makeMp3At(song, 3.0));
         VideoSurface surface;
-        QVERIFY(surface.isValid());
+        QVERIFY(surface.open());
         MediaPlayer player(MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")});
         surface.useWith(&player);
         QVERIFY(player.setFileSource(song));
@@ -171,16 +161,20 @@ private Q_SLOTS:
     void aPlayerDrawsIntoAnItemPlacedJustBefore_data()
     {
         QTest::addColumn<bool>("shownFirst");
-        QTest::newRow("the item placed right before the file opens, not drawn yet") << false;
-        QTest::newRow("the item drawn once before the file opens") << true;
+        QTest::addColumn<bool>("openedByTheItem");
+        QTest::newRow("the item placed right before the file opens, not drawn yet") << false << false;
+        QTest::newRow("the item drawn once before the file opens") << true << false;
+        QTest::newRow("the surface not open until the item is placed, right before the file opens") << false << true;
     }
     // The app's order: the item goes into a showing window and the file starts at once, from the
     // UI thread. The sink opened before the item has made its context would fail the source.
     void aPlayerDrawsIntoAnItemPlacedJustBefore()
     {
         QFETCH(bool, shownFirst);
+        QFETCH(bool, openedByTheItem);
         VideoSurface surface;
-        QVERIFY(surface.isValid());
+        if (!openedByTheItem)
+            QVERIFY(surface.open());
         MediaPlayer player(MediaPlayer::Settings{QByteArrayLiteral("fakesink sync=true")});
         surface.useWith(&player);
 
@@ -198,6 +192,7 @@ private Q_SLOTS:
             QTRY_VERIFY(item->property("itemInitialized").toBool());
         }
         surface.setVideoItem(item);
+        QVERIFY(surface.isValid());
         QCOMPARE(surface.isItemReady(), shownFirst);
 
         bool failed = false;
@@ -205,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(player.setFileSource(m_movie));
         player.play();
         QString why;
-        const bool shown = QTest::qWaitFor([&] { return failed || showsBars(view.grabWindow(), &why); }, 30000);
+        const bool shown = QTest::qWaitFor([&] { return failed || showsColourBars(view.grabWindow(), &why); }, 30000);
         QVERIFY(!failed);
         QVERIFY2(shown, qPrintable(why));
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), MediaPlayer::State::Playing, 10000);
@@ -218,7 +213,7 @@ private Q_SLOTS:
     void playbinRendersIntoTheItem()
     {
         VideoSurface surface;
-        QVERIFY(surface.isValid());
+        QVERIFY(surface.open());
 
         QQuickView view;
         view.resize(320, 240);
@@ -239,7 +234,7 @@ private Q_SLOTS:
         view.update();
 
         QString why;
-        const bool shown = QTest::qWaitFor([&] { return showsBars(view.grabWindow(), &why); }, 30000);
+        const bool shown = QTest::qWaitFor([&] { return showsColourBars(view.grabWindow(), &why); }, 30000);
         gst_element_set_state(playbin, GST_STATE_NULL);
         gst_object_unref(playbin);
         surface.setVideoItem(nullptr);
