@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Corvane.Views
 
 // The now-playing bar: the cover (or the video, which the playback module draws into
@@ -54,7 +53,8 @@ Button {
             }
         }
 
-        ColumnLayout {
+        // A column, not a layout: the first window then needs no layout module.
+        Column {
             anchors.left: coverImagePanel.right
             anchors.leftMargin: SkinValues.spacing
             anchors.right: controls.left
@@ -64,7 +64,7 @@ Button {
 
             Label {
                 objectName: "footerNameText"
-                Layout.fillWidth: true
+                width: parent.width
                 // Room for the record mark before the name while it shows.
                 leftPadding: recordMark.recording ? 16 : 0
                 text: root.unit ? root.unit.unitDetail1 : ""
@@ -95,7 +95,7 @@ Button {
             }
             Label {
                 objectName: "footerSongText"
-                Layout.fillWidth: true
+                width: parent.width
                 text: root.unit ? root.unit.unitDetail3 : ""
                 elide: Text.ElideRight
                 color: SkinValues.foregroundSecondary
