@@ -778,6 +778,29 @@ private Q_SLOTS:
         Common::ActionLocker::Instance().UnlockActions();
     }
 
+    // Nothing plays at start: the bar's texts, status and buttons are made when it first shows,
+    // in time for the frame that shows it, and stay when it hides again.
+    void barDetailsComeWhenItFirstShows()
+    {
+        QVERIFY(open(1280, 800));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QVERIFY(bar && !bar->isVisible());
+        QVERIFY(findBelow(bar, QStringLiteral("videoContainer")));
+        QVERIFY(!findBelow(bar, QStringLiteral("footerNameText")));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QVERIFY(bar->isVisible());
+        QQuickItem* name = findBelow(bar, QStringLiteral("footerNameText"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), kStationTile);
+        QCOMPARE(findBelow(bar, QStringLiteral("footerSongText"))->property("text").toString(),
+                 QStringLiteral("Demo Band - First Light"));
+        QVERIFY(findBelow(bar, QStringLiteral("footerPlayPauseButton"))->isEnabled());
+        playbackStates()->SetIsFooterVisible(false);
+        QVERIFY(!bar->isVisible());
+        playbackStates()->SetIsFooterVisible(true);
+        QCOMPARE(findBelow(bar, QStringLiteral("footerNameText")), name);
+    }
+
     // The bar follows the footer state: hidden until something plays, then the name and the
     // song line of the footer unit; the song line elides instead of pushing the buttons off.
     void nowPlayingBar()
