@@ -34,6 +34,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace Corvane;
 using Common::AppWorkingMode;
 using Common::HouseKeeper;
@@ -464,6 +466,74 @@ private Q_SLOTS:
         QTRY_COMPARE(host->Pending(), 0);
     }
 
+    void overlaysComeLater_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("width");
+        QTest::newRow("nothing asked: they come after the first frame") << QString() << 1280;
+        QTest::newRow("a dialog asked before they came shows") << QStringLiteral("dialog") << 1280;
+        QTest::newRow("a menu asked before they came opens at its point") << QStringLiteral("menu") << 1280;
+        QTest::newRow("the drawer asked before they came opens") << QStringLiteral("drawer") << 400;
+    }
+    // The window's first load makes neither the drawer, the context menu nor the dialogs; what
+    // is asked for before they come is shown once they do.
+    void overlaysComeLater()
+    {
+        QFETCH(QString, asked);
+        QFETCH(int, width);
+        m_harness = std::make_unique<QuickHarness>();
+        Views::ViewsModule::prepareEngine(m_harness->engine());
+        auto& view = m_harness->view();
+        view.setSource(Views::ViewsModule::qmlUrl(QStringLiteral("pages/MainPage.qml")));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.resize(width, 800);
+        for (const char* part : {"ContextFlyout", "dialogView", "menuDrawer"})
+            QVERIFY2(!page()->findChild<QObject*>(QLatin1String(part)), part);
+        QVERIFY(!page()->OverlaysWanted());
+
+        const QPointF point(200, 150);
+        std::optional<QCoro::Task<QString>> answer;
+        if (asked == u"dialog") {
+            answer = page()->PromptInput(QStringLiteral("Early"), QStringLiteral("Asked before the first frame"));
+        } else if (asked == u"menu") {
+            page()->ContextMenu()->ShowMenu({{QStringLiteral("Play"), QString(), nullptr, QString()}}, point,
+                                            [](const ViewModel::Ports::MenuEntry&) {});
+        } else if (asked == u"drawer") {
+            QCOMPARE(page()->property("displayMode").toString(), QStringLiteral("Overlay"));
+            QVERIFY(QMetaObject::invokeMethod(page(), "togglePane"));
+        }
+        QCOMPARE(page()->OverlaysWanted(), !asked.isEmpty());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(page()->OverlaysWanted());
+        QObject* menu = nullptr;
+        QTRY_VERIFY((menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"))));
+        auto* dialog = page()->findChild<QObject*>(QStringLiteral("dialogView"));
+        auto* drawer = page()->findChild<QObject*>(QStringLiteral("menuDrawer"));
+        QVERIFY(dialog && drawer);
+
+        if (asked == u"dialog") {
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            QCOMPARE(dialog->property("title").toString(), QStringLiteral("Early"));
+            QVERIFY(overlayItem(QStringLiteral("promptTextBox")));
+            page()->Dialogs()->finish(0, QStringLiteral("typed"));
+            QCOMPARE(QCoro::waitFor(std::move(*answer)), QStringLiteral("typed"));
+        } else if (asked == u"menu") {
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QTRY_VERIFY(findBelow(m_harness->view().contentItem(), QStringLiteral("contextFlyoutEntry")));
+            QCOMPARE(QPointF(menu->property("x").toReal(), menu->property("y").toReal()), point);
+            page()->ContextMenu()->HideMenu();
+            QTRY_VERIFY(!menu->property("opened").toBool());
+        } else if (asked == u"drawer") {
+            QTRY_VERIFY(drawer->property("opened").toBool());
+            QVERIFY(findBelow(qobject_cast<QQuickItem*>(drawer->property("contentItem").value<QObject*>()),
+                              QStringLiteral("ViewSwitchButtons")));
+        } else {
+            for (QObject* part : {menu, dialog, drawer})
+                QVERIFY2(!part->property("visible").toBool(), qPrintable(part->objectName()));
+        }
+    }
+
     void layout_data()
     {
         QTest::addColumn<double>("width");
@@ -706,6 +776,29 @@ private Q_SLOTS:
         QCOMPARE(plays.size(), played);
         QCOMPARE(menus.size(), 2);
         Common::ActionLocker::Instance().UnlockActions();
+    }
+
+    // Nothing plays at start: the bar's texts, status and buttons are made when it first shows,
+    // in time for the frame that shows it, and stay when it hides again.
+    void barDetailsComeWhenItFirstShows()
+    {
+        QVERIFY(open(1280, 800));
+        auto* bar = m_harness->find(QStringLiteral("footerAreaButton"));
+        QVERIFY(bar && !bar->isVisible());
+        QVERIFY(findBelow(bar, QStringLiteral("videoContainer")));
+        QVERIFY(!findBelow(bar, QStringLiteral("footerNameText")));
+        showPlayingStation(QStringLiteral("Demo Band - First Light"));
+        QVERIFY(bar->isVisible());
+        QQuickItem* name = findBelow(bar, QStringLiteral("footerNameText"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), kStationTile);
+        QCOMPARE(findBelow(bar, QStringLiteral("footerSongText"))->property("text").toString(),
+                 QStringLiteral("Demo Band - First Light"));
+        QVERIFY(findBelow(bar, QStringLiteral("footerPlayPauseButton"))->isEnabled());
+        playbackStates()->SetIsFooterVisible(false);
+        QVERIFY(!bar->isVisible());
+        playbackStates()->SetIsFooterVisible(true);
+        QCOMPARE(findBelow(bar, QStringLiteral("footerNameText")), name);
     }
 
     // The bar follows the footer state: hidden until something plays, then the name and the
@@ -981,8 +1074,9 @@ private Q_SLOTS:
         QVERIFY(playback.calls.at(0).startsWith(QStringLiteral("ContextPlayPauseButtonClick")));
         QCOMPARE(page()->FrameView()->CurrentRegisteredName(), QStringLiteral("DashboardPage"));
 
-        auto* menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"));
-        QVERIFY(menu);
+        // The menu comes with the overlays, after the first frame.
+        QObject* menu = nullptr;
+        QTRY_VERIFY((menu = page()->findChild<QObject*>(QStringLiteral("ContextFlyout"))));
         QTest::mouseClick(&m_harness->view(), Qt::RightButton, {}, settledTile(kStationTile).toPoint());
         QTRY_VERIFY(menu->property("opened").toBool());
         QVERIFY(!page()->ContextMenu()->Entries().isEmpty());

@@ -37,6 +37,7 @@
 
 #include <QLocale>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QScopeGuard>
 
 namespace Corvane::Views {
@@ -89,6 +90,12 @@ MainPage::MainPage(QQuickItem* parent)
         frame->RegisterPage(QLatin1String(page),
                             ViewsModule::qmlUrl(QStringLiteral("pages/%1.qml").arg(QLatin1String(page))));
     Api::Core::SetCorvaneClient(this);
+    // A dialog or a menu asked for before the first frame brings the overlays that show it.
+    connect(dialogs.get(), &DialogHost::dialogChanged, this, [this] {
+        if (dialogs->IsOpen())
+            RequestOverlays();
+    });
+    connect(contextMenu.get(), &QuickMenuPresenter::entriesChanged, this, &MainPage::RequestOverlays);
     // The reports come on the thread of the request that failed; the page may be gone by the
     // time the UI thread runs them.
     const QPointer<MainPage> self(this);
@@ -139,6 +146,26 @@ void MainPage::SetSystemLanguage()
     const QStringList languages = QLocale::system().uiLanguages();
     if (!languages.isEmpty())
         Common::LocalSettings::SetLanguage(languages.first().left(2));
+}
+
+void MainPage::RequestOverlays()
+{
+    disconnect(firstFrame);
+    if (overlaysWanted)
+        return;
+    overlaysWanted = true;
+    Q_EMIT overlaysWantedChanged();
+}
+
+void MainPage::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange || !value.window || overlaysWanted)
+        return;
+    disconnect(firstFrame);
+    // Swapped on the render thread; the overlays are made here.
+    firstFrame = connect(value.window, &QQuickWindow::frameSwapped, this, &MainPage::RequestOverlays,
+                         Qt::QueuedConnection);
 }
 
 bool MainPage::PaneOverlay() const { return frame->IsPaneOverlay(); }

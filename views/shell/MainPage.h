@@ -60,6 +60,9 @@ class MainPage : public QQuickItem, public Api::ICorvaneClient {
     // The playback module's backdrop state (backgroundSkinVisibility, opacityOption,
     // backgroundLogo); null before the view models are made.
     Q_PROPERTY(QObject* vellumbarState READ VellumbarState NOTIFY vellumbarStateChanged)
+    // The drawer, the context menu and the dialogs are to be made: from the window's first
+    // frame on, or from the first dialog or menu asked for before it. Once set it stays set.
+    Q_PROPERTY(bool overlaysWanted READ OverlaysWanted NOTIFY overlaysWantedChanged)
 
 public:
     static inline const QString DASHBOARD_PAGE = QStringLiteral("DashboardPage");
@@ -85,6 +88,9 @@ public:
     QCoro::Task<> WaitForStarts() { return starts.drained(); }
     QVariant FooterDialogInfo() const { return footerDialogInfo; }
     QObject* VellumbarState() const;
+    bool OverlaysWanted() const { return overlaysWanted; }
+    // The markup needs an overlay before the first frame has come.
+    Q_INVOKABLE void RequestOverlays();
     // The main window's state (not owned; it outlives the page): the banners size by it and the
     // playback module gets it for its video box. Set before the page loads.
     void SetWindowState(ViewModel::Ports::WindowState* window) { windowState = window; }
@@ -140,6 +146,10 @@ Q_SIGNALS:
     void startedChanged();
     void footerDialogInfoChanged();
     void vellumbarStateChanged();
+    void overlaysWantedChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     QCoro::Task<bool> StartCorvaneInTurn(Common::AppStartTrigger appStartTrigger, bool loggingIn, QString username,
@@ -185,6 +195,8 @@ private:
     Platform::VideoSurface* videoSurface = nullptr;
     const bool phone;
     bool loadStarted = false;
+    bool overlaysWanted = false;
+    QMetaObject::Connection firstFrame;
     bool loadDone = false;
     ViewModel::ConnectorSubscription internetSubscription;
     ViewModel::ConnectorSubscription rediscoverySubscription;

@@ -1,5 +1,7 @@
 #include "views/shell/QuickMenuPresenter.h"
 
+#include <QMetaMethod>
+
 namespace Corvane::Views {
 
 QuickMenuPresenter::QuickMenuPresenter(QObject* parent) : QObject(parent) {}
@@ -18,12 +20,30 @@ void QuickMenuPresenter::ShowMenu(const QList<ViewModel::Ports::MenuEntry>& entr
 {
     shown = entries;
     chosenHandler = std::move(chosen);
+    waitingPopup.reset();
     Q_EMIT entriesChanged();
-    if (!shown.isEmpty())
-        Q_EMIT popupRequested(position);
+    if (shown.isEmpty())
+        return;
+    // The menu's markup comes after the first frame: until then the point waits for it.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&QuickMenuPresenter::popupRequested)))
+        waitingPopup = position;
+    Q_EMIT popupRequested(position);
 }
 
-void QuickMenuPresenter::HideMenu() { Q_EMIT hideRequested(); }
+void QuickMenuPresenter::HideMenu()
+{
+    waitingPopup.reset();
+    Q_EMIT hideRequested();
+}
+
+QVariant QuickMenuPresenter::takeWaitingPopup()
+{
+    if (!waitingPopup)
+        return {};
+    const QPointF point = *waitingPopup;
+    waitingPopup.reset();
+    return point;
+}
 
 void QuickMenuPresenter::choose(int index)
 {

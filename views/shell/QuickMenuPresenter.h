@@ -3,8 +3,12 @@
 #include "viewmodel/ports/MenuPresenter.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace Corvane::Views {
 
@@ -28,6 +32,9 @@ public:
 
     // The markup: the entry at index was picked (the menu has closed itself).
     Q_INVOKABLE void choose(int index);
+    // The markup, once it has come: where to show the menu asked for while no markup was there
+    // to show it; undefined when none waits. Taken once.
+    Q_INVOKABLE QVariant takeWaitingPopup();
 
 Q_SIGNALS:
     void entriesChanged();
@@ -37,6 +44,7 @@ Q_SIGNALS:
 private:
     QList<ViewModel::Ports::MenuEntry> shown;
     Chosen chosenHandler;
+    std::optional<QPointF> waitingPopup;
 };
 
 } // namespace Corvane::Views

@@ -23,6 +23,11 @@ MainPageBase {
                                     : inlineMode && paneOpen ? 270 : 48
     readonly property real footerMargin: paneWidth
 
+    // The menu's entries, in the sidebar and in the drawer.
+    readonly property Component menuEntries: menuEntriesComponent
+    // The drawer was asked for before the overlays came.
+    property bool drawerWaiting: false
+
     paneOverlay: displayMode === "Overlay" || displayMode === "CompactOverlay"
     onDisplayModeChanged: paneOpen = displayMode === "Inline"
 
@@ -35,10 +40,14 @@ MainPageBase {
     ]
 
     function togglePane() {
-        if (displayMode === "Overlay")
-            menuDrawer.visible ? menuDrawer.close() : menuDrawer.open()
-        else
+        if (displayMode !== "Overlay") {
             paneOpen = !paneOpen
+        } else if (overlays.item) {
+            overlays.item.toggleDrawer()
+        } else {
+            drawerWaiting = !drawerWaiting
+            mainPage.RequestOverlays()
+        }
     }
 
     Connections {
@@ -46,12 +55,14 @@ MainPageBase {
         function onPageRequested(markup) { frameStack.replace(null, markup, {}, StackView.Immediate) }
         function onClosePaneRequested() {
             mainPage.paneOpen = mainPage.displayMode === "Inline"
-            menuDrawer.close()
+            mainPage.drawerWaiting = false
+            if (overlays.item)
+                overlays.item.closeDrawer()
         }
     }
 
     Component {
-        id: menuEntries
+        id: menuEntriesComponent
         Column {
             objectName: "ViewSwitchButtons"
             width: parent ? parent.width : 270
@@ -193,7 +204,7 @@ MainPageBase {
                     onClicked: mainPage.togglePane()
                     Icon { anchors.centerIn: parent; iconKey: "ic_menu" }
                 }
-                Loader { width: parent.width; sourceComponent: menuEntries }
+                Loader { width: parent.width; sourceComponent: menuEntriesComponent }
             }
         }
 
@@ -217,16 +228,6 @@ MainPageBase {
             display: AbstractButton.IconOnly
             onClicked: mainPage.backSource.requestBack()
         }
-    }
-
-    Drawer {
-        id: menuDrawer
-        objectName: "menuDrawer"
-        modal: true
-        width: 270
-        height: mainPage.height
-        interactive: mainPage.displayMode === "Overlay"
-        Loader { width: parent.width; sourceComponent: menuEntries }
     }
 
     // The message pane while a start blocks the screen.
@@ -272,29 +273,15 @@ MainPageBase {
         }
     }
 
-    Menu {
-        id: contextFlyout
-        objectName: "ContextFlyout"
-        Instantiator {
-            model: mainPage.contextMenu.entries
-            delegate: MenuItem {
-                required property int index
-                required property string modelData
-                objectName: "contextFlyoutEntry"
-                text: modelData
-                onTriggered: mainPage.contextMenu.choose(index)
-            }
-            onObjectAdded: (index, object) => contextFlyout.insertItem(index, object)
-            onObjectRemoved: (index, object) => contextFlyout.removeItem(object)
-        }
+    // The drawer, the context menu and the dialogs, after the first frame or when first asked for.
+    Loader {
+        id: overlays
+        objectName: "shellOverlays"
+        anchors.fill: parent
+        active: mainPage.overlaysWanted
+        asynchronous: true
+        Component.onCompleted: setSource("../shell/ShellOverlays.qml", { page: mainPage })
     }
-    Connections {
-        target: mainPage.contextMenu
-        function onPopupRequested(point) { contextFlyout.popup(mainPage, point.x, point.y) }
-        function onHideRequested() { contextFlyout.close() }
-    }
-
-    DialogView { host: mainPage.dialogs; maxWidth: mainPage.width }
 
     Shortcut { sequence: "Alt+Left"; onActivated: mainPage.backSource.requestBack() }
     Shortcut { sequence: "Back"; onActivated: mainPage.backSource.requestBack() }

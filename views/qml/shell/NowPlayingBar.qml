@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Corvane.Views
 
 // The now-playing bar: the cover (or the video, which the playback module draws into
@@ -16,6 +15,10 @@ Button {
     property QtObject mediaCommands: null
     readonly property QtObject unit: states ? states.footerUnit : null
     readonly property int playerState: player ? player.currentPlaybackState : 200
+    // Once shown, the bar keeps its details.
+    property bool detailsMade: false
+
+    onVisibleChanged: if (visible) detailsMade = true
 
     height: 86
     padding: 8
@@ -54,102 +57,18 @@ Button {
             }
         }
 
-        ColumnLayout {
+        // The texts, the status and the buttons: made when the bar first shows (nothing plays
+        // at start); the cover and the video area stay for the playback module.
+        Loader {
+            id: details
+            objectName: "footerDetails"
             anchors.left: coverImagePanel.right
             anchors.leftMargin: SkinValues.spacing
-            anchors.right: controls.left
-            anchors.rightMargin: SkinValues.spacing
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-
-            Label {
-                objectName: "footerNameText"
-                Layout.fillWidth: true
-                // Room for the record mark before the name while it shows.
-                leftPadding: recordMark.recording ? 16 : 0
-                text: root.unit ? root.unit.unitDetail1 : ""
-                elide: Text.ElideRight
-                font.bold: true
-                color: SkinValues.foreground
-
-                // Red while the playing station records; dimmed while it waits for the first
-                // song boundary.
-                Rectangle {
-                    objectName: "footerRecordMark"
-                    visible: recordMark.recording
-                    opacity: recordMark.waiting ? 0.5 : 1
-                    anchors.left: parent.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 10
-                    height: 10
-                    radius: 5
-                    color: "#FFD32F2F"
-                    Accessible.name: recordMark.waiting ? qsTr("Waiting to record") : qsTr("Recording")
-
-                    FooterRecordMark {
-                        id: recordMark
-                        objectName: "footerRecordState"
-                        unit: root.unit
-                    }
-                }
-            }
-            Label {
-                objectName: "footerSongText"
-                Layout.fillWidth: true
-                text: root.unit ? root.unit.unitDetail3 : ""
-                elide: Text.ElideRight
-                color: SkinValues.foregroundSecondary
-            }
-            FooterPlaybackStatusControl {
-                objectName: "footerPlaybackStatusControl"
-                playerState: root.playerState
-            }
-        }
-
-        Row {
-            id: controls
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: SkinValues.spacing
-
-            IconToolButton {
-                objectName: "footerPreviousButton"
-                iconKey: "ic_skipBackward"
-                text: qsTr("Previous")
-                display: AbstractButton.IconOnly
-                enabled: root.unit ? root.unit.isPreviousEnabled : false
-                onClicked: root.command("Previous")
-            }
-            ToolButton {
-                objectName: "footerPlayPauseButton"
-                enabled: root.unit ? root.unit.isCentralEnabled : false
-                onClicked: root.command("PlayPause")
-                Icon {
-                    anchors.centerIn: parent
-                    // Connecting, buffering and playing show pause; stopped and paused show play.
-                    iconKey: root.playerState >= 201 && root.playerState <= 203 ? "ic_pause" : "ic_play"
-                }
-            }
-            IconToolButton {
-                objectName: "footerNextButton"
-                iconKey: "ic_skipForward"
-                text: qsTr("Next")
-                display: AbstractButton.IconOnly
-                enabled: root.unit ? root.unit.isNextEnabled : false
-                onClicked: root.command("Next")
-            }
-            Slider {
-                objectName: "footerVolumeSlider"
-                // A narrow bar keeps its room for the name; the system's volume stays.
-                visible: root.width >= 548
-                width: 96
-                anchors.verticalCenter: parent.verticalCenter
-                from: 0
-                to: 100
-                enabled: root.player !== null
-                value: root.player ? root.player.volume : 100
-                onMoved: if (root.player) root.player.volume = value
-            }
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            active: root.visible || root.detailsMade
+            Component.onCompleted: setSource("NowPlayingDetails.qml", { bar: root })
         }
     }
 }
