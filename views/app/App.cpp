@@ -7,6 +7,7 @@
 #include "common/settings/LocalSettings.h"
 #include "common/skins/AppConfig.h"
 #include "platform/app/Diagnostics.h"
+#include "platform/app/QuitPath.h"
 #include "platform/app/RunMarker.h"
 #include "platform/app/SleepWatcher.h"
 #include "platform/async/ExceptionText.h"
@@ -397,6 +398,9 @@ void App::openVideoOutputAfterFirstFrame()
             if (!m_firstFrame)
                 return;
             disconnect(m_firstFrame);
+            // A frame drawn while the app stops comes after the stop's wait for background work.
+            if (Platform::QuitPath::quitting())
+                return;
             Platform::fireAndForget(
                 [hold = m_backgroundWork.hold(),
                  surface = QPointer<Platform::VideoSurface>(m_videoSurface.get())]() -> QCoro::Task<> {
