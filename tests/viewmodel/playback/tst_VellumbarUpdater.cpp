@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QUrl>
 
@@ -176,6 +177,9 @@ private Q_SLOTS:
         // The slow answer comes and goes without touching the backdrop.
         QTRY_VERIFY(QFile::exists(m_cache.filePath(QStringLiteral("TilesLogotypes/") +
                                                    VellumbarUpdater::CacheFileName(m_server.url(QStringLiteral("/slow.png"))))));
+        // The fetch goes on after the file is written: its pool job hands back to this thread.
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QCoreApplication::processEvents();
         QCOMPARE(updater.VellumbarComponentState()->BackgroundLogo(), QStringLiteral("qrc:/Images/now.png"));
         QCOMPARE(applied.count(), 1);
     }
