@@ -71,6 +71,8 @@ public:
 
     QList<CatalogueRequest> requests() const;
     void clearRequests();
+    // Returns once no request has come for the quiet time, or at the deadline (see HttpTestServer).
+    void waitForQuiet(int quietMs = 500, int deadlineMs = 10000) const { m_server.waitForQuiet(quietMs, deadlineMs); }
 
 private:
     HttpTestRoute handle(const HttpTestRequest& request);

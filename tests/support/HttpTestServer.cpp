@@ -1,6 +1,7 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -316,6 +318,24 @@ bool HttpTestServer::waitForRequests(qsizetype count, int timeoutMs) const
             return m_requests.size() >= count;
     }
     return true;
+}
+
+void HttpTestServer::waitForQuiet(int quietMs, int deadlineMs) const
+{
+    qsizetype seen = -1;
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < deadlineMs) {
+        const qsizetype now = requests().size();
+        if (now != seen) {
+            seen = now;
+            quiet.start();
+        } else if (quiet.elapsed() >= quietMs) {
+            return;
+        }
+        QTest::qWait(20);
+    }
 }
 
 int HttpTestServer::connections() const

@@ -94,6 +94,9 @@ public:
     void clearRequests();
     // True once at least count requests have been read since the last clear.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000) const;
+    // Returns once no request has come for the quiet time, or at the deadline, running this
+    // thread's events meanwhile: what a client had on its way has arrived.
+    void waitForQuiet(int quietMs = 500, int deadlineMs = 10000) const;
     // Accepted connections, also those that never sent a whole request.
     int connections() const;
 

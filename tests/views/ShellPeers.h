@@ -9,7 +9,6 @@
 
 #include <QCoroTask>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -99,25 +98,8 @@ public:
         return count;
     }
 
-    // Returns once the server has heard nothing new for the quiet time, or at the deadline: what
-    // the app had on its way (a page's reload, the player's reports) has arrived.
-    void waitForQuiet(int quietMs = 500, int deadlineMs = 10000) const
-    {
-        qsizetype seen = -1;
-        QElapsedTimer quiet;
-        QElapsedTimer total;
-        total.start();
-        while (total.elapsed() < deadlineMs) {
-            const qsizetype now = catalogue.requests().size();
-            if (now != seen) {
-                seen = now;
-                quiet.start();
-            } else if (quiet.elapsed() >= quietMs) {
-                return;
-            }
-            QTest::qWait(50);
-        }
-    }
+    // What the app had on its way (a page's reload, the player's reports) has arrived.
+    void waitForQuiet(int quietMs = 500, int deadlineMs = 10000) const { catalogue.waitForQuiet(quietMs, deadlineMs); }
 
     static QByteArray fixture(const char* name)
     {

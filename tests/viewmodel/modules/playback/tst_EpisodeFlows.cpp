@@ -700,13 +700,18 @@ private Q_SLOTS:
         m_module->SetUnitData(viewOf(QStringLiteral("e1"), QStringLiteral("p1")), UnitLocation::HEADER);
         m_module->SetUnitData(viewOf(QStringLiteral("e2"), QStringLiteral("p1")), UnitLocation::FOOTER);
         ViewModel::CorvaneViewModel central;
+        // What the earlier cases sent may still be on its way on a loaded machine.
+        m_peers.catalogue.waitForQuiet(300);
         m_peers.catalogue.clearRequests();
         Tests::awaitTask(m_module->SpawnFromFooter(&central));
         QCOMPARE(m_list.calls,
                  (QStringList{QStringLiteral("SetSelectedIndex 1"), QStringLiteral("ScrollIntoView 1"),
                               QStringLiteral("ScrollToTop")}));
         QVERIFY(m_host.calls.isEmpty());
-        QCOMPARE(m_peers.catalogue.requests().size(), 0);
+        QStringList targets;
+        for (const auto& request : m_peers.catalogue.requests())
+            targets << QString::fromLatin1(request.path);
+        QCOMPARE(targets, QStringList());
     }
 
     // A podcast plays its latest episode: "audio" (exact) in the footer, with the header cleared
